@@ -1,0 +1,26 @@
+// Opening the six files: the working folder's own, or the server's by the
+// data-path rule.
+#pragma once
+
+#include "data/data_path.h"
+#include "platform/db.h"
+
+#include <memory>
+
+namespace bv::data {
+
+// The working folder: the process's current folder.
+QString workFolder();
+
+// A file that never moves (Constant.mdb, and Prefs.mdb / SalesTmp.mdb for the
+// tables that always stay local). Throws DbError.
+std::shared_ptr<db::Database> openLocalFile(const QString& fileName);
+
+// A movable file by the rule. Throws DbError, with the reason when the path
+// text itself was refused.
+std::shared_ptr<db::Database> openDataFile(MovableFile file, const LocalPaths& local);
+
+// The data-path fields of the `Local` record of this till's own Prefs.mdb.
+LocalPaths readLocalPaths(db::Database& localPrefs);
+
+} // namespace bv::data

@@ -1,0 +1,136 @@
+#include "data/data_path.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace bv::data {
+
+namespace {
+
+QString& mountRootValue() {
+    static QString root = QStringLiteral("/mnt");
+    return root;
+}
+
+} // namespace
+
+QString localFileName(MovableFile file) {
+    switch (file) {
+    case MovableFile::Stock:
+        return QStringLiteral("Stock.mdb");
+    case MovableFile::Customer:
+        return QStringLiteral("Customer.mdb");
+    case MovableFile::Prefs:
+        return QStringLiteral("Prefs.mdb");
+    case MovableFile::Sales:
+        return QStringLiteral("Sales.mdb");
+    case MovableFile::SalesTmp:
+        return QStringLiteral("SalesTmp.mdb");
+    }
+    return {};
+}
+
+bool isRemote(MovableFile file, const LocalPaths& local) {
+    if (!local.LocalNetwork) return false;
+    switch (file) {
+    case MovableFile::Stock:
+        return local.InventoryNetwork;
+    case MovableFile::Customer:
+        return local.CustomerNetwork;
+    case MovableFile::Prefs:
+        return local.GlobalNetwork;
+    case MovableFile::Sales:
+    case MovableFile::SalesTmp:
+        return local.YN6;
+    }
+    return false;
+}
+
+QString RemoteDataPath(MovableFile file, const LocalPaths& local) {
+    if (!isRemote(file, local)) return localFileName(file);
+    QString folder;
+    QString name;
+    switch (file) {
+    case MovableFile::Stock:
+        folder = local.InventoryLocation;
+        name = local.InventoryName;
+        break;
+    case MovableFile::Customer:
+        folder = local.CustomerLocation;
+        name = local.CustomerName;
+        break;
+    case MovableFile::Prefs:
+        folder = local.GlobalLocation;
+        name = QStringLiteral("Prefs");
+        break;
+    case MovableFile::Sales:
+        folder = local.SalesRecordsLocation;
+        name = QStringLiteral("Sales");
+        break;
+    case MovableFile::SalesTmp:
+        folder = local.SalesRecordsLocation;
+        name = QStringLiteral("SalesTmp");
+        break;
+    }
+    const QString sep = QStringLiteral("\\");
+    return sep + sep + local.CompName + sep + local.ShareName + sep + folder + sep + name;
+}
+
+ResolvedPath resolvePath(const QString& pathText, const QString& workFolder,
+                         const QString& mountRoot) {
+    ResolvedPath r;
+    if (pathText.isEmpty() || pathText.contains(QChar(0))) {
+        r.error = QStringLiteral("The data path is empty or holds a character that is not allowed.");
+        return r;
+    }
+    if (!pathText.startsWith(QLatin1Char('\\')) && !pathText.startsWith(QLatin1Char('/'))) {
+        // A bare file name: the working folder. Only a plain name qualifies.
+        if (pathText.contains(QLatin1Char('\\')) || pathText.contains(QLatin1Char('/')) ||
+            pathText == QStringLiteral(".") || pathText == QStringLiteral("..")) {
+            r.error = QStringLiteral("The data path '%1' is not a file name.").arg(pathText);
+            return r;
+        }
+        r.ok = true;
+        r.path = QDir(workFolder).filePath(pathText);
+        return r;
+    }
+    if (!pathText.startsWith(QStringLiteral("\\\\")) || pathText.startsWith(QStringLiteral("\\\\\\"))) {
+        r.error = QStringLiteral("The network path '%1' must begin with exactly two backslashes, "
+                                 "then the computer name and the share name.")
+                      .arg(pathText);
+        return r;
+    }
+    const QStringList parts = pathText.mid(2).split(QLatin1Char('\\'));
+    if (parts.size() < 3 || parts[0].isEmpty() || parts[1].isEmpty()) {
+        r.error = QStringLiteral("The network path '%1' needs a computer name, a share name and "
+                                 "a file.")
+                      .arg(pathText);
+        return r;
+    }
+    QStringList out;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& p = parts[i];
+        if (p.isEmpty() && i >= 2) continue;  // doubled separators in the rest
+        const QString trimmed = p.trimmed();
+        if (p.contains(QLatin1Char('/')) || trimmed == QStringLiteral(".") ||
+            trimmed == QStringLiteral("..")) {
+            r.error = QStringLiteral("The network path '%1' holds a part that is not allowed.")
+                          .arg(pathText);
+            return r;
+        }
+        out << p;
+    }
+    if (out.size() < 3) {
+        r.error = QStringLiteral("The network path '%1' names no file.").arg(pathText);
+        return r;
+    }
+    r.ok = true;
+    r.path = QDir::cleanPath(mountRoot) + QLatin1Char('/') + out.join(QLatin1Char('/'));
+    return r;
+}
+
+QString mountRoot() { return mountRootValue(); }
+
+void setMountRoot(const QString& root) { mountRootValue() = root; }
+
+} // namespace bv::data

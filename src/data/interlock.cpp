@@ -1,0 +1,235 @@
+#include "data/interlock.h"
+
+#include "platform/dialogs.h"
+#include "platform/seams.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace bv::data {
+
+namespace {
+
+const QSet<QString>& globalFields() {
+    static const QSet<QString> fields = [] {
+        QSet<QString> s{QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("T1"),
+                        QStringLiteral("T2"), QStringLiteral("RefNumber")};
+        for (int i = 1; i <= 20; ++i)
+            s.insert(QStringLiteral("Group%1").arg(i, 2, 10, QLatin1Char('0')));
+        return s;
+    }();
+    return fields;
+}
+
+const QString kSelectLocks = QStringLiteral(
+    "SELECT ID, N1, N2, T1, T2, RefNumber FROM Global ORDER BY ID LIMIT 1");
+
+GlobalLocks toLocks(const db::Row& r) {
+    GlobalLocks g;
+    g.N1 = r[1].toLongLong();
+    g.N2 = r[2].toLongLong();
+    g.T1 = r[3].toString();
+    g.T2 = r[4].toString();
+    g.RefNumber = r[5].toLongLong();
+    return g;
+}
+
+db::Row readRow(db::Database& prefs) {
+    auto rows = prefs.query(kSelectLocks);
+    if (rows.empty()) throw db::DbError(QStringLiteral("The shared record (Global) is missing."));
+    return rows.front();
+}
+
+QString lockName(WriteLock lock) {
+    return lock == WriteLock::N1 ? QStringLiteral("N1") : QStringLiteral("N2");
+}
+
+qint64 lockValue(const GlobalLocks& g, WriteLock lock) {
+    return lock == WriteLock::N1 ? g.N1 : g.N2;
+}
+
+} // namespace
+
+GlobalLocks readGlobalLocks(db::Database& prefs) { return toLocks(readRow(prefs)); }
+
+GlobalLocks LockedGlobalEdit(db::Database& prefs,
+                             const std::function<GlobalChange(const GlobalLocks&)>& change) {
+    {
+        db::Transaction tx(prefs);
+        const db::Row row = readRow(prefs);
+        const GlobalLocks now = toLocks(row);
+        const GlobalChange wanted = change(now);
+        for (const auto& [name, value] : wanted) {
+            if (!globalFields().contains(name))
+                throw db::DbError(QStringLiteral("Internal error: '%1' is not a field of the "
+                                                 "shared record.")
+                                      .arg(name));
+            // Only what changed, so a field another window or till wrote
+            // meanwhile is never rolled back.
+            prefs.exec(QStringLiteral("UPDATE Global SET %1 = ? WHERE ID = ? AND %1 IS NOT ?")
+                           .arg(db::quoteIdentifier(name)),
+                       {value, row[0], value});
+        }
+        tx.commit();
+    }
+    return readGlobalLocks(prefs);
+}
+
+MultiUserInterlock::MultiUserInterlock(std::shared_ptr<db::Database> prefsGlobal)
+    : db_(std::move(prefsGlobal)) {}
+
+int MultiUserInterlock::pollBound(int pollMs) {
+    return pollMs <= 0 ? kLockWaitBoundMs : std::max(1, kLockWaitBoundMs / pollMs);
+}
+
+bool MultiUserInterlock::holds(WriteLock lock) const {
+    return lock == WriteLock::N1 ? heldN1_ : heldN2_;
+}
+
+bool MultiUserInterlock::waitFree(WriteLock lock, int pollMs, bool take) {
+    const QString name = lockName(lock);
+    const int bound = pollBound(pollMs);
+    for (int poll = 0; poll <= bound; ++poll) {
+        if (lockValue(readGlobalLocks(*db_), lock) == 0) {
+            if (!take) return true;
+            bool taken = false;
+            LockedGlobalEdit(*db_, [&](const GlobalLocks& now) {
+                GlobalChange c;
+                if (lockValue(now, lock) == 0) {
+                    c[name] = 1;
+                    taken = true;
+                }
+                return c;
+            });
+            if (taken) {
+                (lock == WriteLock::N1 ? heldN1_ : heldN2_) = true;
+                return true;
+            }
+        }
+        if (poll == bound) break;
+        platform::sleepMs(pollMs);
+        platform::beep();
+    }
+    return false;
+}
+
+bool MultiUserInterlock::TakeWriteLock(WriteLock lock, int pollMs) {
+    return waitFree(lock, pollMs, true);
+}
+
+bool MultiUserInterlock::WaitWriteLockFree(WriteLock lock, int pollMs) {
+    return waitFree(lock, pollMs, false);
+}
+
+void MultiUserInterlock::ReleaseWriteLock(WriteLock lock) {
+    if (!holds(lock)) return;
+    LockedGlobalEdit(*db_, [&](const GlobalLocks&) { return GlobalChange{{lockName(lock), 0}}; });
+    (lock == WriteLock::N1 ? heldN1_ : heldN2_) = false;
+}
+
+void MultiUserInterlock::ReleaseHeldLocks() {
+    if (!heldN1_ && !heldN2_) return;
+    LockedGlobalEdit(*db_, [&](const GlobalLocks&) {
+        GlobalChange c;
+        if (heldN1_) c[QStringLiteral("N1")] = 0;
+        if (heldN2_) c[QStringLiteral("N2")] = 0;
+        return c;
+    });
+    heldN1_ = heldN2_ = false;
+}
+
+SlotClaim MultiUserInterlock::ClaimItemSlot(const QString& item) {
+    SlotClaim result = SlotClaim::NoSlot;
+    LockedGlobalEdit(*db_, [&](const GlobalLocks& now) {
+        GlobalChange c;
+        if (now.T1 == item && now.T2 == item) {
+            result = SlotClaim::Refused;
+        } else if (now.T1 == QStringLiteral("0")) {
+            c[QStringLiteral("T1")] = item;
+            result = SlotClaim::Slot1;
+        } else if (now.T1 != item && now.T2 == QStringLiteral("0")) {
+            c[QStringLiteral("T2")] = item;
+            result = SlotClaim::Slot2;
+        } else {
+            result = SlotClaim::NoSlot;
+        }
+        return c;
+    });
+    if (result == SlotClaim::Slot1 || result == SlotClaim::Slot2) {
+        claimedSlot_ = result == SlotClaim::Slot1 ? 1 : 2;
+        claimedItem_ = item;
+    }
+    return result;
+}
+
+void MultiUserInterlock::FreeItemSlot(const QString& item) {
+    if (claimedSlot_ == 0 || claimedItem_ != item) return;
+    const QString field = claimedSlot_ == 1 ? QStringLiteral("T1") : QStringLiteral("T2");
+    LockedGlobalEdit(*db_, [&](const GlobalLocks& now) {
+        GlobalChange c;
+        // A defeat and another till's claim may have reused the slot since.
+        if ((claimedSlot_ == 1 ? now.T1 : now.T2) == item) c[field] = QStringLiteral("0");
+        return c;
+    });
+    claimedSlot_ = 0;
+    claimedItem_.clear();
+}
+
+bool MultiUserInterlock::InterlockActive() {
+    const GlobalLocks g = readGlobalLocks(*db_);
+    return g.N1 != 0 || g.N2 != 0 || g.T1 != QStringLiteral("0") || g.T2 != QStringLiteral("0");
+}
+
+bool MultiUserInterlock::DefeatInterlock() {
+    // The locks may belong to tills that are running now: No is the default.
+    if (!platform::AskYesNo(
+            QStringLiteral("This operation is unlikely to be necessary unless Brevant was "
+                           "previously shut down incorrectly (such as through a power or system "
+                           "failure).\n\nDefeat the MultiUser interlock now?"),
+            QStringLiteral("MultiUser Interlock About To Be Defeated"), platform::MsgIcon::Question,
+            true))
+        return false;
+    LockedGlobalEdit(*db_, [](const GlobalLocks&) {
+        return GlobalChange{{QStringLiteral("N1"), 0},
+                            {QStringLiteral("N2"), 0},
+                            {QStringLiteral("T1"), QStringLiteral("0")},
+                            {QStringLiteral("T2"), QStringLiteral("0")}};
+    });
+    heldN1_ = heldN2_ = false;
+    claimedSlot_ = 0;
+    claimedItem_.clear();
+    platform::MsgBox(QStringLiteral("MultiUser interlock defeated."),
+                     platform::MsgIcon::Information, QStringLiteral("MultiUser Interlock"));
+    return true;
+}
+
+qint64 MultiUserInterlock::AllocateRefNumber() {
+    return LockedGlobalEdit(*db_,
+                            [](const GlobalLocks& now) {
+                                return GlobalChange{{QStringLiteral("RefNumber"),
+                                                     now.RefNumber + 1}};
+                            })
+        .RefNumber;
+}
+
+bool MultiUserInterlock::GiveBackRefNumber(qint64 number) {
+    bool given = false;
+    LockedGlobalEdit(*db_, [&](const GlobalLocks& now) {
+        GlobalChange c;
+        if (now.RefNumber == number) {
+            c[QStringLiteral("RefNumber")] = number - 1;
+            given = true;
+        }
+        return c;
+    });
+    return given;
+}
+
+void MultiUserInterlock::SetRefNumber(qint64 lastIssued) {
+    LockedGlobalEdit(*db_, [&](const GlobalLocks&) {
+        return GlobalChange{{QStringLiteral("RefNumber"), lastIssued}};
+    });
+}
+
+} // namespace bv::data

@@ -1,0 +1,102 @@
+// The multi-user interlock: the lock fields of the shared `Global` record
+// through which tills that share one Prefs.mdb coordinate their writes.
+//
+// N1 (stock write lock) and N2 (customer write lock) are 0 or 1; T1 and T2
+// name items open in a price computer ("0" when free); RefNumber is the last
+// serial number issued. Every change of them is one LockedGlobalEdit: one
+// IMMEDIATE transaction that reads the stored values afresh, applies the
+// change and writes only the fields that changed.
+#pragma once
+
+#include "platform/db.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace bv::data {
+
+struct GlobalLocks {
+    qint64 N1 = 0;
+    qint64 N2 = 0;
+    QString T1 = QStringLiteral("0");
+    QString T2 = QStringLiteral("0");
+    qint64 RefNumber = 0;
+};
+
+// Field name -> new value. Names must be fields of `Global`.
+using GlobalChange = std::map<QString, QVariant>;
+
+// Reads the stored lock fields (never a held copy).
+GlobalLocks readGlobalLocks(db::Database& prefs);
+
+// One atomic read-modify-write of the Global record; returns the record as
+// stored afterwards. `change` sees the values read inside the transaction.
+GlobalLocks LockedGlobalEdit(db::Database& prefs,
+                             const std::function<GlobalChange(const GlobalLocks&)>& change);
+
+enum class WriteLock { N1, N2 };
+enum class SlotClaim { Slot1, Slot2, NoSlot, Refused };
+
+// The poll intervals of the lock users, in milliseconds.
+constexpr int kStockLockPollMs = 1100;
+constexpr int kCustomerLockPollMs = 3100;
+constexpr int kSalesRecordsLockPollMs = 500;
+// How long a lock wait lasts at the most before it gives up.
+constexpr int kLockWaitBoundMs = 60000;
+
+// One till's side of the interlock. It remembers which locks and which item
+// slot this till holds, so it only ever releases its own.
+class MultiUserInterlock {
+public:
+    explicit MultiUserInterlock(std::shared_ptr<db::Database> prefsGlobal);
+
+    db::Database& database() { return *db_; }
+
+    // Polls until the lock is 0 and takes it (test-and-set in one edit),
+    // sleeping `pollMs` and beeping between polls. False when the wait
+    // reached its bound: the caller writes nothing the lock protects.
+    bool TakeWriteLock(WriteLock lock, int pollMs);
+    // Sets the lock back to 0 if this till holds it; otherwise nothing.
+    void ReleaseWriteLock(WriteLock lock);
+    // Releases every lock this till holds, in one edit.
+    void ReleaseHeldLocks();
+    // Waits like TakeWriteLock but takes nothing.
+    bool WaitWriteLockFree(WriteLock lock, int pollMs);
+    bool holds(WriteLock lock) const;
+
+    // Claims a slot for the item opened in the price computer.
+    SlotClaim ClaimItemSlot(const QString& item);
+    // Frees the slot this till's claim took, while it still names the item.
+    void FreeItemSlot(const QString& item);
+    int claimedSlot() const { return claimedSlot_; }
+
+    // Any of the four fields away from rest. Throws DbError when the record
+    // cannot be read.
+    bool InterlockActive();
+
+    // Asks first (No is the default); on Yes returns all four fields to rest.
+    // True when the interlock was defeated.
+    bool DefeatInterlock();
+
+    // The serial counter: adds 1 and returns the new number.
+    qint64 AllocateRefNumber();
+    // Takes 1 off when the counter still holds `number`; true when it did.
+    bool GiveBackRefNumber(qint64 number);
+    // Sets the counter (the maintenance hub's start number minus 1).
+    void SetRefNumber(qint64 lastIssued);
+
+    // The number of polls a wait with this interval makes before giving up.
+    static int pollBound(int pollMs);
+
+private:
+    bool waitFree(WriteLock lock, int pollMs, bool take);
+
+    std::shared_ptr<db::Database> db_;
+    bool heldN1_ = false;
+    bool heldN2_ = false;
+    int claimedSlot_ = 0;
+    QString claimedItem_;
+};
+
+} // namespace bv::data

@@ -1,0 +1,29 @@
+// Money and number text, one function each, used everywhere.
+#pragma once
+
+#include <QString>
+
+namespace bv::data {
+
+// The lenient parser: the number at the start of the text (leading spaces
+// skipped, a sign, digits, a fraction, an exponent), else 0. "12abc" is 12,
+// "" and "abc" are 0. The decimal point is always ".", whatever the locale.
+double parseNumber(const QString& text);
+
+// The strict check: the whole text is a number. Surrounding spaces, an
+// optional sign, digits, and at most one "." with an optional fraction; at
+// least one digit. No thousands separators, currency, exponent or hex.
+bool isStrictNumber(const QString& text);
+
+// The "0.00" format: two decimals, rounded half away from zero on the
+// decimal value (1.875 -> "1.88", 23.125 -> "23.13", -0.005 -> "-0.01",
+// 1.005 -> "1.01"). Never "-0.00".
+QString formatMoney(double value);
+
+// Rounds to cents the same way formatMoney does.
+double roundMoney(double value);
+
+// A number as plain text: no trailing ".0" for whole numbers ("14", "2.5").
+QString plainNumber(double value);
+
+} // namespace bv::data

@@ -1,0 +1,730 @@
+#include "data/schema.h"
+
+#include "platform/db.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+#include <initializer_list>
+
+namespace bv::data {
+
+namespace {
+
+using bv::db::quoteIdentifier;
+
+// ------------------------------------------------------------ field makers
+
+FieldDef key() {
+    return {QStringLiteral("ID"), FieldKind::Key, 0, 1};
+}
+
+FieldDef text(const QString& name, int maxLength = 0, const QVariant& initial = {}) {
+    return {name, FieldKind::Text, maxLength, initial};
+}
+
+FieldDef numText(const QString& name, const QVariant& initial = {}) {
+    return {name, FieldKind::NumText, 0, initial};
+}
+
+FieldDef flag(const QString& name, int initial = 0) {
+    return {name, FieldKind::Flag, 0, initial};
+}
+
+FieldDef of(const QString& name, FieldKind kind, const QVariant& initial = {}) {
+    return {name, kind, 0, initial};
+}
+
+// prefix + from .. prefix + to, all alike.
+void numbered(std::vector<FieldDef>& out, const QString& prefix, int from, int to,
+              const FieldDef& like, const QString& suffix = {}) {
+    for (int i = from; i <= to; ++i) {
+        FieldDef f = like;
+        f.name = prefix + QString::number(i) + suffix;
+        out.push_back(f);
+    }
+}
+
+// Group01 .. Group20 style: two-digit numbers.
+void numbered2(std::vector<FieldDef>& out, const QString& prefix, int from, int to,
+               const FieldDef& like) {
+    for (int i = from; i <= to; ++i) {
+        FieldDef f = like;
+        f.name = prefix + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        out.push_back(f);
+    }
+}
+
+// The settings "number" fields with their given initial texts, one per name.
+void numTexts(std::vector<FieldDef>& out, std::initializer_list<const char*> names,
+              std::initializer_list<const char*> initials) {
+    auto init = initials.begin();
+    for (const char* name : names) {
+        out.push_back(numText(QString::fromLatin1(name), QString::fromLatin1(*init)));
+        ++init;
+    }
+}
+
+void flags(std::vector<FieldDef>& out, std::initializer_list<const char*> names, int initial = 0) {
+    for (const char* name : names)
+        out.push_back(flag(QString::fromLatin1(name), initial));
+}
+
+void ofKind(std::vector<FieldDef>& out, FieldKind kind, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        out.push_back(of(QString::fromLatin1(name), kind));
+}
+
+// A single-row table needs a value for every field: text starts empty and
+// numbers and flags start at 0 unless the layout says otherwise, so no field
+// of a fresh record is NULL.
+void fillInitials(TableDef& t) {
+    if (!t.singleRow) return;
+    for (FieldDef& f : t.fields) {
+        if (f.initial.isValid()) continue;
+        switch (f.kind) {
+        case FieldKind::Text:
+        case FieldKind::NumText:
+        case FieldKind::Date:
+        case FieldKind::DateTime:
+            f.initial = QString(QLatin1String(""));
+            break;
+        case FieldKind::Number:
+        case FieldKind::Money:
+            f.initial = 0.0;
+            break;
+        default:
+            f.initial = 0;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- tables
+
+TableDef stockItems() {
+    TableDef t{QStringLiteral("Stock.mdb"), QStringLiteral("Table1"), false, {key()}};
+    auto& f = t.fields;
+    f.push_back(text(QStringLiteral("Item"), 50));
+    f.push_back(text(QStringLiteral("Group"), 50));
+    f.push_back(text(QStringLiteral("Category"), 50));
+    f.push_back(text(QStringLiteral("LongDescript"), 250));
+    f.push_back(text(QStringLiteral("BarcodeNo"), 30));
+    f.push_back(text(QStringLiteral("StockNo"), 30));
+    f.push_back(text(QStringLiteral("Supplier"), 30));
+    f.push_back(text(QStringLiteral("Unit"), 10));
+    f.push_back(text(QStringLiteral("Notes")));
+    f.push_back(text(QStringLiteral("PriceCat")));
+    numbered(f, QStringLiteral("UserDef"), 1, 5, text({}), QStringLiteral("A"));
+    ofKind(f, FieldKind::Number, {"Cost", "StockCount", "LowStockAlarm", "Reorder", "StockValue"});
+    f.push_back(text(QStringLiteral("PriceGroup")));
+    // The price block, level by level: A, B, C and Special.
+    ofKind(f, FieldKind::Number,
+           {"PriceExclTax", "PriceExclTaxB", "PriceExclTaxC", "SpecExcl", "PriceInclTax",
+            "PriceInclTaxB", "PriceInclTaxC", "SpecIncl"});
+    ofKind(f, FieldKind::Money, {"SPITA", "SPITB", "SPITC", "SPITS"});
+    ofKind(f, FieldKind::Number,
+           {"Margin", "MarginB", "MarginC", "SpecMargin", "TaxRate", "TaxRateB", "TaxRateC",
+            "TaxRateS", "Tax2Rate", "Tax2RateB", "Tax2RateC", "Tax2RateS", "HandPrice",
+            "HandPriceB", "HandPriceC", "SpecHandPrice"});
+    flags(f, {"UseSpecial", "UseSpecialB", "UseSpecialC", "Special", "TaxExempt", "TaxExemptB",
+              "TaxExemptC", "TaxExemptSpec"});
+    return t;
+}
+
+// Customers and suppliers share one layout; only the number field differs.
+TableDef party(const QString& table, const QString& numberField) {
+    TableDef t{QStringLiteral("Customer.mdb"), table, false, {key()}};
+    auto& f = t.fields;
+    f.push_back(text(numberField, 20));
+    f.push_back(text(QStringLiteral("MrMrs"), 50));
+    f.push_back(text(QStringLiteral("Surname"), 50));
+    f.push_back(text(QStringLiteral("Company"), 60));
+    f.push_back(text(QStringLiteral("Address1"), 50));
+    f.push_back(text(QStringLiteral("Address2"), 50));
+    f.push_back(text(QStringLiteral("City"), 50));
+    f.push_back(text(QStringLiteral("State"), 50));
+    f.push_back(text(QStringLiteral("Phone"), 20));
+    f.push_back(text(QStringLiteral("Fax"), 20));
+    f.push_back(of(QStringLiteral("NormalDC"), FieldKind::Number));
+    f.push_back(text(QStringLiteral("PriceGroup")));
+    f.push_back(of(QStringLiteral("Balance"), FieldKind::Money));
+    f.push_back(text(QStringLiteral("Notes")));
+    numbered(f, QStringLiteral("UserDef"), 1, 5, text({}), QStringLiteral("A"));
+    return t;
+}
+
+TableDef accountEntries(const QString& table, const QString& numberField,
+                        const QString& surnameField) {
+    TableDef t{QStringLiteral("Customer.mdb"), table, false, {key()}};
+    auto& f = t.fields;
+    f.push_back(text(numberField));
+    f.push_back(text(surnameField));
+    f.push_back(text(QStringLiteral("Company")));
+    f.push_back(of(QStringLiteral("Date"), FieldKind::DateTime));
+    ofKind(f, FieldKind::Money, {"Invoice", "Received", "Balance"});
+    f.push_back(text(QStringLiteral("Details")));
+    f.push_back(flag(QStringLiteral("Layby")));
+    return t;
+}
+
+// The serial number is 32-bit wherever it is stored: a 16-bit counter would
+// run out after 32767 sales, and every table that copies it must hold what
+// the counter holds.
+FieldDef refNumber() {
+    return of(QStringLiteral("RefNumber"), FieldKind::Int32);
+}
+
+// Exports read these columns by position: the order is fixed.
+TableDef saleLines() {
+    TableDef t{QStringLiteral("SalesTmp.mdb"), QStringLiteral("Sales"), false, {key()}};
+    auto& f = t.fields;
+    f.push_back(of(QStringLiteral("SaleDate"), FieldKind::Date));
+    f.push_back(text(QStringLiteral("StockNo")));
+    f.push_back(text(QStringLiteral("Description")));
+    f.push_back(of(QStringLiteral("Quantity"), FieldKind::Number));
+    f.push_back(of(QStringLiteral("Price"), FieldKind::Money));
+    f.push_back(text(QStringLiteral("Unit")));
+    f.push_back(of(QStringLiteral("Total"), FieldKind::Money));
+    f.push_back(text(QStringLiteral("UserName")));
+    f.push_back(text(QStringLiteral("Customer")));
+    f.push_back(refNumber());
+    f.push_back(of(QStringLiteral("Profit"), FieldKind::Number));
+    f.push_back(of(QStringLiteral("Tax"), FieldKind::Number));
+    return t;
+}
+
+// Exports read these columns by position: the order is fixed.
+TableDef saleSummaries() {
+    TableDef t{QStringLiteral("Sales.mdb"), QStringLiteral("Sales"), false, {key()}};
+    auto& f = t.fields;
+    f.push_back(of(QStringLiteral("SaleDate"), FieldKind::Date));
+    ofKind(f, FieldKind::Money, {"Gross", "Discount", "Purchase", "Cash", "Other", "Charge"});
+    f.push_back(text(QStringLiteral("CCNo")));
+    f.push_back(text(QStringLiteral("UserName")));
+    f.push_back(text(QStringLiteral("Customer")));
+    f.push_back(refNumber());
+    f.push_back(of(QStringLiteral("Recd"), FieldKind::Money));
+    f.push_back(of(QStringLiteral("Outstand"), FieldKind::Number));
+    f.push_back(text(QStringLiteral("Type")));
+    f.push_back(text(QStringLiteral("Payments"), 250));
+    f.push_back(of(QStringLiteral("Profit"), FieldKind::Number));
+    f.push_back(of(QStringLiteral("Tax"), FieldKind::Number));
+    return t;
+}
+
+TableDef pendingLines() {
+    TableDef t{QStringLiteral("SalesTmp.mdb"), QStringLiteral("Temporary"), false, {key()}};
+    auto& f = t.fields;
+    f.push_back(of(QStringLiteral("SaleDate"), FieldKind::Date));
+    f.push_back(text(QStringLiteral("UserName")));
+    f.push_back(text(QStringLiteral("Customer")));
+    f.push_back(refNumber());
+    f.push_back(text(QStringLiteral("StockNo")));
+    f.push_back(text(QStringLiteral("Description")));
+    f.push_back(of(QStringLiteral("Quantity"), FieldKind::Number));
+    ofKind(f, FieldKind::Money, {"Price", "ExclTax"});
+    f.push_back(text(QStringLiteral("Unit")));
+    ofKind(f, FieldKind::Money, {"Total", "TotExclTax"});
+    ofKind(f, FieldKind::Number, {"Tax", "Profit"});
+    return t;
+}
+
+TableDef globalRecord() {
+    TableDef t{QStringLiteral("Prefs.mdb"), QStringLiteral("Global"), true, {key()}};
+    auto& f = t.fields;
+    numbered2(f, QStringLiteral("Group"), 1, 20, text({}, 50));
+    f.push_back(of(QStringLiteral("N1"), FieldKind::Int16, 0));
+    f.push_back(of(QStringLiteral("N2"), FieldKind::Int16, 0));
+    f.push_back(text(QStringLiteral("T1"), 50, QStringLiteral("0")));
+    f.push_back(text(QStringLiteral("T2"), 50, QStringLiteral("0")));
+    FieldDef ref = refNumber();
+    ref.initial = 1000;
+    f.push_back(ref);
+    return t;
+}
+
+TableDef localRecord() {
+    TableDef t{QStringLiteral("Prefs.mdb"), QStringLiteral("Local"), true, {key()}};
+    auto& f = t.fields;
+    const QString folder = QStringLiteral("\\Brevant\\");
+    f.push_back(flag(QStringLiteral("LocalNetwork")));
+    f.push_back(text(QStringLiteral("CompName"), 0, QStringLiteral("\\\\Default")));
+    f.push_back(text(QStringLiteral("ShareName"), 0, QStringLiteral("\\Hard disk")));
+    f.push_back(flag(QStringLiteral("InventoryNetwork")));
+    f.push_back(text(QStringLiteral("InventoryLocation"), 0, folder));
+    f.push_back(text(QStringLiteral("InventoryName"), 0, QStringLiteral("Stock.mdb")));
+    f.push_back(text(QStringLiteral("InventoryConnect"), 0, QStringLiteral("Access")));
+    f.push_back(text(QStringLiteral("InventoryTable"), 0, QStringLiteral("Table1")));
+    f.push_back(flag(QStringLiteral("CustomerNetwork")));
+    f.push_back(text(QStringLiteral("CustomerLocation"), 0, folder));
+    f.push_back(text(QStringLiteral("CustomerName"), 0, QStringLiteral("Customer.mdb")));
+    f.push_back(text(QStringLiteral("CustomerConnect"), 0, QStringLiteral("Access")));
+    f.push_back(text(QStringLiteral("CustomerTable"), 0, QStringLiteral("Table1")));
+    f.push_back(flag(QStringLiteral("GlobalNetwork")));
+    f.push_back(text(QStringLiteral("GlobalLocation"), 0, folder));
+    f.push_back(flag(QStringLiteral("YN6")));
+    f.push_back(text(QStringLiteral("SalesRecordsLocation"), 0, folder));
+    return t;
+}
+
+TableDef ticketSettings() {
+    TableDef t{QStringLiteral("Prefs.mdb"), QStringLiteral("TicketSettings"), true, {key()}};
+    auto& f = t.fields;
+    // Three labels across and eight down with these margins and pitches fill
+    // an A4 sheet (11906 x 16838 twips) inside the usual printer margins.
+    f.push_back(of(QStringLiteral("LSM"), FieldKind::Number, 300));
+    f.push_back(of(QStringLiteral("TSM"), FieldKind::Number, 500));
+    f.push_back(of(QStringLiteral("GBC"), FieldKind::Number, 3800));
+    f.push_back(of(QStringLiteral("GBR"), FieldKind::Number, 1950));
+    f.push_back(text(QStringLiteral("Across"), 0, QStringLiteral("3")));
+    f.push_back(text(QStringLiteral("Down"), 0, QStringLiteral("8")));
+    f.push_back(text(QStringLiteral("NoOfPages"), 0, QStringLiteral("1")));
+    f.push_back(text(QStringLiteral("AutoCount"), 0, QStringLiteral("No change")));
+    f.push_back(text(QStringLiteral("LorP"), 0, QStringLiteral("Portrait")));
+    // A fresh label shows the item and its price; everything else is opt-in.
+    flags(f, {"Coy"});
+    flags(f, {"ItemName"}, 1);
+    flags(f, {"StockNo", "NPET"});
+    flags(f, {"NPIT"}, 1);
+    flags(f, {"SPET", "SPIT", "ScriptOn", "BC", "Strikeout", "SPText", "ScriptAuto", "YN1"});
+    f.push_back(text(QStringLiteral("T1"), 0, QStringLiteral("Code 39")));
+    f.push_back(text(QStringLiteral("Company")));
+    f.push_back(text(QStringLiteral("Invent")));
+    f.push_back(text(QStringLiteral("ExclTax")));
+    f.push_back(text(QStringLiteral("InclTax")));
+    f.push_back(text(QStringLiteral("NormalPP"), 0, QStringLiteral("Retail Price")));
+    f.push_back(text(QStringLiteral("SpecialPP"), 0, QStringLiteral("Special Price")));
+    f.push_back(text(QStringLiteral("Script")));
+    numbered(f, QStringLiteral("FN"), 0, 6, text({}, 0, QStringLiteral("Arial")));
+    numbered(f, QStringLiteral("FS"), 0, 6, text({}, 0, QStringLiteral("10")));
+    numbered(f, QStringLiteral("FC"), 0, 6, text({}, 0, QStringLiteral("0")));
+    numbered(f, QStringLiteral("BF"), 0, 6, flag({}));
+    numbered(f, QStringLiteral("IF"), 0, 6, flag({}));
+    return t;
+}
+
+TableDef settingsRecord() {
+    TableDef t{QStringLiteral("Constant.mdb"), QStringLiteral("Table2"), true, {key()}};
+    auto& f = t.fields;
+
+    // General page.
+    flags(f, {"Sec4", "Sec5", "Sec6", "DelTotals", "YN3", "CatSetup", "StockDB", "UserSetup",
+              "DelSales", "TillAccess"});
+    // Holds a salted hash (crypto_pwhash_STRBYTES); empty means no password.
+    f.push_back(text(QStringLiteral("AdminPW"), 128, QStringLiteral("")));
+    numTexts(f, {"Group01", "Group02"}, {"10", "8"});
+    flags(f, {"RestBal", "StockCon1", "StockPriceEntry", "InclTaxInPrice"});
+    numTexts(f, {"ProfitDef", "MinStockDef", "ReorderDef"}, {"66", "66", "66"});
+    numTexts(f, {"TaxDef", "TaxDefB", "TaxDefC", "TaxDefS"}, {"12.5", "12.5", "12.5", "12.5"});
+    numTexts(f, {"Tax2Def", "Tax2DefB", "Tax2DefC", "Tax2DefS"}, {"0", "0", "0", "0"});
+    numTexts(f, {"PriceB1", "PriceB2", "PriceB3", "PriceB4", "PriceB5"},
+             {"0", "5", "10", "15", "20"});
+    numTexts(f, {"PriceC1", "PriceC2", "PriceC3", "PriceC4", "PriceC5"},
+             {"0", "10", "20", "30", "40"});
+    numTexts(f, {"PriceS1", "PriceS2", "PriceS3", "PriceS4", "PriceS5"},
+             {"0", "10", "20", "30", "40"});
+    flags(f, {"DefaultAutoFill", "Barcoder", "AutoReturn", "AutoBackup"});
+
+    // POS Settings page. The auto-discount table and the floor limit start
+    // empty on purpose: the page makes the owner fill them before leaving.
+    flags(f, {"DCYN"});
+    numbered(f, QStringLiteral("DCDoll"), 1, 5, numText({}));
+    numbered(f, QStringLiteral("DCPerc"), 1, 5, numText({}));
+    f.push_back(text(QStringLiteral("RoundDoll")));
+    flags(f, {"Round1", "Round2", "Round3", "Round4"});
+    f.push_back(numText(QStringLiteral("FloorLimit")));
+    f.push_back(text(QStringLiteral("Currency"), 3, QStringLiteral("$")));
+    f.push_back(text(QStringLiteral("Cheque"), 10, QStringLiteral("Cheque")));
+    f.push_back(numText(QStringLiteral("Fee"), QStringLiteral("0.25")));
+    flags(f, {"EFTPOS"}, 1);
+    f.push_back(numText(QStringLiteral("CommPort"), QStringLiteral("1")));
+    f.push_back(text(QStringLiteral("CommSet"), 16, QStringLiteral("9600,N,8,1")));
+    flags(f, {"Drawer"}, 1);
+    f.push_back(numText(QStringLiteral("DCommPort"), QStringLiteral("2")));
+    f.push_back(text(QStringLiteral("DCommSet"), 16, QStringLiteral("9600,N,8,1")));
+    f.push_back(text(QStringLiteral("DrawerASCII")));
+    f.push_back(text(QStringLiteral("DOpening"), 5, QStringLiteral("8")));
+    f.push_back(numText(QStringLiteral("Group10"), QStringLiteral("1")));
+    f.push_back(text(QStringLiteral("TSSortOrder"), 0, QStringLiteral("Item")));
+    f.push_back(text(QStringLiteral("TSSortOrient"), 0, QStringLiteral("ASC")));
+    f.push_back(text(QStringLiteral("StockLoad"), 0, QStringLiteral("Item")));
+    flags(f, {"YN1", "YN2"});
+
+    // Printing 1 page.
+    flags(f, {"DefPrint", "PrintAsk"});
+    f.push_back(text(QStringLiteral("T4")));
+    f.push_back(numText(QStringLiteral("CustTwips"), QStringLiteral("2500")));
+    f.push_back(numText(QStringLiteral("RollSize")));
+    numbered(f, QStringLiteral("Twips"), 1, 4, numText({}));
+    f.push_back(text(QStringLiteral("T2"), 0, QStringLiteral("Arial")));
+    flags(f, {"RollDefault", "InvToRoll", "AutoAdvance", "ItemsInclTax"});
+
+    // Printing 2 page.
+    f.push_back(text(QStringLiteral("Group05")));
+    f.push_back(text(QStringLiteral("Group06")));
+    flags(f, {"PrintTax"}, 1);
+    f.push_back(text(QStringLiteral("PrintTitle1"), 30, QStringLiteral("CASH SALE")));
+    f.push_back(text(QStringLiteral("PrintTitle2"), 30, QStringLiteral("INVOICE")));
+    f.push_back(text(QStringLiteral("PrintTitle3"), 0, QStringLiteral("INVOICE RECEIPT")));
+    f.push_back(text(QStringLiteral("PrintTitle4"), 30, QStringLiteral("QUOTATION")));
+    f.push_back(text(QStringLiteral("Footer1"), 60, QStringLiteral("Received With Thanks.")));
+    f.push_back(text(QStringLiteral("Footer2"), 60,
+                     QStringLiteral("Payment to be made within 28 days of Invoice.")));
+    f.push_back(text(QStringLiteral("Footer3"), 60,
+                     QStringLiteral("Thank you for your custom. Please call again.")));
+    f.push_back(text(QStringLiteral("Footer4"), 60,
+                     QStringLiteral("Refer accompanying Quotation for further information.")));
+    flags(f, {"CoyCheck"}, 1);
+    for (const char* name : {"IRDNo", "Merchant", "CoyName", "Address1", "Address2", "CityState"})
+        f.push_back(text(QString::fromLatin1(name), 30));
+    f.push_back(text(QStringLiteral("PhoneNo"), 20));
+    f.push_back(text(QStringLiteral("FaxNo"), 20));
+    numTexts(f, {"A4Index", "RollIndex", "T1"}, {"0", "1", "0"});
+
+    // Kept by other windows.
+    flags(f, {"AutoBarCode", "ComboSelect"});
+    f.push_back(numText(QStringLiteral("Group03"), QStringLiteral("2000")));
+    for (const char* name : {"StartBalance", "AddWith", "Turnover", "TillBalance"})
+        f.push_back(numText(QString::fromLatin1(name)));
+    f.push_back(text(QStringLiteral("F17Other"), 0, QStringLiteral("Other")));
+    flags(f, {"CountStock"});
+    numbered(f, QStringLiteral("UserDef"), 1, 5, text({}));
+    numbered(f, QStringLiteral("CustUserDef"), 1, 5, text({}));
+    numbered(f, QStringLiteral("SuppUserDef"), 1, 5, text({}));
+    return t;
+}
+
+// Column positions of a fresh record, in twips. The screen layouts fit the
+// 9600-twip design screen, the printer layouts an A4 or Letter page (about
+// 11000 twips inside the margins). Money columns are right-aligned on their
+// position, so each sits a money figure's width past the column before it.
+// Columns no listing reads stay empty.
+struct Layout {
+    const char* prefix;
+    std::initializer_list<const char*> positions;
+};
+
+const Layout kLayouts[] = {
+    {"SSales", {"100", "1500", "4000", "5300", "6100", "6300", "7500", "8300", "9300"}},
+    {"SDay",
+     {"100", "1100", "2000", "3900", "4900", "5900", "6000", "7200", "7900", "8500", "8600",
+      "9100"}},
+    {"SSum",
+     {"100", "1900", "2700", "3600", "4400", "5200", "6100", "6900", "7600", "7800", "8400"}},
+    {"SStock", {"100", "1600", "4000", "5700", "6600", "7500", "8400", "8600"}},
+    {"PSales", {"200", "1700", "4700", "6200", "7100", "7300", "8700", "9600", "10800"}},
+    {"PDay",
+     {"200", "1300", "2300", "4400", "5500", "6600", "6700", "8000", "8800", "9500", "9600",
+      "10200"}},
+    {"PSum",
+     {"200", "2100", "3000", "4000", "4900", "5800", "6800", "7700", "8500", "8700", "9400"}},
+    {"PStock", {"200", "1900", "4500", "6400", "7500", "8600", "9700", "9900"}},
+};
+
+TableDef printSettingsRecord() {
+    TableDef t{QStringLiteral("Constant.mdb"), QStringLiteral("PrintSettings"), true, {key()}};
+    auto& f = t.fields;
+    for (const Layout& layout : kLayouts) {
+        auto pos = layout.positions.begin();
+        for (int column = 1; column <= 12; ++column) {
+            const QString value =
+                pos != layout.positions.end() ? QString::fromLatin1(*pos++) : QString();
+            f.push_back(
+                numText(QString::fromLatin1(layout.prefix) + QString::number(column), value));
+        }
+    }
+    // A fresh record is at the design screen's resolution: factor 1.
+    f.push_back(numText(QStringLiteral("PrintMult"), QStringLiteral("1")));
+    flags(f, {"LoRes"}, 1);
+    flags(f, {"MedRes", "HiRes"});
+    f.push_back(numText(QStringLiteral("SPrintSize"), QStringLiteral("10")));
+    f.push_back(numText(QStringLiteral("PPrintSize"), QStringLiteral("10")));
+    return t;
+}
+
+TableDef usersRecord() {
+    TableDef t{QStringLiteral("Constant.mdb"), QStringLiteral("Users"), true, {key()}};
+    numbered(t.fields, QStringLiteral("Name"), 1, 20, text({}, 20));
+    // A password is stored as a salted hash string (crypto_pwhash_STRBYTES);
+    // the 20 characters the operator may type are checked by the user window.
+    numbered(t.fields, QStringLiteral("PW"), 1, 20, text({}, 128));
+    return t;
+}
+
+std::vector<TableDef> buildSchema() {
+    std::vector<TableDef> all = {
+        stockItems(),
+        party(QStringLiteral("Table1"), QStringLiteral("CustNo")),
+        party(QStringLiteral("Suppliers"), QStringLiteral("SupplierNo")),
+        accountEntries(QStringLiteral("InvoiceRecord"), QStringLiteral("CustomerNo"),
+                       QStringLiteral("CustomerSurname")),
+        accountEntries(QStringLiteral("OrdersRecord"), QStringLiteral("SupplierNo"),
+                       QStringLiteral("suppliersurname")),
+        saleSummaries(),
+        saleLines(),
+        pendingLines(),
+        globalRecord(),
+        localRecord(),
+        ticketSettings(),
+        settingsRecord(),
+        printSettingsRecord(),
+        usersRecord(),
+    };
+    for (TableDef& t : all)
+        fillInitials(t);
+    return all;
+}
+
+// ---------------------------------------------------------------- indexes
+
+struct IndexDef {
+    const char* file;
+    const char* table;
+    std::initializer_list<const char*> columns;
+};
+
+// The look-ups and report filters of the program. The item grid reads a
+// group's items in item order, so ("Group", "Item") serves both the group
+// filter and that order; a separate "Group" index would add nothing.
+const IndexDef kIndexes[] = {
+    {"Stock.mdb", "Table1", {"BarcodeNo"}},
+    {"Stock.mdb", "Table1", {"StockNo"}},
+    {"Stock.mdb", "Table1", {"Item"}},
+    {"Stock.mdb", "Table1", {"Group", "Item"}},
+    {"Customer.mdb", "Table1", {"CustNo"}},
+    {"Customer.mdb", "Table1", {"Surname"}},
+    {"Customer.mdb", "Suppliers", {"SupplierNo"}},
+    {"Customer.mdb", "InvoiceRecord", {"CustomerNo"}},
+    {"Sales.mdb", "Sales", {"SaleDate"}},
+    {"Sales.mdb", "Sales", {"RefNumber"}},
+    {"Sales.mdb", "Sales", {"UserName"}},
+    {"Sales.mdb", "Sales", {"Customer"}},
+    {"SalesTmp.mdb", "Sales", {"SaleDate"}},
+    {"SalesTmp.mdb", "Sales", {"RefNumber"}},
+    {"SalesTmp.mdb", "Sales", {"UserName"}},
+    {"SalesTmp.mdb", "Sales", {"Customer"}},
+    {"SalesTmp.mdb", "Sales", {"StockNo"}},
+};
+
+// The lock fields hold 0 or 1 only; a stray 2 would read as "held" forever.
+bool isZeroOrOne(const TableDef& table, const FieldDef& field) {
+    return table.table == QLatin1String("Global") &&
+           (field.name == QLatin1String("N1") || field.name == QLatin1String("N2"));
+}
+
+// The item slots name an item exactly, letter case included: "apple" must not
+// free the slot that "Apple" holds. Every other text compares ignoring case.
+bool isCaseSensitive(const TableDef& table, const FieldDef& field) {
+    return table.table == QLatin1String("Global") &&
+           (field.name == QLatin1String("T1") || field.name == QLatin1String("T2"));
+}
+
+QString columnDefinition(const TableDef& table, const FieldDef& field) {
+    const QString name = quoteIdentifier(field.name);
+    QString sql = name + QLatin1Char(' ') + declaredType(field.kind);
+    switch (field.kind) {
+    case FieldKind::Key:
+        sql += QStringLiteral(" PRIMARY KEY");
+        break;
+    case FieldKind::Text:
+    case FieldKind::NumText:
+        sql += isCaseSensitive(table, field) ? QStringLiteral(" COLLATE BINARY")
+                                             : QStringLiteral(" COLLATE NOCASE");
+        if (field.maxLength > 0) {
+            // The name carries field and limit so the database layer can
+            // give the operator the "Too Many Characters" text.
+            const QString constraint =
+                QStringLiteral("maxlen:%1:%2").arg(field.name).arg(field.maxLength);
+            sql += QStringLiteral(" CONSTRAINT %1 CHECK (length(%2) <= %3)")
+                       .arg(quoteIdentifier(constraint), name)
+                       .arg(field.maxLength);
+        }
+        break;
+    case FieldKind::Number:
+    case FieldKind::Money:
+        sql += QStringLiteral(" NOT NULL DEFAULT 0");
+        break;
+    case FieldKind::Int16:
+        if (isZeroOrOne(table, field))
+            sql += QStringLiteral(" NOT NULL DEFAULT 0 CHECK (%1 IN (0, 1))").arg(name);
+        else
+            sql +=
+                QStringLiteral(" NOT NULL DEFAULT 0 CHECK (%1 BETWEEN -32768 AND 32767)").arg(name);
+        break;
+    case FieldKind::Int32:
+        sql += QStringLiteral(" NOT NULL DEFAULT 0 CHECK (%1 BETWEEN -2147483648 AND 2147483647)")
+                   .arg(name);
+        break;
+    case FieldKind::Flag:
+        sql += QStringLiteral(" NOT NULL DEFAULT 0 CHECK (%1 IN (0, 1))").arg(name);
+        break;
+    case FieldKind::Date:
+    case FieldKind::DateTime:
+        break;
+    }
+    return sql;
+}
+
+bool notNullKind(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Number:
+    case FieldKind::Money:
+    case FieldKind::Int16:
+    case FieldKind::Int32:
+    case FieldKind::Flag:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+const QStringList& databaseFiles() {
+    static const QStringList files = {
+        QStringLiteral("Stock.mdb"), QStringLiteral("Customer.mdb"),
+        QStringLiteral("Sales.mdb"), QStringLiteral("SalesTmp.mdb"),
+        QStringLiteral("Prefs.mdb"), QStringLiteral("Constant.mdb"),
+    };
+    return files;
+}
+
+const std::vector<TableDef>& schema() {
+    static const std::vector<TableDef> tables = buildSchema();
+    return tables;
+}
+
+const TableDef* findTable(const QString& file, const QString& table) {
+    for (const TableDef& t : schema())
+        if (t.file.compare(file, Qt::CaseInsensitive) == 0 &&
+            t.table.compare(table, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+const FieldDef* findField(const TableDef& table, const QString& field) {
+    for (const FieldDef& f : table.fields)
+        if (f.name.compare(field, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+QString declaredType(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Key:
+    case FieldKind::Int16:
+    case FieldKind::Int32:
+    case FieldKind::Flag:
+        return QStringLiteral("INTEGER");
+    case FieldKind::Number:
+    case FieldKind::Money:
+        return QStringLiteral("REAL");
+    case FieldKind::Text:
+    case FieldKind::NumText:
+    case FieldKind::Date:
+    case FieldKind::DateTime:
+        break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString createStatements(const QString& file) {
+    QString sql;
+    for (const TableDef& t : schema()) {
+        if (t.file.compare(file, Qt::CaseInsensitive) != 0) continue;
+        QStringList columns;
+        for (const FieldDef& f : t.fields)
+            columns.append(columnDefinition(t, f));
+        sql += QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\n    %2\n);\n")
+                   .arg(quoteIdentifier(t.table), columns.join(QStringLiteral(",\n    ")));
+    }
+    for (const IndexDef& index : kIndexes) {
+        if (file.compare(QLatin1String(index.file), Qt::CaseInsensitive) != 0) continue;
+        QStringList columns;
+        for (const char* c : index.columns)
+            columns.append(QString::fromLatin1(c));
+        const QString name =
+            QString::fromLatin1(index.table) + QLatin1Char('_') + columns.join(QLatin1Char('_'));
+        QStringList quoted;
+        for (const QString& c : columns)
+            quoted.append(quoteIdentifier(c));
+        sql += QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3);\n")
+                   .arg(quoteIdentifier(name), quoteIdentifier(QString::fromLatin1(index.table)),
+                        quoted.join(QStringLiteral(", ")));
+    }
+    return sql;
+}
+
+QString initialRowInsert(const TableDef& table, std::vector<QVariant>* params) {
+    QStringList names;
+    QStringList marks;
+    params->clear();
+    for (const FieldDef& f : table.fields) {
+        names.append(quoteIdentifier(f.name));
+        marks.append(QStringLiteral("?"));
+        params->push_back(f.initial);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quoteIdentifier(table.table), names.join(QStringLiteral(", ")),
+             marks.join(QStringLiteral(", ")));
+}
+
+QStringList schemaDifferences(bv::db::Database& db, const QString& file) {
+    QStringList problems;
+    QSet<QString> expected;
+    for (const TableDef& t : schema()) {
+        if (t.file.compare(file, Qt::CaseInsensitive) != 0) continue;
+        expected.insert(t.table.toLower());
+        const auto info = db.query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk "
+                                                  "FROM pragma_table_info(?) ORDER BY cid"),
+                                   {t.table});
+        if (info.empty()) {
+            problems.append(QStringLiteral("%1: table missing").arg(t.table));
+            continue;
+        }
+        const size_t n = std::max(info.size(), t.fields.size());
+        for (size_t i = 0; i < n; ++i) {
+            const QString where = QStringLiteral("%1 column %2").arg(t.table).arg(i);
+            if (i >= info.size()) {
+                problems.append(where +
+                                QStringLiteral(": missing, expected %1").arg(t.fields[i].name));
+                continue;
+            }
+            const auto& row = info[i];
+            const QString name = row[0].toString();
+            if (i >= t.fields.size()) {
+                problems.append(where + QStringLiteral(": %1 is not in the layout").arg(name));
+                continue;
+            }
+            const FieldDef& f = t.fields[i];
+            if (name != f.name) {
+                problems.append(where + QStringLiteral(": %1, expected %2").arg(name, f.name));
+                continue;
+            }
+            const QString type = row[1].toString();
+            if (type != declaredType(f.kind))
+                problems.append(where + QStringLiteral(" (%1): type %2, expected %3")
+                                            .arg(name, type, declaredType(f.kind)));
+            const bool key = f.kind == FieldKind::Key;
+            if ((row[4].toInt() != 0) != key)
+                problems.append(where + QStringLiteral(" (%1): row key %2, expected %3")
+                                            .arg(name)
+                                            .arg(row[4].toInt() != 0)
+                                            .arg(key));
+            const bool notNull = notNullKind(f.kind);
+            if ((row[2].toInt() != 0) != notNull ||
+                (notNull && row[3].toString() != QLatin1String("0")))
+                problems.append(where +
+                                QStringLiteral(" (%1): numeric field without default 0").arg(name));
+        }
+    }
+    for (const auto& row :
+         db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        const QString name = row[0].toString();
+        if (!expected.contains(name.toLower()))
+            problems.append(QStringLiteral("%1: table is not in the layout").arg(name));
+    }
+    return problems;
+}
+
+} // namespace bv::data

@@ -1,0 +1,23 @@
+#include "data/stock_counts.h"
+
+namespace bv::data {
+
+bool adjustStockCount(db::Database& stock, qint64 rowKey, double delta) {
+    return stock.exec(QStringLiteral("UPDATE Table1 SET StockCount = StockCount + ? WHERE ID = ?"),
+                      {delta, rowKey}) == 1;
+}
+
+bool deleteStockItemLocked(db::Database& stock, MultiUserInterlock& interlock, qint64 rowKey) {
+    if (!interlock.TakeWriteLock(WriteLock::N1, kStockLockPollMs)) return false;
+    bool deleted = false;
+    try {
+        deleted = stock.exec(QStringLiteral("DELETE FROM Table1 WHERE ID = ?"), {rowKey}) == 1;
+    } catch (...) {
+        interlock.ReleaseWriteLock(WriteLock::N1);
+        throw;
+    }
+    interlock.ReleaseWriteLock(WriteLock::N1);
+    return deleted;
+}
+
+} // namespace bv::data

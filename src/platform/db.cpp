@@ -1,0 +1,340 @@
+#include "platform/db.h"
+
+#include "platform/like.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <mutex>
+
+namespace bv::db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 15000;
+
+std::mutex& registryMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<QString, std::weak_ptr<Database>>& registry() {
+    static std::map<QString, std::weak_ptr<Database>> r;
+    return r;
+}
+
+QString resolved(const QString& path) {
+    QFileInfo info(path);
+    QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    // SQL's "X LIKE Y" calls like(Y, X): the pattern comes first.
+    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL ||
+        sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    sqlite3_result_int(ctx, bv::platform::likeMatch(QString::fromUtf8(pattern),
+                                                    QString::fromUtf8(text))
+                                ? 1
+                                : 0);
+}
+
+} // namespace
+
+QString tooLongMessage(int limit) {
+    return QStringLiteral("Your text length is too long. The maximum length for this field is "
+                          "%1 characters. Please edit your entry.")
+        .arg(limit);
+}
+
+QString quoteIdentifier(const QString& name) {
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Database& db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+void Statement::bind(const Params& params) {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    const int expected = sqlite3_bind_parameter_count(stmt_);
+    if (expected != static_cast<int>(params.size()))
+        throw DbError(QStringLiteral("Internal error: %1 values given for %2 parameters.")
+                          .arg(params.size())
+                          .arg(expected));
+    for (int i = 0; i < expected; ++i) {
+        const QVariant& v = params[static_cast<size_t>(i)];
+        int rc = SQLITE_OK;
+        const int idx = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(stmt_, idx);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(stmt_, idx, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(stmt_, idx, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt_, idx, v.toDouble());
+                break;
+            default: {
+                const QByteArray utf8 = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt_, idx, utf8.constData(), static_cast<int>(utf8.size()),
+                                       SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) db_.fail(rc);
+    }
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(stmt_);
+    db_.fail(rc);
+}
+
+QVariant Statement::column(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qint64>(sqlite3_column_int64(stmt_, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt_, i);
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i));
+    }
+    }
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
+}
+
+void Statement::reset() { sqlite3_reset(stmt_); }
+
+// ----------------------------------------------------------------- Database
+
+Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+
+Database::~Database() {
+    cache_.clear();
+    sqlite3_close_v2(db_);
+}
+
+QString Database::withDefaultExtension(const QString& path) {
+    const QFileInfo info(path);
+    if (info.suffix().isEmpty() && !info.fileName().isEmpty() &&
+        !info.fileName().endsWith(QLatin1Char('.')))
+        return path + QStringLiteral(".mdb");
+    return path;
+}
+
+std::shared_ptr<Database> Database::openConnection(const QString& path, int flags) {
+    const QString file = withDefaultExtension(path);
+    if (file.contains(QChar(0)))
+        throw DbError(QStringLiteral("'%1' is not a valid path.").arg(file));
+    sqlite3* handle = nullptr;
+    const QByteArray utf8 = file.toUtf8();
+    const int rc = sqlite3_open_v2(utf8.constData(), &handle, flags | SQLITE_OPEN_FULLMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                             : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(handle);
+        throw DbError(QStringLiteral("Could not find or open the file '%1' (%2).").arg(file, msg));
+    }
+    std::shared_ptr<Database> db(new Database(handle, file));
+    db->configure();
+    return db;
+}
+
+void Database::configure() {
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+    // Jet patterns for LIKE, in place of SQLite's own.
+    sqlite3_create_function(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            likeFunction, nullptr, nullptr);
+    try {
+        // The probe: a file that is not a database fails here, not later.
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        // A rollback journal works on a network share, where WAL does not.
+        query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("'%1' is not a Brevant database file (%2).")
+                          .arg(path_, e.message()));
+    }
+}
+
+std::shared_ptr<Database> Database::open(const QString& path) {
+    const QString key = resolved(withDefaultExtension(path));
+    std::lock_guard<std::mutex> guard(registryMutex());
+    auto& slot = registry()[key];
+    if (auto existing = slot.lock()) return existing;
+    auto db = openConnection(path, SQLITE_OPEN_READWRITE);
+    slot = db;
+    return db;
+}
+
+std::shared_ptr<Database> Database::openPrivate(const QString& path) {
+    return openConnection(path, SQLITE_OPEN_READWRITE);
+}
+
+std::shared_ptr<Database> Database::create(const QString& path) {
+    return openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void Database::closeAll() {
+    std::lock_guard<std::mutex> guard(registryMutex());
+    registry().clear();
+}
+
+void Database::fail(int rc, const QString& context) {
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+    if ((rc & 0xff) == SQLITE_CONSTRAINT) {
+        // Length limits are CHECK constraints named "maxlen:Field:limit".
+        static const QRegularExpression re(QStringLiteral("maxlen:([^:]+):(\\d+)"));
+        const auto m = re.match(msg);
+        if (m.hasMatch()) {
+            const int limit = m.captured(2).toInt();
+            throw DbError(tooLongMessage(limit), m.captured(1), limit);
+        }
+    }
+    if (context.isEmpty()) throw DbError(msg);
+    throw DbError(context + QStringLiteral(": ") + msg);
+}
+
+Statement& Database::prepare(const QString& sql) {
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) return *it->second;
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK) fail(rc);
+    auto owned = std::make_unique<Statement>(*this, stmt);
+    Statement& ref = *owned;
+    cache_.emplace(sql, std::move(owned));
+    return ref;
+}
+
+int Database::exec(const QString& sql, const Params& params) {
+    Statement& st = prepare(sql);
+    st.bind(params);
+    while (st.step()) {
+    }
+    st.reset();
+    return changes();
+}
+
+std::vector<Row> Database::query(const QString& sql, const Params& params,
+                                 QStringList* columnNames) {
+    Statement& st = prepare(sql);
+    st.bind(params);
+    std::vector<Row> rows;
+    const int n = st.columnCount();
+    if (columnNames) {
+        columnNames->clear();
+        for (int i = 0; i < n; ++i) columnNames->append(st.columnName(i));
+    }
+    while (st.step()) {
+        Row row;
+        row.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) row.push_back(st.column(i));
+        rows.push_back(std::move(row));
+    }
+    st.reset();
+    return rows;
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params) {
+    Statement& st = prepare(sql);
+    st.bind(params);
+    QVariant v;
+    if (st.step()) v = st.column(0);
+    st.reset();
+    return v;
+}
+
+void Database::execScript(const QString& sql) {
+    char* err = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_exec(db_, utf8.constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw DbError(msg);
+    }
+}
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+int Database::changes() const { return sqlite3_changes(db_); }
+
+bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+QStringList Database::columns(const QString& table) {
+    QStringList names;
+    for (const Row& r :
+         query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}))
+        names.append(r[0].toString());
+    return names;
+}
+
+// -------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    open_ = true;
+}
+
+Transaction::~Transaction() {
+    if (open_) {
+        try {
+            rollback();
+        } catch (...) {
+            // A rollback that fails leaves SQLite to roll back on close.
+        }
+    }
+}
+
+void Transaction::commit() {
+    db_.exec(QStringLiteral("COMMIT"));
+    open_ = false;
+}
+
+void Transaction::rollback() {
+    open_ = false;
+    if (db_.inTransaction()) db_.exec(QStringLiteral("ROLLBACK"));
+}
+
+} // namespace bv::db

@@ -1,0 +1,154 @@
+// The database layer: SQLite files standing in for the shop's .mdb files.
+//
+// A file is opened read-write and never created: a wrong path (a network
+// share that is not mounted, a typo in a folder) fails to open instead of
+// leaving an empty database behind. Values always travel as bound
+// parameters; no caller ever splices a value into SQL text.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bv::db {
+
+// Every failure of the layer. `message` is already in words an operator can
+// read (the engine's own text, or ours for refused values).
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message, QString field = {}, int limit = 0)
+        : std::runtime_error(message.toStdString()), message_(message), field_(std::move(field)),
+          limit_(limit) {}
+    const QString& message() const { return message_; }
+    // Set when a text was refused for being longer than its field's limit.
+    bool tooLong() const { return limit_ > 0; }
+    const QString& field() const { return field_; }
+    int limit() const { return limit_; }
+
+private:
+    QString message_;
+    QString field_;
+    int limit_;
+};
+
+// The operator's message for a text longer than its field allows; the same
+// words the entry boxes use.
+QString tooLongMessage(int limit);
+
+// A row of values by column name. A null QVariant is SQL NULL; an empty
+// QString is empty text, kept apart from NULL.
+using Row = std::vector<QVariant>;
+using Params = std::vector<QVariant>;
+
+class Database;
+
+// A prepared statement with bound values. Reused through the statement cache
+// of its Database.
+class Statement {
+public:
+    Statement(Database& db, sqlite3_stmt* stmt);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(const Params& params);
+    // Steps once; true while a row is available.
+    bool step();
+    QVariant column(int i) const;
+    int columnCount() const;
+    QString columnName(int i) const;
+    void reset();
+
+private:
+    Database& db_;
+    sqlite3_stmt* stmt_;
+};
+
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The shared connection to `path` for this process (one per resolved
+    // path). A name without an extension gets ".mdb". Throws DbError when the
+    // file does not exist or is not a database.
+    static std::shared_ptr<Database> open(const QString& path);
+    // A connection of its own, not shared: what a second till would have.
+    static std::shared_ptr<Database> openPrivate(const QString& path);
+    // Creates a new, empty database file. Only the fresh-folder maker calls it.
+    static std::shared_ptr<Database> create(const QString& path);
+    // Drops the shared connections (tests, and a folder being replaced).
+    static void closeAll();
+
+    // Adds ".mdb" to a file name without an extension.
+    static QString withDefaultExtension(const QString& path);
+
+    const QString& path() const { return path_; }
+
+    // Runs one statement; returns the number of rows it changed.
+    int exec(const QString& sql, const Params& params = {});
+    // Runs a query and returns all its rows.
+    std::vector<Row> query(const QString& sql, const Params& params = {},
+                           QStringList* columnNames = nullptr);
+    // The first column of the first row, or a null QVariant.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    // Several statements of trusted text (schema).
+    void execScript(const QString& sql);
+
+    // Cached prepared statement; the reference stays valid for the life of
+    // the Database. Not re-entrant for the same text.
+    Statement& prepare(const QString& sql);
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    bool inTransaction() const;
+
+    // The column names of a table, in their stored order.
+    QStringList columns(const QString& table);
+
+    sqlite3* handle() const { return db_; }
+    // Turns the engine's last error into a DbError with our wording for the
+    // refusals the schema makes (text longer than its field's limit).
+    [[noreturn]] void fail(int rc, const QString& context = {});
+
+private:
+    Database(sqlite3* db, QString path);
+    static std::shared_ptr<Database> openConnection(const QString& path, int flags);
+    void configure();
+
+    sqlite3* db_;
+    QString path_;
+    std::map<QString, std::unique_ptr<Statement>> cache_;
+};
+
+// BEGIN IMMEDIATE ... COMMIT, rolled back when it goes out of scope
+// uncommitted. IMMEDIATE takes the write lock at the start, so two tills doing
+// read-modify-write on the same row serialise instead of deadlocking.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    Database& db_;
+    bool open_ = false;
+};
+
+// Quotes an identifier. Only for names from the program's own fixed lists.
+QString quoteIdentifier(const QString& name);
+
+} // namespace bv::db

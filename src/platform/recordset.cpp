@@ -1,0 +1,186 @@
+#include "platform/recordset.h"
+
+namespace bv::db {
+
+Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
+                     QString orderBy)
+    : db_(std::move(db)), table_(std::move(table)), where_(std::move(where)),
+      params_(std::move(params)), orderBy_(std::move(orderBy)) {
+    names_ = db_->columns(table_);
+    if (names_.isEmpty()) throw DbError(QStringLiteral("There is no table '%1'.").arg(table_));
+    for (int i = 0; i < names_.size(); ++i) index_.insert(names_[i].toLower(), i);
+    requery();
+}
+
+QString Recordset::selectKeysSql(const QString& extra) const {
+    QString sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(table_);
+    QStringList conditions;
+    if (!where_.isEmpty()) conditions << QLatin1Char('(') + where_ + QLatin1Char(')');
+    if (!extra.isEmpty()) conditions << QLatin1Char('(') + extra + QLatin1Char(')');
+    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(" AND ");
+    // The row key last, so rows that tie on the order keep a stable order.
+    sql += QStringLiteral(" ORDER BY ");
+    if (!orderBy_.isEmpty()) sql += orderBy_ + QStringLiteral(", ");
+    sql += QStringLiteral("rowid");
+    return sql;
+}
+
+void Recordset::requery() {
+    keys_.clear();
+    rows_.clear();
+    for (Row& r : db_->query(selectKeysSql({}), params_)) {
+        keys_.push_back(r[0].toLongLong());
+        r.erase(r.begin());
+        rows_.push_back(std::move(r));
+    }
+    pos_ = 0;
+    mode_ = Mode::None;
+    pending_.clear();
+}
+
+void Recordset::loadRow(int position) {
+    if (position < 0 || position >= recordCount()) return;
+    const auto rows = db_->query(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
+                                     QStringLiteral(" WHERE rowid = ?"),
+                                 {keys_[static_cast<size_t>(position)]});
+    if (rows.empty()) throw DbError(QStringLiteral("The record was deleted by another user."));
+    rows_[static_cast<size_t>(position)] = rows.front();
+}
+
+void Recordset::refreshCurrent() {
+    if (!eof() && !bof()) loadRow(pos_);
+}
+
+void Recordset::moveNext() {
+    if (pos_ < recordCount()) ++pos_;
+}
+
+void Recordset::movePrevious() {
+    if (pos_ >= 0) --pos_;
+}
+
+void Recordset::moveTo(int position) { pos_ = position; }
+
+bool Recordset::findFirst(const QString& criterion, const Params& params) {
+    Params all = params_;
+    all.insert(all.end(), params.begin(), params.end());
+    const QString sql = selectKeysSql(criterion) + QStringLiteral(" LIMIT 1");
+    const auto rows = db_->query(sql, all);
+    if (rows.empty()) return false;
+    const qint64 k = rows.front()[0].toLongLong();
+    for (int i = 0; i < recordCount(); ++i) {
+        if (keys_[static_cast<size_t>(i)] == k) {
+            pos_ = i;
+            return true;
+        }
+    }
+    return false;  // added after the query ran: not part of this recordset
+}
+
+qint64 Recordset::key() const {
+    if (eof() || bof()) return 0;
+    return keys_[static_cast<size_t>(pos_)];
+}
+
+int Recordset::columnIndex(const QString& name) const {
+    const auto it = index_.constFind(name.toLower());
+    if (it == index_.constEnd())
+        throw DbError(QStringLiteral("There is no field '%1' in '%2'.").arg(name, table_));
+    return it.value();
+}
+
+QVariant Recordset::field(const QString& name) const {
+    const int col = columnIndex(name);
+    if (mode_ != Mode::None) {
+        for (const auto& [n, v] : pending_)
+            if (n.compare(name, Qt::CaseInsensitive) == 0) return v;
+        if (mode_ == Mode::Add) return {};
+    }
+    if (eof() || bof()) return {};
+    return rows_[static_cast<size_t>(pos_)][static_cast<size_t>(col)];
+}
+
+void Recordset::addNew() {
+    mode_ = Mode::Add;
+    pending_.clear();
+}
+
+void Recordset::edit() {
+    if (eof() || bof()) throw DbError(QStringLiteral("No current record."));
+    // Edit starts from the stored row, not from the copy read at the query.
+    loadRow(pos_);
+    mode_ = Mode::Edit;
+    pending_.clear();
+}
+
+void Recordset::setField(const QString& name, const QVariant& value) {
+    if (mode_ == Mode::None)
+        throw DbError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    const QString canonical = names_[columnIndex(name)];
+    for (auto& [n, v] : pending_) {
+        if (n == canonical) {
+            v = value;
+            return;
+        }
+    }
+    pending_.emplace_back(canonical, value);
+}
+
+void Recordset::update() {
+    if (mode_ == Mode::None)
+        throw DbError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    Params values;
+    QStringList cols;
+    for (const auto& [n, v] : pending_) {
+        cols << quoteIdentifier(n);
+        values.push_back(v);
+    }
+    if (mode_ == Mode::Add) {
+        QString sql;
+        if (cols.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table_));
+        } else {
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoteIdentifier(table_), cols.join(", "), marks.join(", "));
+        }
+        db_->exec(sql, values);
+        const qint64 k = db_->lastInsertRowId();
+        keys_.push_back(k);
+        rows_.emplace_back(static_cast<size_t>(names_.size()));
+        pos_ = recordCount() - 1;
+        mode_ = Mode::None;
+        pending_.clear();
+        loadRow(pos_);
+        return;
+    }
+    if (!cols.isEmpty()) {
+        QStringList sets;
+        for (const QString& c : cols) sets << c + QStringLiteral(" = ?");
+        values.push_back(key());
+        db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                      .arg(quoteIdentifier(table_), sets.join(", ")),
+                  values);
+    }
+    mode_ = Mode::None;
+    pending_.clear();
+    loadRow(pos_);
+}
+
+void Recordset::cancelUpdate() {
+    mode_ = Mode::None;
+    pending_.clear();
+}
+
+void Recordset::deleteCurrent() {
+    if (eof() || bof()) throw DbError(QStringLiteral("No current record."));
+    db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(table_)),
+              {key()});
+    keys_.erase(keys_.begin() + pos_);
+    rows_.erase(rows_.begin() + pos_);
+    mode_ = Mode::None;
+    pending_.clear();
+}
+
+} // namespace bv::db

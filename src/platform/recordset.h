@@ -1,0 +1,87 @@
+// A recordset over one table: the data control of the windows. It holds the
+// keys and values of the rows its query selected, in the query's order, and
+// a current position; edits and additions go back to the table by row key and
+// write only the fields that were set.
+#pragma once
+
+#include "platform/db.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace bv::db {
+
+class Recordset {
+public:
+    // `where` and `orderBy` are SQL text written by the program (values go in
+    // `params`, column names come from fixed lists); either may be empty.
+    Recordset(std::shared_ptr<Database> db, QString table, QString where = {}, Params params = {},
+              QString orderBy = {});
+
+    Database& database() { return *db_; }
+    const QString& table() const { return table_; }
+
+    // Runs the query again; the position goes to the first row.
+    void requery();
+    // Reads the current row afresh from the table.
+    void refreshCurrent();
+
+    int recordCount() const { return static_cast<int>(keys_.size()); }
+    bool eof() const { return pos_ >= recordCount() || recordCount() == 0; }
+    bool bof() const { return pos_ < 0 || recordCount() == 0; }
+    int position() const { return pos_; }
+
+    void moveFirst() { pos_ = 0; }
+    void moveLast() { pos_ = recordCount() - 1; }
+    void moveNext();
+    void movePrevious();
+    void moveTo(int position);
+
+    // Moves to the first row (in the recordset's order) that also meets
+    // `criterion`; returns false and leaves the position when none does.
+    bool findFirst(const QString& criterion, const Params& params = {});
+
+    // The row key of the current row (0 when there is none).
+    qint64 key() const;
+    // A field of the current row: null when there is no current row.
+    QVariant field(const QString& name) const;
+    QString text(const QString& name) const { return field(name).toString(); }
+    bool hasField(const QString& name) const { return index_.contains(name.toLower()); }
+    const QStringList& fieldNames() const { return names_; }
+
+    // Editing: addNew() or edit(), then setField() for each value, then
+    // update(). cancelUpdate() drops the pending values.
+    void addNew();
+    void edit();
+    void setField(const QString& name, const QVariant& value);
+    bool editing() const { return mode_ != Mode::None; }
+    // Writes the pending values. A new row becomes the current row.
+    void update();
+    void cancelUpdate();
+    // Deletes the current row; the position stays on the row that follows.
+    void deleteCurrent();
+
+private:
+    enum class Mode { None, Add, Edit };
+    QString selectKeysSql(const QString& extra) const;
+    int columnIndex(const QString& name) const;
+    void loadRow(int position);
+
+    std::shared_ptr<Database> db_;
+    QString table_;
+    QString where_;
+    Params params_;
+    QString orderBy_;
+
+    QStringList names_;
+    QHash<QString, int> index_;  // lower-case name -> column
+    std::vector<qint64> keys_;
+    std::vector<Row> rows_;
+    int pos_ = 0;
+
+    Mode mode_ = Mode::None;
+    std::vector<std::pair<QString, QVariant>> pending_;
+};
+
+} // namespace bv::db

@@ -1,0 +1,23 @@
+// make_till FOLDER: makes a till's working folder with fresh database files.
+// A folder that already holds all six files is left as it is, so the set-up
+// and run scripts can call this every time.
+#include "data/fresh_folder.h"
+
+#include <QString>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_till FOLDER\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (bv::data::folderHasDatabases(folder)) return 0;
+    QString error;
+    if (!bv::data::makeFreshFolder(folder, &error)) {
+        std::fprintf(stderr, "make_till: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
