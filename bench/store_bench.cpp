@@ -42,8 +42,8 @@ void BM_BarcodeLookup(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         const QString code = QString("9300000%1").arg((i++ * 7919) % 50000, 6, 10, QChar('0'));
-        auto rows = db.query("SELECT ID, Item, SPITA, StockCount FROM Table1 WHERE BarcodeNo = ?",
-                             {code});
+        auto rows =
+            db.query("SELECT ID, Item, SPITA, StockCount FROM Table1 WHERE BarcodeNo = ?", {code});
         benchmark::DoNotOptimize(rows);
     }
 }

@@ -4,7 +4,9 @@
 
 namespace bv::data {
 
-QString workFolder() { return QDir::currentPath(); }
+QString workFolder() {
+    return QDir::currentPath();
+}
 
 std::shared_ptr<db::Database> openLocalFile(const QString& fileName) {
     return db::Database::open(QDir(workFolder()).filePath(fileName));

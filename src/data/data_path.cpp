@@ -80,7 +80,8 @@ ResolvedPath resolvePath(const QString& pathText, const QString& workFolder,
                          const QString& mountRoot) {
     ResolvedPath r;
     if (pathText.isEmpty() || pathText.contains(QChar(0))) {
-        r.error = QStringLiteral("The data path is empty or holds a character that is not allowed.");
+        r.error =
+            QStringLiteral("The data path is empty or holds a character that is not allowed.");
         return r;
     }
     if (!pathText.startsWith(QLatin1Char('\\')) && !pathText.startsWith(QLatin1Char('/'))) {
@@ -94,7 +95,8 @@ ResolvedPath resolvePath(const QString& pathText, const QString& workFolder,
         r.path = QDir(workFolder).filePath(pathText);
         return r;
     }
-    if (!pathText.startsWith(QStringLiteral("\\\\")) || pathText.startsWith(QStringLiteral("\\\\\\"))) {
+    if (!pathText.startsWith(QStringLiteral("\\\\")) ||
+        pathText.startsWith(QStringLiteral("\\\\\\"))) {
         r.error = QStringLiteral("The network path '%1' must begin with exactly two backslashes, "
                                  "then the computer name and the share name.")
                       .arg(pathText);
@@ -110,7 +112,7 @@ ResolvedPath resolvePath(const QString& pathText, const QString& workFolder,
     QStringList out;
     for (int i = 0; i < parts.size(); ++i) {
         const QString& p = parts[i];
-        if (p.isEmpty() && i >= 2) continue;  // doubled separators in the rest
+        if (p.isEmpty() && i >= 2) continue; // doubled separators in the rest
         const QString trimmed = p.trimmed();
         if (p.contains(QLatin1Char('/')) || trimmed == QStringLiteral(".") ||
             trimmed == QStringLiteral("..")) {
@@ -129,8 +131,12 @@ ResolvedPath resolvePath(const QString& pathText, const QString& workFolder,
     return r;
 }
 
-QString mountRoot() { return mountRootValue(); }
+QString mountRoot() {
+    return mountRootValue();
+}
 
-void setMountRoot(const QString& root) { mountRootValue() = root; }
+void setMountRoot(const QString& root) {
+    mountRootValue() = root;
+}
 
 } // namespace bv::data

@@ -43,8 +43,8 @@ bool isRemote(MovableFile file, const LocalPaths& local);
 
 struct ResolvedPath {
     bool ok = false;
-    QString path;   // a file system path to open
-    QString error;  // why the path text was refused
+    QString path;  // a file system path to open
+    QString error; // why the path text was refused
 };
 
 // Turns a path text of the rule into a file system path: a bare name lies in

@@ -8,12 +8,14 @@ QString groupTitleField(int number) {
 
 QStringList readGroupTitles(db::Database& prefs) {
     QStringList fields;
-    for (int i = 1; i <= kGroupCount; ++i) fields << db::quoteIdentifier(groupTitleField(i));
+    for (int i = 1; i <= kGroupCount; ++i)
+        fields << db::quoteIdentifier(groupTitleField(i));
     const auto rows = prefs.query(QStringLiteral("SELECT %1 FROM Global ORDER BY ID LIMIT 1")
                                       .arg(fields.join(QStringLiteral(", "))));
     if (rows.empty()) throw db::DbError(QStringLiteral("The shared record (Global) is missing."));
     QStringList titles;
-    for (const QVariant& v : rows.front()) titles << (v.isNull() ? QString() : v.toString());
+    for (const QVariant& v : rows.front())
+        titles << (v.isNull() ? QString() : v.toString());
     return titles;
 }
 
@@ -23,9 +25,10 @@ int writeChangedGroupTitles(db::Database& prefs, const QStringList& before,
     db::Transaction tx(prefs);
     for (int i = 0; i < kGroupCount && i < after.size(); ++i) {
         if (i < before.size() && before[i] == after[i]) continue;
-        prefs.exec(QStringLiteral("UPDATE Global SET %1 = ? WHERE ID = (SELECT min(ID) FROM Global)")
-                       .arg(db::quoteIdentifier(groupTitleField(i + 1))),
-                   {after[i]});
+        prefs.exec(
+            QStringLiteral("UPDATE Global SET %1 = ? WHERE ID = (SELECT min(ID) FROM Global)")
+                .arg(db::quoteIdentifier(groupTitleField(i + 1))),
+            {after[i]});
         ++written;
     }
     tx.commit();

@@ -22,8 +22,8 @@ const QSet<QString>& globalFields() {
     return fields;
 }
 
-const QString kSelectLocks = QStringLiteral(
-    "SELECT ID, N1, N2, T1, T2, RefNumber FROM Global ORDER BY ID LIMIT 1");
+const QString kSelectLocks =
+    QStringLiteral("SELECT ID, N1, N2, T1, T2, RefNumber FROM Global ORDER BY ID LIMIT 1");
 
 GlobalLocks toLocks(const db::Row& r) {
     GlobalLocks g;
@@ -51,7 +51,9 @@ qint64 lockValue(const GlobalLocks& g, WriteLock lock) {
 
 } // namespace
 
-GlobalLocks readGlobalLocks(db::Database& prefs) { return toLocks(readRow(prefs)); }
+GlobalLocks readGlobalLocks(db::Database& prefs) {
+    return toLocks(readRow(prefs));
+}
 
 GlobalLocks LockedGlobalEdit(db::Database& prefs,
                              const std::function<GlobalChange(const GlobalLocks&)>& change) {
@@ -205,11 +207,11 @@ bool MultiUserInterlock::DefeatInterlock() {
 }
 
 qint64 MultiUserInterlock::AllocateRefNumber() {
-    return LockedGlobalEdit(*db_,
-                            [](const GlobalLocks& now) {
-                                return GlobalChange{{QStringLiteral("RefNumber"),
-                                                     now.RefNumber + 1}};
-                            })
+    return LockedGlobalEdit(
+               *db_,
+               [](const GlobalLocks& now) {
+                   return GlobalChange{{QStringLiteral("RefNumber"), now.RefNumber + 1}};
+               })
         .RefNumber;
 }
 

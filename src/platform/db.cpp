@@ -40,10 +40,8 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    sqlite3_result_int(ctx, bv::platform::likeMatch(QString::fromUtf8(pattern),
-                                                    QString::fromUtf8(text))
-                                ? 1
-                                : 0);
+    sqlite3_result_int(
+        ctx, bv::platform::likeMatch(QString::fromUtf8(pattern), QString::fromUtf8(text)) ? 1 : 0);
 }
 
 } // namespace
@@ -64,7 +62,9 @@ QString quoteIdentifier(const QString& name) {
 
 Statement::Statement(Database& db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 void Statement::bind(const Params& params) {
     sqlite3_reset(stmt_);
@@ -132,13 +132,17 @@ QVariant Statement::column(int i) const {
     }
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 QString Statement::columnName(int i) const {
     return QString::fromUtf8(sqlite3_column_name(stmt_, i));
 }
 
-void Statement::reset() { sqlite3_reset(stmt_); }
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+}
 
 // ----------------------------------------------------------------- Database
 
@@ -163,8 +167,8 @@ std::shared_ptr<Database> Database::openConnection(const QString& path, int flag
         throw DbError(QStringLiteral("'%1' is not a valid path.").arg(file));
     sqlite3* handle = nullptr;
     const QByteArray utf8 = file.toUtf8();
-    const int rc = sqlite3_open_v2(utf8.constData(), &handle, flags | SQLITE_OPEN_FULLMUTEX,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(utf8.constData(), &handle, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
                              : QString::fromUtf8(sqlite3_errstr(rc));
@@ -190,8 +194,8 @@ void Database::configure() {
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("'%1' is not a Brevant database file (%2).")
-                          .arg(path_, e.message()));
+        throw DbError(
+            QStringLiteral("'%1' is not a Brevant database file (%2).").arg(path_, e.message()));
     }
 }
 
@@ -238,8 +242,8 @@ Statement& Database::prepare(const QString& sql) {
     if (it != cache_.end()) return *it->second;
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) fail(rc);
     auto owned = std::make_unique<Statement>(*this, stmt);
     Statement& ref = *owned;
@@ -264,12 +268,14 @@ std::vector<Row> Database::query(const QString& sql, const Params& params,
     const int n = st.columnCount();
     if (columnNames) {
         columnNames->clear();
-        for (int i = 0; i < n; ++i) columnNames->append(st.columnName(i));
+        for (int i = 0; i < n; ++i)
+            columnNames->append(st.columnName(i));
     }
     while (st.step()) {
         Row row;
         row.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) row.push_back(st.column(i));
+        for (int i = 0; i < n; ++i)
+            row.push_back(st.column(i));
         rows.push_back(std::move(row));
     }
     st.reset();
@@ -296,11 +302,17 @@ void Database::execScript(const QString& sql) {
     }
 }
 
-qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+qint64 Database::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-int Database::changes() const { return sqlite3_changes(db_); }
+int Database::changes() const {
+    return sqlite3_changes(db_);
+}
 
-bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool Database::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
 
 QStringList Database::columns(const QString& table) {
     QStringList names;

@@ -8,7 +8,8 @@ Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where,
       params_(std::move(params)), orderBy_(std::move(orderBy)) {
     names_ = db_->columns(table_);
     if (names_.isEmpty()) throw DbError(QStringLiteral("There is no table '%1'.").arg(table_));
-    for (int i = 0; i < names_.size(); ++i) index_.insert(names_[i].toLower(), i);
+    for (int i = 0; i < names_.size(); ++i)
+        index_.insert(names_[i].toLower(), i);
     requery();
 }
 
@@ -59,7 +60,9 @@ void Recordset::movePrevious() {
     if (pos_ >= 0) --pos_;
 }
 
-void Recordset::moveTo(int position) { pos_ = position; }
+void Recordset::moveTo(int position) {
+    pos_ = position;
+}
 
 bool Recordset::findFirst(const QString& criterion, const Params& params) {
     Params all = params_;
@@ -74,7 +77,7 @@ bool Recordset::findFirst(const QString& criterion, const Params& params) {
             return true;
         }
     }
-    return false;  // added after the query ran: not part of this recordset
+    return false; // added after the query ran: not part of this recordset
 }
 
 qint64 Recordset::key() const {
@@ -141,7 +144,8 @@ void Recordset::update() {
             sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table_));
         } else {
             QStringList marks;
-            for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(quoteIdentifier(table_), cols.join(", "), marks.join(", "));
         }
@@ -157,7 +161,8 @@ void Recordset::update() {
     }
     if (!cols.isEmpty()) {
         QStringList sets;
-        for (const QString& c : cols) sets << c + QStringLiteral(" = ?");
+        for (const QString& c : cols)
+            sets << c + QStringLiteral(" = ?");
         values.push_back(key());
         db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                       .arg(quoteIdentifier(table_), sets.join(", ")),

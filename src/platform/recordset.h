@@ -75,7 +75,7 @@ private:
     QString orderBy_;
 
     QStringList names_;
-    QHash<QString, int> index_;  // lower-case name -> column
+    QHash<QString, int> index_; // lower-case name -> column
     std::vector<qint64> keys_;
     std::vector<Row> rows_;
     int pos_ = 0;

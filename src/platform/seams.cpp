@@ -14,7 +14,9 @@ std::mutex& seamMutex() {
     return m;
 }
 
-void realSleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void realSleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // Without a window system to ask, the bell goes to the terminal. The window
 // layer installs QApplication::beep in its place at start-up.

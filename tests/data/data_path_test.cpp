@@ -46,7 +46,7 @@ TEST(DataPathTest, JoinsTheServerPathExactlyAsStored) {
 }
 
 TEST(DataPathTest, InitialValuesGiveFourLeadingBackslashesAndFailToResolve) {
-    LocalPaths p;  // the initial record
+    LocalPaths p; // the initial record
     p.LocalNetwork = p.InventoryNetwork = true;
     const QString joined = data::RemoteDataPath(MovableFile::Stock, p);
     EXPECT_EQ(joined, "\\\\\\\\Default\\\\Hard disk\\\\Brevant\\\\Stock.mdb");
@@ -56,19 +56,19 @@ TEST(DataPathTest, InitialValuesGiveFourLeadingBackslashesAndFailToResolve) {
 TEST(DataPathTest, ResolvesServerPathsUnderTheMountRootAndRefusesBadOnes) {
     struct Case {
         const char* text;
-        const char* expected;  // nullptr: refused
+        const char* expected; // nullptr: refused
     };
     const Case cases[] = {
         {"\\\\SERVER\\DATA\\SHOP\\Stock.mdb", "/mnt/SERVER/DATA/SHOP/Stock.mdb"},
         {"\\\\SERVER\\DATA\\\\Brevant\\\\Prefs", "/mnt/SERVER/DATA/Brevant/Prefs"},
         {"\\\\SERVER\\Hard disk\\Stock.mdb", "/mnt/SERVER/Hard disk/Stock.mdb"},
         {"Stock.mdb", "/work/Stock.mdb"},
-        {"\\\\\\SERVER\\DATA\\Stock.mdb", nullptr},    // three backslashes
-        {"\\\\\\\\SERVER\\DATA\\Stock.mdb", nullptr},  // four
-        {"\\SERVER\\DATA\\Stock.mdb", nullptr},        // one
-        {"\\\\\\DATA\\Stock.mdb", nullptr},            // empty host
-        {"\\\\SERVER\\\\Stock.mdb", nullptr},          // empty share
-        {"\\\\SERVER\\DATA", nullptr},                 // no file
+        {"\\\\\\SERVER\\DATA\\Stock.mdb", nullptr},   // three backslashes
+        {"\\\\\\\\SERVER\\DATA\\Stock.mdb", nullptr}, // four
+        {"\\SERVER\\DATA\\Stock.mdb", nullptr},       // one
+        {"\\\\\\DATA\\Stock.mdb", nullptr},           // empty host
+        {"\\\\SERVER\\\\Stock.mdb", nullptr},         // empty share
+        {"\\\\SERVER\\DATA", nullptr},                // no file
         {"\\\\SERVER\\DATA\\..\\etc\\passwd", nullptr},
         {"\\\\..\\DATA\\Stock.mdb", nullptr},
         {"\\\\SERVER\\DATA\\.\\Stock.mdb", nullptr},

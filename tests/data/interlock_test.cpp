@@ -99,13 +99,10 @@ TEST_F(InterlockTest, ItemSlotClaimsFollowTheSlotRules) {
         const char* t2After;
     };
     const Case cases[] = {
-        {"0", "0", "A", SlotClaim::Slot1, "A", "0"},
-        {"A", "0", "A", SlotClaim::NoSlot, "A", "0"},
-        {"A", "0", "B", SlotClaim::Slot2, "A", "B"},
-        {"A", "A", "A", SlotClaim::Refused, "A", "A"},
-        {"A", "A", "B", SlotClaim::NoSlot, "A", "A"},
-        {"A", "B", "C", SlotClaim::NoSlot, "A", "B"},
-        {"a", "0", "A", SlotClaim::Slot2, "a", "A"},  // names compare with case
+        {"0", "0", "A", SlotClaim::Slot1, "A", "0"},  {"A", "0", "A", SlotClaim::NoSlot, "A", "0"},
+        {"A", "0", "B", SlotClaim::Slot2, "A", "B"},  {"A", "A", "A", SlotClaim::Refused, "A", "A"},
+        {"A", "A", "B", SlotClaim::NoSlot, "A", "A"}, {"A", "B", "C", SlotClaim::NoSlot, "A", "B"},
+        {"a", "0", "A", SlotClaim::Slot2, "a", "A"}, // names compare with case
     };
     for (const Case& c : cases) {
         setGlobal("T1", c.t1);
@@ -226,14 +223,16 @@ TEST_F(TwoTillsTest, SerialNumbersAreNeverIssuedTwice) {
     std::vector<qint64> numbers[2];
     auto run = [&](int t) {
         MultiUserInterlock till(secondTill());
-        for (int i = 0; i < 500; ++i) numbers[t].push_back(till.AllocateRefNumber());
+        for (int i = 0; i < 500; ++i)
+            numbers[t].push_back(till.AllocateRefNumber());
     };
     std::thread a(run, 0), b(run, 1);
     a.join();
     b.join();
     QSet<qint64> all;
     for (auto& v : numbers)
-        for (qint64 n : v) all.insert(n);
+        for (qint64 n : v)
+            all.insert(n);
     EXPECT_EQ(all.size(), 1000);
     EXPECT_EQ(stored().RefNumber, start + 1000);
 }
@@ -246,7 +245,8 @@ TEST_F(TwoTillsTest, ConcurrentStockDecrementsLoseNoCount) {
     stock->exec("INSERT INTO Table1 (Item, StockCount) VALUES ('Milk', 5)");
     auto run = [&] {
         auto conn = db::Database::openPrivate(folder.file("Stock.mdb"));
-        for (int i = 0; i < 250; ++i) ASSERT_TRUE(data::adjustStockCount(*conn, key, -1));
+        for (int i = 0; i < 250; ++i)
+            ASSERT_TRUE(data::adjustStockCount(*conn, key, -1));
     };
     std::thread a(run), b(run);
     a.join();

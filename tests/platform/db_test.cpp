@@ -45,7 +45,7 @@ TEST_F(DbTest, NameWithoutExtensionGetsMdbAndOneConnectionPerPath) {
     EXPECT_EQ(a.get(), b.get());
     EXPECT_EQ(a->path(), path);
     EXPECT_EQ(a->scalar("PRAGMA journal_mode").toString(), "delete");
-    EXPECT_EQ(a->scalar("PRAGMA synchronous").toInt(), 2);  // FULL
+    EXPECT_EQ(a->scalar("PRAGMA synchronous").toInt(), 2); // FULL
 }
 
 TEST_F(DbTest, NullIsKeptApartFromEmptyText) {
@@ -60,7 +60,7 @@ TEST_F(DbTest, NullIsKeptApartFromEmptyText) {
 
 TEST_F(DbTest, ValuesAreBoundNeverSpliced) {
     const QString hostile = "x'); DROP TABLE t; --";
-    EXPECT_THROW(db->exec("INSERT INTO t (Name) VALUES (?)", {hostile}), DbError);  // too long
+    EXPECT_THROW(db->exec("INSERT INTO t (Name) VALUES (?)", {hostile}), DbError); // too long
     EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE Name = ?", {hostile}).toInt(), 0);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM t").toInt(), 3);
 }
@@ -83,14 +83,15 @@ TEST_F(DbTest, TextComparesIgnoringCase) {
     EXPECT_EQ(db->scalar("SELECT Qty FROM t WHERE Name = ?", {"a"}).toDouble(), 1);
     Recordset rs(db, "t", {}, {}, "Name");
     QStringList order;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) order << rs.text("Name");
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        order << rs.text("Name");
     EXPECT_EQ(order, QStringList({"A", "b", "c"}));
 }
 
 TEST_F(DbTest, RecordsetMovesFindsAddsEditsAndDeletes) {
     Recordset rs(db, "t", "Qty >= ?", {1}, "Qty DESC");
     ASSERT_EQ(rs.recordCount(), 3);
-    EXPECT_EQ(rs.text("name"), "c");  // field names ignore case
+    EXPECT_EQ(rs.text("name"), "c"); // field names ignore case
     rs.moveLast();
     EXPECT_EQ(rs.text("Name"), "A");
     rs.moveNext();

@@ -21,7 +21,9 @@ TillFolder::~TillFolder() {
     QDir::setCurrent(previous_);
 }
 
-QString TillFolder::file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+QString TillFolder::file(const QString& name) const {
+    return QDir(dir_.path()).filePath(name);
+}
 
 QuietSeams::QuietSeams() {
     auto sleeps = sleeps_;
