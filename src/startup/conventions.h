@@ -1,0 +1,75 @@
+// The conventions every window follows, as logic: the scale from the design
+// canvas to the screen, the decisions and messages of the length and number
+// checks, and the administrator gate. The window side (moving controls,
+// focus handling) is in conventions_ui.h.
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+namespace bv::startup {
+
+// Windows are designed on a 9600 x 7200-twip canvas: 640 x 480 pixels at 96
+// dots per inch, 15 twips a pixel.
+inline constexpr double kDesignWidthTwips = 9600.0;
+inline constexpr double kDesignHeightTwips = 7200.0;
+inline constexpr int kTwipsPerDesignPixel = 15;
+
+struct ScaleFactors {
+    double sx = 1.0;
+    double sy = 1.0;
+    bool identity() const { return sx == 1.0 && sy == 1.0; }
+};
+
+// A screen's size in twips from its size in pixels and its dots per inch.
+QSizeF screenTwips(QSize pixels, double dpiX = 96.0, double dpiY = 96.0);
+// sx = width / 9600, sy = height / 7200. A size that is not positive gives
+// no scaling.
+ScaleFactors scaleFactors(QSizeF screenTwips);
+
+// Design twips to pixels of the design screen (15 twips a pixel, rounded).
+int twipsToPixels(int twips);
+
+// --- Length check ---------------------------------------------------------
+
+// Characters as the database counts them (code points, not UTF-16 units).
+int characterCount(const QString& text);
+// True when the text is longer than the limit; exactly the limit passes.
+bool exceedsLength(const QString& text, int limit);
+// The "Too Many Characters" warning for a limit.
+platform::MsgBoxRequest tooLongBox(int limit);
+
+// --- Number check ---------------------------------------------------------
+
+struct NumberCheck {
+    bool ok = false; // false: beep and take the focus back
+    QString text;    // what the box is to show afterwards
+};
+// The strict test of a number box's text. A failure gives the fallback; a
+// money box that passes is rewritten in the form "0.00", any other box keeps
+// its text.
+NumberCheck checkNumber(const QString& text, const QString& fallback, bool money = false);
+
+// --- Administrator gate ---------------------------------------------------
+
+enum class RefusalForm {
+    Standard, // "Cancelled" for no entry, "Password Incorrect" otherwise
+    Form2,    // as Standard with the other wording of the incorrect warning
+    Form3,    // one "Password Fail" warning for both (the balances)
+    Form4,    // one "Wrong Password" warning for both (the log-in window)
+};
+
+// The refusal box of a form for an entry that was empty (or cancelled) or not.
+platform::MsgBoxRequest refusalBox(RefusalForm form, bool noEntry);
+
+// Asks for the administrator password with a masked entry and compares it
+// with `storedAdminPW` (the stored hash of AdminPW; empty = no password set).
+// Cancel always refuses. OK on an empty entry is granted only while no
+// password is set. A refusal shows the form's message. True = granted.
+bool adminGate(const QString& prompt, const QString& title, RefusalForm form,
+               const QString& storedAdminPW);
+
+} // namespace bv::startup
