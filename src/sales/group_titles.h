@@ -1,0 +1,37 @@
+// The twenty inventory group titles of the shared Global record, as the
+// group-title window holds them: loaded once when the window is made, saved
+// field by field when it closes.
+#pragma once
+
+#include "platform/db.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace bv::sales {
+
+// The Global record's file by the data-path rule (the server's Prefs.mdb when
+// GlobalNetwork and LocalNetwork are both ticked). Throws DbError.
+std::shared_ptr<db::Database> openGlobalPrefs();
+
+class GroupTitleStore {
+public:
+    // Reads the titles. Throws DbError.
+    explicit GroupTitleStore(std::shared_ptr<db::Database> prefsGlobal);
+
+    // The titles as last read or saved, Group01 first.
+    const QStringList& titles() const { return titles_; }
+
+    // Writes the titles of `edited` that differ from the ones held, and only
+    // those, so a lock, item slot, serial number or title another till wrote
+    // meanwhile stays as it is. Returns how many were written. Throws
+    // DbError (a title the record cannot hold); nothing is written then.
+    int save(const QStringList& edited);
+
+private:
+    std::shared_ptr<db::Database> db_;
+    QStringList titles_;
+};
+
+} // namespace bv::sales

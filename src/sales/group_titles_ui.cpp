@@ -1,0 +1,188 @@
+#include "sales/group_titles_ui.h"
+
+#include "app/flags.h"
+#include "app/state.h"
+#include "app/window_support_ui.h"
+#include "platform/dialogs.h"
+#include "sales/group_titles.h"
+#include "sales/sales_screen_ui.h"
+#include "sales/standins_ui.h"
+#include "sales/tool_pictures_ui.h"
+#include "startup/conventions_ui.h"
+#include "startup/maintenance_hub_ui.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace bv::sales {
+
+using app::Forms;
+using platform::MsgBox;
+using platform::MsgIcon;
+
+namespace {
+
+constexpr int kTitleLimit = 50;
+
+} // namespace
+
+Form2::Form2() {
+    setWindowTitle(QStringLiteral("Inventory Group Titles"));
+    // A fixed tool window without control box or window buttons: OK is the
+    // only way out, and leaving saves.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    startup::setTwipsGeometry(this, 1200, 1200, 8880, 4560);
+
+    auto* top = new QLabel(QStringLiteral("All items entered below must appear as Groups in your "
+                                          "Inventory database. Enter in Column order starting top "
+                                          "left."),
+                           this);
+    top->setWordWrap(true);
+    startup::setTwipsGeometry(top, 120, 120, 8640, 495);
+
+    for (int n = 1; n <= kTitles; ++n) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QStringLiteral("Text%1").arg(n));
+        // Column by column: 1 to 5 down the first, 6 to 10 down the second...
+        const int col = (n - 1) / 5;
+        const int row = (n - 1) % 5;
+        startup::setTwipsGeometry(b, 120 + 2160 * col, 720 + 480 * row, 2040, 375);
+        startup::attachSelectAll(b);
+        startup::attachLengthCheck(b, kTitleLimit);
+        boxes_[static_cast<size_t>(n - 1)] = b;
+    }
+
+    auto* note = new QLabel(QStringLiteral("Note: If your computer is networked, these Groups are "
+                                           "set Globally - ie: Groups are maintained only through "
+                                           "the server assigned under Preferences."),
+                            this);
+    note->setWordWrap(true);
+    startup::setTwipsGeometry(note, 120, 3180, 8640, 495);
+
+    Image1 = new app::ToolIcon(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    startup::setTwipsGeometry(Image1, 120, 3840, 495, 495);
+    Image1->setPixmap(toolPicture(ToolPicture::Help, 31, true));
+    connect(Image1, &app::ToolIcon::clicked, this, &Form2::Image1_Click);
+
+    Command1 = new QPushButton(QStringLiteral("&OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    startup::setTwipsGeometry(Command1, 7545, 3840, 1215, 495);
+    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+
+    keys_ = new app::WindowKeys(this);
+    keys_->setDefaultButton(Command1);
+}
+
+Form2::~Form2() = default;
+
+QLineEdit* Form2::Text(int n) const {
+    return boxes_.at(static_cast<size_t>(n - 1));
+}
+
+QString Form2::title(int n) const {
+    return Text(n)->text();
+}
+
+QStringList Form2::titles() const {
+    QStringList out;
+    for (auto* b : boxes_)
+        out << b->text();
+    return out;
+}
+
+void Form2::Form_Load() {
+    startup::ScaleFormToScreen(this);
+    setFixedSize(size());
+    try {
+        store_ = std::make_unique<GroupTitleStore>(openGlobalPrefs());
+        const QStringList t = store_->titles();
+        for (int n = 1; n <= kTitles && n <= t.size(); ++n)
+            Text(n)->setText(t[n - 1]);
+    } catch (const db::DbError&) {
+        // The boxes stay empty; a save then tries the record again.
+        store_.reset();
+    }
+}
+
+void Form2::Form_Activate() {
+    Image1->setVisible(app::state().settings.AssistMessages);
+}
+
+bool Form2::closeStore() {
+    try {
+        if (!store_) store_ = std::make_unique<GroupTitleStore>(openGlobalPrefs());
+        store_->save(titles());
+    } catch (const db::DbError&) {
+        return false;
+    }
+    Forms::unload(*this);
+    return true;
+}
+
+void Form2::Form_Unload() {
+    // Titles still unsaved when the program unloads the window go in now;
+    // there is nobody left to tell of a failure.
+    if (!store_ || store_->titles() == titles()) return;
+    try {
+        store_->save(titles());
+    } catch (const db::DbError&) {
+    }
+}
+
+void Form2::MenuCaptions() {
+    Form1& f1 = Forms::get<Form1>();
+    for (int n = 1; n <= kTitles; ++n)
+        f1.groupButton(n)->setText(app::escapeAmpersands(title(n)));
+    f1.groupButton(1)->setFocus();
+    closeStore();
+}
+
+void Form2::Command1_Click() {
+    if (app::state().settings.AssistMessages)
+        MsgBox(QStringLiteral("If you have changed any existing Group names, remember to change "
+                              "your database Groups to match!"),
+               MsgIcon::Warning, QStringLiteral("Group Name Changes Made?"));
+    const QStringList t = titles();
+    if (Forms::exists<Form60>()) {
+        QComboBox* list = Forms::get<Form60>().GroupCombo;
+        list->clear();
+        list->addItems(t);
+    }
+    Forms::get<Form1>().setEnabled(true);
+    MenuCaptions();
+    // The save failed: the owner stays here with the typed titles rather than
+    // being sent back with the titles unsaved.
+    if (Forms::exists<Form2>() && &Forms::get<Form2>() == this) {
+        MsgBox(QStringLiteral("Your entry text(s) appears to be too long (refer Help). Please "
+                              "retry."),
+               MsgIcon::Information, QStringLiteral("Entry Error"));
+        return;
+    }
+    if (app::flags().GroupsFromStock) {
+        app::flags().GroupsFromStock = false;
+        Form60& stock = Forms::get<Form60>();
+        stock.setEnabled(true);
+        Forms::show(stock);
+        stock.update();
+        Forms::get<Form1>().setEnabled(false);
+    } else {
+        auto& hub = Forms::get<startup::Form14>();
+        Forms::show(hub);
+        hub.setEnabled(true);
+    }
+}
+
+void Form2::Image1_Click() {
+    MsgBox(QStringLiteral("Enter your Group names column-by-column (vertically). Normally, set "
+                          "your name or names up here before database entry - in this way, the "
+                          "current Groups will be shown on the Inventory database form. If you "
+                          "wish to change Group names, change here first, then on Stock Database "
+                          "form."),
+           MsgIcon::Information, QStringLiteral("Inventory Groups"));
+}
+
+} // namespace bv::sales

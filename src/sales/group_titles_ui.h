@@ -1,0 +1,65 @@
+// The group-title window "Inventory Group Titles": the editor of the twenty
+// inventory group titles and, loaded hidden, the store other windows read
+// them from (title N is the text of box N). Closing it saves what was edited.
+#pragma once
+
+#include "app/forms.h"
+
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace bv::app {
+class ToolIcon;
+class WindowKeys;
+} // namespace bv::app
+
+namespace bv::sales {
+
+class GroupTitleStore;
+
+class Form2 : public app::FormBase {
+    Q_OBJECT
+public:
+    Form2();
+    ~Form2() override;
+
+    static constexpr int kTitles = 20;
+
+    // Box n (1..20), bound to Group01..Group20.
+    QLineEdit* Text(int n) const;
+    // The twenty titles as the boxes hold them.
+    QStringList titles() const;
+    QString title(int n) const;
+
+    QPushButton* Command1 = nullptr; // "&OK", the default button
+    app::ToolIcon* Image1 = nullptr; // help
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+
+    // Captions the sales screen's group buttons from the boxes, focuses group
+    // button 1 and closes this window (saving the titles). A failed save
+    // leaves the window open.
+    void MenuCaptions();
+
+    void Command1_Click(); // OK
+    void Image1_Click();   // help
+
+    // Saves the edited titles and unloads the window. False (and the window
+    // stays, with the typed titles) when the titles could not be saved.
+    bool closeStore();
+
+private:
+    std::array<QLineEdit*, kTitles> boxes_{};
+    std::unique_ptr<GroupTitleStore> store_;
+    app::WindowKeys* keys_ = nullptr;
+};
+
+} // namespace bv::sales

@@ -1,0 +1,143 @@
+#include "sales/item_grid.h"
+
+#include "data/number_text.h"
+#include "platform/db.h"
+
+#include <array>
+
+namespace bv::sales {
+
+namespace {
+
+struct LevelColumns {
+    const char* level;
+    const char* excl;
+    const char* incl;
+    const char* special; // nullptr: the flag column stays as it was
+};
+
+constexpr std::array<LevelColumns, 4> kLevels{{
+    {"Price A", "PriceExclTax", "SPITA", "UseSpecial"},
+    {"Price B", "PriceExclTaxB", "SPITB", "UseSpecialB"},
+    {"Price C", "PriceExclTaxC", "SPITC", "UseSpecialC"},
+    {"Special", "SpecExcl", "SPITS", nullptr},
+}};
+
+const LevelColumns* findLevel(const QString& priceGroup) {
+    for (const auto& l : kLevels)
+        if (priceGroup == QLatin1String(l.level)) return &l;
+    return nullptr;
+}
+
+// The stock columns the touch-screen sort offers.
+constexpr std::array<const char*, 12> kSortColumns{
+    "BarcodeNo", "Category",  "Cost",      "Item",      "LongDescript", "StockNo",
+    "Supplier",  "UserDef1A", "UserDef2A", "UserDef3A", "UserDef4A",    "UserDef5A",
+};
+
+// The price columns are only ever set from kLevels, but a caller may have
+// filled the struct by hand: nothing outside the stock layout reaches SQL.
+bool isPriceColumn(const QString& name) {
+    static const QStringList allowed = {
+        QStringLiteral("PriceExclTax"),  QStringLiteral("PriceExclTaxB"),
+        QStringLiteral("PriceExclTaxC"), QStringLiteral("SpecExcl"),
+        QStringLiteral("SPITA"),         QStringLiteral("SPITB"),
+        QStringLiteral("SPITC"),         QStringLiteral("SPITS"),
+        QStringLiteral("UseSpecial"),    QStringLiteral("UseSpecialB"),
+        QStringLiteral("UseSpecialC")};
+    return allowed.contains(name);
+}
+
+double numericValue(const QVariant& v) {
+    return data::parseNumber(v.toString());
+}
+
+bool ticked(const QVariant& v) {
+    return numericValue(v) != 0;
+}
+
+} // namespace
+
+void bindPriceColumns(PriceColumns& columns, const QString& priceGroup) {
+    if (const LevelColumns* l = findLevel(priceGroup)) {
+        columns.PriceExclTaxColumn = QLatin1String(l->excl);
+        columns.PriceInclTaxColumn = QLatin1String(l->incl);
+    }
+}
+
+void bindSpecialFlagColumn(PriceColumns& columns, const QString& priceGroup) {
+    if (const LevelColumns* l = findLevel(priceGroup); l && l->special)
+        columns.SpecialFlagColumn = QLatin1String(l->special);
+}
+
+std::optional<QString> gridOrderBy(const QString& sortColumn, bool descending) {
+    for (const char* column : kSortColumns) {
+        if (sortColumn != QLatin1String(column)) continue;
+        QString order = db::quoteIdentifier(sortColumn) +
+                        (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        // By name already: a second name term would only cost the engine a
+        // sort that the group's index gives for free.
+        if (sortColumn != QLatin1String("Item")) order += QStringLiteral(", \"Item\"");
+        return order;
+    }
+    return std::nullopt;
+}
+
+std::optional<GridQuery> gridQuery(const GridRequest& request) {
+    const auto orderBy = gridOrderBy(request.sortColumn, request.descending);
+    if (!orderBy) return std::nullopt;
+    const PriceColumns& c = request.columns;
+    if (!isPriceColumn(c.PriceExclTaxColumn) || !isPriceColumn(c.PriceInclTaxColumn) ||
+        !isPriceColumn(c.SpecialFlagColumn))
+        return std::nullopt;
+    const QString code =
+        request.codeIsStockNo ? QStringLiteral("\"StockNo\"") : QStringLiteral("\"BarcodeNo\"");
+    // "Group" compares ignoring case in the file, as titles are typed; the
+    // first term finds the group through its index, the second keeps only
+    // the rows whose title matches letter for letter.
+    GridQuery q;
+    q.sql = QStringLiteral("SELECT \"Item\", \"Unit\", \"Cost\", \"StockCount\", "
+                           "\"LowStockAlarm\", %1, %2, %3, %4, \"SpecExcl\", \"SPITS\" "
+                           "FROM \"Table1\" WHERE \"Group\" = ?1 AND \"Group\" = ?1 COLLATE BINARY "
+                           "ORDER BY %5 LIMIT %6")
+                .arg(code, db::quoteIdentifier(c.PriceExclTaxColumn),
+                     db::quoteIdentifier(c.PriceInclTaxColumn),
+                     db::quoteIdentifier(c.SpecialFlagColumn), *orderBy)
+                .arg(kGridCells);
+    return q;
+}
+
+GridLoad loadGrid(db::Database& stock, const GridRequest& request) {
+    GridLoad out;
+    const auto q = gridQuery(request);
+    if (!q) return out;
+    try {
+        db::Statement& st = stock.prepare(q->sql);
+        st.bind({request.group});
+        while (st.step()) {
+            ItemCell cell;
+            cell.caption = st.column(0).toString();
+            cell.unit = st.column(1).toString();
+            cell.cost = numericValue(st.column(2));
+            cell.stockCount = numericValue(st.column(3));
+            cell.alarm = numericValue(st.column(4));
+            cell.code = st.column(5).toString();
+            cell.special = ticked(st.column(8));
+            const double incl =
+                cell.special ? numericValue(st.column(10)) : numericValue(st.column(7));
+            cell.priceExcl = cell.special ? numericValue(st.column(9)) : numericValue(st.column(6));
+            cell.priceIncl = data::formatMoney(incl);
+            cell.toolTip = request.currencySymbol + QLatin1Char(' ') + cell.priceIncl +
+                           QLatin1Char(' ') + cell.unit + QStringLiteral(" - Stock: ") +
+                           data::plainNumber(cell.stockCount);
+            out.cells.push_back(std::move(cell));
+        }
+        st.reset();
+        out.ok = true;
+    } catch (const db::DbError&) {
+        // The cells read so far stay, as the grid keeps the buttons it filled.
+    }
+    return out;
+}
+
+} // namespace bv::sales

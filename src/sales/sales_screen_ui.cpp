@@ -1,0 +1,589 @@
+#include "sales/sales_screen_ui.h"
+
+#include "app/flags.h"
+#include "app/state.h"
+#include "app/window_support_ui.h"
+#include "data/data_files.h"
+#include "data/interlock.h"
+#include "data/number_text.h"
+#include "platform/dialogs.h"
+#include "platform/seams.h"
+#include "sales/group_titles_ui.h"
+#include "sales/sale_state.h"
+#include "sales/screen_settings.h"
+#include "sales/standins_ui.h"
+#include "sales/tool_pictures_ui.h"
+#include "startup/conventions_ui.h"
+#include "startup/maintenance_hub_ui.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace bv::sales {
+
+using app::Forms;
+using app::ToolIcon;
+using platform::MsgBox;
+using platform::MsgIcon;
+
+namespace {
+
+app::AppState& st() {
+    return app::state();
+}
+
+app::ReaderMode& reader() {
+    return app::state().reader;
+}
+
+const ItemCell& emptyCell() {
+    static const ItemCell cell;
+    return cell;
+}
+
+constexpr const char* kQuitWarning =
+    "Are you sure you wish to quit? You have not completed your transactions - you should check "
+    "the Sales Summary and Cancel or complete the sale to ensure the integrity of the database "
+    "sale records. If you quit now, your records may be erroneous!";
+
+} // namespace
+
+Form1::Form1() {
+    setWindowTitle(QStringLiteral("Brevant 98"));
+    // A fixed full-screen window that cannot be moved or enlarged.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    buildControls();
+    keys_ = new app::WindowKeys(this);
+    keys_->setPreview([this](QKeyEvent& e) {
+        if (e.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
+        return Form_KeyDown(e.key());
+    });
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls() {
+    startup::setTwipsGeometry(this, 0, 0, 9600, 7200);
+
+    Frame3 = new QGroupBox(this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    startup::setTwipsGeometry(Frame3, 120, 0, 8655, 5775);
+    QFont itemFont(QStringLiteral("Arial"));
+    itemFont.setPointSizeF(9.75);
+    itemFont.setBold(true);
+    for (int k = 1; k <= kItemButtons; ++k) {
+        auto* b = new QPushButton(Frame3);
+        b->setObjectName(QStringLiteral("Command%1").arg(itemButtonNumber(k)));
+        const int r = (k - 1) / 7;
+        const int c = (k - 1) % 7;
+        startup::setTwipsGeometry(b, 120 + 1200 * c, 240 + 600 * r, 1215, 615);
+        b->setFont(itemFont);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, k] { ItemButton_Click(k); });
+        items_[static_cast<size_t>(k - 1)] = b;
+    }
+
+    // Cell 63 of the grid, on the window itself.
+    Command83 = new QPushButton(QStringLiteral("&Done [F12]"), this);
+    Command83->setObjectName(QStringLiteral("Command83"));
+    startup::setTwipsGeometry(Command83, 7440, 5040, 1215, 615);
+    QFont doneFont(QStringLiteral("MS Sans Serif"));
+    doneFont.setPointSizeF(8.25);
+    doneFont.setBold(true);
+    Command83->setFont(doneFont);
+    connect(Command83, &QPushButton::clicked, this, &Form1::Command83_Click);
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    startup::setTwipsGeometry(Frame1, 120, 5760, 9375, 1095);
+    QFont groupFont(QStringLiteral("Arial"));
+    groupFont.setPointSizeF(8.25);
+    for (int n = 1; n <= kGroupButtons; ++n) {
+        auto* b = new QPushButton(Frame1);
+        b->setObjectName(QStringLiteral("Command%1").arg(59 + n));
+        const int j = (n - 1) / 2;
+        startup::setTwipsGeometry(b, 120 + 840 * j, n % 2 == 1 ? 240 : 600, 855, 375);
+        b->setFont(groupFont);
+        connect(b, &QPushButton::clicked, this, [this, n] { GroupButton_Click(n); });
+        groups_[static_cast<size_t>(n - 1)] = b;
+    }
+
+    Frame2 = new QGroupBox(QStringLiteral("Tools"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    startup::setTwipsGeometry(Frame2, 8880, 0, 615, 5775);
+
+    const int picture = startup::twipsToPixels(495) - 4;
+    auto icon = [&](const char* name, QWidget* parent, int x, int y, int size, ToolPicture pic,
+                    bool onFace, bool bordered, const char* tip, void (Form1::*handler)()) {
+        auto* i = new ToolIcon(parent);
+        i->setObjectName(QLatin1String(name));
+        startup::setTwipsGeometry(i, x, y, size, size);
+        i->setPixmap(toolPicture(pic, picture, onFace));
+        if (bordered) i->setFrameShape(QFrame::Panel), i->setFrameShadow(QFrame::Raised);
+        if (tip) i->setToolTip(QLatin1String(tip));
+        connect(i, &ToolIcon::clicked, this, handler);
+        return i;
+    };
+    using P = ToolPicture;
+    Image15 = icon("Image15", Frame2, 60, 840, 495, P::LogIn, true, true, "Log In/Out [F5]",
+                   &Form1::Image15_Click);
+    Image6 = icon("Image6", Frame2, 60, 1320, 495, P::Maintenance, true, true, "Maintenance [F4]",
+                  &Form1::Image6_Click);
+    Image10 = icon("Image10", Frame2, 60, 1800, 495, P::Calculator, true, true, "Calculator",
+                   &Form1::Image10_Click);
+    Image8 = icon("Image8", Frame2, 60, 2280, 495, P::Help, true, true, "Help [F1]",
+                  &Form1::Image8_Click);
+    // Two-face tools: the on face first, the borderless off face over it.
+    Image7 = icon("Image7", Frame2, 60, 2760, 495, P::Messages, true, true, "Messages",
+                  &Form1::Image7_Click);
+    Image1 = icon("Image1", Frame2, 60, 2760, 495, P::Messages, false, false, "Messages",
+                  &Form1::Image1_Click);
+    Image12 = icon("Image12", Frame2, 60, 3240, 495, P::AutoReturn, true, true, "AutoReturn",
+                   &Form1::Image12_Click);
+    Image14 = icon("Image14", Frame2, 60, 3240, 495, P::AutoReturn, false, false, "AutoReturn",
+                   &Form1::Image14_Click);
+    Image9 = icon("Image9", Frame2, 60, 3720, 495, P::Scanner, true, true, "Scanner",
+                  &Form1::Image9_Click);
+    Image11 = icon("Image11", Frame2, 60, 3720, 495, P::Scanner, false, false, "Scanner",
+                   &Form1::Image11_Click);
+    Image2 = icon("Image2", Frame2, 60, 4200, 495, P::Drawer, true, true, "Open Drawer [F8]",
+                  &Form1::Image2_Click);
+    Image5 = icon("Image5", Frame2, 60, 4680, 495, P::NotOnStock, true, true, "NotOnStock [F9]",
+                  &Form1::Image5_Click);
+    Image13 = icon("Image13", Frame2, 60, 5160, 495, P::InventoryList, true, true,
+                   "Inventory List [F10]", &Form1::Image13_Click);
+    Image4 =
+        icon("Image4", Frame1, 8640, 360, 615, P::Quit, true, false, nullptr, &Form1::Image4_Click);
+    Image4->setPixmap(toolPicture(P::Quit, startup::twipsToPixels(615) - 6, true));
+
+    Command83->raise();
+}
+
+QPushButton* Form1::itemButton(int k) const {
+    return items_.at(static_cast<size_t>(k - 1));
+}
+
+QPushButton* Form1::groupButton(int n) const {
+    return groups_.at(static_cast<size_t>(n - 1));
+}
+
+QPushButton* Form1::Command(int number) const {
+    if (number >= 1 && number <= 59) return itemButton(number);
+    if (number >= 60 && number <= 79) return groupButton(number - 59);
+    if (number >= 80 && number <= 82) return itemButton(number - 20);
+    if (number == 83) return Command83;
+    return nullptr;
+}
+
+const ItemCell& Form1::itemCache(int k) const {
+    if (k < 1 || k > kItemButtons) return emptyCell();
+    return cache_[static_cast<size_t>(k - 1)];
+}
+
+// ------------------------------------------------------------------ load
+
+void Form1::Form_Load() {
+    startup::ScaleFormToScreen(this);
+    Form1Load = 1;
+    setWindowState(Qt::WindowFullScreen);
+    try {
+        const auto localPrefs = data::openLocalFile(QStringLiteral("Prefs.mdb"));
+        stock_ = data::openDataFile(data::MovableFile::Stock, data::readLocalPaths(*localPrefs));
+    } catch (const db::DbError&) {
+        // Every load of the grid then ends empty; the stock window and the
+        // start screen are where a missing stock file is reported.
+        stock_.reset();
+    }
+    // Messages start on, and the Messages tool shows its on face to match.
+    st().settings.AssistMessages = true;
+    Image1->hide();
+    Image14->setVisible(!screenFlag(QStringLiteral("AutoReturn")));
+    st().settings.PreviewPageHeight = previewPageHeight();
+    if (screenFlag(QStringLiteral("Barcoder"))) {
+        Image11->hide();
+        reader().BarcoderOff = false;
+    } else {
+        Image11->show();
+        reader().BarcoderOff = true;
+    }
+}
+
+void Form1::Form_Activate() {
+    app::flags().PriceComputerReady = false;
+    if (app::flags().ItemLockRelease) {
+        try {
+            Forms::get<startup::Form14>().interlock().FreeItemSlot(st().item.CurrentItem);
+            app::flags().ItemLockRelease = false;
+        } catch (const db::DbError&) {
+            // The slot stays as it was; the next activation tries again.
+        }
+    }
+    if (!st().RefreshSalesScreen) return;
+    if (!st().FontsApplied) {
+        applyButtonFonts();
+        st().FontsApplied = true;
+    }
+    if (Form1Load == 1) {
+        LoadSelectedTable();
+        Forms::get<Form2>().MenuCaptions();
+        Form1Load = 0;
+    }
+    update();
+    st().settings.CurrencySymbol = screenText(QStringLiteral("Currency"));
+    if (!st().session.TillBalanceShown) {
+        st().session.TillBalanceShown = true;
+        st().session.RestoreBalancesPending = true;
+        reader().ReaderResume = true;
+        reader().ReaderOn = true;
+        if (!reader().BarcoderOff) Image11->hide();
+        auto& balance = Forms::show<Form18>();
+        balance.update();
+    }
+    st().RefreshSalesScreen = false;
+}
+
+void Form1::applyButtonFonts() {
+    const double items = data::parseNumber(screenText(QStringLiteral("Group01")));
+    const double groups = data::parseNumber(screenText(QStringLiteral("Group02")));
+    // A size the font refuses leaves the button as it was.
+    if (items > 0)
+        for (auto* b : items_) {
+            QFont f = b->font();
+            f.setPointSizeF(items);
+            b->setFont(f);
+        }
+    if (groups > 0)
+        for (auto* b : groups_) {
+            QFont f = b->font();
+            f.setPointSizeF(groups);
+            b->setFont(f);
+        }
+}
+
+// ------------------------------------------------------------------ grid
+
+void Form1::LoadSelectedTable() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    GridRequest req;
+    req.codeIsStockNo = screenFlag(QStringLiteral("YN1"));
+    bindPriceColumns(Columns, st().CurrentPriceGroup);
+    LoadingGrid = 1;
+    setWindowTitle(QStringLiteral("Brevant 98 - ") + st().SelectedGroup +
+                   QStringLiteral(". Selected Price Group: ") + st().CurrentPriceGroup +
+                   QStringLiteral("."));
+    bindSpecialFlagColumn(Columns, st().CurrentPriceGroup);
+    req.group = st().SelectedGroup;
+    req.columns = Columns;
+    req.sortColumn = gridSortColumn();
+    req.descending = gridSortDescending();
+    req.currencySymbol = st().settings.CurrencySymbol;
+    GridLoad load;
+    if (stock_) load = loadGrid(*stock_, req);
+    for (int k = 1; k <= kItemButtons; ++k) {
+        const auto i = static_cast<size_t>(k - 1);
+        fillButton(k, i < load.cells.size() ? load.cells[i] : ItemCell{});
+    }
+    LoadingGrid = 0;
+    QApplication::restoreOverrideCursor();
+}
+
+void Form1::fillButton(int k, const ItemCell& cell) {
+    const auto i = static_cast<size_t>(k - 1);
+    cache_[i] = cell;
+    items_[i]->setText(app::escapeAmpersands(cell.caption));
+    items_[i]->setToolTip(cell.toolTip);
+}
+
+void Form1::ItemButton_Click(int k) {
+    // A press cannot reach here during a load (one thread); the flag is the
+    // load's own guard.
+    if (LoadingGrid == 1) return;
+    const ItemCell& cell = itemCache(k);
+    if (cell.caption.isEmpty()) {
+        if (k == 4) platform::beep();
+        return;
+    }
+    app::ItemSelection& sel = st().item;
+    sel.CurrentItem = cell.caption;
+    sel.CurrentPriceExcl = cell.priceExcl;
+    sel.CurrentPriceIncl = data::parseNumber(cell.priceIncl);
+    sel.CurrentUnit = cell.unit;
+    sel.CurrentItemCode = cell.code;
+    sel.CurrentStockCount = cell.stockCount;
+    sel.CurrentLowStockAlarm = cell.alarm;
+    sel.CurrentCost = cell.cost;
+    auto& pc = Forms::show<Form55>();
+    if (k == 4) pc.repaint();
+}
+
+void Form1::GroupButton_Click(int n) {
+    if (readerWanted()) showReaderWindow(true);
+    for (auto* b : items_)
+        b->setText(QString());
+    st().SelectedGroup = Forms::get<Form2>().title(n);
+    LoadSelectedTable();
+}
+
+// ------------------------------------------------------------------ reader
+
+bool Form1::readerWanted() const {
+    return (reader().ReaderOn || reader().ReaderResume) && !reader().BarcoderOff;
+}
+
+bool Form1::readerShowing() const {
+    return !app::designVisible(Image11) && !reader().BarcoderOff;
+}
+
+void Form1::showReaderWindow(bool emptyEntry) {
+    if (emptyEntry) Image11->hide();
+    auto& r = Forms::get<Form19>();
+    if (emptyEntry) r.BarcodeEntry()->clear();
+    Forms::show(r);
+    r.repaint();
+}
+
+namespace {
+
+void hideReaderWindow() {
+    if (Forms::exists<Form19>()) Forms::hide(Forms::get<Form19>());
+}
+
+} // namespace
+
+void Form1::ScannerOff() {
+    reader().BarcoderOff = true;
+    reader().ReaderOn = false;
+    reader().ReaderResume = false;
+    Image11->show();
+    hideReaderWindow();
+}
+
+// ------------------------------------------------------------------ Done
+
+void Form1::Command83_Click() {
+    auto& r = reader();
+    r.ReaderBlocked = true;
+    r.ReturnedToReader = false;
+    app::flags().ChargeSummaryReady = false;
+    app::flags().NumLockRequest = true;
+    Forms::unload<Form19>();
+    r.ReaderOn = false;
+    Image11->show();
+    st().item.clear();
+    auto& pc = Forms::get<Form55>();
+    pc.LineQuantity()->setText(QStringLiteral("0"));
+    pc.CustomerButton->setEnabled(false);
+    pc.BackButton->hide();
+    auto& cs = Forms::get<Form17>();
+    cs.GrossInclTaxIn()->setText(st().totals.SaleGrossInclTax);
+    cs.GrossExclTaxIn()->setText(st().totals.SaleGrossExclTax);
+    Forms::show<Form56>();
+    Forms::show(cs);
+    cs.repaint();
+    if (data::parseNumber(cs.DiscountAmount()->text()) < 0 &&
+        data::parseNumber(cs.ChargeTotal()->text()) > 0)
+        cs.DCAgain();
+    cs.CashTendered()->setFocus();
+    cs.CashTendered()->selectAll();
+}
+
+// ------------------------------------------------------------------ tools
+
+void Form1::Image15_Click() {
+    if (!saleIsOpen()) {
+        auto& login = Forms::show<Form7>();
+        login.repaint();
+        setEnabled(false);
+        return;
+    }
+    MsgBox(QStringLiteral("You have not completed your transactions - you must first complete the "
+                          "POS sale or cancel the sale before new Log In!"),
+           MsgIcon::Warning, QStringLiteral("Incomplete Transaction"));
+    if (readerShowing()) showReaderWindow(false);
+}
+
+void Form1::Image6_Click() {
+    if (saleIsOpen())
+        MsgBox(QStringLiteral("Use with caution! You have not completed your transactions - it is "
+                              "recommended that the process be completed before changing any "
+                              "settings!"),
+               MsgIcon::Warning, QStringLiteral("Transaction Requires Completion"));
+    auto& hub = Forms::get<startup::Form14>();
+    Forms::show(hub);
+    hub.setEnabled(true);
+    setEnabled(false);
+    ScannerOff();
+}
+
+void Form1::Image10_Click() {
+    app::flags().CalculatorCaller = 1;
+    Forms::show<Calculator>();
+    setEnabled(false);
+}
+
+void Form1::Image8_Click() {
+    ScannerOff();
+    if (st().settings.AssistMessages)
+        MsgBox(QStringLiteral("Brevant Help can be called at any time by pressing your Function 1 "
+                              "[F1] key. Use [F11] to toggle between Touchscreen and Sales "
+                              "Schedule. Other HotKeys are available as shown on forms or "
+                              "ToolTips."),
+               MsgIcon::Information, QStringLiteral("Accessing Help"));
+    // F1 opens the help file once the help viewer is in place.
+}
+
+void Form1::Image1_Click() {
+    st().settings.AssistMessages = true;
+    Image1->hide();
+    MsgBox(QStringLiteral("Assist messages ON. Toggle off if you do not want helpful messages to "
+                          "appear."),
+           MsgIcon::Information, QStringLiteral("Message Toggle"));
+    if (reader().ReaderOn && !reader().BarcoderOff) showReaderWindow(true);
+}
+
+void Form1::Image7_Click() {
+    st().settings.AssistMessages = false;
+    Image1->show();
+    MsgBox(QStringLiteral("Assist messages OFF. Toggle on if you want helpful messages to appear."),
+           MsgIcon::Information, QStringLiteral("Message Toggle"));
+    if (reader().ReaderOn && !reader().BarcoderOff) showReaderWindow(true);
+}
+
+void Form1::Image14_Click() {
+    Image14->hide();
+    if (!app::designVisible(Image1))
+        MsgBox(QStringLiteral("Auto-Return ON. Toggle off if you want to view Schedule after each "
+                              "purchase. NOTE: Only used when Combo box ticked."),
+               MsgIcon::Information, QStringLiteral("Auto-Return Toggle"));
+    if (readerShowing()) showReaderWindow(true);
+}
+
+void Form1::Image12_Click() {
+    Image14->show();
+    if (!app::designVisible(Image1))
+        MsgBox(QStringLiteral("Auto-Return OFF. Toggle on if you want fast purchasing (no view of "
+                              "Schedule). NOTE: Only used when Combo box ticked."),
+               MsgIcon::Information, QStringLiteral("Auto-Return Toggle"));
+    auto& schedule = Forms::show<Form56>();
+    schedule.Command1->show();
+    schedule.Command83->show();
+    schedule.setEnabled(true);
+}
+
+void Form1::Image11_Click() {
+    reader().ReaderOn = true;
+    reader().BarcoderOff = false;
+    reader().ReaderResume = true;
+    Image11->hide();
+    showReaderWindow(false);
+}
+
+void Form1::Image9_Click() {
+    ScannerOff();
+}
+
+void Form1::Image2_Click() {
+    if (!openCashDrawer())
+        MsgBox(
+            QStringLiteral("There is some problem with your Cash Drawer opening instruction! Try "
+                           "an alternative Port or Settings string (under Preferences)."),
+            MsgIcon::Warning, QStringLiteral("Cash Drawer Error"));
+    if (readerShowing()) showReaderWindow(false);
+}
+
+void Form1::Image5_Click() {
+    setEnabled(false);
+    hideReaderWindow();
+    app::flags().PriceEntryMode = 1;
+    Forms::show<Form15>();
+}
+
+void Form1::Image13_Click() {
+    setEnabled(false);
+    reader().ReaderBlocked = true;
+    hideReaderWindow();
+    Forms::show<Form4>();
+    app::flags().InventoryListOpen = true;
+}
+
+void Form1::Image4_Click() {
+    Forms::get<Form7>().QuitProgram(QLatin1String(kQuitWarning));
+    // The operator chose not to quit.
+    if (!saleIsOpen()) {
+        if (readerShowing()) showReaderWindow(false);
+    } else {
+        Command83_Click();
+    }
+}
+
+// ------------------------------------------------------------------ keys
+
+bool Form1::Form_KeyDown(int key) {
+    switch (key) {
+    case Qt::Key_F4:
+        Image6_Click();
+        return true;
+    case Qt::Key_F5:
+        Image15_Click();
+        return true;
+    case Qt::Key_F8:
+        Image2_Click();
+        return true;
+    case Qt::Key_F9:
+        Image5_Click();
+        return true;
+    case Qt::Key_F10:
+        Image13_Click();
+        return true;
+    case Qt::Key_F11:
+        Image12_Click();
+        return true;
+    case Qt::Key_F12:
+        // Done's access key, as the design sends Alt+D.
+        if (Command83->isEnabled()) Command83->click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ------------------------------------------------------------------ window
+
+void Form1::Form_Resize() {
+    if (startup::resizeHandshake()) return;
+    hideReaderWindow();
+    const Qt::WindowStates s = windowState();
+    const bool fullScreen =
+        !(s & Qt::WindowMinimized) && (s & (Qt::WindowFullScreen | Qt::WindowMaximized));
+    if (app::designVisible(Image11) || !fullScreen || reader().BarcoderOff) return;
+    auto& r = Forms::get<Form19>();
+    Forms::show(r);
+    r.showNormal();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // A close event only comes from the close box, the control menu or the
+    // window system, and is refused with a beep. The program's own ways out
+    // (Forms::unload, the quit procedure) do not go through a close event.
+    platform::beep();
+    event->ignore();
+}
+
+void Form1::changeEvent(QEvent* event) {
+    FormBase::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    FormBase::resizeEvent(event);
+    Form_Resize();
+}
+
+} // namespace bv::sales

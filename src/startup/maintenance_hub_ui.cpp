@@ -1,0 +1,169 @@
+#include "startup/maintenance_hub_ui.h"
+
+#include "app/state.h"
+#include "app/till_interlock.h"
+#include "app/window_support_ui.h"
+#include "data/data_files.h"
+#include "platform/recordset.h"
+#include "sales/sales_screen_ui.h"
+#include "sales/standins_ui.h"
+#include "startup/conventions_ui.h"
+#include "startup/settings_store.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace bv::startup {
+
+using app::Forms;
+
+namespace {
+
+const QString kPriceA = QStringLiteral("Price A");
+
+} // namespace
+
+const QStringList& Form14::priceGroups() {
+    static const QStringList list{kPriceA, QStringLiteral("Price B"), QStringLiteral("Price C"),
+                                  QStringLiteral("Special")};
+    return list;
+}
+
+Form14::Form14() {
+    setWindowTitle(QStringLiteral("Maintenance"));
+    // A fixed tool window without control box or size buttons, kept out of
+    // the task bar: Close is the way out.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setTwipsGeometry(this, 0, 0, 8025, 4635);
+
+    auto* top = new QLabel(
+        QStringLiteral("The Admin password is needed to access Preferences, Balances, to reset "
+                       "Serial No and to trash Stock Database. Other items may also require "
+                       "password access, depending on the options selected under Preferences. "
+                       "Function HotKeys are shown [F9]; [F12] etc."),
+        this);
+    top->setWordWrap(true);
+    setTwipsGeometry(top, 120, 120, 7785, 735);
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->addItems(priceGroups());
+    setTwipsGeometry(Combo1, 120, 3480, 2055, 315);
+    connect(Combo1, &QComboBox::currentTextChanged, this, &Form14::priceGroupEdited);
+
+    auto* note = new QLabel(QStringLiteral("The current Price Group may be changed here or in the "
+                                           "Customer Register."),
+                            this);
+    note->setWordWrap(true);
+    setTwipsGeometry(note, 2280, 3420, 3960, 495);
+
+    Command1 = new QPushButton(QStringLiteral("&Close"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    setTwipsGeometry(Command1, 6600, 3960, 1215, 495);
+    connect(Command1, &QPushButton::clicked, this, &Form14::Command1_Click);
+
+    keys_ = new app::WindowKeys(this);
+    keys_->setDefaultButton(Command1);
+}
+
+Form14::~Form14() = default;
+
+void Form14::Form_Load() {
+    ScaleFormToScreen(this);
+    setFixedSize(size());
+
+    data::LocalPaths paths;
+    QString pathsError;
+    try {
+        // The store's copy: it carries the start screen's Remote or Local
+        // answer, which is not written to the record until the Networking
+        // page is saved.
+        paths = settings().localPaths();
+    } catch (const db::DbError& e) {
+        pathsError = e.message();
+    }
+
+    if (!pathsError.isEmpty()) {
+        Data1Error = Data2Error = pathsError;
+    } else {
+        try {
+            Data1 = data::openDataFile(data::MovableFile::Prefs, paths);
+        } catch (const db::DbError& e) {
+            Data1Error = e.message();
+        }
+        try {
+            Data2 = std::make_unique<db::Recordset>(
+                data::openDataFile(data::MovableFile::Stock, paths), QStringLiteral("Table1"),
+                QString(), db::Params{}, QStringLiteral("ID"));
+        } catch (const db::DbError& e) {
+            Data2Error = e.message();
+        }
+    }
+
+    // Without a first stock row there is nowhere to keep a level: the box
+    // shows the level an empty one reads as, and nothing is written.
+    if (Data2 && !Data2->eof()) {
+        Data2->moveFirst();
+        loadedPriceGroup_ = Data2->text(QStringLiteral("PriceGroup"));
+        stockRowLoaded_ = true;
+    } else {
+        loadedPriceGroup_ = kPriceA;
+    }
+    {
+        const QSignalBlocker block(Combo1);
+        Combo1->setCurrentText(loadedPriceGroup_);
+    }
+    priceGroupEdited(Combo1->currentText());
+
+    if (const QScreen* s = screen()) {
+        const QRect area = s->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+void Form14::Form_Activate() {
+    Command1->setFocus();
+}
+
+void Form14::priceGroupEdited(const QString& text) {
+    // The grid and the other readers take the level from the run's state; an
+    // empty level sells at Price A.
+    app::state().CurrentPriceGroup = text.isEmpty() ? kPriceA : text;
+}
+
+data::MultiUserInterlock& Form14::interlock() {
+    if (!Data1)
+        throw db::DbError(Data1Error.isEmpty()
+                              ? QStringLiteral("The shared record (Global) is not open.")
+                              : Data1Error);
+    return app::tillInterlock(Data1);
+}
+
+void Form14::Form_Unload() {
+    if (!stockRowLoaded_ || !Data2 || Combo1->currentText() == loadedPriceGroup_) return;
+    try {
+        Data2->moveFirst();
+        Data2->edit();
+        Data2->setField(QStringLiteral("PriceGroup"), Combo1->currentText());
+        Data2->update();
+    } catch (const db::DbError&) {
+        // The level stays in force for this run (the run's state holds it);
+        // only its keeping for the next start is lost.
+        Data2->cancelUpdate();
+    }
+}
+
+void Form14::Command1_Click() {
+    // Every step goes ahead whatever the one before did: the log-in window
+    // must always come back.
+    if (Combo1->currentText().isEmpty()) Combo1->setCurrentText(kPriceA);
+    if (Forms::exists<sales::Form1>()) Forms::get<sales::Form1>().LoadSelectedTable();
+    Forms::show<sales::Form7>();
+    Forms::unload(*this);
+}
+
+} // namespace bv::startup

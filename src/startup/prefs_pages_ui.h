@@ -1,0 +1,316 @@
+// The five preference pages as windows. Each is a view of its page's values
+// in the settings store (settings_store.h): created from them, writing every
+// edit back into them at once, and refreshed when code changes them (a
+// restore, a temporary change, the PrintTax rule). The tab buttons and OK run
+// the store's protocol; the store's destroyAll unloads all five windows.
+//
+// Controls carry the design names (also as their objectName). The tab row
+// has no design names: TabGeneral, TabSettings, TabPrinting1, TabPrinting2,
+// TabBlank (the sixth, captionless button that does nothing), TabNetworking
+// and CommandOK.
+#pragma once
+
+#include "app/forms.h"
+#include "startup/settings_store.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace bv::app {
+class WindowKeys;
+}
+
+namespace bv::startup {
+
+// The common part of the five pages: the tab row, OK and the binding of
+// controls to fields.
+class PrefsPage : public app::FormBase {
+    Q_OBJECT
+public:
+    ~PrefsPage() override;
+
+    Page page() const { return page_; }
+
+    QPushButton* TabGeneral = nullptr;
+    QPushButton* TabSettings = nullptr;
+    QPushButton* TabPrinting1 = nullptr;
+    QPushButton* TabPrinting2 = nullptr;
+    QPushButton* TabBlank = nullptr;
+    QPushButton* TabNetworking = nullptr;
+    QPushButton* CommandOK = nullptr;
+
+    QPushButton* tabButton(Page p) const;
+
+    void Form_Activate() override;
+    void Form_Unload() override;
+
+    // A tab button: the store's tab protocol, then the target page is shown
+    // (created when it does not exist) and this one hidden.
+    void Tab_Click(Page target);
+    // "&OK": the store's OK protocol (which unloads the five windows).
+    void CommandOK_Click();
+
+protected:
+    explicit PrefsPage(Page page);
+
+    // Builders: each control is made, named, placed in the next grid cell,
+    // filled from the page's values and bound to its field.
+    QCheckBox* check(const char* name, const QString& caption, const QString& field);
+    // A box; `fallback` non-null adds the number check, `limit` > 0 the length
+    // check. Select-all on focus when `selectAll`.
+    QLineEdit* box(const char* name, const QString& caption, const QString& field,
+                   const char* fallback = nullptr, int limit = 0, bool selectAll = true);
+    QComboBox* combo(const char* name, const QString& caption, const QString& field,
+                     const QStringList& entries, bool editable);
+    QListWidget* list(const char* name, const QString& caption, const QString& field,
+                      const QStringList& entries);
+    QRadioButton* radio(const char* name, const QString& caption, QButtonGroup* group);
+    QLabel* label(const char* name, const QString& caption);
+    // Starts a new row of the grid.
+    void newRow();
+
+    // Runs `refresh` now and whenever `field` changes in the page's values.
+    void onField(const QString& field, std::function<void()> refresh);
+    PageValues* values() const { return values_; }
+
+    // Places a control (with its caption label when there is one).
+    void place(QWidget* w, const QString& caption);
+
+private:
+    void fieldChanged(const QString& field);
+
+    Page page_;
+    QPointer<PageValues> values_;
+    QGridLayout* grid_ = nullptr;
+    int row_ = 0;
+    int column_ = 0;
+    std::map<QString, std::vector<std::function<void()>>> refreshers_; // lower-case field
+    app::WindowKeys* keys_ = nullptr;
+};
+
+// "Preferences - General".
+class Form5 : public PrefsPage {
+    Q_OBJECT
+public:
+    Form5();
+
+    QRadioButton* Option4 = nullptr; // "User Password access"
+    QRadioButton* Option5 = nullptr; // "User Name access"
+    QRadioButton* Option6 = nullptr; // "Free access (no security)"
+    QCheckBox* Check7 = nullptr;     // Sec4, hidden
+    QCheckBox* Check8 = nullptr;     // Sec5, hidden
+    QCheckBox* Check9 = nullptr;     // Sec6, hidden
+    QCheckBox* Check16 = nullptr;    // YN3
+    QCheckBox* Check11 = nullptr;    // CatSetup
+    QCheckBox* Check13 = nullptr;    // StockDB
+    QCheckBox* Check10 = nullptr;    // UserSetup
+    QCheckBox* Check12 = nullptr;    // DelSales
+    QCheckBox* Check15 = nullptr;    // DelTotals
+    QCheckBox* Check6 = nullptr;     // TillAccess
+    QCheckBox* Check2 = nullptr;     // DelTotals
+    QPushButton* Command2 = nullptr; // "Set Admin &Password"
+    QLineEdit* Text13 = nullptr;     // AdminPW (the stored hash), hidden
+    QComboBox* Combo1 = nullptr;     // Group01
+    QComboBox* Combo2 = nullptr;     // Group02
+    QCheckBox* Check18 = nullptr;    // Barcoder
+    QCheckBox* Check3 = nullptr;     // AutoReturn
+    QCheckBox* Check104 = nullptr;   // RestBal
+    QCheckBox* Check1 = nullptr;     // StockCon1
+    QCheckBox* Check4 = nullptr;     // StockPriceEntry
+    QCheckBox* Check5 = nullptr;     // InclTaxInPrice
+    QLineEdit* Text16 = nullptr;     // ProfitDef
+    QLineEdit* Text4 = nullptr;      // MinStockDef
+    QLineEdit* Text5 = nullptr;      // ReorderDef
+    QLineEdit* Text17 = nullptr;     // TaxDef
+    QLineEdit* Text6 = nullptr;      // TaxDefB
+    QLineEdit* Text8 = nullptr;      // TaxDefC
+    QLineEdit* Text10 = nullptr;     // TaxDefS
+    QLineEdit* Text19 = nullptr;     // Tax2Def (disabled)
+    QLineEdit* Text7 = nullptr;      // Tax2DefB (disabled)
+    QLineEdit* Text9 = nullptr;      // Tax2DefC (disabled)
+    QLineEdit* Text11 = nullptr;     // Tax2DefS (disabled)
+    QLabel* Label13 = nullptr;       // Group05, as this page read it
+    QLabel* Label67 = nullptr;       // Group06 (disabled)
+    // PriceB1..5, PriceC1..5, PriceS1..5.
+    std::array<QLineEdit*, 5> PriceB{};
+    std::array<QLineEdit*, 5> PriceC{};
+    std::array<QLineEdit*, 5> PriceS{};
+    QCheckBox* Check14 = nullptr;  // DefaultAutoFill
+    QCheckBox* Check105 = nullptr; // AutoBackup
+
+    void Form_Activate() override;
+    void Option4_Click();
+    void Option5_Click();
+    void Option6_Click();
+    void Command2_Click(); // change the administrator password
+};
+
+// "Preferences - POS Settings".
+class Prefs2 : public PrefsPage {
+    Q_OBJECT
+public:
+    Prefs2();
+
+    std::array<QLineEdit*, 5> DCDoll{}; // Text1..Text5
+    std::array<QLineEdit*, 5> DCPerc{}; // Text6..Text10
+    QCheckBox* Check4 = nullptr;        // DCYN
+    QListWidget* List1 = nullptr;       // RoundDoll
+    QRadioButton* Option1 = nullptr;    // "Up"
+    QRadioButton* Option2 = nullptr;    // "Down"
+    QRadioButton* Option7 = nullptr;    // "Nearest"
+    QRadioButton* Option3 = nullptr;    // "No rounding"
+    QCheckBox* Check2 = nullptr;        // Round1, hidden
+    QCheckBox* Check5 = nullptr;        // Round2, hidden
+    QCheckBox* Check14 = nullptr;       // Round4, hidden
+    QCheckBox* Check6 = nullptr;        // Round3, hidden
+    QLineEdit* Text14 = nullptr;        // FloorLimit
+    QLineEdit* Text12 = nullptr;        // Currency
+    QLineEdit* Text15 = nullptr;        // Cheque
+    QLineEdit* Text11 = nullptr;        // Fee
+    QCheckBox* Check103 = nullptr;      // EFTPOS
+    QLineEdit* Text109 = nullptr;       // CommPort
+    QLineEdit* Text110 = nullptr;       // CommSet
+    QCheckBox* Check106 = nullptr;      // Drawer
+    QLineEdit* Text113 = nullptr;       // DCommPort
+    QLineEdit* Text112 = nullptr;       // DCommSet
+    QListWidget* List101 = nullptr;     // DrawerASCII
+    QLineEdit* Text122 = nullptr;       // DOpening
+    QLineEdit* Text13 = nullptr;        // Group10
+    QComboBox* Combo1 = nullptr;        // TSSortOrder
+    QComboBox* Combo2 = nullptr;        // TSSortOrient
+    QComboBox* Combo4 = nullptr;        // StockLoad
+    QRadioButton* Option8 = nullptr;    // "Inventory No"
+    QRadioButton* Option9 = nullptr;    // "Barcode"
+    QCheckBox* Check18 = nullptr;       // YN1, hidden
+    QCheckBox* Check19 = nullptr;       // YN2, hidden
+    QLabel* Label3 = nullptr;           // currency labels
+    QLabel* Label5 = nullptr;
+
+    void Form_Activate() override;
+    void Text13_Change();
+};
+
+// "Preferences - Printing 1".
+class Prefs3 : public PrefsPage {
+    Q_OBJECT
+public:
+    Prefs3();
+
+    QLineEdit* Text107 = nullptr;             // CustTwips
+    QLineEdit* Text207 = nullptr;             // RollSize
+    std::array<QLineEdit*, 4> TwipsBox{};     // Text203..Text206: Twips1..Twips4
+    QCheckBox* Check201 = nullptr;            // RollDefault
+    QCheckBox* Check203 = nullptr;            // InvToRoll
+    QCheckBox* Check205 = nullptr;            // AutoAdvance
+    QComboBox* Combo1 = nullptr;              // T2
+    QCheckBox* Check204 = nullptr;            // ItemsInclTax
+    QLabel* NoteItemsInclTax = nullptr;       // its note
+    QCheckBox* Check101 = nullptr;            // DefPrint
+    QCheckBox* Check202 = nullptr;            // PrintAsk
+    QComboBox* Combo2 = nullptr;              // T4
+    std::array<QRadioButton*, 8> Option20x{}; // Option201..Option208
+    std::array<QLabel*, 12> ColumnCaption{};
+    std::array<QLineEdit*, 12> ColumnPos{}; // ColumnPos1..ColumnPos12
+    QRadioButton* OptionLoRes = nullptr;    // "640x480"
+    QRadioButton* OptionMedRes = nullptr;   // "800x600"
+    QRadioButton* OptionHiRes = nullptr;    // "1024x768"
+    QLineEdit* TextSPrintSize = nullptr;
+    QLineEdit* TextPPrintSize = nullptr;
+    QPushButton* CommandEdit = nullptr; // "&Edit" / "&Update"
+
+    void Form_Activate() override;
+    // Loads layout 201..208 into the editor.
+    void Option20x_Click(int index);
+    void Resolution_Click(int resolution); // 0 LoRes, 1 MedRes, 2 HiRes
+    void CommandEdit_Click();
+    bool editing() const { return editing_; }
+    // The ItemsInclTax box follows PrintTax of the Printing 2 page.
+    void followPrintTax(bool printTax);
+
+private:
+    void showLoaded();
+    void setEditMode(bool on);
+    int selectedLayout() const;
+    bool editing_ = false;
+};
+
+// "Preferences - Printing 2".
+class Prefs4 : public PrefsPage {
+    Q_OBJECT
+public:
+    Prefs4();
+
+    QLineEdit* Text18 = nullptr;   // Group05
+    QLineEdit* Text20 = nullptr;   // Group06 (disabled)
+    QCheckBox* Check102 = nullptr; // PrintTax
+    QCheckBox* Check103 = nullptr; // PrintTax (disabled)
+    QLineEdit* Text121 = nullptr;  // PrintTitle1
+    QLineEdit* Text102 = nullptr;  // PrintTitle2
+    QLineEdit* Text104 = nullptr;  // PrintTitle4
+    QLineEdit* Text103 = nullptr;  // PrintTitle3, hidden
+    QLineEdit* Text101 = nullptr;  // Footer1
+    QLineEdit* Text105 = nullptr;  // Footer2
+    QLineEdit* Text108 = nullptr;  // Footer4
+    QLineEdit* Text106 = nullptr;  // Footer3
+    QCheckBox* Check114 = nullptr; // CoyCheck
+    QLineEdit* Text120 = nullptr;  // IRDNo
+    QLineEdit* Text111 = nullptr;  // Merchant
+    QLineEdit* Text114 = nullptr;  // CoyName
+    QLineEdit* Text115 = nullptr;  // Address1
+    QLineEdit* Text116 = nullptr;  // Address2
+    QLineEdit* Text117 = nullptr;  // CityState
+    QLineEdit* Text118 = nullptr;  // PhoneNo
+    QLineEdit* Text119 = nullptr;  // FaxNo
+    QLineEdit* Text201 = nullptr;  // A4Index
+    QLineEdit* Text202 = nullptr;  // RollIndex
+    QLineEdit* Text1 = nullptr;    // T1
+};
+
+// "Preferences - Networking".
+class MorePrefs : public PrefsPage {
+    Q_OBJECT
+public:
+    MorePrefs();
+
+    QLineEdit* T18 = nullptr;   // CompName
+    QLineEdit* T19 = nullptr;   // ShareName
+    QLineEdit* T04 = nullptr;   // InventoryLocation
+    QComboBox* C01 = nullptr;   // InventoryConnect (locked)
+    QLineEdit* T01 = nullptr;   // InventoryName
+    QLineEdit* T13 = nullptr;   // InventoryTable
+    QCheckBox* Chk18 = nullptr; // InventoryNetwork
+    QLineEdit* T02 = nullptr;   // CustomerLocation
+    QComboBox* C02 = nullptr;   // CustomerConnect (locked)
+    QLineEdit* T05 = nullptr;   // CustomerName
+    QLineEdit* T12 = nullptr;   // CustomerTable
+    QCheckBox* Chk01 = nullptr; // CustomerNetwork
+    QLineEdit* T07 = nullptr;   // SalesRecordsLocation
+    QCheckBox* Chk02 = nullptr; // YN6
+    QLineEdit* T03 = nullptr;   // GlobalLocation
+    QCheckBox* Chk03 = nullptr; // GlobalNetwork
+    QCheckBox* Chk04 = nullptr; // LocalNetwork
+};
+
+// The page window of a page, created hidden on first touch.
+PrefsPage& pageWindow(Page p);
+bool pageWindowExists(Page p);
+
+// Unloads the windows of the five pages, `last` last (the store's
+// unloadPageWindows hook, which every page window puts in place).
+void unloadPageWindows(Page last);
+
+} // namespace bv::startup

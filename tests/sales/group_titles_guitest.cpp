@@ -1,0 +1,163 @@
+// The group-title editor: what its OK saves, where it returns, and how it
+// keeps the titles when they cannot be saved.
+#include "app/flags.h"
+#include "app/forms.h"
+#include "app/state.h"
+#include "app/window_support_ui.h"
+#include "data/data_files.h"
+#include "data/global_record.h"
+#include "data/interlock.h"
+#include "platform/dialogs.h"
+#include "sales/group_titles_ui.h"
+#include "sales/sales_screen_ui.h"
+#include "sales/standins_ui.h"
+#include "startup/maintenance_hub_ui.h"
+#include "startup/settings_store.h"
+#include "support/gui_main.h"
+#include "support/till_folder.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace bv;
+using app::Forms;
+using platform::DialogScript;
+using platform::MsgResult;
+using sales::Form2;
+
+class GroupTitlesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TillFolder> folder;
+    std::unique_ptr<test::QuietSeams> seams;
+    std::unique_ptr<DialogScript> dialogs;
+
+    QStringList stored() {
+        return data::readGroupTitles(
+            *db::Database::openPrivate(folder->file(QStringLiteral("Prefs.mdb"))));
+    }
+    Form2& openEditor() {
+        auto& f = Forms::show<Form2>();
+        QCoreApplication::processEvents();
+        return f;
+    }
+
+private slots:
+    void init() {
+        app::resetState();
+        app::resetFlags();
+        startup::resetSettings();
+        folder = std::make_unique<test::TillFolder>();
+        QVERIFY2(folder->ok(), qPrintable(folder->error()));
+        seams = std::make_unique<test::QuietSeams>();
+        dialogs = std::make_unique<DialogScript>();
+        data::openLocalFile(QStringLiteral("Prefs.mdb"))
+            ->exec(QStringLiteral("UPDATE Global SET Group01 = 'Fruit', Group07 = 'Veg'"));
+    }
+    void cleanup() {
+        Forms::unloadAll();
+        test::flushDeferredDeletes();
+        const int unexpected = dialogs->unexpected();
+        for (const QString& t : dialogs->texts())
+            if (unexpected) qWarning("box shown: %s", qPrintable(t));
+        dialogs.reset();
+        seams.reset();
+        startup::resetSettings();
+        folder.reset();
+        QCOMPARE(unexpected, 0);
+    }
+
+    void okSavesOnlyTheEditedTitleAndCaptionsTheBar() {
+        Form2& f = openEditor();
+        QCOMPARE(f.title(1), QStringLiteral("Fruit"));
+        // Another till moves the shared record on while the editor is open.
+        db::Database::openPrivate(folder->file(QStringLiteral("Prefs.mdb")))
+            ->exec(QStringLiteral("UPDATE Global SET N1 = 1, T1 = 'Milk', RefNumber = 77, "
+                                  "Group02 = 'Dairy'"));
+        f.Text(7)->clear();
+        f.Text(3)->setText(QStringLiteral("Bread & Cakes"));
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QVERIFY(!Forms::exists<Form2>());
+
+        const QStringList titles = stored();
+        QCOMPARE(titles[0], QStringLiteral("Fruit"));
+        QCOMPARE(titles[1], QStringLiteral("Dairy"));
+        QCOMPARE(titles[2], QStringLiteral("Bread & Cakes"));
+        QCOMPARE(titles[6], QString());
+        const auto locks = data::readGlobalLocks(
+            *db::Database::openPrivate(folder->file(QStringLiteral("Prefs.mdb"))));
+        QCOMPARE(locks.N1, 1);
+        QCOMPARE(locks.T1, QStringLiteral("Milk"));
+        QCOMPARE(locks.RefNumber, 77);
+
+        auto& screen = Forms::get<sales::Form1>();
+        QCOMPARE(screen.groupButton(3)->text(), QStringLiteral("Bread && Cakes"));
+        QCOMPARE(screen.groupButton(7)->text(), QString());
+        QVERIFY(screen.isEnabled());
+        // Opened from the hub: back to the hub.
+        QVERIFY(Forms::get<startup::Form14>().designVisible());
+        QVERIFY(Forms::get<startup::Form14>().isEnabled());
+    }
+
+    void aWarningWithAssistMessagesAndTheStockWindowsListRefilled() {
+        app::state().settings.AssistMessages = true;
+        auto& stock = Forms::get<sales::Form60>();
+        QCOMPARE(stock.GroupCombo->count(), 20);
+        stock.GroupCombo->clear();
+        app::flags().GroupsFromStock = true;
+        stock.setEnabled(false);
+        Form2& f = openEditor();
+        QVERIFY(f.Image1->isVisibleTo(&f));
+        f.Text(7)->clear();
+        dialogs->answer(MsgResult::Ok);
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QCOMPARE(dialogs->shown().at(0).msg.title, QStringLiteral("Group Name Changes Made?"));
+        QCOMPARE(stock.GroupCombo->count(), 20);
+        QCOMPARE(stock.GroupCombo->itemText(0), QStringLiteral("Fruit"));
+        QCOMPARE(stock.GroupCombo->itemText(6), QString());
+        // Opened from the stock window: back there, the sales screen disabled.
+        QVERIFY(stock.isEnabled() && stock.designVisible());
+        QVERIFY(!Forms::get<sales::Form1>().isEnabled());
+        QVERIFY(!Forms::exists<startup::Form14>());
+    }
+
+    void enterRunsOkAndATitleTooLongKeepsTheEditorOpen() {
+        Form2& f = openEditor();
+        QVERIFY(!f.Image1->isVisibleTo(&f)); // assist messages off
+        f.Text(2)->setText(QStringLiteral("Deli"));
+        f.Text(5)->setText(QString(51, QLatin1Char('x')));
+        f.Text(5)->setFocus();
+        dialogs->answer(MsgResult::Ok);
+        QTest::keyClick(f.Text(5), Qt::Key_Return);
+        QCOMPARE(dialogs->shown().back().msg.title, QStringLiteral("Entry Error"));
+        QVERIFY(Forms::exists<Form2>());
+        QCOMPARE(f.Text(5)->text().size(), 51);
+        QCOMPARE(stored()[1], QString()); // nothing saved, not even the good one
+
+        f.Text(5)->setText(QString(50, QLatin1Char('x')));
+        // The sales screen, loaded by the first OK, turned assist messages on.
+        dialogs->answer(MsgResult::Ok);
+        QTest::keyClick(f.Text(2), Qt::Key_Enter);
+        QVERIFY(!Forms::exists<Form2>());
+        QCOMPARE(stored()[1], QStringLiteral("Deli"));
+        QCOMPARE(stored()[4].size(), 50);
+    }
+
+    void leavingABoxWithFiftyOneCharactersWarns() {
+        Form2& f = openEditor();
+        f.activateWindow();
+        f.Text(1)->setFocus();
+        f.Text(1)->setText(QString(51, QLatin1Char('y')));
+        dialogs->answer(MsgResult::Ok);
+        QTest::keyClick(f.Text(1), Qt::Key_Tab);
+        QCOMPARE(dialogs->shown().size(), size_t(1));
+        QCOMPARE(dialogs->shown().back().msg.title, QStringLiteral("Too Many Characters"));
+    }
+};
+
+BV_GUI_TEST_MAIN(GroupTitlesTest)
+#include "group_titles_guitest.moc"

@@ -1,0 +1,58 @@
+// The group-title store writes back only what the owner edited.
+#include "data/global_record.h"
+#include "data/interlock.h"
+#include "sales/group_titles.h"
+#include "support/till_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace bv;
+
+namespace {
+
+TEST(GroupTitleStore, SavingOneTitleLeavesWhatAnotherTillWroteMeanwhile) {
+    test::TillFolder folder;
+    ASSERT_TRUE(folder.ok());
+    sales::GroupTitleStore store(sales::openGlobalPrefs());
+
+    // Another till takes locks, an item slot, a serial number and renames a
+    // group while this one's editor is open.
+    auto other = db::Database::openPrivate(folder.file(QStringLiteral("Prefs.mdb")));
+    other->exec(QStringLiteral("UPDATE Global SET N1 = 1, N2 = 1, T1 = 'Milk', T2 = 'Eggs', "
+                               "RefNumber = 1234, Group02 = 'Dairy'"));
+
+    QStringList edited = store.titles();
+    edited[0] = QStringLiteral("Bakery");
+    EXPECT_EQ(store.save(edited), 1);
+
+    const data::GlobalLocks locks = data::readGlobalLocks(*other);
+    EXPECT_EQ(locks.N1, 1);
+    EXPECT_EQ(locks.N2, 1);
+    EXPECT_EQ(locks.T1, QStringLiteral("Milk"));
+    EXPECT_EQ(locks.T2, QStringLiteral("Eggs"));
+    EXPECT_EQ(locks.RefNumber, 1234);
+    const QStringList stored = data::readGroupTitles(*other);
+    EXPECT_EQ(stored[0], QStringLiteral("Bakery"));
+    EXPECT_EQ(stored[1], QStringLiteral("Dairy"));
+
+    // Nothing edited since: nothing written, so the other till's next rename
+    // of group 1 stays too.
+    other->exec(QStringLiteral("UPDATE Global SET Group01 = 'Bread'"));
+    EXPECT_EQ(store.save(edited), 0);
+    EXPECT_EQ(data::readGroupTitles(*other)[0], QStringLiteral("Bread"));
+}
+
+TEST(GroupTitleStore, ATitleTooLongIsRefusedAndNothingIsWritten) {
+    test::TillFolder folder;
+    ASSERT_TRUE(folder.ok());
+    sales::GroupTitleStore store(sales::openGlobalPrefs());
+    QStringList edited = store.titles();
+    edited[0] = QStringLiteral("Fruit");
+    edited[1] = QString(51, QLatin1Char('x'));
+    EXPECT_THROW(store.save(edited), db::DbError);
+    EXPECT_EQ(data::readGroupTitles(*db::Database::open(folder.file("Prefs.mdb")))[0], QString());
+    edited[1] = QString(50, QLatin1Char('x'));
+    EXPECT_EQ(store.save(edited), 2);
+}
+
+} // namespace

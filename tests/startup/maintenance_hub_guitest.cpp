@@ -1,0 +1,180 @@
+// The maintenance hub as the holder of the till's price level, its
+// connection to the shared record and the till's side of the interlock.
+#include "app/flags.h"
+#include "app/forms.h"
+#include "app/state.h"
+#include "app/till_interlock.h"
+#include "data/data_files.h"
+#include "data/data_path.h"
+#include "data/interlock.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/recordset.h"
+#include "sales/standins_ui.h"
+#include "startup/maintenance_hub_ui.h"
+#include "startup/settings_store.h"
+#include "support/gui_main.h"
+#include "support/till_folder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace bv;
+using app::Forms;
+using platform::DialogScript;
+using startup::Form14;
+
+class MaintenanceHubTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TillFolder> folder;
+    std::unique_ptr<test::QuietSeams> seams;
+    std::unique_ptr<DialogScript> dialogs;
+    std::shared_ptr<db::Database> stock;
+
+    void addItem(const QString& item, const QVariant& priceGroup) {
+        stock->exec(QStringLiteral("INSERT INTO Table1 (Item, PriceGroup) VALUES (?, ?)"),
+                    {item, priceGroup});
+    }
+    QStringList storedPriceGroups() {
+        QStringList out;
+        for (const auto& r :
+             stock->query(QStringLiteral("SELECT PriceGroup FROM Table1 ORDER BY ID")))
+            out << r[0].toString();
+        return out;
+    }
+    void unloadHub() {
+        Forms::unload<Form14>();
+        test::flushDeferredDeletes();
+    }
+    QString storedT1() {
+        return data::openLocalFile(QStringLiteral("Prefs.mdb"))
+            ->scalar(QStringLiteral("SELECT T1 FROM Global"))
+            .toString();
+    }
+
+private slots:
+    void init() {
+        app::resetState();
+        app::resetFlags();
+        app::resetTillInterlocks();
+        startup::resetSettings();
+        folder = std::make_unique<test::TillFolder>();
+        QVERIFY2(folder->ok(), qPrintable(folder->error()));
+        seams = std::make_unique<test::QuietSeams>();
+        dialogs = std::make_unique<DialogScript>();
+        stock = data::openLocalFile(QStringLiteral("Stock.mdb"));
+    }
+    void cleanup() {
+        Forms::unloadAll();
+        test::flushDeferredDeletes();
+        const int unexpected = dialogs->unexpected();
+        dialogs.reset();
+        seams.reset();
+        stock.reset();
+        app::resetTillInterlocks();
+        startup::resetSettings();
+        folder.reset();
+        QCOMPARE(unexpected, 0);
+    }
+
+    void priceLevelIsTheFirstRowsAndIsWrittenBackOnlyWhenChanged() {
+        addItem(QStringLiteral("Pear"), QStringLiteral("Price C"));
+        addItem(QStringLiteral("Apple"), QStringLiteral("Special"));
+        {
+            Form14& hub = Forms::get<Form14>();
+            QVERIFY(!hub.designVisible());
+            QCOMPARE(hub.windowTitle(), QStringLiteral("Maintenance"));
+            QVERIFY(hub.Combo1->isEditable());
+            QCOMPARE(hub.Combo1->count(), 4);
+            QCOMPARE(hub.Combo1->currentText(), QStringLiteral("Price C"));
+            QCOMPARE(app::state().CurrentPriceGroup, QStringLiteral("Price C"));
+            // A change written by another window meanwhile is not overwritten
+            // by an unchanged box.
+            stock->exec(QStringLiteral("UPDATE Table1 SET PriceGroup = ? WHERE Item = ?"),
+                        {QStringLiteral("Price B"), QStringLiteral("Pear")});
+            unloadHub();
+        }
+        QCOMPARE(storedPriceGroups(),
+                 (QStringList{QStringLiteral("Price B"), QStringLiteral("Special")}));
+
+        Form14& hub = Forms::get<Form14>();
+        QCOMPARE(hub.Combo1->currentText(), QStringLiteral("Price B"));
+        hub.Combo1->lineEdit()->clear();
+        QTest::keyClicks(hub.Combo1->lineEdit(), QStringLiteral("Trade"));
+        QCOMPARE(app::state().CurrentPriceGroup, QStringLiteral("Trade"));
+        unloadHub();
+        QCOMPARE(storedPriceGroups(),
+                 (QStringList{QStringLiteral("Trade"), QStringLiteral("Special")}));
+    }
+
+    void emptyStockTableShowsPriceAAndWritesNothing() {
+        Form14& hub = Forms::get<Form14>();
+        QCOMPARE(hub.Combo1->currentText(), QStringLiteral("Price A"));
+        QCOMPARE(app::state().CurrentPriceGroup, QStringLiteral("Price A"));
+        hub.Combo1->setCurrentText(QStringLiteral("Special"));
+        unloadHub();
+        QCOMPARE(stock->scalar(QStringLiteral("SELECT COUNT(*) FROM Table1")).toInt(), 0);
+        QCOMPARE(app::state().CurrentPriceGroup, QStringLiteral("Special"));
+    }
+
+    void closeWithAnEmptyLevelSellsAtPriceAAndReturnsToLogIn() {
+        addItem(QStringLiteral("Pear"), QStringLiteral("Price C"));
+        Form14& hub = Forms::show<Form14>();
+        hub.Combo1->setCurrentText(QString());
+        QTest::mouseClick(hub.Command1, Qt::LeftButton);
+        test::flushDeferredDeletes();
+        QVERIFY(!Forms::exists<Form14>());
+        QVERIFY(Forms::get<sales::Form7>().designVisible());
+        QCOMPARE(app::state().CurrentPriceGroup, QStringLiteral("Price A"));
+        QCOMPARE(storedPriceGroups(), QStringList{QStringLiteral("Price A")});
+    }
+
+    void theTillsClaimOutlivesTheHub() {
+        QCOMPARE(Forms::get<Form14>().interlock().ClaimItemSlot(QStringLiteral("Pear")),
+                 data::SlotClaim::Slot1);
+        QCOMPARE(storedT1(), QStringLiteral("Pear"));
+        unloadHub();
+        // A newly loaded hub still knows this till's claim and frees it.
+        Forms::get<Form14>().interlock().FreeItemSlot(QStringLiteral("Pear"));
+        QCOMPARE(storedT1(), QStringLiteral("0"));
+    }
+
+    void sharedRecordFollowsTheRunsNetworkAnswer() {
+        QTemporaryDir mount;
+        const QString oldMount = data::mountRoot();
+        data::setMountRoot(mount.path());
+        QVERIFY(QDir(mount.path()).mkpath(QStringLiteral("SERVER/DATA/SHOP")));
+        const QString server = mount.path() + QStringLiteral("/SERVER/DATA/SHOP/Prefs.mdb");
+        QVERIFY(QFile::copy(folder->file("Prefs.mdb"), server));
+        data::openLocalFile(QStringLiteral("Prefs.mdb"))
+            ->exec(QStringLiteral("UPDATE Local SET CompName = ?, ShareName = ?, "
+                                  "GlobalLocation = ?, GlobalNetwork = 1"),
+                   {QStringLiteral("SERVER"), QStringLiteral("DATA"), QStringLiteral("SHOP")});
+        // The start screen's answer is held in the store, not yet written.
+        startup::settings().setFlag(QStringLiteral("LocalNetwork"), true);
+
+        Form14& hub = Forms::get<Form14>();
+        QVERIFY2(hub.Data1, qPrintable(hub.Data1Error));
+        QCOMPARE(QFileInfo(hub.Data1->path()).canonicalFilePath(),
+                 QFileInfo(server).canonicalFilePath());
+        // The stock file's own switch is unticked: it stays local.
+        QVERIFY(hub.Data2);
+        QCOMPARE(QFileInfo(hub.Data2->database().path()).canonicalFilePath(),
+                 QFileInfo(folder->file("Stock.mdb")).canonicalFilePath());
+        unloadHub();
+        db::Database::closeAll();
+        data::setMountRoot(oldMount);
+    }
+};
+
+BV_GUI_TEST_MAIN(MaintenanceHubTest)
+#include "maintenance_hub_guitest.moc"

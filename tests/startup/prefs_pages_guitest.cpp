@@ -1,0 +1,139 @@
+#include "app/forms.h"
+#include "app/state.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "startup/prefs_pages_ui.h"
+#include "support/gui_main.h"
+#include "support/till_folder.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+using bv::app::Forms;
+using bv::app::state;
+using bv::db::Database;
+using namespace bv::startup;
+
+namespace {
+
+// Runs the queued activations, then deletes what was unloaded.
+void settle() {
+    QCoreApplication::processEvents();
+    bv::test::flushDeferredDeletes();
+}
+
+// A check box takes a click on its box or its caption only.
+void clickCheck(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+} // namespace
+
+class PrefsPagesGuiTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<bv::test::TillFolder> folder;
+    std::unique_ptr<bv::test::QuietSeams> seams;
+    std::unique_ptr<bv::platform::DialogScript> dialogs;
+
+    QVariant stored(const QString& field) {
+        return Database::openPrivate(folder->file("Constant.mdb"))
+            ->scalar(QStringLiteral("SELECT %1 FROM Table2").arg(bv::db::quoteIdentifier(field)));
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<bv::test::TillFolder>();
+        QVERIFY(folder->ok());
+        seams = std::make_unique<bv::test::QuietSeams>();
+        dialogs = std::make_unique<bv::platform::DialogScript>();
+        bv::app::resetState();
+        resetSettings();
+    }
+    void cleanup() {
+        Forms::unloadAll();
+        settle();
+        resetSettings();
+        QCOMPARE(dialogs->unexpected(), 0);
+        dialogs.reset();
+        seams.reset();
+        folder.reset();
+    }
+
+    void tabButtonWritesThisPageAndShowsTheTarget() {
+        Form5& general = Forms::show<Form5>();
+        settle();
+        QVERIFY(!general.TabGeneral->isEnabled());
+        clickCheck(general.Check16);
+        QVERIFY(general.Check16->isChecked());
+        QCOMPARE(stored("YN3").toInt(), 0);
+
+        QTest::mouseClick(general.TabSettings, Qt::LeftButton);
+        settle();
+        QCOMPARE(stored("YN3").toInt(), 1);
+        QVERIFY(!general.designVisible());
+        QVERIFY(Forms::exists<Prefs2>());
+        Prefs2& pos = Forms::get<Prefs2>();
+        QVERIFY(pos.designVisible());
+        QVERIFY(!pos.TabSettings->isEnabled());
+        QVERIFY(pos.TabGeneral->isEnabled());
+        // The activation restored the rounding choice of a fresh record.
+        QVERIFY(pos.Option3->isChecked());
+
+        // A fresh record's empty auto-discount boxes keep the page.
+        dialogs->answer(bv::platform::MsgResult::Ok);
+        QTest::mouseClick(pos.TabGeneral, Qt::LeftButton);
+        settle();
+        QVERIFY(pos.designVisible());
+        QCOMPARE(dialogs->shown().size(), size_t(1));
+        QCOMPARE(dialogs->shown()[0].msg.title, QStringLiteral("Data Input Error"));
+    }
+
+    void okDestroysAllFivePagesAndWritesTheirChanges() {
+        for (Page p : kAllPages)
+            pageWindow(p);
+        Prefs4& printing2 = Forms::get<Prefs4>();
+        Prefs3& printing1 = Forms::get<Prefs3>();
+        QVERIFY(printing1.Check204->isEnabled());
+        // Unticking the tax data unticks and disables the Printing 1 box.
+        settings().setFlag(QStringLiteral("ItemsInclTax"), true);
+        QVERIFY(printing1.Check204->isChecked());
+        clickCheck(printing2.Check102);
+        QVERIFY(!printing1.Check204->isChecked());
+        QVERIFY(!printing1.Check204->isEnabled());
+
+        Form5& general = Forms::show<Form5>();
+        settle();
+        QTest::mouseClick(general.CommandOK, Qt::LeftButton);
+        settle();
+        QVERIFY(!Forms::exists<Form5>());
+        QVERIFY(!Forms::exists<Prefs2>());
+        QVERIFY(!Forms::exists<Prefs3>());
+        QVERIFY(!Forms::exists<Prefs4>());
+        QVERIFY(!Forms::exists<MorePrefs>());
+        for (Page p : kAllPages)
+            QVERIFY(!settings().exists(p));
+        QCOMPARE(stored("PrintTax").toInt(), 0);
+        QCOMPARE(stored("ItemsInclTax").toInt(), 0);
+    }
+
+    void pulseCountIsNeverEmptyOrZero() {
+        Prefs2& pos = Forms::get<Prefs2>();
+        pos.Text13->clear();
+        QCOMPARE(pos.Text13->text(), QStringLiteral("1"));
+        pos.Text13->setText(QStringLiteral("0"));
+        QCOMPARE(pos.Text13->text(), QStringLiteral("1"));
+        QCOMPARE(seams->beeps(), 2);
+        QCOMPARE(settings().text(QStringLiteral("Group10")), QStringLiteral("1"));
+        QTest::keyClicks(pos.Text13, QStringLiteral("2"));
+        QCOMPARE(settings().text(QStringLiteral("Group10")), QStringLiteral("12"));
+    }
+};
+
+BV_GUI_TEST_MAIN(PrefsPagesGuiTest)
+#include "prefs_pages_guitest.moc"

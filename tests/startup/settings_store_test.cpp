@@ -1,0 +1,371 @@
+#include "app/state.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "startup/settings_store.h"
+#include "support/till_folder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using bv::app::state;
+using bv::db::Database;
+using bv::db::DbError;
+using bv::platform::DialogScript;
+using bv::platform::MsgIcon;
+using namespace bv::startup;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
+        bv::app::resetState();
+        resetSettings();
+    }
+    void TearDown() override {
+        resetSettings();
+        EXPECT_EQ(dialogs.unexpected(), 0);
+    }
+
+    // A connection of its own, as another window or a test's look at the file.
+    std::shared_ptr<Database> constant() {
+        return Database::openPrivate(folder.file("Constant.mdb"));
+    }
+    QVariant stored(const QString& field) {
+        return constant()->scalar(
+            QStringLiteral("SELECT %1 FROM Table2").arg(bv::db::quoteIdentifier(field)));
+    }
+    void store(const QString& field, const QVariant& value) {
+        constant()->exec(
+            QStringLiteral("UPDATE Table2 SET %1 = ?").arg(bv::db::quoteIdentifier(field)),
+            {value});
+    }
+    // The fresh record leaves the auto-discount table and the floor limit
+    // empty, which the POS page does not let pass.
+    void fillPosNumbers() {
+        for (int i = 1; i <= 5; ++i) {
+            settings().setText(QStringLiteral("DCDoll%1").arg(i), "0.00");
+            settings().setText(QStringLiteral("DCPerc%1").arg(i), "0.00");
+        }
+        settings().setText("FloorLimit", "0.00");
+    }
+
+    bv::test::TillFolder folder;
+    bv::test::QuietSeams seams;
+    DialogScript dialogs;
+};
+
+TEST_F(SettingsStoreTest, RestoresSelectTheRadioOfTheStoredFlags) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> ticked;
+        int security, onEntry; // restoreSecurity, restoreSecurityOnEntry
+        int rounding;
+    };
+    const Case cases[] = {
+        {"nothing ticked", {}, 0, -1, 0},
+        {"Sec4 wins over Sec5", {"Sec4", "Sec5"}, 2, 2, 0},
+        {"Sec5 alone", {"Sec5"}, 1, 1, 0},
+        {"Sec6 alone", {"Sec6"}, 0, 0, 0},
+        {"Round4 nearest survives", {"Round4"}, 0, -1, 3},
+        {"Round1 before Round4", {"Round1", "Round4"}, 0, -1, 1},
+        {"Round2 down", {"Round2"}, 0, -1, 2},
+        {"Round3 no rounding", {"Round3"}, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSettings();
+        for (const char* f : {"Sec4", "Sec5", "Sec6", "Round1", "Round2", "Round3", "Round4"})
+            store(f, 0);
+        for (const char* f : c.ticked)
+            store(f, 1);
+
+        state().session.SecurityMode = 7;
+        EXPECT_EQ(settings().restoreSecurityOnEntry(), c.onEntry);
+        if (c.onEntry < 0) {
+            // The preference entry selects nothing: no flag changes, no mode.
+            EXPECT_EQ(state().session.SecurityMode, 7);
+            EXPECT_FALSE(settings().page(Page::General).hasChanges());
+        }
+        EXPECT_EQ(settings().restoreSecurity(), c.security);
+        EXPECT_EQ(state().session.SecurityMode, c.security);
+        EXPECT_EQ(settings().flag("Sec4"), c.security == 2);
+        EXPECT_EQ(settings().flag("Sec5"), c.security == 1);
+        EXPECT_EQ(settings().flag("Sec6"), c.security == 0);
+
+        state().settings.RoundingMode = 7;
+        EXPECT_EQ(settings().restoreRounding(), c.rounding);
+        EXPECT_EQ(state().settings.RoundingMode, c.rounding);
+        EXPECT_EQ(settings().flag("Round1"), c.rounding == 1);
+        EXPECT_EQ(settings().flag("Round2"), c.rounding == 2);
+        EXPECT_EQ(settings().flag("Round3"), c.rounding == 0);
+        EXPECT_EQ(settings().flag("Round4"), c.rounding == 3);
+    }
+}
+
+TEST_F(SettingsStoreTest, FreeAccessChosenForNoFlagReachesTheRecordAtTheNextOk) {
+    EXPECT_EQ(settings().restoreSecurity(), 0);
+    // A restore is a change held by the page, not a write.
+    EXPECT_EQ(stored("Sec6").toInt(), 0);
+    ASSERT_TRUE(settings().ok(Page::Networking));
+    EXPECT_EQ(stored("Sec6").toInt(), 1);
+    EXPECT_EQ(stored("Sec4").toInt(), 0);
+    EXPECT_FALSE(settings().exists(Page::General));
+}
+
+TEST_F(SettingsStoreTest, StoredNearestSurvivesThePosPageAndItsOk) {
+    store("Round4", 1);
+    fillPosNumbers();
+    EXPECT_EQ(settings().restoreRounding(), 3);
+    ASSERT_TRUE(settings().ok(Page::Pos));
+    EXPECT_EQ(stored("Round4").toInt(), 1);
+    EXPECT_EQ(stored("Round3").toInt(), 0);
+    EXPECT_EQ(settings().restoreRounding(), 3);
+}
+
+TEST_F(SettingsStoreTest, RoundingUnitChosenOnPosSurvivesATabAndAnOkElsewhere) {
+    EXPECT_EQ(settings().roundingUnit(), 0.0); // none chosen
+    fillPosNumbers();
+    settings().setText("RoundDoll", "0.05");
+    ASSERT_TRUE(settings().leaveByTab(Page::Pos, Page::General));
+    ASSERT_TRUE(settings().ok(Page::General));
+    EXPECT_FALSE(settings().exists(Page::Pos));
+    EXPECT_DOUBLE_EQ(settings().roundingUnit(), 0.05);
+    EXPECT_EQ(stored("RoundDoll").toString(), "0.05");
+}
+
+TEST_F(SettingsStoreTest, PosPageRefusesToBeLeftWithANumberMissing) {
+    settings().setText("Cheque", "Check");
+    dialogs.answer(bv::platform::MsgResult::Ok).answer(bv::platform::MsgResult::Ok);
+    EXPECT_FALSE(settings().leaveByTab(Page::Pos, Page::General));
+    EXPECT_FALSE(settings().ok(Page::Pos));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    for (const auto& shown : dialogs.shown()) {
+        EXPECT_EQ(shown.msg.text, "There is some problem with your values eg: Alpha and blanks "
+                                  "are not permitted. Please remedy and retry.");
+        EXPECT_EQ(shown.msg.title, "Data Input Error");
+        EXPECT_EQ(shown.msg.icon, MsgIcon::Warning);
+    }
+    EXPECT_EQ(seams.beeps(), 2);
+    EXPECT_EQ(stored("Cheque").toString(), "Cheque");
+    EXPECT_TRUE(settings().exists(Page::Pos));
+
+    // A text that is not strictly a number fails as well.
+    fillPosNumbers();
+    settings().setText("CommPort", "1x");
+    dialogs.answer(bv::platform::MsgResult::Ok);
+    EXPECT_FALSE(settings().leaveByTab(Page::Pos, Page::General));
+    settings().setText("CommPort", "1");
+    EXPECT_TRUE(settings().leaveByTab(Page::Pos, Page::General));
+    EXPECT_EQ(stored("Cheque").toString(), "Check");
+}
+
+TEST_F(SettingsStoreTest, PrintTaxUntickedOnPrinting2StoresItemsInclTaxUnticked) {
+    store("ItemsInclTax", 1);
+    EXPECT_TRUE(settings().flag("PrintTax"));
+    EXPECT_FALSE(settings().exists(Page::Printing1));
+    settings().setFlag("PrintTax", false);
+    EXPECT_FALSE(settings().flag("ItemsInclTax"));
+    ASSERT_TRUE(settings().ok(Page::Printing2));
+    EXPECT_EQ(stored("PrintTax").toInt(), 0);
+    EXPECT_EQ(stored("ItemsInclTax").toInt(), 0);
+
+    // Ticking it again leaves the box as it is.
+    settings().setFlag("ItemsInclTax", false);
+    settings().setFlag("PrintTax", true);
+    EXPECT_FALSE(settings().flag("ItemsInclTax"));
+}
+
+TEST_F(SettingsStoreTest, PrintTaxStoredUntickedUnticksItemsInclTaxWhenThePagesLoad) {
+    store("PrintTax", 0);
+    store("ItemsInclTax", 1);
+    EXPECT_FALSE(settings().flag("ItemsInclTax")); // Printing 1 first
+    resetSettings();
+    settings().page(Page::Printing2); // Printing 2 first
+    EXPECT_FALSE(settings().flag("ItemsInclTax"));
+}
+
+TEST_F(SettingsStoreTest, WritesOnlyTheFieldsThatChanged) {
+    settings().setText("Group01", "14");
+    settings().page(Page::Pos);
+    fillPosNumbers();
+    // Another window changes two fields the pages hold but did not change.
+    store("YN3", 1);
+    store("Cheque", "Check");
+    // Setting a field to the value it holds is no change.
+    settings().setFlag("YN3", false);
+    EXPECT_EQ(settings().page(Page::General).changedFields(), QStringList{"Group01"});
+
+    ASSERT_TRUE(settings().ok(Page::Pos));
+    EXPECT_EQ(stored("Group01").toString(), "14"); // General written at the destroy
+    EXPECT_EQ(stored("YN3").toInt(), 1);
+    EXPECT_EQ(stored("Cheque").toString(), "Check");
+}
+
+TEST_F(SettingsStoreTest, TemporaryChangesReachTheRecordWhenThePagesAreDestroyed) {
+    settings().setFlag("DefPrint", true);
+    settings().setFlag("StockCon1", true);
+    EXPECT_EQ(stored("DefPrint").toInt(), 0);
+    ASSERT_TRUE(settings().ok(Page::Networking));
+    EXPECT_EQ(stored("DefPrint").toInt(), 1);
+    EXPECT_EQ(stored("StockCon1").toInt(), 1);
+}
+
+TEST_F(SettingsStoreTest, OverlongCurrencyIsRefusedAtSaveAndNeverStored) {
+    fillPosNumbers();
+    settings().setText("Currency", "EURO");
+    const SaveResult r = settings().page(Page::Pos).write();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.field, "Currency");
+    EXPECT_EQ(r.limit, 3);
+    EXPECT_EQ(r.message, "Your text length is too long. The maximum length for this field is 3 "
+                         "characters. Please edit your entry.");
+    EXPECT_EQ(r.title, "Too Many Characters");
+    // Nothing of the page was written, not even its good fields.
+    EXPECT_EQ(stored("DCDoll1").toString(), "");
+
+    dialogs.answer(bv::platform::MsgResult::Ok);
+    EXPECT_FALSE(settings().ok(Page::Pos));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].msg.text, r.message);
+    EXPECT_EQ(dialogs.shown()[0].msg.title, "Too Many Characters");
+    EXPECT_TRUE(settings().exists(Page::Pos));
+    EXPECT_EQ(stored("Currency").toString(), "$");
+
+    settings().setText("Currency", "Fr");
+    EXPECT_TRUE(settings().ok(Page::Pos));
+    EXPECT_EQ(stored("Currency").toString(), "Fr");
+    EXPECT_EQ(state().settings.CurrencySymbol, "Fr");
+}
+
+TEST_F(SettingsStoreTest, OkTakesTheSnapshotsAndReturnsToItsCaller) {
+    int reopened = 0, hubs = 0, unloaded = 0;
+    settings().hooks().reopenLogin = [&] { ++reopened; };
+    settings().hooks().enableHub = [&] { ++hubs; };
+    settings().hooks().unloadPageWindows = [&](Page last) {
+        EXPECT_EQ(last, Page::General);
+        ++unloaded;
+    };
+    state().FontsApplied = true;
+    state().PrefsFromLogin = true;
+    state().settings.TaxName = "VAT";
+    settings().setText("Group05", "GST");
+    ASSERT_TRUE(settings().ok(Page::General));
+    // Only the Printing 2 page's own OK takes the tax name.
+    EXPECT_EQ(state().settings.TaxName, "VAT");
+    EXPECT_FALSE(state().FontsApplied);
+    EXPECT_FALSE(state().PrefsFromLogin);
+    EXPECT_EQ(state().settings.CurrencySymbol, "$");
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(hubs, 0);
+    EXPECT_EQ(unloaded, 1);
+    EXPECT_EQ(stored("Group05").toString(), "GST"); // written at the destroy
+
+    state().settings.AssistMessages = true;
+    settings().hooks().unloadPageWindows = {};
+    settings().setText("Group05", "HST");
+    dialogs.answer(bv::platform::MsgResult::Ok);
+    ASSERT_TRUE(settings().ok(Page::Printing2));
+    EXPECT_EQ(state().settings.TaxName, "HST");
+    EXPECT_EQ(hubs, 1);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].msg.title, "Updating Of Settings");
+    EXPECT_EQ(dialogs.shown()[0].msg.icon, MsgIcon::Information);
+    EXPECT_EQ(dialogs.shown()[0].msg.text,
+              "Please note that some changes (eg: Network paths) made to Preferences may not "
+              "update until Brevant is closed and restarted.");
+}
+
+TEST_F(SettingsStoreTest, StoredChoicesUsedInSqlComeFromTheirFixedLists) {
+    struct Case {
+        const char* order;
+        const char* column;
+        const char* orient;
+        bool descending;
+        const char* load;
+        const char* loadField;
+    };
+    const Case cases[] = {
+        {"Item", "Item", "ASC", false, "Item", "Item"},
+        {"UserDef3", "UserDef3A", "DESC", true, "NotLoaded", "NotLoaded"},
+        {"supplier", "Supplier", "desc", true, "stockno", "StockNo"},
+        {"Item\"; DROP TABLE Table1; --", "BarcodeNo", "DESC; --", false, "Price", "BarcodeNo"},
+        {"", "BarcodeNo", "", false, "", "BarcodeNo"},
+        {"UserDef6", "BarcodeNo", "sideways", false, "UserDef1", "BarcodeNo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        resetSettings();
+        store("TSSortOrder", c.order);
+        store("TSSortOrient", c.orient);
+        store("StockLoad", c.load);
+        EXPECT_EQ(settings().tsSortColumn(), c.column);
+        EXPECT_EQ(settings().tsSortDescending(), c.descending);
+        EXPECT_EQ(settings().stockLoadField(), c.loadField);
+    }
+}
+
+TEST_F(SettingsStoreTest, NamesAreThoseOfTheThreeRecords) {
+    EXPECT_EQ(SettingsStore::pageOf("Currency"), Page::Pos);
+    EXPECT_EQ(SettingsStore::pageOf("T1"), Page::Printing2); // label printer index
+    EXPECT_EQ(SettingsStore::pageOf("T2"), Page::Printing1); // roll font
+    EXPECT_EQ(SettingsStore::pageOf("YN1"), Page::Pos);
+    EXPECT_EQ(SettingsStore::pageOf("SSales1"), Page::Printing1);
+    EXPECT_EQ(SettingsStore::pageOf("CompName"), Page::Networking);
+    EXPECT_EQ(SettingsStore::recordOf(Page::Printing1, "PrintMult"), Record::PrintSettings);
+    // The GlobalRecord's fields and those other windows keep are not here.
+    for (const char* name : {"N1", "Group20", "Group03", "AutoBarCode", "Nonsense"}) {
+        EXPECT_FALSE(SettingsStore::holds(name)) << name;
+        EXPECT_THROW(settings().text(name), std::invalid_argument) << name;
+    }
+    // A page changes only what it binds: the General page's tax header copy
+    // is read-only there.
+    EXPECT_EQ(settings().page(Page::General).text("Group05"), "");
+    EXPECT_THROW(settings().page(Page::General).set("Group05", "GST"), std::invalid_argument);
+
+    EXPECT_EQ(settings().text("T2"), "Arial");
+    EXPECT_EQ(settings().number("Group01"), 10);
+    EXPECT_TRUE(settings().flag("EFTPOS"));
+    EXPECT_EQ(settings().localPaths().InventoryName, "Stock.mdb");
+}
+
+TEST_F(SettingsStoreTest, DrawerAsciiIsReadAsLastStoredNotAsEdited) {
+    store("DrawerASCII", "Chr");
+    fillPosNumbers();
+    settings().setText("DrawerASCII", "Hex");
+    EXPECT_EQ(settings().storedText("DrawerASCII"), "Chr");
+    ASSERT_TRUE(settings().leaveByTab(Page::Pos, Page::General));
+    EXPECT_EQ(settings().storedText("DrawerASCII"), "Hex");
+}
+
+TEST_F(SettingsStoreTest, MissingSettingsFileOrRowIsAClearErrorAndNothingIsMade) {
+    Database::closeAll();
+    ASSERT_TRUE(QFile::remove(folder.file("Constant.mdb")));
+    try {
+        settings().page(Page::General);
+        FAIL() << "no error for a missing Constant.mdb";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("Constant.mdb")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(settings().exists(Page::General));
+    EXPECT_FALSE(QFile::exists(folder.file("Constant.mdb")));
+    // The other file's page still works.
+    EXPECT_EQ(settings().text("CustomerName"), "Customer.mdb");
+}
+
+TEST_F(SettingsStoreTest, MissingSettingsRowIsAClearError) {
+    constant()->exec("DELETE FROM Table2");
+    try {
+        settings().text("Currency");
+        FAIL() << "no error for a missing settings row";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("missing")) << e.message().toStdString();
+    }
+    EXPECT_EQ(constant()->scalar("SELECT COUNT(*) FROM Table2").toInt(), 0);
+}
+
+} // namespace
