@@ -37,7 +37,7 @@ struct Till {
                          QStringLiteral("Group %1").arg(i % 20), QStringLiteral("each"),
                          (i % 97) * 0.5, i % 50, 1.1 + (i % 13), 1.0 + (i % 13)});
         tx.commit();
-            stock->exec(QStringLiteral("PRAGMA cache_size=-65536"));
+        stock->exec(QStringLiteral("PRAGMA cache_size=-65536"));
     }
 };
 

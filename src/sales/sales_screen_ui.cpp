@@ -569,11 +569,15 @@ void Form1::Form_Resize() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    // A close event only comes from the close box, the control menu or the
-    // window system, and is refused with a beep. The program's own ways out
-    // (Forms::unload, the quit procedure) do not go through a close event.
-    platform::beep();
-    event->ignore();
+    // The close box and the control menu reach here from the window system
+    // and are refused with a beep; a close asked by the program or by the
+    // system's own shutdown goes ahead.
+    if (event->spontaneous()) {
+        platform::beep();
+        event->ignore();
+        return;
+    }
+    FormBase::closeEvent(event);
 }
 
 void Form1::changeEvent(QEvent* event) {

@@ -15,9 +15,10 @@
 
 #include "stock_fixture.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 #include <memory>
@@ -264,12 +265,17 @@ private slots:
 
     void theCloseBoxOnlyBeeps() {
         Form1& f = startScreen();
-        QVERIFY(f.windowHandle());
-        f.windowHandle()->close();
-        QCoreApplication::processEvents();
+        // What the window system sends for the close box.
+        QCloseEvent box;
+        QSpontaneKeyEvent::setSpontaneous(&box);
+        qApp->notify(&f, &box);
         QCOMPARE(seams->beeps(), 1);
         QVERIFY(Forms::exists<Form1>());
         QVERIFY(f.designVisible());
+        // A close the program asks for goes ahead.
+        f.close();
+        QVERIFY(!Forms::exists<Form1>());
+        QCOMPARE(seams->beeps(), 1);
     }
 
     void aZeroSumSaleWithLinesIsStillOpen() {
