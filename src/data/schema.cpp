@@ -484,14 +484,27 @@ struct IndexDef {
     std::initializer_list<const char*> columns;
 };
 
-// The look-ups and report filters of the program. The item grid reads a
-// group's items in item order, so ("Group", "Item") serves both the group
-// filter and that order; a separate "Group" index would add nothing.
+// The look-ups and report filters of the program. The item grid reads the
+// first 62 items of a group in the till's sort order after every accepted
+// line, so each sort column has a ("Group", column) index: the grid then
+// reads 62 rows, not the whole group. ("Group", "Item") also serves the group
+// filter alone; a separate "Group" index would add nothing.
 const IndexDef kIndexes[] = {
     {"Stock.mdb", "Table1", {"BarcodeNo"}},
     {"Stock.mdb", "Table1", {"StockNo"}},
     {"Stock.mdb", "Table1", {"Item"}},
     {"Stock.mdb", "Table1", {"Group", "Item"}},
+    {"Stock.mdb", "Table1", {"Group", "BarcodeNo"}},
+    {"Stock.mdb", "Table1", {"Group", "Category"}},
+    {"Stock.mdb", "Table1", {"Group", "Cost"}},
+    {"Stock.mdb", "Table1", {"Group", "LongDescript"}},
+    {"Stock.mdb", "Table1", {"Group", "StockNo"}},
+    {"Stock.mdb", "Table1", {"Group", "Supplier"}},
+    {"Stock.mdb", "Table1", {"Group", "UserDef1A"}},
+    {"Stock.mdb", "Table1", {"Group", "UserDef2A"}},
+    {"Stock.mdb", "Table1", {"Group", "UserDef3A"}},
+    {"Stock.mdb", "Table1", {"Group", "UserDef4A"}},
+    {"Stock.mdb", "Table1", {"Group", "UserDef5A"}},
     {"Customer.mdb", "Table1", {"CustNo"}},
     {"Customer.mdb", "Table1", {"Surname"}},
     {"Customer.mdb", "Suppliers", {"SupplierNo"}},

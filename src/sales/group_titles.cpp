@@ -2,12 +2,14 @@
 
 #include "data/data_files.h"
 #include "data/global_record.h"
+#include "startup/settings_store.h"
 
 namespace bv::sales {
 
 std::shared_ptr<db::Database> openGlobalPrefs() {
-    const auto local = data::openLocalFile(QStringLiteral("Prefs.mdb"));
-    return data::openDataFile(data::MovableFile::Prefs, data::readLocalPaths(*local));
+    // The paths as the settings store holds them: the start screen's Remote
+    // or Local answer is held there, not yet in the file.
+    return data::openDataFile(data::MovableFile::Prefs, startup::settings().localPaths());
 }
 
 GroupTitleStore::GroupTitleStore(std::shared_ptr<db::Database> prefsGlobal)

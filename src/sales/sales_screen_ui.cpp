@@ -15,6 +15,7 @@
 #include "sales/tool_pictures_ui.h"
 #include "startup/conventions_ui.h"
 #include "startup/maintenance_hub_ui.h"
+#include "startup/settings_store.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -194,12 +195,12 @@ void Form1::Form_Load() {
     Form1Load = 1;
     setWindowState(Qt::WindowFullScreen);
     try {
-        const auto localPrefs = data::openLocalFile(QStringLiteral("Prefs.mdb"));
-        stock_ = data::openDataFile(data::MovableFile::Stock, data::readLocalPaths(*localPrefs));
-    } catch (const db::DbError&) {
-        // Every load of the grid then ends empty; the stock window and the
-        // start screen are where a missing stock file is reported.
+        stock_ = data::openDataFile(data::MovableFile::Stock, startup::settings().localPaths());
+    } catch (const db::DbError& e) {
+        // The grid stays empty; the operator is told why once, here.
         stock_.reset();
+        platform::MsgBox(e.message(), platform::MsgIcon::Critical,
+                         QStringLiteral("Stock Database Error"));
     }
     // Messages start on, and the Messages tool shows its on face to match.
     st().settings.AssistMessages = true;
