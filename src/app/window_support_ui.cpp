@@ -38,6 +38,10 @@ bool usable(const QPushButton* b) {
 } // namespace
 
 bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
+    // A release ends the press before it. The next press may be built at the
+    // same address (key events live on the stack of their sender) and must
+    // not be taken for the one that is travelling up to the parents.
+    if (event->type() == QEvent::KeyRelease) current_ = nullptr;
     if (event->type() != QEvent::KeyPress) return false;
     auto* target = qobject_cast<QWidget*>(watched);
     // Only keys aimed at this window's own controls; a message box over it is

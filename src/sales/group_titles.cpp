@@ -15,9 +15,15 @@ std::shared_ptr<db::Database> openGlobalPrefs() {
 GroupTitleStore::GroupTitleStore(std::shared_ptr<db::Database> prefsGlobal)
     : db_(std::move(prefsGlobal)), titles_(data::readGroupTitles(*db_)) {}
 
+GroupTitleStore::GroupTitleStore() {
+    for (int i = 0; i < data::kGroupCount; ++i)
+        titles_ << QString();
+}
+
 int GroupTitleStore::save(const QStringList& edited) {
     // Nothing edited: not even the write lock of the file is taken.
     if (edited == titles_) return 0;
+    if (!db_) db_ = openGlobalPrefs();
     const int written = data::writeChangedGroupTitles(*db_, titles_, edited);
     titles_ = edited;
     return written;

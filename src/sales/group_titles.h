@@ -19,6 +19,10 @@ class GroupTitleStore {
 public:
     // Reads the titles. Throws DbError.
     explicit GroupTitleStore(std::shared_ptr<db::Database> prefsGlobal);
+    // A store whose record could not be read: it holds twenty empty titles
+    // and opens the record at the first save, so that save writes only the
+    // titles typed since and never blanks the ones it did not see.
+    GroupTitleStore();
 
     // The titles as last read or saved, Group01 first.
     const QStringList& titles() const { return titles_; }
@@ -26,7 +30,8 @@ public:
     // Writes the titles of `edited` that differ from the ones held, and only
     // those, so a lock, item slot, serial number or title another till wrote
     // meanwhile stays as it is. Returns how many were written. Throws
-    // DbError (a title the record cannot hold); nothing is written then.
+    // DbError (a title the record cannot hold, a record that cannot be
+    // opened); nothing is written then.
     int save(const QStringList& edited);
 
 private:

@@ -11,7 +11,9 @@
 #include "startup/conventions_ui.h"
 #include "startup/maintenance_hub_ui.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +36,13 @@ Form2::Form2() {
     // only way out, and leaving saves.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    startup::setTwipsGeometry(this, 1200, 1200, 8880, 4560);
+    // Centred on the design canvas, so that it stays on the screen once
+    // scaled; the design's own font, so that the scaled texts keep their
+    // proportions.
+    startup::setTwipsGeometry(this, 360, 1320, 8880, 4560);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    setFont(font);
 
     auto* top = new QLabel(QStringLiteral("All items entered below must appear as Groups in your "
                                           "Inventory database. Enter in Column order starting top "
@@ -99,26 +107,31 @@ void Form2::Form_Load() {
     setFixedSize(size());
     try {
         store_ = std::make_unique<GroupTitleStore>(openGlobalPrefs());
-        const QStringList t = store_->titles();
-        for (int n = 1; n <= kTitles && n <= t.size(); ++n)
-            Text(n)->setText(t[n - 1]);
     } catch (const db::DbError&) {
-        // The boxes stay empty; a save then tries the record again.
-        store_.reset();
+        // The boxes stay empty, and a save writes only what is typed into
+        // them, so titles this window never saw are not blanked.
+        store_ = std::make_unique<GroupTitleStore>();
     }
+    const QStringList t = store_->titles();
+    for (int n = 1; n <= kTitles && n <= t.size(); ++n)
+        Text(n)->setText(t[n - 1]);
 }
 
 void Form2::Form_Activate() {
     Image1->setVisible(app::state().settings.AssistMessages);
 }
 
-bool Form2::closeStore() {
+bool Form2::saveTitles() {
     try {
-        if (!store_) store_ = std::make_unique<GroupTitleStore>(openGlobalPrefs());
         store_->save(titles());
     } catch (const db::DbError&) {
         return false;
     }
+    return true;
+}
+
+bool Form2::closeStore() {
+    if (!saveTitles()) return false;
     Forms::unload(*this);
     return true;
 }
@@ -126,11 +139,22 @@ bool Form2::closeStore() {
 void Form2::Form_Unload() {
     // Titles still unsaved when the program unloads the window go in now;
     // there is nobody left to tell of a failure.
-    if (!store_ || store_->titles() == titles()) return;
-    try {
-        store_->save(titles());
-    } catch (const db::DbError&) {
+    if (store_->titles() != titles()) saveTitles();
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // No control box: OK is the only way out, so a close from the window
+    // system (Alt+F4) is refused. The program's own close goes ahead.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
     }
+    FormBase::closeEvent(event);
+}
+
+void Form2::resizeEvent(QResizeEvent* event) {
+    FormBase::resizeEvent(event);
+    startup::resizeHandshake();
 }
 
 void Form2::MenuCaptions() {
@@ -142,10 +166,22 @@ void Form2::MenuCaptions() {
 }
 
 void Form2::Command1_Click() {
+    // Enter presses OK from inside a box without leaving it, so that box's
+    // own check has not run yet.
+    if (!startup::recheckLengths(this)) return;
     if (app::state().settings.AssistMessages)
         MsgBox(QStringLiteral("If you have changed any existing Group names, remember to change "
                               "your database Groups to match!"),
                MsgIcon::Warning, QStringLiteral("Group Name Changes Made?"));
+    // Saved before anything shows the titles: when the record refuses them
+    // the owner stays here with the typed titles, and no list or caption
+    // shows a title that is not stored.
+    if (!saveTitles()) {
+        MsgBox(QStringLiteral("Your entry text(s) appears to be too long (refer Help). Please "
+                              "retry."),
+               MsgIcon::Information, QStringLiteral("Entry Error"));
+        return;
+    }
     const QStringList t = titles();
     if (Forms::exists<Form60>()) {
         QComboBox* list = Forms::get<Form60>().GroupCombo;
@@ -153,15 +189,8 @@ void Form2::Command1_Click() {
         list->addItems(t);
     }
     Forms::get<Form1>().setEnabled(true);
+    // Captions, focus and the close; nothing is left to save by then.
     MenuCaptions();
-    // The save failed: the owner stays here with the typed titles rather than
-    // being sent back with the titles unsaved.
-    if (Forms::exists<Form2>() && &Forms::get<Form2>() == this) {
-        MsgBox(QStringLiteral("Your entry text(s) appears to be too long (refer Help). Please "
-                              "retry."),
-               MsgIcon::Information, QStringLiteral("Entry Error"));
-        return;
-    }
     if (app::flags().GroupsFromStock) {
         app::flags().GroupsFromStock = false;
         Form60& stock = Forms::get<Form60>();

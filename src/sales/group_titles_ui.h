@@ -56,7 +56,15 @@ public:
     // stays, with the typed titles) when the titles could not be saved.
     bool closeStore();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Writes the titles edited since the window was made. False when the
+    // record refused them; nothing is written then.
+    bool saveTitles();
+
     std::array<QLineEdit*, kTitles> boxes_{};
     std::unique_ptr<GroupTitleStore> store_;
     app::WindowKeys* keys_ = nullptr;

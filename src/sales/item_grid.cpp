@@ -35,6 +35,12 @@ constexpr std::array<const char*, 12> kSortColumns{
     "Supplier",  "UserDef1A", "UserDef2A", "UserDef3A", "UserDef4A",    "UserDef5A",
 };
 
+// TSSortOrder's list: the entries the preference page offers.
+constexpr std::array<const char*, 12> kSortChoices{
+    "BarcodeNo", "Category", "Cost",     "Item",     "LongDescript", "StockNo",
+    "Supplier",  "UserDef1", "UserDef2", "UserDef3", "UserDef4",     "UserDef5",
+};
+
 // The price columns are only ever set from kLevels, but a caller may have
 // filled the struct by hand: nothing outside the stock layout reaches SQL.
 bool isPriceColumn(const QString& name) {
@@ -68,6 +74,24 @@ void bindPriceColumns(PriceColumns& columns, const QString& priceGroup) {
 void bindSpecialFlagColumn(PriceColumns& columns, const QString& priceGroup) {
     if (const LevelColumns* l = findLevel(priceGroup); l && l->special)
         columns.SpecialFlagColumn = QLatin1String(l->special);
+}
+
+std::optional<GridSort> gridSort(const QString& tsSortOrder, const QString& tsSortOrient) {
+    const QString order = tsSortOrder.trimmed();
+    const QString orient = tsSortOrient.trimmed();
+    GridSort sort;
+    if (orient.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
+        sort.descending = true;
+    else if (orient.compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    for (const char* choice : kSortChoices) {
+        if (order.compare(QLatin1String(choice), Qt::CaseInsensitive) != 0) continue;
+        sort.column = QLatin1String(choice);
+        // The user-defined columns of the stock table carry an "A".
+        if (sort.column.startsWith(QLatin1String("UserDef"))) sort.column += QLatin1Char('A');
+        return sort;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> gridOrderBy(const QString& sortColumn, bool descending) {

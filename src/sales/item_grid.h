@@ -53,6 +53,17 @@ struct GridRequest {
     QString currencySymbol;
 };
 
+// The grid's order as the owner stored it: TSSortOrder, an entry of its fixed
+// list ("UserDef1".."UserDef5" stand for the stock columns UserDef1A..
+// UserDef5A), and TSSortOrient "ASC" or "DESC" (letter case and surrounding
+// spaces aside). Nothing when either is outside its list: the grid then
+// stays empty rather than guess an order.
+struct GridSort {
+    QString column; // a stock column
+    bool descending = false;
+};
+std::optional<GridSort> gridSort(const QString& tsSortOrder, const QString& tsSortOrient);
+
 // The ORDER BY of the grid: the sort column (one of the stock columns the
 // touch-screen sort offers) in the direction, ties by name. Nothing when the
 // column is not one of them.

@@ -282,11 +282,16 @@ void Form1::LoadSelectedTable() {
     bindSpecialFlagColumn(Columns, st().CurrentPriceGroup);
     req.group = st().SelectedGroup;
     req.columns = Columns;
-    req.sortColumn = gridSortColumn();
-    req.descending = gridSortDescending();
     req.currencySymbol = st().settings.CurrencySymbol;
+    // A stored order outside its lists ends the load as a failed query does.
+    const auto sort = gridSort(screenText(QStringLiteral("TSSortOrder")),
+                               screenText(QStringLiteral("TSSortOrient")));
     GridLoad load;
-    if (stock_) load = loadGrid(*stock_, req);
+    if (stock_ && sort) {
+        req.sortColumn = sort->column;
+        req.descending = sort->descending;
+        load = loadGrid(*stock_, req);
+    }
     for (int k = 1; k <= kItemButtons; ++k) {
         const auto i = static_cast<size_t>(k - 1);
         fillButton(k, i < load.cells.size() ? load.cells[i] : ItemCell{});
@@ -325,7 +330,10 @@ void Form1::ItemButton_Click(int k) {
 }
 
 void Form1::GroupButton_Click(int n) {
-    if (readerWanted()) showReaderWindow(true);
+    if (readerWanted()) {
+        Image11->hide();
+        showReaderWindow(true);
+    }
     for (auto* b : items_)
         b->setText(QString());
     st().SelectedGroup = Forms::get<Form2>().title(n);
@@ -343,7 +351,6 @@ bool Form1::readerShowing() const {
 }
 
 void Form1::showReaderWindow(bool emptyEntry) {
-    if (emptyEntry) Image11->hide();
     auto& r = Forms::get<Form19>();
     if (emptyEntry) r.BarcodeEntry()->clear();
     Forms::show(r);
@@ -437,7 +444,8 @@ void Form1::Image8_Click() {
                               "Schedule. Other HotKeys are available as shown on forms or "
                               "ToolTips."),
                MsgIcon::Information, QStringLiteral("Accessing Help"));
-    // F1 opens the help file once the help viewer is in place.
+    // Sending F1 to open the help file waits for the help viewer, which the
+    // program does not have yet.
 }
 
 void Form1::Image1_Click() {
@@ -515,7 +523,7 @@ void Form1::Image13_Click() {
 }
 
 void Form1::Image4_Click() {
-    Forms::get<Form7>().QuitProgram(QLatin1String(kQuitWarning));
+    if (Forms::get<Form7>().QuitProgram(QLatin1String(kQuitWarning))) return;
     // The operator chose not to quit.
     if (!saleIsOpen()) {
         if (readerShowing()) showReaderWindow(false);
@@ -583,12 +591,27 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::changeEvent(QEvent* event) {
     FormBase::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) Form_Resize();
+    if (event->type() == QEvent::WindowStateChange) queueResize();
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
     FormBase::resizeEvent(event);
-    Form_Resize();
+    queueResize();
+}
+
+void Form1::queueResize() {
+    // A change of state often comes with a resize as well; the window
+    // handles the pair once, or the reader window would be shown (and
+    // activated) twice.
+    if (resizeQueued_) return;
+    resizeQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            resizeQueued_ = false;
+            Form_Resize();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace bv::sales

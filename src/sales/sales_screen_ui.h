@@ -130,6 +130,9 @@ private:
     void buildControls();
     void applyButtonFonts();
     void fillButton(int k, const ItemCell& cell);
+    void queueResize();
+    // Shows the reader window and repaints it; `emptyEntry` empties its
+    // barcode box first.
     void showReaderWindow(bool emptyEntry);
     bool readerShowing() const;
     bool readerWanted() const;
@@ -139,6 +142,7 @@ private:
     std::array<ItemCell, kItemButtons> cache_{};
     std::shared_ptr<db::Database> stock_;
     app::WindowKeys* keys_ = nullptr;
+    bool resizeQueued_ = false;
 };
 
 } // namespace bv::sales

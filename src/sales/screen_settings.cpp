@@ -27,20 +27,4 @@ int previewPageHeight() {
     return 720;
 }
 
-QString gridSortColumn() {
-    try {
-        return startup::settings().tsSortColumn();
-    } catch (const db::DbError&) {
-        return {};
-    }
-}
-
-bool gridSortDescending() {
-    try {
-        return startup::settings().tsSortDescending();
-    } catch (const db::DbError&) {
-        return false;
-    }
-}
-
 } // namespace bv::sales

@@ -14,8 +14,4 @@ QString screenText(const QString& field);
 // for 640x480 (LoRes), 550 for 800x600 (MedRes), else 720.
 int previewPageHeight();
 
-// The stock column and direction the item buttons are ordered by.
-QString gridSortColumn();
-bool gridSortDescending();
-
 } // namespace bv::sales

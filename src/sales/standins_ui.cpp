@@ -76,13 +76,14 @@ Form7::Form7() {
     titled(this, QStringLiteral("Log In/Out"));
 }
 
-void Form7::QuitProgram(const QString& strongWarning) {
+bool Form7::QuitProgram(const QString& strongWarning) {
     const QString title = QStringLiteral("Quit Brevant?");
     const bool yes =
         saleIsOpen() ? platform::AskYesNo(strongWarning, title, platform::MsgIcon::Critical, true)
                      : platform::AskYesNo(QStringLiteral("Are you sure you wish to quit?"), title,
                                           platform::MsgIcon::Question);
     if (yes) QCoreApplication::exit(0);
+    return yes;
 }
 
 Calculator::Calculator() {

@@ -77,8 +77,10 @@ class Form7 : public app::FormBase {
 public:
     Form7();
     // Asks whether to quit (the caller's strong warning while a sale is
-    // open); on Yes ends the program. Returns when the operator said No.
-    void QuitProgram(const QString& strongWarning);
+    // open). True on Yes: the program is ending and the caller does nothing
+    // more, since the event loop only stops once the handler has returned.
+    // The sound, the print job and the backup come with the log-in window.
+    bool QuitProgram(const QString& strongWarning);
 };
 
 // Stand-in: the calculator "Calculator".

@@ -2,6 +2,7 @@
 
 #include "app/state.h"
 #include "data/number_text.h"
+#include "platform/db.h"
 #include "startup/settings_store.h"
 
 namespace bv::startup {
@@ -79,7 +80,12 @@ void loadLayout(const PageValues& printing1, Layout layout, ColumnLayout& into) 
 namespace {
 void loadInto(Layout layout) {
     SettingsStore& s = settings();
-    loadLayout(s.page(Page::Printing1), layout, s.columns());
+    try {
+        loadLayout(s.page(Page::Printing1), layout, s.columns());
+    } catch (const db::DbError&) {
+        // Loading never reports: the listing draws at the positions loaded
+        // before.
+    }
 }
 } // namespace
 
@@ -115,7 +121,12 @@ int previewPageHeight(const PageValues& printing1) {
 }
 
 void applyPreviewPageHeight() {
-    app::state().settings.PreviewPageHeight = previewPageHeight(settings().page(Page::Printing1));
+    try {
+        app::state().settings.PreviewPageHeight =
+            previewPageHeight(settings().page(Page::Printing1));
+    } catch (const db::DbError&) {
+        // The height in force stays; listings still page.
+    }
 }
 
 } // namespace bv::startup

@@ -49,7 +49,8 @@ std::array<QString, 12> layoutCaptions(Layout layout);
 void loadLayout(const PageValues& printing1, Layout layout, ColumnLayout& into);
 
 // The loaders of the Printing 1 page: each loads its layout into
-// settings().columns(), creating the page when it does not exist.
+// settings().columns(), creating the page when it does not exist. A loader
+// reports nothing: when the record cannot be read the set stays as it was.
 void PreOption201click(); // SSales
 void PreOption202Click(); // SDay
 void PreOption203Click(); // SSum
@@ -63,7 +64,8 @@ void PreOption208Click(); // PStock
 // Printing 1 page: 420 with LoRes, else 550 with MedRes, else 720.
 int previewPageHeight(const PageValues& printing1);
 // SettingsSnapshot::PreviewPageHeight := the height above, from the store
-// (the sales screen's load and the layout editor's Update).
+// (the sales screen's load and the layout editor's Update); left as it is
+// when the record cannot be read.
 void applyPreviewPageHeight();
 
 } // namespace bv::startup

@@ -4,8 +4,10 @@
 #include "platform/dialogs.h"
 #include "platform/seams.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
@@ -152,17 +154,44 @@ public:
         return false;
     }
 
+    // The save-time check of a save started by `trigger`.
+    bool recheck(QLineEdit* box, const QWidget* trigger) {
+        // A button pressed while the focus was in the box first takes the
+        // focus, which this check refused a moment ago with its warning; the
+        // click that follows is the same press and is refused without
+        // showing the warning twice.
+        const bool samePress = trigger && refusedTaker_ == trigger && refusedText_ == box->text() &&
+                               refusedAt_.isValid() && refusedAt_.elapsed() < kSamePressMs;
+        refusedTaker_ = nullptr;
+        if (!samePress) return check(box);
+        takeFocusBack(box);
+        return false;
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (QLineEdit* box = leftBox(watched, event)) {
             if (clearSkip_) app::state().SkipSelectAll = false;
-            check(box);
+            // During a focus-out the control taking the focus already holds it.
+            QPointer<QWidget> taker(QApplication::focusWidget());
+            refusedTaker_ = nullptr;
+            if (!check(box)) {
+                refusedTaker_ = taker;
+                refusedText_ = box->text();
+                refusedAt_.start();
+            }
         }
         return false;
     }
 
 private:
+    // Longer than a shortcut's animated click, short enough that a later
+    // press of the same button is not taken for it.
+    static constexpr qint64 kSamePressMs = 400;
     int limit_;
     bool clearSkip_;
+    QPointer<QWidget> refusedTaker_;
+    QString refusedText_;
+    QElapsedTimer refusedAt_;
 };
 
 class NumberCheckFilter : public QObject {
@@ -278,16 +307,16 @@ void attachNumberCheck(QLineEdit* box, const QString& fallback, bool money) {
     box->installEventFilter(check);
 }
 
-bool recheckLength(QLineEdit* box) {
+bool recheckLength(QLineEdit* box, const QWidget* trigger) {
     if (!box) return true;
     auto* check = attached<LengthCheck>(box, kLengthCheckName);
-    return !check || check->check(box);
+    return !check || check->recheck(box, trigger);
 }
 
-bool recheckLengths(QWidget* window) {
+bool recheckLengths(QWidget* window, const QWidget* trigger) {
     if (!window) return true;
     for (QLineEdit* box : window->findChildren<QLineEdit*>())
-        if (!recheckLength(box)) return false;
+        if (!recheckLength(box, trigger)) return false;
     return true;
 }
 

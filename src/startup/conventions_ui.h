@@ -54,10 +54,12 @@ void attachNumberCheck(QLineEdit* box, const QString& fallback, bool money = fal
 // At save time: the same test as the box's attached length check (a focus
 // change to another window can bypass the check on leaving). A text too long
 // shows the same warning, puts the focus back and gives false. A box without
-// a length check passes.
-bool recheckLength(QLineEdit* box);
+// a length check passes. `trigger` is the button that starts the save: when
+// its press took the focus from the box and the check on leaving has just
+// warned, the save is refused without a second warning.
+bool recheckLength(QLineEdit* box, const QWidget* trigger = nullptr);
 // Every box with a length check in the window, in its child order; stops at
 // the first that fails.
-bool recheckLengths(QWidget* window);
+bool recheckLengths(QWidget* window, const QWidget* trigger = nullptr);
 
 } // namespace bv::startup

@@ -6,7 +6,10 @@
 #include "platform/dialogs.h"
 #include "platform/password_hash.h"
 #include "platform/seams.h"
+#include "sales/sales_screen_ui.h"
+#include "sales/standins_ui.h"
 #include "startup/conventions_ui.h"
+#include "startup/maintenance_hub_ui.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -57,8 +60,9 @@ QString askMasked(const QString& prompt, const QString& title) {
 PrefsPage::PrefsPage(Page page) : page_(page), values_(&settings().page(page)) {
     setWindowTitle(pageCaption(page));
     setObjectName(QString::fromLatin1(metaObject()->className()));
-    if (!settings().hooks().unloadPageWindows)
-        settings().hooks().unloadPageWindows = [](Page last) { unloadPageWindows(last); };
+    installPageHooks();
+    // Full screen on the design canvas; Form_Load scales it.
+    setTwipsGeometry(this, 0, 0, 9600, 7200);
 
     auto* outer = new QVBoxLayout(this);
     grid_ = new QGridLayout;
@@ -111,6 +115,10 @@ QPushButton* PrefsPage::tabButton(Page p) const {
     return nullptr;
 }
 
+void PrefsPage::Form_Load() {
+    ScaleFormToScreen(this);
+}
+
 void PrefsPage::Form_Activate() {
     for (Page p : kAllPages)
         tabButton(p)->setEnabled(p != page_);
@@ -125,6 +133,9 @@ void PrefsPage::Form_Unload() {
 
 void PrefsPage::Tab_Click(Page target) {
     if (target == page_ || !values_) return;
+    // A box left for another window was never checked; the store refuses
+    // the text as well, but here the focus goes back to the box.
+    if (!recheckLengths(this, tabButton(target))) return;
     if (!settings().leaveByTab(page_, target)) return;
     PrefsPage& next = pageWindow(target);
     Forms::show(next);
@@ -134,6 +145,7 @@ void PrefsPage::Tab_Click(Page target) {
 
 void PrefsPage::CommandOK_Click() {
     if (!values_) return;
+    if (!recheckLengths(this, CommandOK)) return;
     settings().ok(page_);
 }
 
@@ -376,6 +388,11 @@ Form5::Form5() : PrefsPage(Page::General) {
 
 void Form5::Form_Activate() {
     PrefsPage::Form_Activate();
+}
+
+void Form5::resizeEvent(QResizeEvent* event) {
+    PrefsPage::resizeEvent(event);
+    resizeHandshake();
 }
 
 void Form5::Option4_Click() {
@@ -839,6 +856,11 @@ MorePrefs::MorePrefs() : PrefsPage(Page::Networking) {
     C02->setEnabled(false);
 }
 
+void MorePrefs::resizeEvent(QResizeEvent* event) {
+    PrefsPage::resizeEvent(event);
+    resizeHandshake();
+}
+
 // -------------------------------------------------------------- the registry
 
 PrefsPage& pageWindow(Page p) {
@@ -877,6 +899,32 @@ void unloadPageWindows(Page last) {
     for (Page p : kAllPages)
         if (p != last && pageWindowExists(p)) Forms::unload(pageWindow(p));
     if (pageWindowExists(last)) Forms::unload(pageWindow(last));
+}
+
+void installPageHooks() {
+    PrefsHooks& h = settings().hooks();
+    if (!h.unloadPageWindows) h.unloadPageWindows = [](Page last) { unloadPageWindows(last); };
+    if (!h.reopenLogin)
+        h.reopenLogin = [] {
+            // Afresh: the log-in window reads the new settings at its load.
+            Forms::unload<sales::Form7>();
+            Forms::show<sales::Form7>();
+        };
+    if (!h.enableHub)
+        h.enableHub = [] {
+            // Only a hub that is there: loading one now would open its files
+            // for nothing.
+            if (Forms::exists<Form14>()) Forms::get<Form14>().setEnabled(true);
+        };
+}
+
+Form5& enterPreferences() {
+    settings().restoreSecurityOnEntry();
+    Form5& general = Forms::get<Form5>();
+    Forms::show(general);
+    general.setEnabled(true);
+    if (Forms::exists<sales::Form1>()) Forms::get<sales::Form1>().setEnabled(false);
+    return general;
 }
 
 } // namespace bv::startup

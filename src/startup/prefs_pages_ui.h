@@ -29,6 +29,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QResizeEvent;
 
 namespace bv::app {
 class WindowKeys;
@@ -55,6 +56,7 @@ public:
 
     QPushButton* tabButton(Page p) const;
 
+    void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload() override;
 
@@ -157,6 +159,9 @@ public:
     void Option5_Click();
     void Option6_Click();
     void Command2_Click(); // change the administrator password
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // "Preferences - POS Settings".
@@ -303,6 +308,9 @@ public:
     QLineEdit* T03 = nullptr;   // GlobalLocation
     QCheckBox* Chk03 = nullptr; // GlobalNetwork
     QCheckBox* Chk04 = nullptr; // LocalNetwork
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // The page window of a page, created hidden on first touch.
@@ -312,5 +320,18 @@ bool pageWindowExists(Page p);
 // Unloads the windows of the five pages, `last` last (the store's
 // unloadPageWindows hook, which every page window puts in place).
 void unloadPageWindows(Page last);
+
+// Puts the window layer's part of the store's OK in place (done by every
+// page window; idempotent): the five windows unloaded, the log-in window
+// made anew and shown when the preferences were entered from it, else the
+// maintenance hub enabled again when it is loaded.
+void installPageHooks();
+
+// The way into the preferences from the log-in window and the maintenance
+// hub, after their password gate: the security choice restored (nothing
+// selected when no flag is ticked), the General page shown enabled and the
+// sales screen disabled. The caller sets PrefsFromLogin and hides or
+// disables itself.
+Form5& enterPreferences();
 
 } // namespace bv::startup

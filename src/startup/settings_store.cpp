@@ -397,11 +397,7 @@ PageValues& SettingsStore::page(Page p) {
     auto& slot = pages_.at(static_cast<size_t>(p));
     if (!slot) {
         slot = std::make_unique<PageValues>(p);
-        if (p == Page::Printing1) {
-            columns_ = std::make_unique<ColumnLayout>();
-            for (int k = 0; k < 12; ++k)
-                columns_->Caption.at(static_cast<size_t>(k)) = QString::number(k + 1);
-        }
+        if (p == Page::Printing1) columns_ = freshColumns();
         // Charges cannot include a tax that the prints leave out, whichever
         // of the two pages is read first: the Printing 2 page always comes
         // with the Printing 1 page, and its PrintTax decides.
@@ -669,8 +665,21 @@ void SettingsStore::destroyAll(Page last) {
     columns_.reset();
 }
 
+std::unique_ptr<ColumnLayout> SettingsStore::freshColumns() {
+    auto c = std::make_unique<ColumnLayout>();
+    for (int k = 0; k < 12; ++k)
+        c->Caption.at(static_cast<size_t>(k)) = QString::number(k + 1);
+    return c;
+}
+
 ColumnLayout& SettingsStore::columns() {
-    page(Page::Printing1);
+    try {
+        page(Page::Printing1);
+    } catch (const DbError&) {
+        // A listing draws with what is loaded (nothing, on a set never
+        // loaded) rather than fail because the settings file went away.
+        if (!columns_) columns_ = freshColumns();
+    }
     return *columns_;
 }
 

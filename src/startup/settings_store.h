@@ -252,10 +252,12 @@ public:
 
     // --- column layouts ------------------------------------------------------
     // The loaded layout belongs to the Printing 1 page: touching it creates
-    // that page; the preference OK drops it with the page.
+    // that page; the preference OK drops it with the page. When the page
+    // cannot be read, the set as it stands (empty if never loaded).
     ColumnLayout& columns();
 
 private:
+    static std::unique_ptr<ColumnLayout> freshColumns();
     bool writeOrReport(Page p, bool everything = false);
     std::array<std::unique_ptr<PageValues>, kPageCount> pages_;
     std::unique_ptr<ColumnLayout> columns_;

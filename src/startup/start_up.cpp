@@ -53,6 +53,17 @@ QString startProblem() {
                                          "read."),
                           e.message());
     }
+    // Every record a preference page reads, with every field it edits, so
+    // that no window finds its settings missing halfway through the run.
+    for (Page p : kAllPages) {
+        try {
+            PageValues probe(p);
+        } catch (const db::DbError& e) {
+            return withDetail(QStringLiteral("Brevant cannot start: the settings of this till "
+                                             "cannot be read."),
+                              e.message());
+        }
+    }
     return {};
 }
 

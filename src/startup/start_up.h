@@ -24,9 +24,10 @@ namespace bv::startup {
 
 // --- Before the first window ---------------------------------------------------
 
-// What stops the start: the settings file Constant.mdb or its settings record
-// cannot be read, or this till's data-path record (Local of Prefs.mdb) is
-// missing. Empty when the till can start. Nothing is ever created.
+// What stops the start: the settings file Constant.mdb, its settings or print
+// settings record (or a field a preference page edits) cannot be read, or
+// this till's data-path record (Local of Prefs.mdb) is missing. Empty when
+// the till can start. Nothing is ever created.
 QString startProblem();
 
 // --- Network test -------------------------------------------------------------

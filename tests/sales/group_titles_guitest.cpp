@@ -131,16 +131,30 @@ private slots:
         f.Text(2)->setText(QStringLiteral("Deli"));
         f.Text(5)->setText(QString(51, QLatin1Char('x')));
         f.Text(5)->setFocus();
+        // Enter never left the box; OK checks the limit itself.
         dialogs->answer(MsgResult::Ok);
         QTest::keyClick(f.Text(5), Qt::Key_Return);
-        QCOMPARE(dialogs->shown().back().msg.title, QStringLiteral("Entry Error"));
+        QCOMPARE(dialogs->shown().size(), size_t(1));
+        QCOMPARE(dialogs->shown().back().msg.title, QStringLiteral("Too Many Characters"));
         QVERIFY(Forms::exists<Form2>());
         QCOMPARE(f.Text(5)->text().size(), 51);
         QCOMPARE(stored()[1], QString()); // nothing saved, not even the good one
+        QVERIFY(!Forms::exists<sales::Form1>());
 
+        // A record that refuses the save: "Entry Error", the typed titles
+        // stay and nothing else has moved.
         f.Text(5)->setText(QString(50, QLatin1Char('x')));
-        // The sales screen, loaded by the first OK, turned assist messages on.
+        auto other = db::Database::openPrivate(folder->file(QStringLiteral("Prefs.mdb")));
+        other->exec(QStringLiteral("ALTER TABLE Global RENAME TO Held"));
         dialogs->answer(MsgResult::Ok);
+        QTest::keyClick(f.Text(2), Qt::Key_Enter);
+        QCOMPARE(dialogs->shown().back().msg.title, QStringLiteral("Entry Error"));
+        QVERIFY(Forms::exists<Form2>());
+        QCOMPARE(f.title(2), QStringLiteral("Deli"));
+        QVERIFY(!Forms::exists<sales::Form1>());
+        QVERIFY(!Forms::exists<startup::Form14>());
+
+        other->exec(QStringLiteral("ALTER TABLE Held RENAME TO Global"));
         QTest::keyClick(f.Text(2), Qt::Key_Enter);
         QVERIFY(!Forms::exists<Form2>());
         QCOMPARE(stored()[1], QStringLiteral("Deli"));

@@ -55,4 +55,22 @@ TEST(GroupTitleStore, ATitleTooLongIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(store.save(edited), 2);
 }
 
+TEST(GroupTitleStore, AStoreThatCouldNotReadWritesOnlyWhatWasTyped) {
+    test::TillFolder folder;
+    ASSERT_TRUE(folder.ok());
+    auto prefs = db::Database::open(folder.file(QStringLiteral("Prefs.mdb")));
+    prefs->exec(QStringLiteral("UPDATE Global SET Group01 = 'Fruit', Group02 = 'Veg'"));
+    // The window shows empty boxes when the record could not be read; the
+    // owner types title 3 only.
+    sales::GroupTitleStore store;
+    QStringList edited = store.titles();
+    ASSERT_EQ(edited.size(), 20);
+    EXPECT_EQ(store.save(edited), 0);
+    edited[2] = QStringLiteral("Deli");
+    EXPECT_EQ(store.save(edited), 1);
+    const QStringList stored = data::readGroupTitles(*prefs);
+    EXPECT_EQ(stored.mid(0, 3), (QStringList{QStringLiteral("Fruit"), QStringLiteral("Veg"),
+                                             QStringLiteral("Deli")}));
+}
+
 } // namespace

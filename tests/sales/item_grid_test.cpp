@@ -95,6 +95,37 @@ TEST_F(ItemGrid, AColumnOutsideTheFixedListLoadsNothing) {
     EXPECT_FALSE(sales::loadGrid(*stock, r).ok);
 }
 
+TEST(GridSort, StoredChoicesMapThroughTheirFixedLists) {
+    struct Case {
+        const char* order;
+        const char* orient;
+        const char* column; // nullptr: refused
+        bool descending;
+    };
+    const Case cases[] = {
+        {"Item", "ASC", "Item", false},
+        {"Cost", "DESC", "Cost", true},
+        {"UserDef2", "ASC", "UserDef2A", false},
+        {" cost ", "desc", "Cost", true}, // as the engine took names and keywords
+        {"UserDef2A", "ASC", nullptr, false},
+        {"Group", "ASC", nullptr, false},
+        {"Item; DROP TABLE Table1", "ASC", nullptr, false},
+        {"Item", "ASC, Cost", nullptr, false},
+        {"Item", "", nullptr, false},
+        {"", "ASC", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const auto sort = sales::gridSort(QLatin1String(c.order), QLatin1String(c.orient));
+        if (!c.column) {
+            EXPECT_FALSE(sort) << c.order << " / " << c.orient;
+            continue;
+        }
+        ASSERT_TRUE(sort) << c.order << " / " << c.orient;
+        EXPECT_EQ(sort->column, QLatin1String(c.column)) << c.order;
+        EXPECT_EQ(sort->descending, c.descending) << c.order;
+    }
+}
+
 TEST_F(ItemGrid, AtMostSixtyTwoCellsTheFirstInOrder) {
     for (int i = 1; i <= 70; ++i)
         addPlainItem(*stock, QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')),

@@ -5,10 +5,12 @@
 #include "app/state.h"
 #include "app/window_support_ui.h"
 #include "data/data_files.h"
+#include "data/interlock.h"
 #include "platform/dialogs.h"
 #include "sales/group_titles_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "sales/standins_ui.h"
+#include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
 #include "support/gui_main.h"
 #include "support/till_folder.h"
@@ -21,6 +23,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace bv;
@@ -44,10 +47,12 @@ class SalesScreenTest : public QObject {
                                 QStringLiteral("Group%1").arg(i + 1, 2, 10, QLatin1Char('0')))),
                         {titles[i]});
     }
+    // As a preference OK leaves it: stored, and read afresh by the next use.
     void setSetting(const QString& field, const QVariant& value) {
         data::openLocalFile(QStringLiteral("Constant.mdb"))
             ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?").arg(db::quoteIdentifier(field)),
                    {value});
+        startup::resetSettings();
     }
     // Start-up's hand-over: group 1 selected, the set-up due, the screen shown.
     Form1& startScreen() {
@@ -111,14 +116,38 @@ private slots:
         // The store closed after captioning the bar.
         QVERIFY(!Forms::exists<sales::Form2>());
 
-        // A later set-up neither reloads the grid nor opens the balance again.
+        // The fresh settings' font sizes: 10 for items, 8 for groups.
+        QCOMPARE(f.itemButton(1)->font().pointSizeF(), 10.0);
+        QCOMPARE(f.groupButton(1)->font().pointSizeF(), 8.0);
+
+        // A later set-up neither reloads the grid nor opens the balance
+        // again, and leaves the fonts alone until a preference OK asks.
         Forms::hide(Forms::get<sales::Form18>());
         test::addPlainItem(*stock, QStringLiteral("Banana"), QStringLiteral("Fruit"));
+        setSetting(QStringLiteral("Group01"), QStringLiteral("14"));
         app::state().RefreshSalesScreen = true;
         Forms::show(f);
         QCoreApplication::processEvents();
         QCOMPARE(captions(f).size(), 2);
         QVERIFY(!Forms::get<sales::Form18>().designVisible());
+        QCOMPARE(f.itemButton(1)->font().pointSizeF(), 10.0);
+
+        app::state().FontsApplied = false;
+        app::state().RefreshSalesScreen = true;
+        Forms::show(f);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.itemButton(62)->font().pointSizeF(), 14.0);
+        QCOMPARE(captions(f).size(), 2);
+    }
+
+    void activationFreesTheItemSlotOfTheLineJustAccepted() {
+        auto& hubSlots = Forms::get<startup::Form14>().interlock();
+        QCOMPARE(hubSlots.ClaimItemSlot(QStringLiteral("Pear")), data::SlotClaim::Slot1);
+        app::state().item.CurrentItem = QStringLiteral("Pear");
+        app::flags().ItemLockRelease = true;
+        startScreen();
+        QVERIFY(!app::flags().ItemLockRelease);
+        QCOMPARE(data::readGlobalLocks(hubSlots.database()).T1, QStringLiteral("0"));
     }
 
     void anEmptyGroupShowsNothingAndOnlyButtonFourBeeps() {
@@ -229,6 +258,11 @@ private slots:
         Form1& f = startScreen();
         QCOMPARE(captions(f), (QStringList{QStringLiteral("Hundred"), QStringLiteral("Ten a"),
                                            QStringLiteral("ten b"), QStringLiteral("Nine")}));
+
+        // A direction outside its list loads nothing rather than guessing.
+        setSetting(QStringLiteral("TSSortOrient"), QStringLiteral("DESC, Item"));
+        QTest::mouseClick(f.groupButton(1), Qt::LeftButton);
+        QVERIFY(captions(f).isEmpty());
     }
 
     void f12HandsTheSaleToTheChargeSummary() {
@@ -238,6 +272,7 @@ private slots:
         QTest::mouseClick(f.itemButton(1), Qt::LeftButton);
         app::state().totals.SaleGrossInclTax = QStringLiteral("11.00");
         app::state().totals.SaleGrossExclTax = QStringLiteral("10.00");
+        app::state().reader.ReturnedToReader = true;
         QTest::keyClick(&f, Qt::Key_F12);
         QVERIFY(Forms::exists<sales::Form17>());
         auto& cs = Forms::get<sales::Form17>();
@@ -252,6 +287,7 @@ private slots:
         QVERIFY(!app::designVisible(pc.BackButton));
         QCOMPARE(app::state().item.CurrentItem, QStringLiteral("0"));
         QVERIFY(app::state().reader.ReaderBlocked && !app::state().reader.ReaderOn);
+        QVERIFY(!app::state().reader.ReturnedToReader);
         QVERIFY(app::designVisible(f.ScannerOffIcon()));
         QVERIFY(app::flags().NumLockRequest);
 
@@ -297,6 +333,12 @@ private slots:
         QCOMPARE(dialogs->shown().back().msg.icon, platform::MsgIcon::Critical);
         QCOMPARE(dialogs->shown().back().msg.defaultButton, platform::MsgResult::No);
         QVERIFY(Forms::exists<sales::Form17>() && Forms::get<sales::Form17>().designVisible());
+
+        // Yes ends the program: nothing more is handed anywhere.
+        Forms::unload<sales::Form17>();
+        dialogs->answer(platform::MsgResult::Yes);
+        QTest::mouseClick(f.Image4, Qt::LeftButton);
+        QVERIFY(!Forms::exists<sales::Form17>());
     }
 
     void logInWithNoSaleOpensTheLogInWindow() {
@@ -329,6 +371,91 @@ private slots:
         auto& schedule = Forms::get<sales::Form56>();
         QVERIFY(schedule.designVisible() && schedule.isEnabled());
         QVERIFY(app::designVisible(schedule.Command1) && app::designVisible(schedule.Command83));
+    }
+
+    // Each tool's key hands the screen to its window and disables the
+    // screen; the maintenance hub also turns reader mode off, and warns first
+    // while a sale is open.
+    void theToolKeysOpenTheirWindows() {
+        Form1& f = startScreen();
+        QTest::mouseClick(f.Image11, Qt::LeftButton); // reader mode on
+        struct Case {
+            Qt::Key key;
+            std::function<app::FormBase*()> window;
+        };
+        const Case cases[] = {
+            {Qt::Key_F9, [] { return &Forms::get<sales::Form15>(); }},
+            {Qt::Key_F10, [] { return &Forms::get<sales::Form4>(); }},
+            {Qt::Key_F4, [] { return &Forms::get<startup::Form14>(); }},
+        };
+        for (const Case& c : cases) {
+            f.setEnabled(true);
+            Forms::show(Forms::get<sales::Form19>());
+            QTest::keyClick(&f, c.key);
+            app::FormBase* w = c.window();
+            QVERIFY2(w->designVisible() && w->isEnabled(), qPrintable(w->windowTitle()));
+            QVERIFY2(!f.isEnabled(), qPrintable(w->windowTitle()));
+            QVERIFY2(!Forms::get<sales::Form19>().designVisible(), qPrintable(w->windowTitle()));
+            Forms::hide(*w);
+        }
+        QCOMPARE(app::flags().PriceEntryMode, 1);
+        QVERIFY(app::flags().InventoryListOpen && app::state().reader.ReaderBlocked);
+        // The hub left reader mode off.
+        QVERIFY(app::state().reader.BarcoderOff && app::designVisible(f.ScannerOffIcon()));
+
+        f.setEnabled(true);
+        data::openLocalFile(QStringLiteral("SalesTmp.mdb"))
+            ->exec(QStringLiteral("INSERT INTO Temporary (Description) VALUES ('Pear')"));
+        dialogs->answer(platform::MsgResult::Ok);
+        QTest::keyClick(&f, Qt::Key_F4);
+        QCOMPARE(dialogs->shown().back().msg.title,
+                 QStringLiteral("Transaction Requires Completion"));
+        QVERIFY(Forms::get<startup::Form14>().designVisible());
+        QVERIFY(!f.isEnabled());
+    }
+
+    void helpTurnsReaderModeOffEvenWithMessagesOff() {
+        Form1& f = startScreen();
+        QTest::mouseClick(f.Image11, Qt::LeftButton);
+        dialogs->answer(platform::MsgResult::Ok);
+        QTest::mouseClick(f.Image7, Qt::LeftButton); // messages off
+        QVERIFY(!app::state().settings.AssistMessages);
+        QTest::mouseClick(f.Image8, Qt::LeftButton);
+        QCOMPARE(dialogs->shown().size(), size_t(1));
+        QVERIFY(app::state().reader.BarcoderOff && app::designVisible(f.ScannerOffIcon()));
+        QVERIFY(!Forms::get<sales::Form19>().designVisible());
+    }
+
+    void aGroupPressBringsTheWantedReaderBackEmpty() {
+        Form1& f = startScreen(); // the first set-up wants the reader
+        app::state().reader.BarcoderOff = false;
+        f.ScannerOffIcon()->show();
+        Forms::get<sales::Form19>().BarcodeEntry()->setText(QStringLiteral("9300"));
+        QTest::mouseClick(f.groupButton(2), Qt::LeftButton);
+        QVERIFY(!app::designVisible(f.ScannerOffIcon()));
+        QVERIFY(Forms::get<sales::Form19>().designVisible());
+        QVERIFY(Forms::get<sales::Form19>().BarcodeEntry()->text().isEmpty());
+    }
+
+    void minimisingHidesTheReaderAndRestoringBringsItBack() {
+        Form1& f = startScreen();
+        QTest::mouseClick(f.Image11, Qt::LeftButton);
+        auto& reader = Forms::get<sales::Form19>();
+        QVERIFY(reader.designVisible());
+        f.setWindowState(f.windowState() | Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        QVERIFY(!reader.designVisible());
+        f.setWindowState(Qt::WindowFullScreen);
+        QCoreApplication::processEvents();
+        QVERIFY(reader.designVisible());
+
+        // With reader mode off, restoring leaves the reader away.
+        QTest::mouseClick(f.Image9, Qt::LeftButton);
+        f.setWindowState(f.windowState() | Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        f.setWindowState(Qt::WindowFullScreen);
+        QCoreApplication::processEvents();
+        QVERIFY(!reader.designVisible());
     }
 };
 

@@ -107,6 +107,16 @@ TEST_F(ColumnLayoutsTest, TheLoadedSetGoesWithThePrintingOnePage) {
     EXPECT_EQ(columns().Caption[0], "1");
 }
 
+TEST_F(ColumnLayoutsTest, AnUnreadableRecordIsNeverReportedToTheListing) {
+    state().settings.PreviewPageHeight = 550;
+    Database::openPrivate(folder.file("Constant.mdb"))->exec("DELETE FROM PrintSettings");
+    EXPECT_NO_THROW(PreOption201click());
+    EXPECT_EQ(columns().x(1), 0);
+    EXPECT_EQ(columns().Caption[0], "1");
+    EXPECT_NO_THROW(applyPreviewPageHeight());
+    EXPECT_EQ(state().settings.PreviewPageHeight, 550);
+}
+
 TEST_F(ColumnLayoutsTest, PreviewPageHeightFollowsTheResolutionTicks) {
     struct Case {
         int lo, med, hi;

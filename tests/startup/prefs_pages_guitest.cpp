@@ -2,12 +2,15 @@
 #include "app/state.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "sales/standins_ui.h"
+#include "startup/maintenance_hub_ui.h"
 #include "startup/prefs_pages_ui.h"
 #include "support/gui_main.h"
 #include "support/till_folder.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -45,6 +48,11 @@ class PrefsPagesGuiTest : public QObject {
         return Database::openPrivate(folder->file("Constant.mdb"))
             ->scalar(QStringLiteral("SELECT %1 FROM Table2").arg(bv::db::quoteIdentifier(field)));
     }
+    void store(const QString& field, const QVariant& value) {
+        Database::openPrivate(folder->file("Constant.mdb"))
+            ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?").arg(bv::db::quoteIdentifier(field)),
+                   {value});
+    }
 
 private slots:
     void init() {
@@ -59,10 +67,12 @@ private slots:
         Forms::unloadAll();
         settle();
         resetSettings();
-        QCOMPARE(dialogs->unexpected(), 0);
+        const int unexpected = dialogs->unexpected();
         dialogs.reset();
         seams.reset();
         folder.reset();
+        // Last, so that a failure leaves no folder behind for the next test.
+        QCOMPARE(unexpected, 0);
     }
 
     void tabButtonWritesThisPageAndShowsTheTarget() {
@@ -120,6 +130,79 @@ private slots:
             QVERIFY(!settings().exists(p));
         QCOMPARE(stored("PrintTax").toInt(), 0);
         QCOMPARE(stored("ItemsInclTax").toInt(), 0);
+    }
+
+    void okReturnsToWhereThePreferencesWereEntered() {
+        // From the hub: its Close is the only way back, so OK enables it.
+        store(QStringLiteral("Sec5"), 1);
+        auto& hub = Forms::get<Form14>();
+        hub.setEnabled(false);
+        Form5& general = enterPreferences();
+        settle();
+        QVERIFY(general.designVisible() && general.isEnabled());
+        QVERIFY(general.Option5->isChecked());
+        QCOMPARE(state().session.SecurityMode, 1);
+        QTest::mouseClick(general.CommandOK, Qt::LeftButton);
+        settle();
+        QVERIFY(hub.isEnabled());
+        QVERIFY(!Forms::exists<bv::sales::Form7>());
+        Forms::unload(hub);
+        settle();
+
+        // From the log-in window, which comes back made anew, whether it was
+        // still loaded or not.
+        for (bool loginLoaded : {false, true}) {
+            QPointer<bv::sales::Form7> before;
+            if (loginLoaded) before = &Forms::get<bv::sales::Form7>();
+            state().PrefsFromLogin = true;
+            QTest::mouseClick(enterPreferences().CommandOK, Qt::LeftButton);
+            settle();
+            QVERIFY(!state().PrefsFromLogin);
+            QVERIFY(Forms::exists<bv::sales::Form7>());
+            QVERIFY(Forms::get<bv::sales::Form7>().designVisible());
+            QVERIFY(before.isNull());
+            QVERIFY(!Forms::exists<Form14>());
+        }
+    }
+
+    void aTooLongTextThatSkippedItsCheckKeepsThePage() {
+        Prefs4& printing2 = Forms::show<Prefs4>();
+        settle();
+        QVERIFY(QTest::qWaitForWindowActive(&printing2));
+        // Typed while another window had the focus: never checked on leaving.
+        printing2.Text102->setFocus();
+        printing2.Text121->setText(QString(31, u'x'));
+        const QString tooLong = QStringLiteral("Your text length is too long. The maximum length "
+                                               "for this field is 30 characters. Please edit "
+                                               "your entry.");
+        dialogs->answer(bv::platform::MsgResult::Ok).answer(bv::platform::MsgResult::Ok);
+        QTest::mouseClick(printing2.CommandOK, Qt::LeftButton);
+        settle();
+        QTest::mouseClick(printing2.TabGeneral, Qt::LeftButton);
+        settle();
+        QCOMPARE(dialogs->texts(), (std::vector<QString>{tooLong, tooLong}));
+        QCOMPARE(dialogs->shown()[0].msg.title, QStringLiteral("Too Many Characters"));
+        QVERIFY(printing2.Text121->hasFocus());
+        QVERIFY(Forms::exists<Prefs4>() && printing2.designVisible());
+        QVERIFY(!Forms::exists<Form5>());
+        QCOMPARE(stored("PrintTitle1").toString(), QStringLiteral("CASH SALE"));
+    }
+
+    void delTotalsShowsInBothBoxesAndFreeAccessOnlyDisablesIt() {
+        Form5& general = Forms::show<Form5>();
+        settle();
+        clickCheck(general.Check15);
+        QVERIFY(general.Check2->isChecked());
+        QVERIFY(settings().flag(QStringLiteral("DelTotals")));
+        QTest::mouseClick(general.Option6, Qt::LeftButton);
+        QVERIFY(!general.Check2->isEnabled());
+        QVERIFY(general.Check2->isChecked());
+        QVERIFY(settings().flag(QStringLiteral("Sec6")));
+        QTest::mouseClick(general.Option4, Qt::LeftButton);
+        QVERIFY(general.Check2->isEnabled());
+        QCOMPARE(state().session.SecurityMode, 2);
+        clickCheck(general.Check2);
+        QVERIFY(!general.Check15->isChecked());
     }
 
     void pulseCountIsNeverEmptyOrZero() {

@@ -21,6 +21,7 @@
 #include "support/till_folder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -68,6 +69,7 @@ class StartScreenTest : public QObject {
     std::unique_ptr<QTemporaryDir> mount;
     QString oldMount;
     platform::SoundPlayFn oldPlayer;
+    QString oldSoundFolder;
     Form3::ExitFn oldExit;
     QStringList sounds;
     std::optional<int> exitCode;
@@ -138,6 +140,7 @@ private slots:
                 okShownDuringStartSound = Forms::get<Form3>().Command1->isVisible();
         });
         oldExit = Form3::setExitProgram([this](int code) { exitCode = code; });
+        oldSoundFolder = platform::soundFolder();
     }
     void cleanup() {
         Forms::unloadAll();
@@ -148,6 +151,7 @@ private slots:
         dialogs.reset();
         seams.reset();
         platform::setSoundPlayer(oldPlayer);
+        platform::setSoundFolder(oldSoundFolder);
         Form3::setExitProgram(oldExit);
         data::setMountRoot(oldMount);
         app::resetTillInterlocks();
@@ -164,7 +168,8 @@ private slots:
         QCOMPARE(okShownDuringStartSound, std::optional<bool>(false));
         QVERIFY(f.Command1->isVisible());
         QVERIFY(f.Image1->isVisible() && f.Image2->isVisible() && f.Image4->isVisible());
-        QVERIFY(f.Command1->hasFocus());
+        // The window's focus, whether or not the window system has activated it yet.
+        QCOMPARE(f.focusWidget(), f.Command1);
         QVERIFY(!f.Frame1->isVisible());
         // The null delay was repaired once before it was read.
         QCOMPARE(app::state().settings.PriceDisplayDelay, 200.0);
@@ -176,6 +181,32 @@ private slots:
         QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(f.windowState() & Qt::WindowFullScreen);
         QCOMPARE(f.Image2->toolTip(), QStringLiteral("Minimize"));
+        QVERIFY(dialogs->shown().empty());
+    }
+
+    void aDelayWithoutANumberReadsZeroAndIsLeftAsItIs() {
+        exec(QStringLiteral("Constant.mdb"), QStringLiteral("UPDATE Table2 SET Group03 = ?"),
+             {QStringLiteral("abc")});
+        app::state().settings.PriceDisplayDelay = -1;
+        startUp();
+        QCOMPARE(app::state().settings.PriceDisplayDelay, 0.0);
+        QCOMPARE(
+            scalar(QStringLiteral("Constant.mdb"), QStringLiteral("SELECT Group03 FROM Table2"))
+                .toString(),
+            QStringLiteral("abc"));
+        QVERIFY(dialogs->shown().empty());
+    }
+
+    void aMissingStartSoundIsPassedOver() {
+        QTemporaryDir noSounds;
+        platform::setSoundPlayer({});
+        platform::setSoundFolder(noSounds.path());
+        QElapsedTimer t;
+        t.start();
+        Form3& f = startUp();
+        QVERIFY(t.elapsed() < 1000);
+        QVERIFY(f.Command1->isVisible());
+        QCOMPARE(f.focusWidget(), f.Command1);
         QVERIFY(dialogs->shown().empty());
     }
 

@@ -169,6 +169,18 @@ TEST_F(StartUpProblem, MissingLocalRecordStopsTheStart) {
     EXPECT_TRUE(startup::startProblem().contains(QStringLiteral("Local")));
 }
 
+TEST_F(StartUpProblem, APrintSettingsRowOrAnEditedFieldMissingStopsTheStart) {
+    auto c = constant();
+    c->exec(QStringLiteral("DELETE FROM PrintSettings"));
+    EXPECT_TRUE(startup::startProblem().contains(QStringLiteral("PrintSettings")));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM PrintSettings")).toInt(), 0);
+
+    c->exec(QStringLiteral("INSERT INTO PrintSettings (ID) VALUES (1)"));
+    EXPECT_TRUE(startup::startProblem().isEmpty()) << startup::startProblem().toStdString();
+    c->exec(QStringLiteral("ALTER TABLE Table2 DROP COLUMN Fee"));
+    EXPECT_TRUE(startup::startProblem().contains(QStringLiteral("Fee")));
+}
+
 // --- title colour ------------------------------------------------------------
 
 TEST(StartUpTitleColour, TenthsRoundToTheNearestWithHalvesToEven) {
