@@ -1,6 +1,6 @@
 // Program-wide flags through which the windows of one sale and the stock
-// window hand work to each other. Kept beside AppState (state.h) and reset
-// with it between tests; logic code may include this header (QtCore only).
+// window hand work to each other. Part of AppState (state.h), so one reset
+// clears them with the rest of the run-time state.
 #pragma once
 
 namespace bv::app {
@@ -35,14 +35,5 @@ struct ProgramFlags {
     // The group-title editor was opened from the stock window's Groups icon.
     bool GroupsFromStock = false;
 };
-
-inline ProgramFlags& flags() {
-    static ProgramFlags instance;
-    return instance;
-}
-
-inline void resetFlags() {
-    flags() = ProgramFlags{};
-}
 
 } // namespace bv::app

@@ -9,6 +9,8 @@
 // may include this header: it needs QtCore only.
 #pragma once
 
+#include "app/flags.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -40,8 +42,9 @@ struct SaleTotals {
     double RunningTaxThing = 0;
     // Sum of the line profits, unrounded.
     double RunningProfit = 0;
-    // The totals as the sales screen shows them. A sale is open while the
-    // number in SaleGrossExclTax is not 0.
+    // The totals as the sales screen shows them. They are for display only:
+    // whether a sale is open is sales::saleIsOpen() (rows in Temporary), since
+    // an item and its credit sum to 0.00 and still leave stock taken off.
     QString SaleGrossInclTax = QStringLiteral("0.00");
     QString SaleGrossExclTax = QStringLiteral("0.00");
 };
@@ -123,6 +126,7 @@ struct AppState {
     SaleHeader sale;
     ReaderMode reader;
     SettingsSnapshot settings;
+    ProgramFlags flags;
 
     // The till's price level: "Price A", "Price B", "Price C" or "Special".
     // Empty until the maintenance hub reads it from the stock file.
@@ -153,6 +157,10 @@ inline AppState& state() {
 }
 
 // Back to the values of a fresh start, for tests.
+inline ProgramFlags& flags() {
+    return state().flags;
+}
+
 inline void resetState() {
     state() = AppState{};
 }

@@ -13,6 +13,7 @@
 #include "sales/screen_settings.h"
 #include "sales/standins_ui.h"
 #include "sales/tool_pictures_ui.h"
+#include "startup/column_layouts.h"
 #include "startup/conventions_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
@@ -206,7 +207,7 @@ void Form1::Form_Load() {
     st().settings.AssistMessages = true;
     Image1->hide();
     Image14->setVisible(!screenFlag(QStringLiteral("AutoReturn")));
-    st().settings.PreviewPageHeight = previewPageHeight();
+    startup::applyPreviewPageHeight();
     if (screenFlag(QStringLiteral("Barcoder"))) {
         Image11->hide();
         reader().BarcoderOff = false;

@@ -21,10 +21,4 @@ QString screenText(const QString& field) {
     }
 }
 
-int previewPageHeight() {
-    if (screenFlag(QStringLiteral("LoRes"))) return 420;
-    if (screenFlag(QStringLiteral("MedRes"))) return 550;
-    return 720;
-}
-
 } // namespace bv::sales

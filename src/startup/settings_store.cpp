@@ -550,23 +550,6 @@ double SettingsStore::roundingUnit() {
     return number(QStringLiteral("RoundDoll"));
 }
 
-QString SettingsStore::tsSortColumn() {
-    static const QStringList list = {
-        QStringLiteral("BarcodeNo"), QStringLiteral("Category"),     QStringLiteral("Cost"),
-        QStringLiteral("Item"),      QStringLiteral("LongDescript"), QStringLiteral("StockNo"),
-        QStringLiteral("Supplier"),  QStringLiteral("UserDef1"),     QStringLiteral("UserDef2"),
-        QStringLiteral("UserDef3"),  QStringLiteral("UserDef4"),     QStringLiteral("UserDef5")};
-    const QString entry = listEntry(text(QStringLiteral("TSSortOrder")), list);
-    // The user-defined columns of the stock table carry an "A".
-    if (entry.startsWith(QLatin1String("UserDef"))) return entry + QLatin1Char('A');
-    return entry;
-}
-
-bool SettingsStore::tsSortDescending() {
-    static const QStringList list = {QStringLiteral("ASC"), QStringLiteral("DESC")};
-    return listEntry(text(QStringLiteral("TSSortOrient")), list) == QLatin1String("DESC");
-}
-
 QString SettingsStore::stockLoadField() {
     static const QStringList list = {QStringLiteral("BarcodeNo"), QStringLiteral("Item"),
                                      QStringLiteral("NotLoaded"), QStringLiteral("StockNo"),

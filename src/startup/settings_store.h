@@ -218,12 +218,9 @@ public:
     // --- derived settings ---------------------------------------------------
     // The cash rounding unit: the number in RoundDoll, 0 when none is chosen.
     double roundingUnit();
-    // The stock column the item buttons are ordered by (from TSSortOrder, an
-    // entry of a fixed list: "UserDef1".."UserDef5" are UserDef1A..UserDef5A;
-    // anything else gives "BarcodeNo"). Safe to quote as an identifier.
-    QString tsSortColumn();
-    // TSSortOrient "DESC" (any letter case); anything else is ascending.
-    bool tsSortDescending();
+    // The item grid's order (TSSortOrder, TSSortOrient) maps through its own
+    // fixed lists in sales/item_grid.h: a stored value outside them ends the
+    // grid's load instead of picking another order.
     // StockLoad as an entry of its fixed list ("BarcodeNo", "Item",
     // "NotLoaded", "StockNo", "Supplier"); anything else gives "BarcodeNo".
     QString stockLoadField();

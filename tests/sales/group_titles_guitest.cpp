@@ -49,7 +49,6 @@ class GroupTitlesTest : public QObject {
 private slots:
     void init() {
         app::resetState();
-        app::resetFlags();
         startup::resetSettings();
         folder = std::make_unique<test::TillFolder>();
         QVERIFY2(folder->ok(), qPrintable(folder->error()));

@@ -75,7 +75,6 @@ class SalesScreenTest : public QObject {
 private slots:
     void init() {
         app::resetState();
-        app::resetFlags();
         startup::resetSettings();
         folder = std::make_unique<test::TillFolder>();
         QVERIFY2(folder->ok(), qPrintable(folder->error()));

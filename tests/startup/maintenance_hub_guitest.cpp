@@ -64,7 +64,6 @@ class MaintenanceHubTest : public QObject {
 private slots:
     void init() {
         app::resetState();
-        app::resetFlags();
         app::resetTillInterlocks();
         startup::resetSettings();
         folder = std::make_unique<test::TillFolder>();

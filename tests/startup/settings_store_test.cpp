@@ -280,31 +280,20 @@ TEST_F(SettingsStoreTest, OkTakesTheSnapshotsAndReturnsToItsCaller) {
               "update until Brevant is closed and restarted.");
 }
 
-TEST_F(SettingsStoreTest, StoredChoicesUsedInSqlComeFromTheirFixedLists) {
+TEST_F(SettingsStoreTest, StockLoadComesFromItsFixedList) {
     struct Case {
-        const char* order;
-        const char* column;
-        const char* orient;
-        bool descending;
         const char* load;
         const char* loadField;
     };
     const Case cases[] = {
-        {"Item", "Item", "ASC", false, "Item", "Item"},
-        {"UserDef3", "UserDef3A", "DESC", true, "NotLoaded", "NotLoaded"},
-        {"supplier", "Supplier", "desc", true, "stockno", "StockNo"},
-        {"Item\"; DROP TABLE Table1; --", "BarcodeNo", "DESC; --", false, "Price", "BarcodeNo"},
-        {"", "BarcodeNo", "", false, "", "BarcodeNo"},
-        {"UserDef6", "BarcodeNo", "sideways", false, "UserDef1", "BarcodeNo"},
+        {"Item", "Item"},       {"NotLoaded", "NotLoaded"},
+        {"stockno", "StockNo"}, {"Item\"; DROP TABLE Table1; --", "BarcodeNo"},
+        {"", "BarcodeNo"},      {"UserDef1", "BarcodeNo"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.order);
+        SCOPED_TRACE(c.load);
         resetSettings();
-        store("TSSortOrder", c.order);
-        store("TSSortOrient", c.orient);
         store("StockLoad", c.load);
-        EXPECT_EQ(settings().tsSortColumn(), c.column);
-        EXPECT_EQ(settings().tsSortDescending(), c.descending);
         EXPECT_EQ(settings().stockLoadField(), c.loadField);
     }
 }

@@ -121,7 +121,6 @@ class StartScreenTest : public QObject {
 private slots:
     void init() {
         app::resetState();
-        app::resetFlags();
         app::resetTillInterlocks();
         startup::resetSettings();
         folder = std::make_unique<test::TillFolder>();
