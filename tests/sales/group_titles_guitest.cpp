@@ -14,7 +14,7 @@
 #include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
 #include "support/gui_main.h"
-#include "support/till_folder.h"
+#include "support/window_till.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -31,14 +31,11 @@ using sales::Form2;
 
 class GroupTitlesTest : public QObject {
     Q_OBJECT
-
-    std::unique_ptr<test::TillFolder> folder;
-    std::unique_ptr<test::QuietSeams> seams;
-    std::unique_ptr<DialogScript> dialogs;
+    test::WindowTill till;
 
     QStringList stored() {
         return data::readGroupTitles(
-            *db::Database::openPrivate(folder->file(QStringLiteral("Prefs.mdb"))));
+            *db::Database::openPrivate(till.folder().file(QStringLiteral("Prefs.mdb"))));
     }
     Form2& openEditor() {
         auto& f = Forms::show<Form2>();
@@ -48,25 +45,13 @@ class GroupTitlesTest : public QObject {
 
 private slots:
     void init() {
-        app::resetState();
-        startup::resetSettings();
-        folder = std::make_unique<test::TillFolder>();
-        QVERIFY2(folder->ok(), qPrintable(folder->error()));
-        seams = std::make_unique<test::QuietSeams>();
-        dialogs = std::make_unique<DialogScript>();
+        QString error;
+        QVERIFY2(till.start(&error), qPrintable(error));
         data::openLocalFile(QStringLiteral("Prefs.mdb"))
             ->exec(QStringLiteral("UPDATE Global SET Group01 = 'Fruit', Group07 = 'Veg'"));
     }
     void cleanup() {
-        Forms::unloadAll();
-        test::flushDeferredDeletes();
-        const int unexpected = dialogs->unexpected();
-        for (const QString& t : dialogs->texts())
-            if (unexpected) qWarning("box shown: %s", qPrintable(t));
-        dialogs.reset();
-        seams.reset();
-        startup::resetSettings();
-        folder.reset();
+        const int unexpected = till.finish();
         QCOMPARE(unexpected, 0);
     }
 
@@ -74,7 +59,7 @@ private slots:
         Form2& f = openEditor();
         QCOMPARE(f.title(1), QStringLiteral("Fruit"));
         // Another till moves the shared record on while the editor is open.
-        db::Database::openPrivate(folder->file(QStringLiteral("Prefs.mdb")))
+        db::Database::openPrivate(till.folder().file(QStringLiteral("Prefs.mdb")))
             ->exec(QStringLiteral("UPDATE Global SET N1 = 1, T1 = 'Milk', RefNumber = 77, "
                                   "Group02 = 'Dairy'"));
         f.Text(7)->clear();
@@ -88,7 +73,7 @@ private slots:
         QCOMPARE(titles[2], QStringLiteral("Bread & Cakes"));
         QCOMPARE(titles[6], QString());
         const auto locks = data::readGlobalLocks(
-            *db::Database::openPrivate(folder->file(QStringLiteral("Prefs.mdb"))));
+            *db::Database::openPrivate(till.folder().file(QStringLiteral("Prefs.mdb"))));
         QCOMPARE(locks.N1, 1);
         QCOMPARE(locks.T1, QStringLiteral("Milk"));
         QCOMPARE(locks.RefNumber, 77);
@@ -112,9 +97,10 @@ private slots:
         Form2& f = openEditor();
         QVERIFY(f.Image1->isVisibleTo(&f));
         f.Text(7)->clear();
-        dialogs->answer(MsgResult::Ok);
+        till.dialogs().answer(MsgResult::Ok);
         QTest::mouseClick(f.Command1, Qt::LeftButton);
-        QCOMPARE(dialogs->shown().at(0).msg.title, QStringLiteral("Group Name Changes Made?"));
+        QCOMPARE(till.dialogs().shown().at(0).msg.title,
+                 QStringLiteral("Group Name Changes Made?"));
         QCOMPARE(stock.GroupCombo->count(), 20);
         QCOMPARE(stock.GroupCombo->itemText(0), QStringLiteral("Fruit"));
         QCOMPARE(stock.GroupCombo->itemText(6), QString());
@@ -131,10 +117,10 @@ private slots:
         f.Text(5)->setText(QString(51, QLatin1Char('x')));
         f.Text(5)->setFocus();
         // Enter never left the box; OK checks the limit itself.
-        dialogs->answer(MsgResult::Ok);
+        till.dialogs().answer(MsgResult::Ok);
         QTest::keyClick(f.Text(5), Qt::Key_Return);
-        QCOMPARE(dialogs->shown().size(), size_t(1));
-        QCOMPARE(dialogs->shown().back().msg.title, QStringLiteral("Too Many Characters"));
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Too Many Characters"));
         QVERIFY(Forms::exists<Form2>());
         QCOMPARE(f.Text(5)->text().size(), 51);
         QCOMPARE(stored()[1], QString()); // nothing saved, not even the good one
@@ -143,11 +129,11 @@ private slots:
         // A record that refuses the save: "Entry Error", the typed titles
         // stay and nothing else has moved.
         f.Text(5)->setText(QString(50, QLatin1Char('x')));
-        auto other = db::Database::openPrivate(folder->file(QStringLiteral("Prefs.mdb")));
+        auto other = db::Database::openPrivate(till.folder().file(QStringLiteral("Prefs.mdb")));
         other->exec(QStringLiteral("ALTER TABLE Global RENAME TO Held"));
-        dialogs->answer(MsgResult::Ok);
+        till.dialogs().answer(MsgResult::Ok);
         QTest::keyClick(f.Text(2), Qt::Key_Enter);
-        QCOMPARE(dialogs->shown().back().msg.title, QStringLiteral("Entry Error"));
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Entry Error"));
         QVERIFY(Forms::exists<Form2>());
         QCOMPARE(f.title(2), QStringLiteral("Deli"));
         QVERIFY(!Forms::exists<sales::Form1>());
@@ -165,10 +151,10 @@ private slots:
         f.activateWindow();
         f.Text(1)->setFocus();
         f.Text(1)->setText(QString(51, QLatin1Char('y')));
-        dialogs->answer(MsgResult::Ok);
+        till.dialogs().answer(MsgResult::Ok);
         QTest::keyClick(f.Text(1), Qt::Key_Tab);
-        QCOMPARE(dialogs->shown().size(), size_t(1));
-        QCOMPARE(dialogs->shown().back().msg.title, QStringLiteral("Too Many Characters"));
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Too Many Characters"));
     }
 };
 

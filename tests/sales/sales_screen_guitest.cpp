@@ -13,7 +13,7 @@
 #include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
 #include "support/gui_main.h"
-#include "support/till_folder.h"
+#include "support/window_till.h"
 
 #include "stock_fixture.h"
 
@@ -33,10 +33,7 @@ using sales::Form1;
 
 class SalesScreenTest : public QObject {
     Q_OBJECT
-
-    std::unique_ptr<test::TillFolder> folder;
-    std::unique_ptr<test::QuietSeams> seams;
-    std::unique_ptr<DialogScript> dialogs;
+    test::WindowTill till;
     std::shared_ptr<db::Database> stock;
 
     void setTitles(const QStringList& titles) {
@@ -74,26 +71,14 @@ class SalesScreenTest : public QObject {
 
 private slots:
     void init() {
-        app::resetState();
-        startup::resetSettings();
-        folder = std::make_unique<test::TillFolder>();
-        QVERIFY2(folder->ok(), qPrintable(folder->error()));
-        seams = std::make_unique<test::QuietSeams>();
-        dialogs = std::make_unique<DialogScript>();
+        QString error;
+        QVERIFY2(till.start(&error), qPrintable(error));
         stock = data::openLocalFile(QStringLiteral("Stock.mdb"));
         app::state().CurrentPriceGroup = QStringLiteral("Price A");
     }
     void cleanup() {
-        Forms::unloadAll();
-        test::flushDeferredDeletes();
-        const int unexpected = dialogs->unexpected();
-        for (const QString& t : dialogs->texts())
-            if (unexpected) qWarning("box shown: %s", qPrintable(t));
-        dialogs.reset();
-        seams.reset();
+        const int unexpected = till.finish();
         stock.reset();
-        startup::resetSettings();
-        folder.reset();
         QCOMPARE(unexpected, 0);
     }
 
@@ -155,9 +140,9 @@ private slots:
         Form1& f = startScreen();
         QVERIFY(captions(f).isEmpty());
         QTest::mouseClick(f.itemButton(5), Qt::LeftButton);
-        QCOMPARE(seams->beeps(), 0);
+        QCOMPARE(till.seams().beeps(), 0);
         QTest::mouseClick(f.Command(4), Qt::LeftButton);
-        QCOMPARE(seams->beeps(), 1);
+        QCOMPARE(till.seams().beeps(), 1);
         QVERIFY(!Forms::exists<sales::Form55>());
         QCOMPARE(app::state().item.CurrentItem, QStringLiteral("0"));
     }
@@ -304,13 +289,13 @@ private slots:
         QCloseEvent box;
         QSpontaneKeyEvent::setSpontaneous(&box);
         qApp->notify(&f, &box);
-        QCOMPARE(seams->beeps(), 1);
+        QCOMPARE(till.seams().beeps(), 1);
         QVERIFY(Forms::exists<Form1>());
         QVERIFY(f.designVisible());
         // A close the program asks for goes ahead.
         f.close();
         QVERIFY(!Forms::exists<Form1>());
-        QCOMPARE(seams->beeps(), 1);
+        QCOMPARE(till.seams().beeps(), 1);
     }
 
     void aZeroSumSaleWithLinesIsStillOpen() {
@@ -319,23 +304,23 @@ private slots:
             ->exec(QStringLiteral("INSERT INTO Temporary (Description, Quantity, Total) VALUES "
                                   "('Pear', 1, 2.5), ('Pear', -1, -2.5)"));
         QCOMPARE(app::state().totals.SaleGrossExclTax, QStringLiteral("0.00"));
-        dialogs->answer(platform::MsgResult::Ok);
+        till.dialogs().answer(platform::MsgResult::Ok);
         QTest::keyClick(&f, Qt::Key_F5);
-        QCOMPARE(dialogs->texts().size(), size_t(1));
-        QCOMPARE(dialogs->shown().back().msg.title, QStringLiteral("Incomplete Transaction"));
+        QCOMPARE(till.dialogs().texts().size(), size_t(1));
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Incomplete Transaction"));
         QVERIFY(!Forms::exists<sales::Form7>());
         QVERIFY(f.isEnabled());
 
         // Quit asks the strong warning, No by default; No sends the sale on.
-        dialogs->answer(platform::MsgResult::No);
+        till.dialogs().answer(platform::MsgResult::No);
         QTest::mouseClick(f.Image4, Qt::LeftButton);
-        QCOMPARE(dialogs->shown().back().msg.icon, platform::MsgIcon::Critical);
-        QCOMPARE(dialogs->shown().back().msg.defaultButton, platform::MsgResult::No);
+        QCOMPARE(till.dialogs().shown().back().msg.icon, platform::MsgIcon::Critical);
+        QCOMPARE(till.dialogs().shown().back().msg.defaultButton, platform::MsgResult::No);
         QVERIFY(Forms::exists<sales::Form17>() && Forms::get<sales::Form17>().designVisible());
 
         // Yes ends the program: nothing more is handed anywhere.
         Forms::unload<sales::Form17>();
-        dialogs->answer(platform::MsgResult::Yes);
+        till.dialogs().answer(platform::MsgResult::Yes);
         QTest::mouseClick(f.Image4, Qt::LeftButton);
         QVERIFY(!Forms::exists<sales::Form17>());
     }
@@ -364,7 +349,7 @@ private slots:
         setSetting(QStringLiteral("AutoReturn"), 1);
         Form1& f = startScreen();
         QVERIFY(!app::designVisible(f.AutoReturnOffIcon()));
-        dialogs->answer(platform::MsgResult::Ok); // messages are on at load
+        till.dialogs().answer(platform::MsgResult::Ok); // messages are on at load
         QTest::keyClick(&f, Qt::Key_F11);
         QVERIFY(app::designVisible(f.AutoReturnOffIcon()));
         auto& schedule = Forms::get<sales::Form56>();
@@ -405,9 +390,9 @@ private slots:
         f.setEnabled(true);
         data::openLocalFile(QStringLiteral("SalesTmp.mdb"))
             ->exec(QStringLiteral("INSERT INTO Temporary (Description) VALUES ('Pear')"));
-        dialogs->answer(platform::MsgResult::Ok);
+        till.dialogs().answer(platform::MsgResult::Ok);
         QTest::keyClick(&f, Qt::Key_F4);
-        QCOMPARE(dialogs->shown().back().msg.title,
+        QCOMPARE(till.dialogs().shown().back().msg.title,
                  QStringLiteral("Transaction Requires Completion"));
         QVERIFY(Forms::get<startup::Form14>().designVisible());
         QVERIFY(!f.isEnabled());
@@ -416,11 +401,11 @@ private slots:
     void helpTurnsReaderModeOffEvenWithMessagesOff() {
         Form1& f = startScreen();
         QTest::mouseClick(f.Image11, Qt::LeftButton);
-        dialogs->answer(platform::MsgResult::Ok);
+        till.dialogs().answer(platform::MsgResult::Ok);
         QTest::mouseClick(f.Image7, Qt::LeftButton); // messages off
         QVERIFY(!app::state().settings.AssistMessages);
         QTest::mouseClick(f.Image8, Qt::LeftButton);
-        QCOMPARE(dialogs->shown().size(), size_t(1));
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
         QVERIFY(app::state().reader.BarcoderOff && app::designVisible(f.ScannerOffIcon()));
         QVERIFY(!Forms::get<sales::Form19>().designVisible());
     }

@@ -14,7 +14,7 @@
 #include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
 #include "support/gui_main.h"
-#include "support/till_folder.h"
+#include "support/window_till.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -34,10 +34,7 @@ using startup::Form14;
 
 class MaintenanceHubTest : public QObject {
     Q_OBJECT
-
-    std::unique_ptr<test::TillFolder> folder;
-    std::unique_ptr<test::QuietSeams> seams;
-    std::unique_ptr<DialogScript> dialogs;
+    test::WindowTill till;
     std::shared_ptr<db::Database> stock;
 
     void addItem(const QString& item, const QVariant& priceGroup) {
@@ -63,25 +60,13 @@ class MaintenanceHubTest : public QObject {
 
 private slots:
     void init() {
-        app::resetState();
-        app::resetTillInterlocks();
-        startup::resetSettings();
-        folder = std::make_unique<test::TillFolder>();
-        QVERIFY2(folder->ok(), qPrintable(folder->error()));
-        seams = std::make_unique<test::QuietSeams>();
-        dialogs = std::make_unique<DialogScript>();
+        QString error;
+        QVERIFY2(till.start(&error), qPrintable(error));
         stock = data::openLocalFile(QStringLiteral("Stock.mdb"));
     }
     void cleanup() {
-        Forms::unloadAll();
-        test::flushDeferredDeletes();
-        const int unexpected = dialogs->unexpected();
-        dialogs.reset();
-        seams.reset();
+        const int unexpected = till.finish();
         stock.reset();
-        app::resetTillInterlocks();
-        startup::resetSettings();
-        folder.reset();
         QCOMPARE(unexpected, 0);
     }
 
@@ -153,7 +138,7 @@ private slots:
         data::setMountRoot(mount.path());
         QVERIFY(QDir(mount.path()).mkpath(QStringLiteral("SERVER/DATA/SHOP")));
         const QString server = mount.path() + QStringLiteral("/SERVER/DATA/SHOP/Prefs.mdb");
-        QVERIFY(QFile::copy(folder->file("Prefs.mdb"), server));
+        QVERIFY(QFile::copy(till.folder().file("Prefs.mdb"), server));
         data::openLocalFile(QStringLiteral("Prefs.mdb"))
             ->exec(QStringLiteral("UPDATE Local SET CompName = ?, ShareName = ?, "
                                   "GlobalLocation = ?, GlobalNetwork = 1"),
@@ -168,7 +153,7 @@ private slots:
         // The stock file's own switch is unticked: it stays local.
         QVERIFY(hub.Data2);
         QCOMPARE(QFileInfo(hub.Data2->database().path()).canonicalFilePath(),
-                 QFileInfo(folder->file("Stock.mdb")).canonicalFilePath());
+                 QFileInfo(till.folder().file("Stock.mdb")).canonicalFilePath());
         unloadHub();
         db::Database::closeAll();
         data::setMountRoot(oldMount);

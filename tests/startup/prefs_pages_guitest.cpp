@@ -6,7 +6,7 @@
 #include "startup/maintenance_hub_ui.h"
 #include "startup/prefs_pages_ui.h"
 #include "support/gui_main.h"
-#include "support/till_folder.h"
+#include "support/window_till.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -39,39 +39,27 @@ void clickCheck(QCheckBox* box) {
 
 class PrefsPagesGuiTest : public QObject {
     Q_OBJECT
-
-    std::unique_ptr<bv::test::TillFolder> folder;
-    std::unique_ptr<bv::test::QuietSeams> seams;
-    std::unique_ptr<bv::platform::DialogScript> dialogs;
+    bv::test::WindowTill till;
 
     QVariant stored(const QString& field) {
-        return Database::openPrivate(folder->file("Constant.mdb"))
+        return Database::openPrivate(till.folder().file("Constant.mdb"))
             ->scalar(QStringLiteral("SELECT %1 FROM Table2").arg(bv::db::quoteIdentifier(field)));
     }
     void store(const QString& field, const QVariant& value) {
-        Database::openPrivate(folder->file("Constant.mdb"))
+        Database::openPrivate(till.folder().file("Constant.mdb"))
             ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?").arg(bv::db::quoteIdentifier(field)),
                    {value});
     }
 
 private slots:
     void init() {
-        folder = std::make_unique<bv::test::TillFolder>();
-        QVERIFY(folder->ok());
-        seams = std::make_unique<bv::test::QuietSeams>();
-        dialogs = std::make_unique<bv::platform::DialogScript>();
-        bv::app::resetState();
-        resetSettings();
+        QString error;
+        QVERIFY2(till.start(&error), qPrintable(error));
     }
     void cleanup() {
-        Forms::unloadAll();
-        settle();
-        resetSettings();
-        const int unexpected = dialogs->unexpected();
-        dialogs.reset();
-        seams.reset();
-        folder.reset();
-        // Last, so that a failure leaves no folder behind for the next test.
+        // The folder goes before the check, so a failure leaves nothing
+        // behind for the next test.
+        const int unexpected = till.finish();
         QCOMPARE(unexpected, 0);
     }
 
@@ -96,12 +84,12 @@ private slots:
         QVERIFY(pos.Option3->isChecked());
 
         // A fresh record's empty auto-discount boxes keep the page.
-        dialogs->answer(bv::platform::MsgResult::Ok);
+        till.dialogs().answer(bv::platform::MsgResult::Ok);
         QTest::mouseClick(pos.TabGeneral, Qt::LeftButton);
         settle();
         QVERIFY(pos.designVisible());
-        QCOMPARE(dialogs->shown().size(), size_t(1));
-        QCOMPARE(dialogs->shown()[0].msg.title, QStringLiteral("Data Input Error"));
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
+        QCOMPARE(till.dialogs().shown()[0].msg.title, QStringLiteral("Data Input Error"));
     }
 
     void okDestroysAllFivePagesAndWritesTheirChanges() {
@@ -175,13 +163,13 @@ private slots:
         const QString tooLong = QStringLiteral("Your text length is too long. The maximum length "
                                                "for this field is 30 characters. Please edit "
                                                "your entry.");
-        dialogs->answer(bv::platform::MsgResult::Ok).answer(bv::platform::MsgResult::Ok);
+        till.dialogs().answer(bv::platform::MsgResult::Ok).answer(bv::platform::MsgResult::Ok);
         QTest::mouseClick(printing2.CommandOK, Qt::LeftButton);
         settle();
         QTest::mouseClick(printing2.TabGeneral, Qt::LeftButton);
         settle();
-        QCOMPARE(dialogs->texts(), (std::vector<QString>{tooLong, tooLong}));
-        QCOMPARE(dialogs->shown()[0].msg.title, QStringLiteral("Too Many Characters"));
+        QCOMPARE(till.dialogs().texts(), (std::vector<QString>{tooLong, tooLong}));
+        QCOMPARE(till.dialogs().shown()[0].msg.title, QStringLiteral("Too Many Characters"));
         QVERIFY(printing2.Text121->hasFocus());
         QVERIFY(Forms::exists<Prefs4>() && printing2.designVisible());
         QVERIFY(!Forms::exists<Form5>());
@@ -211,7 +199,7 @@ private slots:
         QCOMPARE(pos.Text13->text(), QStringLiteral("1"));
         pos.Text13->setText(QStringLiteral("0"));
         QCOMPARE(pos.Text13->text(), QStringLiteral("1"));
-        QCOMPARE(seams->beeps(), 2);
+        QCOMPARE(till.seams().beeps(), 2);
         QCOMPARE(settings().text(QStringLiteral("Group10")), QStringLiteral("1"));
         QTest::keyClicks(pos.Text13, QStringLiteral("2"));
         QCOMPARE(settings().text(QStringLiteral("Group10")), QStringLiteral("12"));

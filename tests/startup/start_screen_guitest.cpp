@@ -18,7 +18,7 @@
 #include "startup/settings_store.h"
 #include "startup/start_screen_ui.h"
 #include "support/gui_main.h"
-#include "support/till_folder.h"
+#include "support/window_till.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -62,10 +62,7 @@ QString canonical(const QString& path) {
 
 class StartScreenTest : public QObject {
     Q_OBJECT
-
-    std::unique_ptr<test::TillFolder> folder;
-    std::unique_ptr<test::QuietSeams> seams;
-    std::unique_ptr<DialogScript> dialogs;
+    test::WindowTill till;
     std::unique_ptr<QTemporaryDir> mount;
     QString oldMount;
     platform::SoundPlayFn oldPlayer;
@@ -86,7 +83,7 @@ class StartScreenTest : public QObject {
     // till's record pointing at it.
     void mountServer() {
         QVERIFY(QDir(mount->path()).mkpath(QStringLiteral("SERVER/DATA/SHOP")));
-        QVERIFY(QFile::copy(folder->file("Stock.mdb"),
+        QVERIFY(QFile::copy(till.folder().file("Stock.mdb"),
                             mount->path() + QStringLiteral("/SERVER/DATA/SHOP/Stock.mdb")));
         exec(QStringLiteral("Prefs.mdb"),
              QStringLiteral("UPDATE Local SET CompName = ?, ShareName = ?, InventoryLocation = ?, "
@@ -120,13 +117,8 @@ class StartScreenTest : public QObject {
 
 private slots:
     void init() {
-        app::resetState();
-        app::resetTillInterlocks();
-        startup::resetSettings();
-        folder = std::make_unique<test::TillFolder>();
-        QVERIFY2(folder->ok(), qPrintable(folder->error()));
-        seams = std::make_unique<test::QuietSeams>();
-        dialogs = std::make_unique<DialogScript>();
+        QString error;
+        QVERIFY2(till.start(&error), qPrintable(error));
         mount = std::make_unique<QTemporaryDir>();
         oldMount = data::mountRoot();
         data::setMountRoot(mount->path());
@@ -142,20 +134,11 @@ private slots:
         oldSoundFolder = platform::soundFolder();
     }
     void cleanup() {
-        Forms::unloadAll();
-        test::flushDeferredDeletes();
-        const int unexpected = dialogs->unexpected();
-        for (const QString& t : dialogs->texts())
-            if (unexpected) qWarning("box shown: %s", qPrintable(t));
-        dialogs.reset();
-        seams.reset();
+        const int unexpected = till.finish();
         platform::setSoundPlayer(oldPlayer);
         platform::setSoundFolder(oldSoundFolder);
         Form3::setExitProgram(oldExit);
         data::setMountRoot(oldMount);
-        app::resetTillInterlocks();
-        startup::resetSettings();
-        folder.reset();
         mount.reset();
         QCOMPARE(unexpected, 0);
     }
@@ -180,7 +163,7 @@ private slots:
         QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(f.windowState() & Qt::WindowFullScreen);
         QCOMPARE(f.Image2->toolTip(), QStringLiteral("Minimize"));
-        QVERIFY(dialogs->shown().empty());
+        QVERIFY(till.dialogs().shown().empty());
     }
 
     void aDelayWithoutANumberReadsZeroAndIsLeftAsItIs() {
@@ -193,7 +176,7 @@ private slots:
             scalar(QStringLiteral("Constant.mdb"), QStringLiteral("SELECT Group03 FROM Table2"))
                 .toString(),
             QStringLiteral("abc"));
-        QVERIFY(dialogs->shown().empty());
+        QVERIFY(till.dialogs().shown().empty());
     }
 
     void aMissingStartSoundIsPassedOver() {
@@ -206,7 +189,7 @@ private slots:
         QVERIFY(t.elapsed() < 1000);
         QVERIFY(f.Command1->isVisible());
         QCOMPARE(f.focusWidget(), f.Command1);
-        QVERIFY(dialogs->shown().empty());
+        QVERIFY(till.dialogs().shown().empty());
     }
 
     void initialNetworkValuesRefuseRemoteEveryTimeAndLocalGoesOnLocally() {
@@ -215,7 +198,7 @@ private slots:
              {QStringLiteral("£"), QStringLiteral("350")});
         exec(QStringLiteral("Prefs.mdb"), QStringLiteral("UPDATE Global SET Group01 = ?"),
              {QStringLiteral("Drinks")});
-        dialogs->answer(MsgResult::Ok).answer(MsgResult::Ok);
+        till.dialogs().answer(MsgResult::Ok).answer(MsgResult::Ok);
         Form3& f = startToQuestion();
         QVERIFY(app::state().NetworkFailed);
         QVERIFY(f.Frame1->isVisible() && f.Label14->isVisible());
@@ -223,8 +206,8 @@ private slots:
 
         QTest::mouseClick(f.Command5, Qt::LeftButton);
         QTest::mouseClick(f.Command5, Qt::LeftButton);
-        QCOMPARE(dialogs->shown().size(), size_t(2));
-        for (const auto& s : dialogs->shown()) {
+        QCOMPARE(till.dialogs().shown().size(), size_t(2));
+        for (const auto& s : till.dialogs().shown()) {
             QCOMPARE(s.msg.text, kNetworkFailure);
             QCOMPARE(s.msg.title, QStringLiteral("Network Failure"));
             QCOMPARE(s.msg.icon, MsgIcon::Warning);
@@ -234,7 +217,7 @@ private slots:
         QVERIFY(!Forms::exists<sales::Form1>());
 
         QTest::mouseClick(f.Command4, Qt::LeftButton);
-        QCOMPARE(dialogs->shown().size(), size_t(2));
+        QCOMPARE(till.dialogs().shown().size(), size_t(2));
         QVERIFY(!startup::settings().flag(QStringLiteral("LocalNetwork")));
         QVERIFY(!app::state().session.RemoteData);
         QVERIFY(app::state().session.LoginPending);
@@ -246,8 +229,9 @@ private slots:
         auto& hub = Forms::get<startup::Form14>();
         QVERIFY(!hub.designVisible());
         QVERIFY(hub.Data1 && hub.Data2);
-        QCOMPARE(canonical(hub.Data1->path()), canonical(folder->file("Prefs.mdb")));
-        QCOMPARE(canonical(hub.Data2->database().path()), canonical(folder->file("Stock.mdb")));
+        QCOMPARE(canonical(hub.Data1->path()), canonical(till.folder().file("Prefs.mdb")));
+        QCOMPARE(canonical(hub.Data2->database().path()),
+                 canonical(till.folder().file("Stock.mdb")));
         verifyHandedOver();
         QVERIFY(QDir(mount->path()).isEmpty());
     }
@@ -266,17 +250,17 @@ private slots:
             scalar(QStringLiteral("Prefs.mdb"), QStringLiteral("SELECT LocalNetwork FROM Local"))
                 .toInt(),
             0);
-        QVERIFY(dialogs->shown().empty());
+        QVERIFY(till.dialogs().shown().empty());
         verifyHandedOver();
     }
 
     void enterWithTheTestFailedIsRemoteAndEscapeIsLocal() {
-        dialogs->answer(MsgResult::Ok);
+        till.dialogs().answer(MsgResult::Ok);
         Form3& f = startToQuestion();
         QTest::keyClick(&f, Qt::Key_Return);
-        QCOMPARE(dialogs->texts(), std::vector<QString>{kNetworkFailure});
+        QCOMPARE(till.dialogs().texts(), std::vector<QString>{kNetworkFailure});
         QTest::keyClick(&f, Qt::Key_Escape);
-        QCOMPARE(dialogs->shown().size(), size_t(1));
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
         QVERIFY(!app::state().session.RemoteData);
         verifyHandedOver();
     }
@@ -284,11 +268,11 @@ private slots:
     void staleItemSlotWarnsAndTheStartGoesOn() {
         exec(QStringLiteral("Prefs.mdb"), QStringLiteral("UPDATE Global SET T1 = ?"),
              {QStringLiteral("Widget")});
-        dialogs->answer(MsgResult::Ok);
+        till.dialogs().answer(MsgResult::Ok);
         Form3& f = startToQuestion();
         QTest::mouseClick(f.Command4, Qt::LeftButton);
-        QCOMPARE(dialogs->shown().size(), size_t(1));
-        const auto& box = dialogs->shown().front().msg;
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
+        const auto& box = till.dialogs().shown().front().msg;
         QCOMPARE(box.text, kInterlockActive);
         QCOMPARE(box.title, QStringLiteral("Interlock Activated"));
         QCOMPARE(box.icon, MsgIcon::Information);
@@ -312,11 +296,11 @@ private slots:
         } else {
             exec(QStringLiteral("Prefs.mdb"), QStringLiteral("DELETE FROM Global"));
         }
-        dialogs->answer(MsgResult::Ok);
+        till.dialogs().answer(MsgResult::Ok);
         Form3& f = startToQuestion();
         QTest::mouseClick(remote ? f.Command5 : f.Command4, Qt::LeftButton);
-        QCOMPARE(dialogs->texts(), std::vector<QString>{kInterlockUnreadable});
-        QCOMPARE(dialogs->shown().front().msg.title, QStringLiteral("Interlock Activated"));
+        QCOMPARE(till.dialogs().texts(), std::vector<QString>{kInterlockUnreadable});
+        QCOMPARE(till.dialogs().shown().front().msg.title, QStringLiteral("Interlock Activated"));
         QVERIFY(!Forms::exists<startup::Form14>());
         verifyHandedOver();
         // Nothing was made on the server.
@@ -325,12 +309,12 @@ private slots:
 
     void missingSettingsRowStopsTheStart() {
         exec(QStringLiteral("Constant.mdb"), QStringLiteral("DELETE FROM Table2"));
-        dialogs->answer(MsgResult::Ok);
+        till.dialogs().answer(MsgResult::Ok);
         Form3& f = startUp();
         QCOMPARE(exitCode, std::optional<int>(1));
-        QCOMPARE(dialogs->shown().size(), size_t(1));
-        QVERIFY(dialogs->shown().front().msg.text.contains(QStringLiteral("Constant.mdb")));
-        QCOMPARE(dialogs->shown().front().msg.icon, MsgIcon::Critical);
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
+        QVERIFY(till.dialogs().shown().front().msg.text.contains(QStringLiteral("Constant.mdb")));
+        QCOMPARE(till.dialogs().shown().front().msg.icon, MsgIcon::Critical);
         QVERIFY(!f.Command1->isVisible());
         QVERIFY(sounds.isEmpty());
         QCOMPARE(
@@ -345,7 +329,7 @@ private slots:
         QTest::mouseClick(f.Image4, Qt::LeftButton);
         QCOMPARE(sounds, QStringList{QLatin1String(platform::kSoundTada)});
         QCOMPARE(exitCode, std::optional<int>(0));
-        QVERIFY(dialogs->shown().empty());
+        QVERIFY(till.dialogs().shown().empty());
         QVERIFY(!Forms::exists<sales::Form1>());
     }
 
