@@ -7,6 +7,7 @@
 #include "data/interlock.h"
 #include "data/number_text.h"
 #include "platform/dialogs.h"
+#include "platform/help_ui.h"
 #include "platform/seams.h"
 #include "sales/group_titles_ui.h"
 #include "sales/sale_state.h"
@@ -445,8 +446,8 @@ void Form1::Image8_Click() {
                               "Schedule. Other HotKeys are available as shown on forms or "
                               "ToolTips."),
                MsgIcon::Information, QStringLiteral("Accessing Help"));
-    // Sending F1 to open the help file waits for the help viewer, which the
-    // program does not have yet.
+    // The design sends F1 and waits for it; the help key opens the file.
+    platform::openHelp();
 }
 
 void Form1::Image1_Click() {

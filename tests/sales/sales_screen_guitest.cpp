@@ -7,6 +7,7 @@
 #include "data/data_files.h"
 #include "data/interlock.h"
 #include "platform/dialogs.h"
+#include "platform/help_ui.h"
 #include "sales/group_titles_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "sales/standins_ui.h"
@@ -18,6 +19,7 @@
 #include "stock_fixture.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/qtestspontaneevent.h>
@@ -398,7 +400,15 @@ private slots:
         QVERIFY(!f.isEnabled());
     }
 
-    void helpTurnsReaderModeOffEvenWithMessagesOff() {
+    void helpTurnsReaderModeOffEvenWithMessagesOffAndOpensTheHelpFile() {
+        QStringList opened;
+        const auto old = platform::setHelpOpener([&](const QString& path) {
+            opened << path;
+            return true;
+        });
+        QFile help(till.folder().file(QStringLiteral("Bvhelp.hlp")));
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        help.close();
         Form1& f = startScreen();
         QTest::mouseClick(f.Image11, Qt::LeftButton);
         till.dialogs().answer(platform::MsgResult::Ok);
@@ -408,6 +418,15 @@ private slots:
         QCOMPARE(till.dialogs().shown().size(), size_t(1));
         QVERIFY(app::state().reader.BarcoderOff && app::designVisible(f.ScannerOffIcon()));
         QVERIFY(!Forms::get<sales::Form19>().designVisible());
+        QCOMPARE(opened, QStringList{help.fileName()});
+
+        // Without the file the operator is told, not left waiting.
+        QVERIFY(help.remove());
+        till.dialogs().answer(platform::MsgResult::Ok);
+        QTest::mouseClick(f.Image8, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Brevant Help"));
+        QCOMPARE(opened.size(), 1);
+        platform::setHelpOpener(old);
     }
 
     void aGroupPressBringsTheWantedReaderBackEmpty() {
