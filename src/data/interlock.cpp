@@ -57,25 +57,26 @@ GlobalLocks readGlobalLocks(db::Database& prefs) {
 
 GlobalLocks LockedGlobalEdit(db::Database& prefs,
                              const std::function<GlobalChange(const GlobalLocks&)>& change) {
-    {
-        db::Transaction tx(prefs);
-        const db::Row row = readRow(prefs);
-        const GlobalLocks now = toLocks(row);
-        const GlobalChange wanted = change(now);
-        for (const auto& [name, value] : wanted) {
-            if (!globalFields().contains(name))
-                throw db::DbError(QStringLiteral("Internal error: '%1' is not a field of the "
-                                                 "shared record.")
-                                      .arg(name));
-            // Only what changed, so a field another window or till wrote
-            // meanwhile is never rolled back.
-            prefs.exec(QStringLiteral("UPDATE Global SET %1 = ? WHERE ID = ? AND %1 IS NOT ?")
-                           .arg(db::quoteIdentifier(name)),
-                       {value, row[0], value});
-        }
-        tx.commit();
+    db::Transaction tx(prefs);
+    const db::Row row = readRow(prefs);
+    const GlobalLocks now = toLocks(row);
+    const GlobalChange wanted = change(now);
+    for (const auto& [name, value] : wanted) {
+        if (!globalFields().contains(name))
+            throw db::DbError(QStringLiteral("Internal error: '%1' is not a field of the "
+                                             "shared record.")
+                                  .arg(name));
+        // Only what changed, so a field another window or till wrote
+        // meanwhile is never rolled back.
+        prefs.exec(QStringLiteral("UPDATE Global SET %1 = ? WHERE ID = ? AND %1 IS NOT ?")
+                       .arg(db::quoteIdentifier(name)),
+                   {value, row[0], value});
     }
-    return readGlobalLocks(prefs);
+    // Read back before the commit: once it is committed another till may
+    // move the record on, and a serial number read then would be theirs.
+    const GlobalLocks after = readGlobalLocks(prefs);
+    tx.commit();
+    return after;
 }
 
 MultiUserInterlock::MultiUserInterlock(std::shared_ptr<db::Database> prefsGlobal)
