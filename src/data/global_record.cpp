@@ -25,10 +25,12 @@ int writeChangedGroupTitles(db::Database& prefs, const QStringList& before,
     db::Transaction tx(prefs);
     for (int i = 0; i < kGroupCount && i < after.size(); ++i) {
         if (i < before.size() && before[i] == after[i]) continue;
-        prefs.exec(
-            QStringLiteral("UPDATE Global SET %1 = ? WHERE ID = (SELECT min(ID) FROM Global)")
-                .arg(db::quoteIdentifier(groupTitleField(i + 1))),
-            {after[i]});
+        // No row to write to is a failed save, never a quiet success.
+        if (prefs.exec(
+                QStringLiteral("UPDATE Global SET %1 = ? WHERE ID = (SELECT min(ID) FROM Global)")
+                    .arg(db::quoteIdentifier(groupTitleField(i + 1))),
+                {after[i]}) != 1)
+            throw db::DbError(QStringLiteral("The shared record (Global) is missing."));
         ++written;
     }
     tx.commit();

@@ -143,6 +143,8 @@ void MultiUserInterlock::ReleaseHeldLocks() {
 }
 
 SlotClaim MultiUserInterlock::ClaimItemSlot(const QString& item) {
+    // A claim forgotten here would hold its slot until a defeat.
+    FreeClaimedSlot();
     SlotClaim result = SlotClaim::NoSlot;
     LockedGlobalEdit(*db_, [&](const GlobalLocks& now) {
         GlobalChange c;
@@ -164,6 +166,10 @@ SlotClaim MultiUserInterlock::ClaimItemSlot(const QString& item) {
         claimedItem_ = item;
     }
     return result;
+}
+
+void MultiUserInterlock::FreeClaimedSlot() {
+    if (claimedSlot_ != 0) FreeItemSlot(claimedItem_);
 }
 
 void MultiUserInterlock::FreeItemSlot(const QString& item) {

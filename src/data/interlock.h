@@ -65,10 +65,14 @@ public:
     bool WaitWriteLockFree(WriteLock lock, int pollMs);
     bool holds(WriteLock lock) const;
 
-    // Claims a slot for the item opened in the price computer.
+    // Claims a slot for the item opened in the price computer. A till holds
+    // one claim at a time: a slot it still holds is freed first.
     SlotClaim ClaimItemSlot(const QString& item);
     // Frees the slot this till's claim took, while it still names the item.
     void FreeItemSlot(const QString& item);
+    // Frees whatever slot this till's claim took (the release after an
+    // accepted line, when the current item may have moved on since).
+    void FreeClaimedSlot();
     int claimedSlot() const { return claimedSlot_; }
 
     // Any of the four fields away from rest. Throws DbError when the record

@@ -13,7 +13,11 @@ bool deleteStockItemLocked(db::Database& stock, MultiUserInterlock& interlock, q
     try {
         deleted = stock.exec(QStringLiteral("DELETE FROM Table1 WHERE ID = ?"), {rowKey}) == 1;
     } catch (...) {
-        interlock.ReleaseWriteLock(WriteLock::N1);
+        try {
+            interlock.ReleaseWriteLock(WriteLock::N1);
+        } catch (...) {
+            // The delete's own error is the one to report.
+        }
         throw;
     }
     interlock.ReleaseWriteLock(WriteLock::N1);

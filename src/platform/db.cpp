@@ -190,7 +190,10 @@ void Database::configure() {
         // The probe: a file that is not a database fails here, not later.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         // A rollback journal works on a network share, where WAL does not.
-        query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        const QVariant mode = scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        if (mode.toString().compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
+            throw DbError(
+                QStringLiteral("the file is in use in journal mode '%1'").arg(mode.toString()));
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     } catch (const DbError& e) {

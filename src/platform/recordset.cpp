@@ -52,15 +52,28 @@ void Recordset::refreshCurrent() {
     if (!eof() && !bof()) loadRow(pos_);
 }
 
+void Recordset::moveFirst() {
+    cancelUpdate();
+    pos_ = 0;
+}
+
+void Recordset::moveLast() {
+    cancelUpdate();
+    pos_ = recordCount() - 1;
+}
+
 void Recordset::moveNext() {
+    cancelUpdate();
     if (pos_ < recordCount()) ++pos_;
 }
 
 void Recordset::movePrevious() {
+    cancelUpdate();
     if (pos_ >= 0) --pos_;
 }
 
 void Recordset::moveTo(int position) {
+    cancelUpdate();
     pos_ = position;
 }
 
@@ -113,6 +126,7 @@ void Recordset::edit() {
     // Edit starts from the stored row, not from the copy read at the query.
     loadRow(pos_);
     mode_ = Mode::Edit;
+    editKey_ = key();
     pending_.clear();
 }
 
@@ -163,10 +177,13 @@ void Recordset::update() {
         QStringList sets;
         for (const QString& c : cols)
             sets << c + QStringLiteral(" = ?");
-        values.push_back(key());
-        db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                      .arg(quoteIdentifier(table_), sets.join(", ")),
-                  values);
+        values.push_back(editKey_);
+        if (db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                          .arg(quoteIdentifier(table_), sets.join(", ")),
+                      values) != 1) {
+            cancelUpdate();
+            throw DbError(QStringLiteral("The record was deleted by another user."));
+        }
     }
     mode_ = Mode::None;
     pending_.clear();

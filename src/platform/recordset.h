@@ -32,8 +32,10 @@ public:
     bool bof() const { return pos_ < 0 || recordCount() == 0; }
     int position() const { return pos_; }
 
-    void moveFirst() { pos_ = 0; }
-    void moveLast() { pos_ = recordCount() - 1; }
+    // A move drops an edit or addition not yet updated, as the old data
+    // control did: the pending values never land on another row.
+    void moveFirst();
+    void moveLast();
     void moveNext();
     void movePrevious();
     void moveTo(int position);
@@ -81,6 +83,7 @@ private:
     int pos_ = 0;
 
     Mode mode_ = Mode::None;
+    qint64 editKey_ = 0; // the row an edit writes to
     std::vector<std::pair<QString, QVariant>> pending_;
 };
 

@@ -121,10 +121,11 @@ void Form2::Form_Activate() {
     Image1->setVisible(app::state().settings.AssistMessages);
 }
 
-bool Form2::saveTitles() {
+bool Form2::saveTitles(QString* why) {
     try {
         store_->save(titles());
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        if (why) *why = e.tooLong() ? QString() : e.message();
         return false;
     }
     return true;
@@ -176,10 +177,15 @@ void Form2::Command1_Click() {
     // Saved before anything shows the titles: when the record refuses them
     // the owner stays here with the typed titles, and no list or caption
     // shows a title that is not stored.
-    if (!saveTitles()) {
-        MsgBox(QStringLiteral("Your entry text(s) appears to be too long (refer Help). Please "
-                              "retry."),
-               MsgIcon::Information, QStringLiteral("Entry Error"));
+    QString why;
+    if (!saveTitles(&why)) {
+        if (why.isEmpty())
+            MsgBox(QStringLiteral("Your entry text(s) appears to be too long (refer Help). Please "
+                                  "retry."),
+                   MsgIcon::Information, QStringLiteral("Entry Error"));
+        else
+            MsgBox(QStringLiteral("The group titles could not be saved.\n\n") + why,
+                   MsgIcon::Warning, QStringLiteral("Entry Error"));
         return;
     }
     const QStringList t = titles();

@@ -63,7 +63,7 @@ protected:
 private:
     // Writes the titles edited since the window was made. False when the
     // record refused them; nothing is written then.
-    bool saveTitles();
+    bool saveTitles(QString* why = nullptr);
 
     std::array<QLineEdit*, kTitles> boxes_{};
     std::unique_ptr<GroupTitleStore> store_;

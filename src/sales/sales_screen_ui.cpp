@@ -222,7 +222,9 @@ void Form1::Form_Activate() {
     app::flags().PriceComputerReady = false;
     if (app::flags().ItemLockRelease) {
         try {
-            Forms::get<startup::Form14>().interlock().FreeItemSlot(st().item.CurrentItem);
+            // Whatever slot the accepted line's claim took: the current item
+            // may already be another one (or none, after Done).
+            Forms::get<startup::Form14>().interlock().FreeClaimedSlot();
             app::flags().ItemLockRelease = false;
         } catch (const db::DbError&) {
             // The slot stays as it was; the next activation tries again.

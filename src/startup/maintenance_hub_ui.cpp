@@ -150,10 +150,14 @@ void Form14::Form_Unload() {
         Data2->edit();
         Data2->setField(QStringLiteral("PriceGroup"), Combo1->currentText());
         Data2->update();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         // The level stays in force for this run (the run's state holds it);
-        // only its keeping for the next start is lost.
+        // only its keeping for the next start is lost, and the owner is told.
         Data2->cancelUpdate();
+        platform::MsgBox(QStringLiteral("The price level could not be stored with the stock "
+                                        "database.\n\n") +
+                             e.message(),
+                         platform::MsgIcon::Warning, QStringLiteral("Maintenance"));
     }
 }
 

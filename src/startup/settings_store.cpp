@@ -588,7 +588,7 @@ bool SettingsStore::writeOrReport(Page p, bool everything) {
     if (r) return true;
     if (r.limit > 0) {
         platform::MsgBox(tooLongBox(r.limit));
-    } else if (p == Page::Pos) {
+    } else if (p == Page::Pos && r.message.isEmpty()) {
         platform::beep();
         platform::MsgBox(QStringLiteral("There is some problem with your values eg: Alpha and "
                                         "blanks are not permitted. Please remedy and retry."),

@@ -134,6 +134,18 @@ TEST_F(InterlockTest, FreeTouchesOnlyTheSlotThisTillClaimed) {
     EXPECT_EQ(stored().T1, "Banana");
 }
 
+TEST_F(InterlockTest, ATillHoldsOneClaimAndCanFreeItWhateverTheCurrentItem) {
+    MultiUserInterlock till(prefs);
+    ASSERT_EQ(till.ClaimItemSlot("Apple"), SlotClaim::Slot1);
+    // The next line's claim frees the slot the last one still held.
+    ASSERT_EQ(till.ClaimItemSlot("Pear"), SlotClaim::Slot1);
+    EXPECT_EQ(stored().T1, "Pear");
+    EXPECT_EQ(stored().T2, "0");
+    till.FreeClaimedSlot();
+    EXPECT_EQ(stored().T1, "0");
+    EXPECT_EQ(till.claimedSlot(), 0);
+}
+
 TEST_F(InterlockTest, ActiveWhenAnyFieldIsAwayFromRest) {
     MultiUserInterlock till(prefs);
     EXPECT_FALSE(till.InterlockActive());

@@ -128,6 +128,23 @@ TEST_F(DbTest, RecordsetMovesFindsAddsEditsAndDeletes) {
     EXPECT_THROW(rs.update(), DbError);
 }
 
+TEST_F(DbTest, AnEditNeverLandsOnAnotherRowOrVanishes) {
+    Recordset rs(db, "t", {}, {}, "Name");
+    rs.edit();
+    rs.setField("Name", "edit");
+    rs.moveNext(); // a move drops the pending edit
+    EXPECT_FALSE(rs.editing());
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE Name = 'edit'").toInt(), 0);
+
+    // A row deleted under the edit is a failure, not a quiet success.
+    rs.moveFirst();
+    rs.edit();
+    db->exec("DELETE FROM t WHERE rowid = ?", {rs.key()});
+    rs.setField("Name", "gone");
+    EXPECT_THROW(rs.update(), DbError);
+    EXPECT_FALSE(rs.editing());
+}
+
 TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {
     {
         Transaction tx(*db);

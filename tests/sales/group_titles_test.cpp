@@ -73,4 +73,16 @@ TEST(GroupTitleStore, AStoreThatCouldNotReadWritesOnlyWhatWasTyped) {
                                              QStringLiteral("Deli")}));
 }
 
+TEST(GroupTitleStore, NoSharedRecordIsAFailedSaveNotASuccess) {
+    test::TillFolder folder;
+    ASSERT_TRUE(folder.ok());
+    auto prefs = db::Database::open(folder.file(QStringLiteral("Prefs.mdb")));
+    prefs->exec(QStringLiteral("DELETE FROM Global"));
+    sales::GroupTitleStore store;
+    QStringList edited = store.titles();
+    edited[0] = QStringLiteral("Drinks");
+    EXPECT_THROW(store.save(edited), db::DbError);
+    EXPECT_EQ(store.titles()[0], QString()) << "the store must not believe the title is kept";
+}
+
 } // namespace
