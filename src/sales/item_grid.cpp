@@ -158,8 +158,9 @@ GridLoad loadGrid(db::Database& stock, const GridRequest& request) {
         }
         st.reset();
         out.ok = true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         // The cells read so far stay, as the grid keeps the buttons it filled.
+        out.error = e.message();
     }
     return out;
 }

@@ -77,6 +77,7 @@ std::optional<GridQuery> gridQuery(const GridRequest& request);
 
 struct GridLoad {
     bool ok = false; // false: the settings were refused or the query failed
+    QString error;   // the engine's message when the query failed
     std::vector<ItemCell> cells;
 };
 

@@ -295,6 +295,10 @@ void Form1::LoadSelectedTable() {
         req.sortColumn = sort->column;
         req.descending = sort->descending;
         load = loadGrid(*stock_, req);
+        // A file that failed under the grid (a server gone, a lock held too
+        // long) is said, not shown as a group without items.
+        if (!load.error.isEmpty())
+            MsgBox(load.error, MsgIcon::Critical, QStringLiteral("Stock Database Error"));
     }
     for (int k = 1; k <= kItemButtons; ++k) {
         const auto i = static_cast<size_t>(k - 1);

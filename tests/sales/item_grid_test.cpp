@@ -95,6 +95,14 @@ TEST_F(ItemGrid, AColumnOutsideTheFixedListLoadsNothing) {
     EXPECT_FALSE(sales::loadGrid(*stock, r).ok);
 }
 
+TEST_F(ItemGrid, AFailingFileGivesTheEnginesMessage) {
+    addPlainItem(*stock, QStringLiteral("A"), QStringLiteral("G"));
+    stock->exec(QStringLiteral("ALTER TABLE Table1 RENAME TO Gone"));
+    const auto load = sales::loadGrid(*stock, request(QStringLiteral("G")));
+    EXPECT_FALSE(load.ok);
+    EXPECT_FALSE(load.error.isEmpty());
+}
+
 TEST(GridSort, StoredChoicesMapThroughTheirFixedLists) {
     struct Case {
         const char* order;
