@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 namespace bv::startup {
 
 using app::Forms;
@@ -863,36 +865,37 @@ void MorePrefs::resizeEvent(QResizeEvent* event) {
 
 // -------------------------------------------------------------- the registry
 
-PrefsPage& pageWindow(Page p) {
+namespace {
+
+// Runs `f` with a null pointer of the window class of page `p`, so the two
+// registry calls below name each class once.
+template <class F> decltype(auto) forPageClass(Page p, F&& f) {
     switch (p) {
-    case Page::General:
-        return Forms::get<Form5>();
     case Page::Pos:
-        return Forms::get<Prefs2>();
+        return f(static_cast<Prefs2*>(nullptr));
     case Page::Printing1:
-        return Forms::get<Prefs3>();
+        return f(static_cast<Prefs3*>(nullptr));
     case Page::Printing2:
-        return Forms::get<Prefs4>();
+        return f(static_cast<Prefs4*>(nullptr));
     case Page::Networking:
-        return Forms::get<MorePrefs>();
+        return f(static_cast<MorePrefs*>(nullptr));
+    case Page::General:
+        break;
     }
-    return Forms::get<Form5>();
+    return f(static_cast<Form5*>(nullptr));
+}
+
+} // namespace
+
+PrefsPage& pageWindow(Page p) {
+    return forPageClass(p, [](auto* type) -> PrefsPage& {
+        return Forms::get<std::remove_pointer_t<decltype(type)>>();
+    });
 }
 
 bool pageWindowExists(Page p) {
-    switch (p) {
-    case Page::General:
-        return Forms::exists<Form5>();
-    case Page::Pos:
-        return Forms::exists<Prefs2>();
-    case Page::Printing1:
-        return Forms::exists<Prefs3>();
-    case Page::Printing2:
-        return Forms::exists<Prefs4>();
-    case Page::Networking:
-        return Forms::exists<MorePrefs>();
-    }
-    return false;
+    return forPageClass(
+        p, [](auto* type) { return Forms::exists<std::remove_pointer_t<decltype(type)>>(); });
 }
 
 void unloadPageWindows(Page last) {
