@@ -1,0 +1,63 @@
+// A surface that keeps every text drawn on it with its position, font and
+// colour, so tests (and the lead's golden files) can read a drawing back.
+// Text is measured by a simple fixed rule, the same on every machine: each
+// character is half an em wide, a line is 1.2 em high.
+#pragma once
+
+#include "platform/twips_surface.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace bv::platform {
+
+struct DrawnText {
+    double x = 0;
+    double y = 0;
+    QString text;
+    SurfaceFont font;
+    unsigned color = kBlack;
+};
+
+class RecordingSurface : public TwipsSurface {
+public:
+    double TextWidth(const QString& text) const override {
+        return text.size() * Font.size * kTwipsPerPoint / 2.0;
+    }
+    double TextHeight(const QString& = {}) const override {
+        return Font.size * kTwipsPerPoint * 1.2;
+    }
+    void Cls() override {
+        TwipsSurface::Cls();
+        texts.clear();
+        ++clears;
+    }
+
+    // The texts in drawing order.
+    std::vector<DrawnText> texts;
+    int clears = 0;
+
+    // The drawn texts of one line (same y), left to right, joined by a
+    // space: a readable form for assertions.
+    QStringList lines() const {
+        QStringList out;
+        double lastY = -1;
+        for (const DrawnText& t : texts) {
+            if (out.isEmpty() || t.y != lastY) {
+                out.append(t.text);
+                lastY = t.y;
+            } else {
+                out.last() += QLatin1Char(' ') + t.text;
+            }
+        }
+        return out;
+    }
+
+protected:
+    void drawText(double x, double y, const QString& text) override {
+        texts.push_back({x, y, text, Font, ForeColor});
+    }
+};
+
+} // namespace bv::platform

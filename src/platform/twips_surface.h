@@ -1,0 +1,75 @@
+// A surface that text is drawn on by position in twips, as the old forms and
+// the printer object were: the sales schedule on screen, the listing page,
+// a printed page or roll, and the recorder that tests read back.
+//
+// The drawing code (schedule lines, totals blocks, receipts, reports) is
+// logic and knows only this interface; each surface measures text in its
+// own metrics, so a right-aligned figure ends exactly at its column on the
+// screen and on paper alike.
+#pragma once
+
+#include <QString>
+
+namespace bv::platform {
+
+inline constexpr int kTwipsPerInch = 1440;
+inline constexpr int kTwipsPerPoint = 20;
+
+struct SurfaceFont {
+    QString name = QStringLiteral("Arial");
+    double size = 10; // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikethrough = false;
+
+    bool operator==(const SurfaceFont&) const = default;
+};
+
+// Colours as 0xRRGGBB.
+inline constexpr unsigned kBlack = 0x000000;
+inline constexpr unsigned kBlue = 0x0000FF;
+
+class TwipsSurface {
+public:
+    virtual ~TwipsSurface() = default;
+
+    // The print position, in twips from the top left of the drawable area.
+    double CurrentX = 0;
+    double CurrentY = 0;
+    SurfaceFont Font;
+    unsigned ForeColor = kBlack;
+
+    // Draws `text` at the print position in the current font and colour.
+    // With `endLine` the line is ended: CurrentX goes back to 0 and CurrentY
+    // moves down by one line of the current font. Without, the line stays
+    // open and CurrentX moves past the text. An empty text with `endLine`
+    // is an empty line.
+    void Print(const QString& text = {}, bool endLine = true) {
+        if (!text.isEmpty()) drawText(CurrentX, CurrentY, text);
+        if (endLine) {
+            CurrentX = 0;
+            CurrentY += TextHeight();
+        } else {
+            CurrentX += TextWidth(text);
+        }
+    }
+
+    // Width and height of a text in the current font, in twips, by this
+    // surface's own metrics.
+    virtual double TextWidth(const QString& text) const = 0;
+    virtual double TextHeight(const QString& text = QStringLiteral("Ag")) const = 0;
+
+    // Clears everything drawn; the print position goes back to the top left.
+    virtual void Cls() {
+        CurrentX = 0;
+        CurrentY = 0;
+    }
+
+protected:
+    // Draws one text with its top left corner at (x, y) twips, in Font and
+    // ForeColor.
+    virtual void drawText(double x, double y, const QString& text) = 0;
+};
+
+} // namespace bv::platform
