@@ -1,13 +1,13 @@
 // The item grid's load on a large stock file: 50,000 items, 2,500 of them in
 // the group shown. The database part alone, then the whole fill of the sales
 // screen's 62 buttons.
-#include "app/forms.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "data/data_files.h"
 #include "data/fresh_folder.h"
 #include "platform/db.h"
 #include "sales/item_grid.h"
 #include "sales/sales_screen_ui.h"
+#include "ui/forms_ui.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,13 +22,13 @@ namespace {
 
 struct Till {
     QTemporaryDir dir;
-    std::shared_ptr<db::Database> stock;
+    std::shared_ptr<platform::Database> stock;
     Till() {
         QString error;
         if (!data::makeFreshFolder(dir.path(), &error)) qFatal("%s", qPrintable(error));
         QDir::setCurrent(dir.path());
         stock = data::openLocalFile(QStringLiteral("Stock.mdb"));
-        db::Transaction tx(*stock);
+        platform::Transaction tx(*stock);
         for (int i = 0; i < 50000; ++i)
             stock->exec(QStringLiteral("INSERT INTO Table1 (Item, \"Group\", Unit, Cost, "
                                        "StockCount, SPITA, PriceExclTax) VALUES (?, ?, ?, ?, ?, "
@@ -73,9 +73,9 @@ BENCHMARK(BM_GridQuery)->Arg(0)->Arg(1)->ArgName("byCostDesc")->Unit(benchmark::
 void BM_LoadSelectedTable(benchmark::State& state) {
     app();
     till();
-    app::state().SelectedGroup = QStringLiteral("Group 7");
-    app::state().CurrentPriceGroup = QStringLiteral("Price A");
-    auto& screen = app::Forms::get<sales::Form1>();
+    core::state().SelectedGroup = QStringLiteral("Group 7");
+    core::state().CurrentPriceGroup = QStringLiteral("Price A");
+    auto& screen = ui::Forms::get<sales::Form1>();
     for (auto _ : state) {
         screen.LoadSelectedTable();
         benchmark::DoNotOptimize(screen.itemButton(62)->text());

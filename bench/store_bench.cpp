@@ -15,14 +15,14 @@ namespace {
 
 struct Store {
     QTemporaryDir dir;
-    std::shared_ptr<db::Database> stock;
-    std::shared_ptr<db::Database> prefs;
+    std::shared_ptr<platform::Database> stock;
+    std::shared_ptr<platform::Database> prefs;
     Store() {
         QString error;
         if (!data::makeFreshFolder(dir.path(), &error)) qFatal("%s", qPrintable(error));
-        stock = db::Database::open(QDir(dir.path()).filePath("Stock.mdb"));
-        prefs = db::Database::open(QDir(dir.path()).filePath("Prefs.mdb"));
-        db::Transaction tx(*stock);
+        stock = platform::Database::open(QDir(dir.path()).filePath("Stock.mdb"));
+        prefs = platform::Database::open(QDir(dir.path()).filePath("Prefs.mdb"));
+        platform::Transaction tx(*stock);
         for (int i = 0; i < 50000; ++i)
             stock->exec("INSERT INTO Table1 (Item, \"Group\", BarcodeNo, StockNo, StockCount) "
                         "VALUES (?, ?, ?, ?, ?)",

@@ -12,7 +12,7 @@ BrevantApplication::BrevantApplication(int& argc, char** argv) : QApplication(ar
 bool BrevantApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         platform::MsgBox(e.message(), platform::MsgIcon::Critical,
                          QStringLiteral("Database Error"));
     } catch (const std::exception& e) {

@@ -8,23 +8,24 @@ QString workFolder() {
     return QDir::currentPath();
 }
 
-std::shared_ptr<db::Database> openLocalFile(const QString& fileName) {
-    return db::Database::open(QDir(workFolder()).filePath(fileName));
+std::shared_ptr<platform::Database> openLocalFile(const QString& fileName) {
+    return platform::Database::open(QDir(workFolder()).filePath(fileName));
 }
 
-std::shared_ptr<db::Database> openDataFile(MovableFile file, const LocalPaths& local) {
+std::shared_ptr<platform::Database> openDataFile(MovableFile file, const LocalPaths& local) {
     const ResolvedPath r = resolvePath(RemoteDataPath(file, local), workFolder(), mountRoot());
-    if (!r.ok) throw db::DbError(r.error);
-    return db::Database::open(r.path);
+    if (!r.ok) throw platform::DbError(r.error);
+    return platform::Database::open(r.path);
 }
 
-LocalPaths readLocalPaths(db::Database& localPrefs) {
+LocalPaths readLocalPaths(platform::Database& localPrefs) {
     const auto rows = localPrefs.query(QStringLiteral(
         "SELECT LocalNetwork, CompName, ShareName, InventoryNetwork, InventoryLocation, "
         "InventoryName, CustomerNetwork, CustomerLocation, CustomerName, GlobalNetwork, "
         "GlobalLocation, YN6, SalesRecordsLocation FROM Local ORDER BY ID LIMIT 1"));
-    if (rows.empty()) throw db::DbError(QStringLiteral("The local settings record is missing."));
-    const db::Row& r = rows.front();
+    if (rows.empty())
+        throw platform::DbError(QStringLiteral("The local settings record is missing."));
+    const platform::Row& r = rows.front();
     LocalPaths p;
     p.LocalNetwork = r[0].toLongLong() != 0;
     p.CompName = r[1].toString();

@@ -14,13 +14,13 @@ QString workFolder();
 
 // A file that never moves (Constant.mdb, and Prefs.mdb / SalesTmp.mdb for the
 // tables that always stay local). Throws DbError.
-std::shared_ptr<db::Database> openLocalFile(const QString& fileName);
+std::shared_ptr<platform::Database> openLocalFile(const QString& fileName);
 
 // A movable file by the rule. Throws DbError, with the reason when the path
 // text itself was refused.
-std::shared_ptr<db::Database> openDataFile(MovableFile file, const LocalPaths& local);
+std::shared_ptr<platform::Database> openDataFile(MovableFile file, const LocalPaths& local);
 
 // The data-path fields of the `Local` record of this till's own Prefs.mdb.
-LocalPaths readLocalPaths(db::Database& localPrefs);
+LocalPaths readLocalPaths(platform::Database& localPrefs);
 
 } // namespace bv::data

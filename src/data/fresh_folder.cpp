@@ -27,13 +27,14 @@ bool removeIfThere(const QString& path) {
 // Writes one complete file at `path`. The connection is closed when this
 // returns, so the file can be renamed.
 void buildFile(const QString& path, const QString& file) {
-    auto db = bv::db::Database::create(path);
+    auto db = bv::platform::Database::create(path);
     // A rollback journal, never WAL: WAL does not work on a network share.
     const QVariant mode = db->scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
     if (mode.toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-        throw bv::db::DbError(QStringLiteral("The journal mode of '%1' could not be set (%2).")
-                                  .arg(path, mode.toString()));
-    bv::db::Transaction tx(*db);
+        throw bv::platform::DbError(
+            QStringLiteral("The journal mode of '%1' could not be set (%2).")
+                .arg(path, mode.toString()));
+    bv::platform::Transaction tx(*db);
     db->execScript(createStatements(file));
     for (const TableDef& t : schema()) {
         if (t.file != file || !t.singleRow) continue;
@@ -88,7 +89,7 @@ bool makeFreshFolder(const QString& folder, QString* error) {
         built.push_back(part);
         try {
             buildFile(part, file);
-        } catch (const bv::db::DbError& e) {
+        } catch (const bv::platform::DbError& e) {
             discard();
             return fail(QStringLiteral("%1 could not be made: %2").arg(file, e.message()));
         }

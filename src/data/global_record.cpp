@@ -6,31 +6,32 @@ QString groupTitleField(int number) {
     return QStringLiteral("Group%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
-QStringList readGroupTitles(db::Database& prefs) {
+QStringList readGroupTitles(platform::Database& prefs) {
     QStringList fields;
     for (int i = 1; i <= kGroupCount; ++i)
-        fields << db::quoteIdentifier(groupTitleField(i));
+        fields << platform::quoteIdentifier(groupTitleField(i));
     const auto rows = prefs.query(QStringLiteral("SELECT %1 FROM Global ORDER BY ID LIMIT 1")
                                       .arg(fields.join(QStringLiteral(", "))));
-    if (rows.empty()) throw db::DbError(QStringLiteral("The shared record (Global) is missing."));
+    if (rows.empty())
+        throw platform::DbError(QStringLiteral("The shared record (Global) is missing."));
     QStringList titles;
     for (const QVariant& v : rows.front())
         titles << (v.isNull() ? QString() : v.toString());
     return titles;
 }
 
-int writeChangedGroupTitles(db::Database& prefs, const QStringList& before,
+int writeChangedGroupTitles(platform::Database& prefs, const QStringList& before,
                             const QStringList& after) {
     int written = 0;
-    db::Transaction tx(prefs);
+    platform::Transaction tx(prefs);
     for (int i = 0; i < kGroupCount && i < after.size(); ++i) {
         if (i < before.size() && before[i] == after[i]) continue;
         // No row to write to is a failed save, never a quiet success.
         if (prefs.exec(
                 QStringLiteral("UPDATE Global SET %1 = ? WHERE ID = (SELECT min(ID) FROM Global)")
-                    .arg(db::quoteIdentifier(groupTitleField(i + 1))),
+                    .arg(platform::quoteIdentifier(groupTitleField(i + 1))),
                 {after[i]}) != 1)
-            throw db::DbError(QStringLiteral("The shared record (Global) is missing."));
+            throw platform::DbError(QStringLiteral("The shared record (Global) is missing."));
         ++written;
     }
     tx.commit();

@@ -14,13 +14,13 @@ constexpr int kGroupCount = 20;
 QString groupTitleField(int number);
 
 // The twenty titles as stored, Group01 first; a null title reads as "".
-QStringList readGroupTitles(db::Database& prefs);
+QStringList readGroupTitles(platform::Database& prefs);
 
 // Writes only the titles that differ from `before` (the titles the editor
 // loaded), each in the same transaction, so a lock, slot or serial number
 // written by another till meanwhile is never rolled back. Returns the number
 // of titles written.
-int writeChangedGroupTitles(db::Database& prefs, const QStringList& before,
+int writeChangedGroupTitles(platform::Database& prefs, const QStringList& before,
                             const QStringList& after);
 
 } // namespace bv::data

@@ -25,7 +25,7 @@ const QSet<QString>& globalFields() {
 const QString kSelectLocks =
     QStringLiteral("SELECT ID, N1, N2, T1, T2, RefNumber FROM Global ORDER BY ID LIMIT 1");
 
-GlobalLocks toLocks(const db::Row& r) {
+GlobalLocks toLocks(const platform::Row& r) {
     GlobalLocks g;
     g.N1 = r[1].toLongLong();
     g.N2 = r[2].toLongLong();
@@ -35,9 +35,10 @@ GlobalLocks toLocks(const db::Row& r) {
     return g;
 }
 
-db::Row readRow(db::Database& prefs) {
+platform::Row readRow(platform::Database& prefs) {
     auto rows = prefs.query(kSelectLocks);
-    if (rows.empty()) throw db::DbError(QStringLiteral("The shared record (Global) is missing."));
+    if (rows.empty())
+        throw platform::DbError(QStringLiteral("The shared record (Global) is missing."));
     return rows.front();
 }
 
@@ -51,25 +52,25 @@ qint64 lockValue(const GlobalLocks& g, WriteLock lock) {
 
 } // namespace
 
-GlobalLocks readGlobalLocks(db::Database& prefs) {
+GlobalLocks readGlobalLocks(platform::Database& prefs) {
     return toLocks(readRow(prefs));
 }
 
-GlobalLocks LockedGlobalEdit(db::Database& prefs,
+GlobalLocks LockedGlobalEdit(platform::Database& prefs,
                              const std::function<GlobalChange(const GlobalLocks&)>& change) {
-    db::Transaction tx(prefs);
-    const db::Row row = readRow(prefs);
+    platform::Transaction tx(prefs);
+    const platform::Row row = readRow(prefs);
     const GlobalLocks now = toLocks(row);
     const GlobalChange wanted = change(now);
     for (const auto& [name, value] : wanted) {
         if (!globalFields().contains(name))
-            throw db::DbError(QStringLiteral("Internal error: '%1' is not a field of the "
-                                             "shared record.")
-                                  .arg(name));
+            throw platform::DbError(QStringLiteral("Internal error: '%1' is not a field of the "
+                                                   "shared record.")
+                                        .arg(name));
         // Only what changed, so a field another window or till wrote
         // meanwhile is never rolled back.
         prefs.exec(QStringLiteral("UPDATE Global SET %1 = ? WHERE ID = ? AND %1 IS NOT ?")
-                       .arg(db::quoteIdentifier(name)),
+                       .arg(platform::quoteIdentifier(name)),
                    {value, row[0], value});
     }
     // Read back before the commit: once it is committed another till may
@@ -79,7 +80,7 @@ GlobalLocks LockedGlobalEdit(db::Database& prefs,
     return after;
 }
 
-MultiUserInterlock::MultiUserInterlock(std::shared_ptr<db::Database> prefsGlobal)
+MultiUserInterlock::MultiUserInterlock(std::shared_ptr<platform::Database> prefsGlobal)
     : db_(std::move(prefsGlobal)) {}
 
 int MultiUserInterlock::pollBound(int pollMs) {

@@ -28,11 +28,11 @@ struct GlobalLocks {
 using GlobalChange = std::map<QString, QVariant>;
 
 // Reads the stored lock fields (never a held copy).
-GlobalLocks readGlobalLocks(db::Database& prefs);
+GlobalLocks readGlobalLocks(platform::Database& prefs);
 
 // One atomic read-modify-write of the Global record; returns the record as
 // stored afterwards. `change` sees the values read inside the transaction.
-GlobalLocks LockedGlobalEdit(db::Database& prefs,
+GlobalLocks LockedGlobalEdit(platform::Database& prefs,
                              const std::function<GlobalChange(const GlobalLocks&)>& change);
 
 enum class WriteLock { N1, N2 };
@@ -49,9 +49,9 @@ constexpr int kLockWaitBoundMs = 60000;
 // slot this till holds, so it only ever releases its own.
 class MultiUserInterlock {
 public:
-    explicit MultiUserInterlock(std::shared_ptr<db::Database> prefsGlobal);
+    explicit MultiUserInterlock(std::shared_ptr<platform::Database> prefsGlobal);
 
-    db::Database& database() { return *db_; }
+    platform::Database& database() { return *db_; }
 
     // Polls until the lock is 0 and takes it (test-and-set in one edit),
     // sleeping `pollMs` and beeping between polls. False when the wait
@@ -96,7 +96,7 @@ public:
 private:
     bool waitFree(WriteLock lock, int pollMs, bool take);
 
-    std::shared_ptr<db::Database> db_;
+    std::shared_ptr<platform::Database> db_;
     bool heldN1_ = false;
     bool heldN2_ = false;
     int claimedSlot_ = 0;

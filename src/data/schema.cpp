@@ -12,7 +12,7 @@ namespace bv::data {
 
 namespace {
 
-using bv::db::quoteIdentifier;
+using bv::platform::quoteIdentifier;
 
 // ------------------------------------------------------------ field makers
 
@@ -682,7 +682,7 @@ QString initialRowInsert(const TableDef& table, std::vector<QVariant>* params) {
              marks.join(QStringLiteral(", ")));
 }
 
-QStringList schemaDifferences(bv::db::Database& db, const QString& file) {
+QStringList schemaDifferences(bv::platform::Database& db, const QString& file) {
     QStringList problems;
     QSet<QString> expected;
     for (const TableDef& t : schema()) {

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace bv::db {
+namespace bv::platform {
 class Database;
 }
 
@@ -68,6 +68,6 @@ QString initialRowInsert(const TableDef& table, std::vector<QVariant>* params);
 // How the tables of an open file differ from the layouts of `file`: a missing
 // or extra table, a column missing, extra, out of order or of the wrong kind.
 // One line per difference; empty when the file matches.
-QStringList schemaDifferences(bv::db::Database& db, const QString& file);
+QStringList schemaDifferences(bv::platform::Database& db, const QString& file);
 
 } // namespace bv::data

@@ -2,12 +2,13 @@
 
 namespace bv::data {
 
-bool adjustStockCount(db::Database& stock, qint64 rowKey, double delta) {
+bool adjustStockCount(platform::Database& stock, qint64 rowKey, double delta) {
     return stock.exec(QStringLiteral("UPDATE Table1 SET StockCount = StockCount + ? WHERE ID = ?"),
                       {delta, rowKey}) == 1;
 }
 
-bool deleteStockItemLocked(db::Database& stock, MultiUserInterlock& interlock, qint64 rowKey) {
+bool deleteStockItemLocked(platform::Database& stock, MultiUserInterlock& interlock,
+                           qint64 rowKey) {
     if (!interlock.TakeWriteLock(WriteLock::N1, kStockLockPollMs)) return false;
     bool deleted = false;
     try {

@@ -12,11 +12,11 @@ namespace bv::data {
 // Adds `delta` (negative to take stock off) to the stock count of the row
 // with key `rowKey` in Table1 of the stock file. Returns false when no such
 // row exists (deleted meanwhile).
-bool adjustStockCount(db::Database& stock, qint64 rowKey, double delta);
+bool adjustStockCount(platform::Database& stock, qint64 rowKey, double delta);
 
 // Deletes a stock item while holding the stock write lock, so that no till
 // is writing stock counts or adding items meanwhile. False when the lock
 // wait gave up (nothing deleted) or the row was already gone.
-bool deleteStockItemLocked(db::Database& stock, MultiUserInterlock& interlock, qint64 rowKey);
+bool deleteStockItemLocked(platform::Database& stock, MultiUserInterlock& interlock, qint64 rowKey);
 
 } // namespace bv::data

@@ -4,12 +4,13 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <sqlite3.h>
 
 #include <mutex>
 
-namespace bv::db {
+namespace bv::platform {
 
 namespace {
 
@@ -166,9 +167,11 @@ std::shared_ptr<Database> Database::openConnection(const QString& path, int flag
     if (file.contains(QChar(0)))
         throw DbError(QStringLiteral("'%1' is not a valid path.").arg(file));
     sqlite3* handle = nullptr;
-    const QByteArray utf8 = file.toUtf8();
-    const int rc =
-        sqlite3_open_v2(utf8.constData(), &handle, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    // Always an absolute path: the connection takes URIs (for ATTACH), and a
+    // name that happened to begin with "file:" must stay a file name.
+    const QByteArray utf8 = QFileInfo(file).absoluteFilePath().toUtf8();
+    const int rc = sqlite3_open_v2(utf8.constData(), &handle,
+                                   flags | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
                              : QString::fromUtf8(sqlite3_errstr(rc));
@@ -199,6 +202,40 @@ void Database::configure() {
     } catch (const DbError& e) {
         throw DbError(
             QStringLiteral("'%1' is not a Brevant database file (%2).").arg(path_, e.message()));
+    }
+}
+
+QString Database::resolvedPath(const QString& path) {
+    return resolved(withDefaultExtension(path));
+}
+
+void Database::attach(const QString& path, const QString& schema) {
+    const QString file = withDefaultExtension(path);
+    if (file.contains(QChar(0)))
+        throw DbError(QStringLiteral("'%1' is not a valid path.").arg(file));
+    if (!QFileInfo(file).isFile())
+        throw DbError(QStringLiteral("Could not find or open the file '%1'.").arg(file));
+    // As a URI with mode=rw, so that ATTACH never makes an empty file.
+    QUrl uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    uri.setQuery(QStringLiteral("mode=rw"));
+    const QString name = quoteIdentifier(schema);
+    exec(QStringLiteral("ATTACH DATABASE ? AS ") + name, {uri.toString(QUrl::FullyEncoded)});
+    try {
+        scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(name));
+        const QVariant mode = scalar(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(name));
+        if (mode.toString().compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
+            throw DbError(
+                QStringLiteral("the file is in use in journal mode '%1'").arg(mode.toString()));
+        exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(name));
+        const QByteArray schemaUtf8 = schema.toUtf8();
+        if (sqlite3_db_readonly(db_, schemaUtf8.constData()) == 1)
+            throw DbError(QStringLiteral("the file or its folder is write-protected"));
+    } catch (const DbError& e) {
+        try {
+            exec(QStringLiteral("DETACH DATABASE ") + name);
+        } catch (const DbError&) {
+        }
+        throw DbError(QStringLiteral("'%1' cannot be used (%2).").arg(file, e.message()));
     }
 }
 
@@ -352,4 +389,4 @@ void Transaction::rollback() {
     if (db_.inTransaction()) db_.exec(QStringLiteral("ROLLBACK"));
 }
 
-} // namespace bv::db
+} // namespace bv::platform

@@ -18,7 +18,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace bv::db {
+namespace bv::platform {
 
 // Every failure of the layer. `message` is already in words an operator can
 // read (the engine's own text, or ours for refused values).
@@ -91,6 +91,14 @@ public:
 
     // Adds ".mdb" to a file name without an extension.
     static QString withDefaultExtension(const QString& path);
+    // The path a file is known by: canonical when it exists, else absolute.
+    static QString resolvedPath(const QString& path);
+
+    // Attaches another existing database file under `schema` (a name from
+    // the program's own code), configured as every file is. Never creates
+    // the file; a file that is missing, not a database or write-protected is
+    // refused with a DbError naming it.
+    void attach(const QString& path, const QString& schema);
 
     const QString& path() const { return path_; }
 
@@ -151,4 +159,4 @@ private:
 // Quotes an identifier. Only for names from the program's own fixed lists.
 QString quoteIdentifier(const QString& name);
 
-} // namespace bv::db
+} // namespace bv::platform

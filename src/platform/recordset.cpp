@@ -1,6 +1,6 @@
 #include "platform/recordset.h"
 
-namespace bv::db {
+namespace bv::platform {
 
 Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
                      QString orderBy)
@@ -205,4 +205,4 @@ void Recordset::deleteCurrent() {
     pending_.clear();
 }
 
-} // namespace bv::db
+} // namespace bv::platform

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace bv::db {
+namespace bv::platform {
 
 class Recordset {
 public:
@@ -87,4 +87,4 @@ private:
     std::vector<std::pair<QString, QVariant>> pending_;
 };
 
-} // namespace bv::db
+} // namespace bv::platform

@@ -6,13 +6,13 @@
 
 namespace bv::sales {
 
-std::shared_ptr<db::Database> openGlobalPrefs() {
+std::shared_ptr<platform::Database> openGlobalPrefs() {
     // The paths as the settings store holds them: the start screen's Remote
     // or Local answer is held there, not yet in the file.
     return data::openDataFile(data::MovableFile::Prefs, startup::settings().localPaths());
 }
 
-GroupTitleStore::GroupTitleStore(std::shared_ptr<db::Database> prefsGlobal)
+GroupTitleStore::GroupTitleStore(std::shared_ptr<platform::Database> prefsGlobal)
     : db_(std::move(prefsGlobal)), titles_(data::readGroupTitles(*db_)) {}
 
 GroupTitleStore::GroupTitleStore() {

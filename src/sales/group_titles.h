@@ -13,12 +13,12 @@ namespace bv::sales {
 
 // The Global record's file by the data-path rule (the server's Prefs.mdb when
 // GlobalNetwork and LocalNetwork are both ticked). Throws DbError.
-std::shared_ptr<db::Database> openGlobalPrefs();
+std::shared_ptr<platform::Database> openGlobalPrefs();
 
 class GroupTitleStore {
 public:
     // Reads the titles. Throws DbError.
-    explicit GroupTitleStore(std::shared_ptr<db::Database> prefsGlobal);
+    explicit GroupTitleStore(std::shared_ptr<platform::Database> prefsGlobal);
     // A store whose record could not be read: it holds twenty empty titles
     // and opens the record at the first save, so that save writes only the
     // titles typed since and never blanks the ones it did not see.
@@ -35,7 +35,7 @@ public:
     int save(const QStringList& edited);
 
 private:
-    std::shared_ptr<db::Database> db_;
+    std::shared_ptr<platform::Database> db_;
     QStringList titles_;
 };
 

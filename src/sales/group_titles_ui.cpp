@@ -1,15 +1,15 @@
 #include "sales/group_titles_ui.h"
 
-#include "app/flags.h"
-#include "app/state.h"
-#include "app/window_support_ui.h"
+#include "core/flags.h"
+#include "core/state.h"
 #include "platform/dialogs.h"
 #include "sales/group_titles.h"
 #include "sales/sales_screen_ui.h"
-#include "sales/standins_ui.h"
-#include "sales/tool_pictures_ui.h"
-#include "startup/conventions_ui.h"
 #include "startup/maintenance_hub_ui.h"
+#include "stock/stock_window_ui.h"
+#include "ui/conventions_ui.h"
+#include "ui/tool_pictures_ui.h"
+#include "ui/window_support_ui.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,9 +20,9 @@
 
 namespace bv::sales {
 
-using app::Forms;
 using platform::MsgBox;
 using platform::MsgIcon;
+using ui::Forms;
 
 namespace {
 
@@ -39,7 +39,7 @@ Form2::Form2() {
     // Centred on the design canvas, so that it stays on the screen once
     // scaled; the design's own font, so that the scaled texts keep their
     // proportions.
-    startup::setTwipsGeometry(this, 360, 1320, 8880, 4560);
+    ui::setTwipsGeometry(this, 360, 1320, 8880, 4560);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
     setFont(font);
@@ -49,7 +49,7 @@ Form2::Form2() {
                                           "left."),
                            this);
     top->setWordWrap(true);
-    startup::setTwipsGeometry(top, 120, 120, 8640, 495);
+    ui::setTwipsGeometry(top, 120, 120, 8640, 495);
 
     for (int n = 1; n <= kTitles; ++n) {
         auto* b = new QLineEdit(this);
@@ -57,9 +57,9 @@ Form2::Form2() {
         // Column by column: 1 to 5 down the first, 6 to 10 down the second...
         const int col = (n - 1) / 5;
         const int row = (n - 1) % 5;
-        startup::setTwipsGeometry(b, 120 + 2160 * col, 720 + 480 * row, 2040, 375);
-        startup::attachSelectAll(b);
-        startup::attachLengthCheck(b, kTitleLimit);
+        ui::setTwipsGeometry(b, 120 + 2160 * col, 720 + 480 * row, 2040, 375);
+        ui::attachSelectAll(b);
+        ui::attachLengthCheck(b, kTitleLimit);
         boxes_[static_cast<size_t>(n - 1)] = b;
     }
 
@@ -68,20 +68,20 @@ Form2::Form2() {
                                            "the server assigned under Preferences."),
                             this);
     note->setWordWrap(true);
-    startup::setTwipsGeometry(note, 120, 3180, 8640, 495);
+    ui::setTwipsGeometry(note, 120, 3180, 8640, 495);
 
-    Image1 = new app::ToolIcon(this);
+    Image1 = new ui::ToolIcon(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    startup::setTwipsGeometry(Image1, 120, 3840, 495, 495);
-    Image1->setPixmap(toolPicture(ToolPicture::Help, 31, true));
-    connect(Image1, &app::ToolIcon::clicked, this, &Form2::Image1_Click);
+    ui::setTwipsGeometry(Image1, 120, 3840, 495, 495);
+    Image1->setPixmap(ui::toolPicture(ui::ToolPicture::Help, 31, true));
+    connect(Image1, &ui::ToolIcon::clicked, this, &Form2::Image1_Click);
 
     Command1 = new QPushButton(QStringLiteral("&OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    startup::setTwipsGeometry(Command1, 7545, 3840, 1215, 495);
+    ui::setTwipsGeometry(Command1, 7545, 3840, 1215, 495);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
-    keys_ = new app::WindowKeys(this);
+    keys_ = new ui::WindowKeys(this);
     keys_->setDefaultButton(Command1);
 }
 
@@ -103,11 +103,11 @@ QStringList Form2::titles() const {
 }
 
 void Form2::Form_Load() {
-    startup::ScaleFormToScreen(this);
+    ui::ScaleFormToScreen(this);
     setFixedSize(size());
     try {
         store_ = std::make_unique<GroupTitleStore>(openGlobalPrefs());
-    } catch (const db::DbError&) {
+    } catch (const platform::DbError&) {
         // The boxes stay empty, and a save writes only what is typed into
         // them, so titles this window never saw are not blanked.
         store_ = std::make_unique<GroupTitleStore>();
@@ -118,13 +118,13 @@ void Form2::Form_Load() {
 }
 
 void Form2::Form_Activate() {
-    Image1->setVisible(app::state().settings.AssistMessages);
+    Image1->setVisible(core::state().settings.AssistMessages);
 }
 
 bool Form2::saveTitles(QString* why) {
     try {
         store_->save(titles());
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         if (why) *why = e.tooLong() ? QString() : e.message();
         return false;
     }
@@ -155,13 +155,13 @@ void Form2::closeEvent(QCloseEvent* event) {
 
 void Form2::resizeEvent(QResizeEvent* event) {
     FormBase::resizeEvent(event);
-    startup::resizeHandshake();
+    ui::resizeHandshake();
 }
 
 void Form2::MenuCaptions() {
     Form1& f1 = Forms::get<Form1>();
     for (int n = 1; n <= kTitles; ++n)
-        f1.groupButton(n)->setText(app::escapeAmpersands(title(n)));
+        f1.groupButton(n)->setText(ui::escapeAmpersands(title(n)));
     f1.groupButton(1)->setFocus();
     closeStore();
 }
@@ -169,8 +169,8 @@ void Form2::MenuCaptions() {
 void Form2::Command1_Click() {
     // Enter presses OK from inside a box without leaving it, so that box's
     // own check has not run yet.
-    if (!startup::recheckLengths(this)) return;
-    if (app::state().settings.AssistMessages)
+    if (!ui::recheckLengths(this)) return;
+    if (core::state().settings.AssistMessages)
         MsgBox(QStringLiteral("If you have changed any existing Group names, remember to change "
                               "your database Groups to match!"),
                MsgIcon::Warning, QStringLiteral("Group Name Changes Made?"));
@@ -189,17 +189,17 @@ void Form2::Command1_Click() {
         return;
     }
     const QStringList t = titles();
-    if (Forms::exists<Form60>()) {
-        QComboBox* list = Forms::get<Form60>().GroupCombo;
+    if (Forms::exists<stock::Form60>()) {
+        QComboBox* list = Forms::get<stock::Form60>().GroupCombo;
         list->clear();
         list->addItems(t);
     }
     Forms::get<Form1>().setEnabled(true);
     // Captions, focus and the close; nothing is left to save by then.
     MenuCaptions();
-    if (app::flags().GroupsFromStock) {
-        app::flags().GroupsFromStock = false;
-        Form60& stock = Forms::get<Form60>();
+    if (core::flags().GroupsFromStock) {
+        core::flags().GroupsFromStock = false;
+        stock::Form60& stock = Forms::get<stock::Form60>();
         stock.setEnabled(true);
         Forms::show(stock);
         stock.update();

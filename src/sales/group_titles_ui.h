@@ -3,7 +3,7 @@
 // them from (title N is the text of box N). Closing it saves what was edited.
 #pragma once
 
-#include "app/forms.h"
+#include "ui/forms_ui.h"
 
 #include <QStringList>
 
@@ -14,16 +14,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace bv::app {
+namespace bv::ui {
 class ToolIcon;
 class WindowKeys;
-} // namespace bv::app
+} // namespace bv::ui
 
 namespace bv::sales {
 
 class GroupTitleStore;
 
-class Form2 : public app::FormBase {
+class Form2 : public ui::FormBase {
     Q_OBJECT
 public:
     Form2();
@@ -38,7 +38,7 @@ public:
     QString title(int n) const;
 
     QPushButton* Command1 = nullptr; // "&OK", the default button
-    app::ToolIcon* Image1 = nullptr; // help
+    ui::ToolIcon* Image1 = nullptr;  // help
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -67,7 +67,7 @@ private:
 
     std::array<QLineEdit*, kTitles> boxes_{};
     std::unique_ptr<GroupTitleStore> store_;
-    app::WindowKeys* keys_ = nullptr;
+    ui::WindowKeys* keys_ = nullptr;
 };
 
 } // namespace bv::sales

@@ -97,7 +97,7 @@ std::optional<GridSort> gridSort(const QString& tsSortOrder, const QString& tsSo
 std::optional<QString> gridOrderBy(const QString& sortColumn, bool descending) {
     for (const char* column : kSortColumns) {
         if (sortColumn != QLatin1String(column)) continue;
-        QString order = db::quoteIdentifier(sortColumn) +
+        QString order = platform::quoteIdentifier(sortColumn) +
                         (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
         // By name already: a second name term would only cost the engine a
         // sort that the group's index gives for free.
@@ -124,19 +124,19 @@ std::optional<GridQuery> gridQuery(const GridRequest& request) {
                            "\"LowStockAlarm\", %1, %2, %3, %4, \"SpecExcl\", \"SPITS\" "
                            "FROM \"Table1\" WHERE \"Group\" = ?1 AND \"Group\" = ?1 COLLATE BINARY "
                            "ORDER BY %5 LIMIT %6")
-                .arg(code, db::quoteIdentifier(c.PriceExclTaxColumn),
-                     db::quoteIdentifier(c.PriceInclTaxColumn),
-                     db::quoteIdentifier(c.SpecialFlagColumn), *orderBy)
+                .arg(code, platform::quoteIdentifier(c.PriceExclTaxColumn),
+                     platform::quoteIdentifier(c.PriceInclTaxColumn),
+                     platform::quoteIdentifier(c.SpecialFlagColumn), *orderBy)
                 .arg(kGridCells);
     return q;
 }
 
-GridLoad loadGrid(db::Database& stock, const GridRequest& request) {
+GridLoad loadGrid(platform::Database& stock, const GridRequest& request) {
     GridLoad out;
     const auto q = gridQuery(request);
     if (!q) return out;
     try {
-        db::Statement& st = stock.prepare(q->sql);
+        platform::Statement& st = stock.prepare(q->sql);
         st.bind({request.group});
         while (st.step()) {
             ItemCell cell;
@@ -158,7 +158,7 @@ GridLoad loadGrid(db::Database& stock, const GridRequest& request) {
         }
         st.reset();
         out.ok = true;
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         // The cells read so far stay, as the grid keeps the buttons it filled.
         out.error = e.message();
     }

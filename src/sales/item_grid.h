@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace bv::db {
+namespace bv::platform {
 class Database;
 }
 
@@ -83,6 +83,6 @@ struct GridLoad {
 
 // Up to 62 cells of the group, in grid order. A failure keeps the cells read
 // before it.
-GridLoad loadGrid(db::Database& stock, const GridRequest& request);
+GridLoad loadGrid(platform::Database& stock, const GridRequest& request);
 
 } // namespace bv::sales

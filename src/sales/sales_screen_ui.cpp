@@ -1,23 +1,33 @@
 #include "sales/sales_screen_ui.h"
 
-#include "app/flags.h"
-#include "app/state.h"
-#include "app/window_support_ui.h"
+#include "checkout/charge_summary_ui.h"
+#include "checkout/till_balance_ui.h"
+#include "core/flags.h"
+#include "core/sale_flow.h"
+#include "core/sale_state.h"
+#include "core/state.h"
 #include "data/data_files.h"
 #include "data/interlock.h"
 #include "data/number_text.h"
 #include "platform/dialogs.h"
 #include "platform/help_ui.h"
 #include "platform/seams.h"
+#include "sales/barcode_reader_ui.h"
+#include "sales/calculator_ui.h"
+#include "sales/done_handover_ui.h"
 #include "sales/group_titles_ui.h"
-#include "sales/sale_state.h"
+#include "sales/inventory_list_ui.h"
+#include "sales/non_inventory_ui.h"
+#include "sales/price_computer_ui.h"
+#include "sales/sales_schedule_ui.h"
 #include "sales/screen_settings.h"
-#include "sales/standins_ui.h"
-#include "sales/tool_pictures_ui.h"
 #include "startup/column_layouts.h"
-#include "startup/conventions_ui.h"
+#include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
+#include "ui/conventions_ui.h"
+#include "ui/tool_pictures_ui.h"
+#include "ui/window_support_ui.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,19 +39,19 @@
 
 namespace bv::sales {
 
-using app::Forms;
-using app::ToolIcon;
 using platform::MsgBox;
 using platform::MsgIcon;
+using ui::Forms;
+using ui::ToolIcon;
 
 namespace {
 
-app::AppState& st() {
-    return app::state();
+core::AppState& st() {
+    return core::state();
 }
 
-app::ReaderMode& reader() {
-    return app::state().reader;
+core::ReaderMode& reader() {
+    return core::state().reader;
 }
 
 const ItemCell& emptyCell() {
@@ -63,7 +73,7 @@ Form1::Form1() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     buildControls();
-    keys_ = new app::WindowKeys(this);
+    keys_ = new ui::WindowKeys(this);
     keys_->setPreview([this](QKeyEvent& e) {
         if (e.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
         return Form_KeyDown(e.key());
@@ -73,11 +83,11 @@ Form1::Form1() {
 Form1::~Form1() = default;
 
 void Form1::buildControls() {
-    startup::setTwipsGeometry(this, 0, 0, 9600, 7200);
+    ui::setTwipsGeometry(this, 0, 0, 9600, 7200);
 
     Frame3 = new QGroupBox(this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
-    startup::setTwipsGeometry(Frame3, 120, 0, 8655, 5775);
+    ui::setTwipsGeometry(Frame3, 120, 0, 8655, 5775);
     QFont itemFont(QStringLiteral("Arial"));
     itemFont.setPointSizeF(9.75);
     itemFont.setBold(true);
@@ -86,7 +96,7 @@ void Form1::buildControls() {
         b->setObjectName(QStringLiteral("Command%1").arg(itemButtonNumber(k)));
         const int r = (k - 1) / 7;
         const int c = (k - 1) % 7;
-        startup::setTwipsGeometry(b, 120 + 1200 * c, 240 + 600 * r, 1215, 615);
+        ui::setTwipsGeometry(b, 120 + 1200 * c, 240 + 600 * r, 1215, 615);
         b->setFont(itemFont);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, k] { ItemButton_Click(k); });
@@ -96,7 +106,7 @@ void Form1::buildControls() {
     // Cell 63 of the grid, on the window itself.
     Command83 = new QPushButton(QStringLiteral("&Done [F12]"), this);
     Command83->setObjectName(QStringLiteral("Command83"));
-    startup::setTwipsGeometry(Command83, 7440, 5040, 1215, 615);
+    ui::setTwipsGeometry(Command83, 7440, 5040, 1215, 615);
     QFont doneFont(QStringLiteral("MS Sans Serif"));
     doneFont.setPointSizeF(8.25);
     doneFont.setBold(true);
@@ -105,14 +115,14 @@ void Form1::buildControls() {
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    startup::setTwipsGeometry(Frame1, 120, 5760, 9375, 1095);
+    ui::setTwipsGeometry(Frame1, 120, 5760, 9375, 1095);
     QFont groupFont(QStringLiteral("Arial"));
     groupFont.setPointSizeF(8.25);
     for (int n = 1; n <= kGroupButtons; ++n) {
         auto* b = new QPushButton(Frame1);
         b->setObjectName(QStringLiteral("Command%1").arg(59 + n));
         const int j = (n - 1) / 2;
-        startup::setTwipsGeometry(b, 120 + 840 * j, n % 2 == 1 ? 240 : 600, 855, 375);
+        ui::setTwipsGeometry(b, 120 + 840 * j, n % 2 == 1 ? 240 : 600, 855, 375);
         b->setFont(groupFont);
         connect(b, &QPushButton::clicked, this, [this, n] { GroupButton_Click(n); });
         groups_[static_cast<size_t>(n - 1)] = b;
@@ -120,21 +130,21 @@ void Form1::buildControls() {
 
     Frame2 = new QGroupBox(QStringLiteral("Tools"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    startup::setTwipsGeometry(Frame2, 8880, 0, 615, 5775);
+    ui::setTwipsGeometry(Frame2, 8880, 0, 615, 5775);
 
     const int picture = startup::twipsToPixels(495) - 4;
-    auto icon = [&](const char* name, QWidget* parent, int x, int y, int size, ToolPicture pic,
+    auto icon = [&](const char* name, QWidget* parent, int x, int y, int size, ui::ToolPicture pic,
                     bool onFace, bool bordered, const char* tip, void (Form1::*handler)()) {
         auto* i = new ToolIcon(parent);
         i->setObjectName(QLatin1String(name));
-        startup::setTwipsGeometry(i, x, y, size, size);
-        i->setPixmap(toolPicture(pic, picture, onFace));
+        ui::setTwipsGeometry(i, x, y, size, size);
+        i->setPixmap(ui::toolPicture(pic, picture, onFace));
         if (bordered) i->setFrameShape(QFrame::Panel), i->setFrameShadow(QFrame::Raised);
         if (tip) i->setToolTip(QLatin1String(tip));
         connect(i, &ToolIcon::clicked, this, handler);
         return i;
     };
-    using P = ToolPicture;
+    using P = ui::ToolPicture;
     Image15 = icon("Image15", Frame2, 60, 840, 495, P::LogIn, true, true, "Log In/Out [F5]",
                    &Form1::Image15_Click);
     Image6 = icon("Image6", Frame2, 60, 1320, 495, P::Maintenance, true, true, "Maintenance [F4]",
@@ -164,7 +174,7 @@ void Form1::buildControls() {
                    "Inventory List [F10]", &Form1::Image13_Click);
     Image4 =
         icon("Image4", Frame1, 8640, 360, 615, P::Quit, true, false, nullptr, &Form1::Image4_Click);
-    Image4->setPixmap(toolPicture(P::Quit, startup::twipsToPixels(615) - 6, true));
+    Image4->setPixmap(ui::toolPicture(P::Quit, startup::twipsToPixels(615) - 6, true));
 
     Command83->raise();
 }
@@ -193,12 +203,12 @@ const ItemCell& Form1::itemCache(int k) const {
 // ------------------------------------------------------------------ load
 
 void Form1::Form_Load() {
-    startup::ScaleFormToScreen(this);
+    ui::ScaleFormToScreen(this);
     Form1Load = 1;
     setWindowState(Qt::WindowFullScreen);
     try {
         stock_ = data::openDataFile(data::MovableFile::Stock, startup::settings().localPaths());
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         // The grid stays empty; the operator is told why once, here.
         stock_.reset();
         platform::MsgBox(e.message(), platform::MsgIcon::Critical,
@@ -219,14 +229,14 @@ void Form1::Form_Load() {
 }
 
 void Form1::Form_Activate() {
-    app::flags().PriceComputerReady = false;
-    if (app::flags().ItemLockRelease) {
+    core::flags().PriceComputerReady = false;
+    if (core::flags().ItemLockRelease) {
         try {
             // Whatever slot the accepted line's claim took: the current item
             // may already be another one (or none, after Done).
             Forms::get<startup::Form14>().interlock().FreeClaimedSlot();
-            app::flags().ItemLockRelease = false;
-        } catch (const db::DbError&) {
+            core::flags().ItemLockRelease = false;
+        } catch (const platform::DbError&) {
             // The slot stays as it was; the next activation tries again.
         }
     }
@@ -248,7 +258,7 @@ void Form1::Form_Activate() {
         reader().ReaderResume = true;
         reader().ReaderOn = true;
         if (!reader().BarcoderOff) Image11->hide();
-        auto& balance = Forms::show<Form18>();
+        auto& balance = Forms::show<checkout::Form18>();
         balance.update();
     }
     st().RefreshSalesScreen = false;
@@ -311,7 +321,7 @@ void Form1::LoadSelectedTable() {
 void Form1::fillButton(int k, const ItemCell& cell) {
     const auto i = static_cast<size_t>(k - 1);
     cache_[i] = cell;
-    items_[i]->setText(app::escapeAmpersands(cell.caption));
+    items_[i]->setText(ui::escapeAmpersands(cell.caption));
     items_[i]->setToolTip(cell.toolTip);
 }
 
@@ -324,7 +334,7 @@ void Form1::ItemButton_Click(int k) {
         if (k == 4) platform::beep();
         return;
     }
-    app::ItemSelection& sel = st().item;
+    core::ItemSelection& sel = st().item;
     sel.CurrentItem = cell.caption;
     sel.CurrentPriceExcl = cell.priceExcl;
     sel.CurrentPriceIncl = data::parseNumber(cell.priceIncl);
@@ -351,11 +361,11 @@ void Form1::GroupButton_Click(int n) {
 // ------------------------------------------------------------------ reader
 
 bool Form1::readerWanted() const {
-    return (reader().ReaderOn || reader().ReaderResume) && !reader().BarcoderOff;
+    return core::readerWanted(reader());
 }
 
 bool Form1::readerShowing() const {
-    return !app::designVisible(Image11) && !reader().BarcoderOff;
+    return core::readerShowing(reader(), ui::designVisible(Image11));
 }
 
 void Form1::showReaderWindow(bool emptyEntry) {
@@ -384,37 +394,14 @@ void Form1::ScannerOff() {
 // ------------------------------------------------------------------ Done
 
 void Form1::Command83_Click() {
-    auto& r = reader();
-    r.ReaderBlocked = true;
-    r.ReturnedToReader = false;
-    app::flags().ChargeSummaryReady = false;
-    app::flags().NumLockRequest = true;
-    Forms::unload<Form19>();
-    r.ReaderOn = false;
-    Image11->show();
-    st().item.clear();
-    auto& pc = Forms::get<Form55>();
-    pc.LineQuantity()->setText(QStringLiteral("0"));
-    pc.CustomerButton->setEnabled(false);
-    pc.BackButton->hide();
-    auto& cs = Forms::get<Form17>();
-    cs.GrossInclTaxIn()->setText(st().totals.SaleGrossInclTax);
-    cs.GrossExclTaxIn()->setText(st().totals.SaleGrossExclTax);
-    Forms::show<Form56>();
-    Forms::show(cs);
-    cs.repaint();
-    if (data::parseNumber(cs.DiscountAmount()->text()) < 0 &&
-        data::parseNumber(cs.ChargeTotal()->text()) > 0)
-        cs.DCAgain();
-    cs.CashTendered()->setFocus();
-    cs.CashTendered()->selectAll();
+    runDoneHandOver(core::DoneMember::SalesScreen);
 }
 
 // ------------------------------------------------------------------ tools
 
 void Form1::Image15_Click() {
-    if (!saleIsOpen()) {
-        auto& login = Forms::show<Form7>();
+    if (!core::saleIsOpen()) {
+        auto& login = Forms::show<startup::Form7>();
         login.repaint();
         setEnabled(false);
         return;
@@ -426,7 +413,7 @@ void Form1::Image15_Click() {
 }
 
 void Form1::Image6_Click() {
-    if (saleIsOpen())
+    if (core::saleIsOpen())
         MsgBox(QStringLiteral("Use with caution! You have not completed your transactions - it is "
                               "recommended that the process be completed before changing any "
                               "settings!"),
@@ -439,7 +426,7 @@ void Form1::Image6_Click() {
 }
 
 void Form1::Image10_Click() {
-    app::flags().CalculatorCaller = 1;
+    core::flags().CalculatorCaller = 1;
     Forms::show<Calculator>();
     setEnabled(false);
 }
@@ -475,7 +462,7 @@ void Form1::Image7_Click() {
 
 void Form1::Image14_Click() {
     Image14->hide();
-    if (!app::designVisible(Image1))
+    if (!ui::designVisible(Image1))
         MsgBox(QStringLiteral("Auto-Return ON. Toggle off if you want to view Schedule after each "
                               "purchase. NOTE: Only used when Combo box ticked."),
                MsgIcon::Information, QStringLiteral("Auto-Return Toggle"));
@@ -484,7 +471,7 @@ void Form1::Image14_Click() {
 
 void Form1::Image12_Click() {
     Image14->show();
-    if (!app::designVisible(Image1))
+    if (!ui::designVisible(Image1))
         MsgBox(QStringLiteral("Auto-Return OFF. Toggle on if you want fast purchasing (no view of "
                               "Schedule). NOTE: Only used when Combo box ticked."),
                MsgIcon::Information, QStringLiteral("Auto-Return Toggle"));
@@ -507,18 +494,17 @@ void Form1::Image9_Click() {
 }
 
 void Form1::Image2_Click() {
-    if (!openCashDrawer())
-        MsgBox(
-            QStringLiteral("There is some problem with your Cash Drawer opening instruction! Try "
-                           "an alternative Port or Settings string (under Preferences)."),
-            MsgIcon::Warning, QStringLiteral("Cash Drawer Error"));
+    // The drawer output comes with the checkout's serial devices; until then
+    // the tool says so rather than pretend the drawer opened.
+    MsgBox(QStringLiteral("The cash drawer output is not available on this till yet."),
+           MsgIcon::Warning, QStringLiteral("Cash Drawer Error"));
     if (readerShowing()) showReaderWindow(false);
 }
 
 void Form1::Image5_Click() {
     setEnabled(false);
     hideReaderWindow();
-    app::flags().PriceEntryMode = 1;
+    core::flags().PriceEntryMode = 1;
     Forms::show<Form15>();
 }
 
@@ -527,13 +513,13 @@ void Form1::Image13_Click() {
     reader().ReaderBlocked = true;
     hideReaderWindow();
     Forms::show<Form4>();
-    app::flags().InventoryListOpen = true;
+    core::flags().InventoryListOpen = true;
 }
 
 void Form1::Image4_Click() {
-    if (Forms::get<Form7>().QuitProgram(QLatin1String(kQuitWarning))) return;
+    if (Forms::get<startup::Form7>().QuitProgram(QLatin1String(kQuitWarning))) return;
     // The operator chose not to quit.
-    if (!saleIsOpen()) {
+    if (!core::saleIsOpen()) {
         if (readerShowing()) showReaderWindow(false);
     } else {
         Command83_Click();
@@ -574,12 +560,12 @@ bool Form1::Form_KeyDown(int key) {
 // ------------------------------------------------------------------ window
 
 void Form1::Form_Resize() {
-    if (startup::resizeHandshake()) return;
+    if (ui::resizeHandshake()) return;
     hideReaderWindow();
     const Qt::WindowStates s = windowState();
     const bool fullScreen =
         !(s & Qt::WindowMinimized) && (s & (Qt::WindowFullScreen | Qt::WindowMaximized));
-    if (app::designVisible(Image11) || !fullScreen || reader().BarcoderOff) return;
+    if (ui::designVisible(Image11) || !fullScreen || reader().BarcoderOff) return;
     auto& r = Forms::get<Form19>();
     Forms::show(r);
     r.showNormal();

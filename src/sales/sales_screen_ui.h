@@ -5,8 +5,8 @@
 // grid, group captions, currency symbol and the till balance.
 #pragma once
 
-#include "app/forms.h"
 #include "sales/item_grid.h"
+#include "ui/forms_ui.h"
 
 #include <array>
 #include <memory>
@@ -15,18 +15,18 @@
 class QGroupBox;
 class QPushButton;
 
-namespace bv::db {
+namespace bv::platform {
 class Database;
 }
 
-namespace bv::app {
+namespace bv::ui {
 class ToolIcon;
 class WindowKeys;
-} // namespace bv::app
+} // namespace bv::ui
 
 namespace bv::sales {
 
-class Form1 : public app::FormBase {
+class Form1 : public ui::FormBase {
     Q_OBJECT
 public:
     Form1();
@@ -56,26 +56,26 @@ public:
     QPushButton* Command83 = nullptr;
 
     // The tool strip and the quit icon.
-    app::ToolIcon* Image15 = nullptr; // Log In/Out [F5]
-    app::ToolIcon* Image6 = nullptr;  // Maintenance [F4]
-    app::ToolIcon* Image10 = nullptr; // Calculator
-    app::ToolIcon* Image8 = nullptr;  // Help [F1]
-    app::ToolIcon* Image1 = nullptr;  // Messages, off face (AssistMessagesOffIcon)
-    app::ToolIcon* Image7 = nullptr;  // Messages, on face
-    app::ToolIcon* Image14 = nullptr; // AutoReturn, off face (AutoReturnOffIcon)
-    app::ToolIcon* Image12 = nullptr; // AutoReturn, on face
-    app::ToolIcon* Image11 = nullptr; // Scanner, off face (ScannerOffIcon)
-    app::ToolIcon* Image9 = nullptr;  // Scanner, on face
-    app::ToolIcon* Image2 = nullptr;  // Open Drawer [F8]
-    app::ToolIcon* Image5 = nullptr;  // NotOnStock [F9]
-    app::ToolIcon* Image13 = nullptr; // Inventory List [F10]
-    app::ToolIcon* Image4 = nullptr;  // quit
+    ui::ToolIcon* Image15 = nullptr; // Log In/Out [F5]
+    ui::ToolIcon* Image6 = nullptr;  // Maintenance [F4]
+    ui::ToolIcon* Image10 = nullptr; // Calculator
+    ui::ToolIcon* Image8 = nullptr;  // Help [F1]
+    ui::ToolIcon* Image1 = nullptr;  // Messages, off face (AssistMessagesOffIcon)
+    ui::ToolIcon* Image7 = nullptr;  // Messages, on face
+    ui::ToolIcon* Image14 = nullptr; // AutoReturn, off face (AutoReturnOffIcon)
+    ui::ToolIcon* Image12 = nullptr; // AutoReturn, on face
+    ui::ToolIcon* Image11 = nullptr; // Scanner, off face (ScannerOffIcon)
+    ui::ToolIcon* Image9 = nullptr;  // Scanner, on face
+    ui::ToolIcon* Image2 = nullptr;  // Open Drawer [F8]
+    ui::ToolIcon* Image5 = nullptr;  // NotOnStock [F9]
+    ui::ToolIcon* Image13 = nullptr; // Inventory List [F10]
+    ui::ToolIcon* Image4 = nullptr;  // quit
 
     // The off faces by the names other windows use; visible means the mode
     // is off.
-    app::ToolIcon* AssistMessagesOffIcon() const { return Image1; }
-    app::ToolIcon* AutoReturnOffIcon() const { return Image14; }
-    app::ToolIcon* ScannerOffIcon() const { return Image11; }
+    ui::ToolIcon* AssistMessagesOffIcon() const { return Image1; }
+    ui::ToolIcon* AutoReturnOffIcon() const { return Image14; }
+    ui::ToolIcon* ScannerOffIcon() const { return Image11; }
 
     // 1 from load until the first set-up has filled the grid.
     int Form1Load = 0;
@@ -119,7 +119,7 @@ public:
 
     // The sales screen's stock connection (StockSelectorData); null when the
     // stock file could not be opened.
-    db::Database* StockSelectorData() const { return stock_.get(); }
+    platform::Database* StockSelectorData() const { return stock_.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -140,8 +140,8 @@ private:
     std::array<QPushButton*, kItemButtons> items_{};
     std::array<QPushButton*, kGroupButtons> groups_{};
     std::array<ItemCell, kItemButtons> cache_{};
-    std::shared_ptr<db::Database> stock_;
-    app::WindowKeys* keys_ = nullptr;
+    std::shared_ptr<platform::Database> stock_;
+    ui::WindowKeys* keys_ = nullptr;
     bool resizeQueued_ = false;
 };
 

@@ -8,7 +8,7 @@ namespace bv::sales {
 bool screenFlag(const QString& field) {
     try {
         return startup::settings().flag(field);
-    } catch (const db::DbError&) {
+    } catch (const platform::DbError&) {
         return false;
     }
 }
@@ -16,7 +16,7 @@ bool screenFlag(const QString& field) {
 QString screenText(const QString& field) {
     try {
         return startup::settings().text(field);
-    } catch (const db::DbError&) {
+    } catch (const platform::DbError&) {
         return {};
     }
 }

@@ -1,6 +1,6 @@
 #include "startup/column_layouts.h"
 
-#include "app/state.h"
+#include "core/state.h"
 #include "data/number_text.h"
 #include "platform/db.h"
 #include "startup/settings_store.h"
@@ -82,7 +82,7 @@ void loadInto(Layout layout) {
     SettingsStore& s = settings();
     try {
         loadLayout(s.page(Page::Printing1), layout, s.columns());
-    } catch (const db::DbError&) {
+    } catch (const platform::DbError&) {
         // Loading never reports: the listing draws at the positions loaded
         // before.
     }
@@ -122,9 +122,9 @@ int previewPageHeight(const PageValues& printing1) {
 
 void applyPreviewPageHeight() {
     try {
-        app::state().settings.PreviewPageHeight =
+        core::state().settings.PreviewPageHeight =
             previewPageHeight(settings().page(Page::Printing1));
-    } catch (const db::DbError&) {
+    } catch (const platform::DbError&) {
         // The height in force stays; listings still page.
     }
 }

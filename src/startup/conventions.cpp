@@ -38,7 +38,7 @@ bool exceedsLength(const QString& text, int limit) {
 
 MsgBoxRequest tooLongBox(int limit) {
     MsgBoxRequest req;
-    req.text = db::tooLongMessage(limit);
+    req.text = platform::tooLongMessage(limit);
     req.title = QStringLiteral("Too Many Characters");
     req.icon = MsgIcon::Warning;
     return req;

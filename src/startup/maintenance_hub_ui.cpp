@@ -1,14 +1,14 @@
 #include "startup/maintenance_hub_ui.h"
 
-#include "app/state.h"
-#include "app/till_interlock.h"
-#include "app/window_support_ui.h"
+#include "core/state.h"
+#include "core/till_interlock.h"
 #include "data/data_files.h"
 #include "platform/recordset.h"
 #include "sales/sales_screen_ui.h"
-#include "sales/standins_ui.h"
-#include "startup/conventions_ui.h"
+#include "startup/log_in_ui.h"
 #include "startup/settings_store.h"
+#include "ui/conventions_ui.h"
+#include "ui/window_support_ui.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,7 +17,7 @@
 
 namespace bv::startup {
 
-using app::Forms;
+using ui::Forms;
 
 namespace {
 
@@ -37,7 +37,7 @@ Form14::Form14() {
     // the task bar: Close is the way out.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setTwipsGeometry(this, 0, 0, 8025, 4635);
+    ui::setTwipsGeometry(this, 0, 0, 8025, 4635);
 
     auto* top = new QLabel(
         QStringLiteral("The Admin password is needed to access Preferences, Balances, to reset "
@@ -46,34 +46,34 @@ Form14::Form14() {
                        "Function HotKeys are shown [F9]; [F12] etc."),
         this);
     top->setWordWrap(true);
-    setTwipsGeometry(top, 120, 120, 7785, 735);
+    ui::setTwipsGeometry(top, 120, 120, 7785, 735);
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->addItems(priceGroups());
-    setTwipsGeometry(Combo1, 120, 3480, 2055, 315);
+    ui::setTwipsGeometry(Combo1, 120, 3480, 2055, 315);
     connect(Combo1, &QComboBox::currentTextChanged, this, &Form14::priceGroupEdited);
 
     auto* note = new QLabel(QStringLiteral("The current Price Group may be changed here or in the "
                                            "Customer Register."),
                             this);
     note->setWordWrap(true);
-    setTwipsGeometry(note, 2280, 3420, 3960, 495);
+    ui::setTwipsGeometry(note, 2280, 3420, 3960, 495);
 
     Command1 = new QPushButton(QStringLiteral("&Close"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    setTwipsGeometry(Command1, 6600, 3960, 1215, 495);
+    ui::setTwipsGeometry(Command1, 6600, 3960, 1215, 495);
     connect(Command1, &QPushButton::clicked, this, &Form14::Command1_Click);
 
-    keys_ = new app::WindowKeys(this);
+    keys_ = new ui::WindowKeys(this);
     keys_->setDefaultButton(Command1);
 }
 
 Form14::~Form14() = default;
 
 void Form14::Form_Load() {
-    ScaleFormToScreen(this);
+    ui::ScaleFormToScreen(this);
     setFixedSize(size());
 
     data::LocalPaths paths;
@@ -83,7 +83,7 @@ void Form14::Form_Load() {
         // answer, which is not written to the record until the Networking
         // page is saved.
         paths = settings().localPaths();
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         pathsError = e.message();
     }
 
@@ -92,14 +92,14 @@ void Form14::Form_Load() {
     } else {
         try {
             Data1 = data::openDataFile(data::MovableFile::Prefs, paths);
-        } catch (const db::DbError& e) {
+        } catch (const platform::DbError& e) {
             Data1Error = e.message();
         }
         try {
-            Data2 = std::make_unique<db::Recordset>(
+            Data2 = std::make_unique<platform::Recordset>(
                 data::openDataFile(data::MovableFile::Stock, paths), QStringLiteral("Table1"),
-                QString(), db::Params{}, QStringLiteral("ID"));
-        } catch (const db::DbError& e) {
+                QString(), platform::Params{}, QStringLiteral("ID"));
+        } catch (const platform::DbError& e) {
             Data2Error = e.message();
         }
     }
@@ -132,15 +132,15 @@ void Form14::Form_Activate() {
 void Form14::priceGroupEdited(const QString& text) {
     // The grid and the other readers take the level from the run's state; an
     // empty level sells at Price A.
-    app::state().CurrentPriceGroup = text.isEmpty() ? kPriceA : text;
+    core::state().CurrentPriceGroup = text.isEmpty() ? kPriceA : text;
 }
 
 data::MultiUserInterlock& Form14::interlock() {
     if (!Data1)
-        throw db::DbError(Data1Error.isEmpty()
-                              ? QStringLiteral("The shared record (Global) is not open.")
-                              : Data1Error);
-    return app::tillInterlock(Data1);
+        throw platform::DbError(Data1Error.isEmpty()
+                                    ? QStringLiteral("The shared record (Global) is not open.")
+                                    : Data1Error);
+    return core::tillInterlock(Data1);
 }
 
 void Form14::Form_Unload() {
@@ -150,7 +150,7 @@ void Form14::Form_Unload() {
         Data2->edit();
         Data2->setField(QStringLiteral("PriceGroup"), Combo1->currentText());
         Data2->update();
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         // The level stays in force for this run (the run's state holds it);
         // only its keeping for the next start is lost, and the owner is told.
         Data2->cancelUpdate();
@@ -166,7 +166,7 @@ void Form14::Command1_Click() {
     // must always come back.
     if (Combo1->currentText().isEmpty()) Combo1->setCurrentText(kPriceA);
     if (Forms::exists<sales::Form1>()) Forms::get<sales::Form1>().LoadSelectedTable();
-    Forms::show<sales::Form7>();
+    Forms::show<startup::Form7>();
     Forms::unload(*this);
 }
 

@@ -4,8 +4,8 @@
 // office.
 #pragma once
 
-#include "app/forms.h"
 #include "data/interlock.h"
+#include "ui/forms_ui.h"
 
 #include <QString>
 
@@ -15,17 +15,17 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-namespace bv::app {
+namespace bv::ui {
 class WindowKeys;
-}
+} // namespace bv::ui
 
-namespace bv::db {
+namespace bv::platform {
 class Recordset;
 }
 
 namespace bv::startup {
 
-class Form14 : public app::FormBase {
+class Form14 : public ui::FormBase {
     Q_OBJECT
 public:
     Form14();
@@ -36,11 +36,11 @@ public:
 
     // Data1: the Global record's file by the data-path rule (GlobalNetwork);
     // null when it could not be opened, and Data1Error says why.
-    std::shared_ptr<db::Database> Data1;
+    std::shared_ptr<platform::Database> Data1;
     QString Data1Error;
     // Data2: Table1 of the stock file (InventoryNetwork) on its first row;
     // null when the file could not be opened.
-    std::unique_ptr<db::Recordset> Data2;
+    std::unique_ptr<platform::Recordset> Data2;
     QString Data2Error;
 
     // CurrentPriceGroup: the till's price level, bound to PriceGroup of
@@ -66,7 +66,7 @@ private:
     // is written at unload only when the box differs from it.
     QString loadedPriceGroup_;
     bool stockRowLoaded_ = false;
-    app::WindowKeys* keys_ = nullptr;
+    ui::WindowKeys* keys_ = nullptr;
 };
 
 } // namespace bv::startup

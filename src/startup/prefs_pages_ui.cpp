@@ -1,15 +1,15 @@
 #include "startup/prefs_pages_ui.h"
 
-#include "app/state.h"
-#include "app/window_support_ui.h"
+#include "core/state.h"
 #include "data/number_text.h"
 #include "platform/dialogs.h"
 #include "platform/password_hash.h"
 #include "platform/seams.h"
 #include "sales/sales_screen_ui.h"
-#include "sales/standins_ui.h"
-#include "startup/conventions_ui.h"
+#include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
+#include "ui/conventions_ui.h"
+#include "ui/window_support_ui.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,8 +27,8 @@
 
 namespace bv::startup {
 
-using app::Forms;
 using platform::MsgIcon;
+using ui::Forms;
 
 namespace {
 
@@ -64,7 +64,7 @@ PrefsPage::PrefsPage(Page page) : page_(page), values_(&settings().page(page)) {
     setObjectName(QString::fromLatin1(metaObject()->className()));
     installPageHooks();
     // Full screen on the design canvas; Form_Load scales it.
-    setTwipsGeometry(this, 0, 0, 9600, 7200);
+    ui::setTwipsGeometry(this, 0, 0, 9600, 7200);
 
     auto* outer = new QVBoxLayout(this);
     grid_ = new QGridLayout;
@@ -93,7 +93,7 @@ PrefsPage::PrefsPage(Page page) : page_(page), values_(&settings().page(page)) {
                 [this, target] { Tab_Click(target); });
     connect(CommandOK, &QPushButton::clicked, this, &PrefsPage::CommandOK_Click);
 
-    keys_ = new app::WindowKeys(this);
+    keys_ = new ui::WindowKeys(this);
     keys_->setDefaultButton(CommandOK);
 
     connect(values_.data(), &PageValues::changed, this, &PrefsPage::fieldChanged);
@@ -118,7 +118,7 @@ QPushButton* PrefsPage::tabButton(Page p) const {
 }
 
 void PrefsPage::Form_Load() {
-    ScaleFormToScreen(this);
+    ui::ScaleFormToScreen(this);
 }
 
 void PrefsPage::Form_Activate() {
@@ -137,7 +137,7 @@ void PrefsPage::Tab_Click(Page target) {
     if (target == page_ || !values_) return;
     // A box left for another window was never checked; the store refuses
     // the text as well, but here the focus goes back to the box.
-    if (!recheckLengths(this, tabButton(target))) return;
+    if (!ui::recheckLengths(this, tabButton(target))) return;
     if (!settings().leaveByTab(page_, target)) return;
     PrefsPage& next = pageWindow(target);
     Forms::show(next);
@@ -147,7 +147,7 @@ void PrefsPage::Tab_Click(Page target) {
 
 void PrefsPage::CommandOK_Click() {
     if (!values_) return;
-    if (!recheckLengths(this, CommandOK)) return;
+    if (!ui::recheckLengths(this, CommandOK)) return;
     settings().ok(page_);
 }
 
@@ -205,9 +205,9 @@ QLineEdit* PrefsPage::box(const char* name, const QString& caption, const QStrin
     connect(e, &QLineEdit::textChanged, this, [this, e, field] {
         if (values_) settings().set(field, e->text());
     });
-    if (selectAll) attachSelectAll(e);
-    if (fallback) attachNumberCheck(e, QString::fromLatin1(fallback));
-    if (limit > 0) attachLengthCheck(e, limit);
+    if (selectAll) ui::attachSelectAll(e);
+    if (fallback) ui::attachNumberCheck(e, QString::fromLatin1(fallback));
+    if (limit > 0) ui::attachLengthCheck(e, limit);
     return e;
 }
 
@@ -314,7 +314,7 @@ Form5::Form5() : PrefsPage(Page::General) {
     Combo2 = combo("Combo2", QStringLiteral("Groups Font size:"), QStringLiteral("Group02"), sizes,
                    true);
     for (QComboBox* c : {Combo1, Combo2})
-        attachNumberCheck(c->lineEdit(), QStringLiteral("8"));
+        ui::attachNumberCheck(c->lineEdit(), QStringLiteral("8"));
     newRow();
     Check18 = check("Check18", QStringLiteral("Use Barcode Reader by default."),
                     QStringLiteral("Barcoder"));
@@ -394,7 +394,7 @@ void Form5::Form_Activate() {
 
 void Form5::resizeEvent(QResizeEvent* event) {
     PrefsPage::resizeEvent(event);
-    resizeHandshake();
+    ui::resizeHandshake();
 }
 
 void Form5::Option4_Click() {
@@ -463,7 +463,7 @@ Prefs2::Prefs2() : PrefsPage(Page::Pos) {
     }
     newRow();
     Check4 = check("Check4", QStringLiteral("Allow Auto-discounts?"), QStringLiteral("DCYN"));
-    Label3 = label("Label3", app::state().settings.CurrencySymbol);
+    Label3 = label("Label3", core::state().settings.CurrencySymbol);
     List1 = list("List1", {}, QStringLiteral("RoundDoll"),
                  {QStringLiteral("0.05"), QStringLiteral("0.10")});
     newRow();
@@ -480,7 +480,7 @@ Prefs2::Prefs2() : PrefsPage(Page::Pos) {
     for (QCheckBox* hidden : {Check2, Check5, Check14, Check6})
         hidden->setVisible(false);
     newRow();
-    Label5 = label("Label5", app::state().settings.CurrencySymbol);
+    Label5 = label("Label5", core::state().settings.CurrencySymbol);
     Text14 = box("Text14", QStringLiteral("Floor Limit"), QStringLiteral("FloorLimit"), zero);
     newRow();
     Text12 = box("Text12", QStringLiteral("Currency prefix (eg: Fr)."), QStringLiteral("Currency"),
@@ -564,14 +564,14 @@ Prefs2::Prefs2() : PrefsPage(Page::Pos) {
 
 void Prefs2::Form_Activate() {
     PrefsPage::Form_Activate();
-    Label3->setText(app::state().settings.CurrencySymbol);
-    Label5->setText(app::state().settings.CurrencySymbol);
+    Label3->setText(core::state().settings.CurrencySymbol);
+    Label5->setText(core::state().settings.CurrencySymbol);
     settings().restoreItemCode();
     settings().restoreRounding();
 }
 
 void Prefs2::Text13_Change() {
-    app::state().SkipSelectAll = true;
+    core::state().SkipSelectAll = true;
     const QString t = Text13->text();
     if (!data::isStrictNumber(t) || data::parseNumber(t) == 0) {
         platform::beep();
@@ -647,8 +647,8 @@ Prefs3::Prefs3() : PrefsPage(Page::Printing1) {
         ColumnCaption.at(k) = caption;
         place(e, {});
         caption->setBuddy(e);
-        attachSelectAll(e);
-        attachNumberCheck(e, QStringLiteral("0.00"));
+        ui::attachSelectAll(e);
+        ui::attachNumberCheck(e, QStringLiteral("0.00"));
         // The editor's boxes are the loaded positions.
         connect(e, &QLineEdit::textChanged, this, [this, e, k] {
             if (values()) settings().columns().ColumnPos.at(k) = e->text();
@@ -860,7 +860,7 @@ MorePrefs::MorePrefs() : PrefsPage(Page::Networking) {
 
 void MorePrefs::resizeEvent(QResizeEvent* event) {
     PrefsPage::resizeEvent(event);
-    resizeHandshake();
+    ui::resizeHandshake();
 }
 
 // -------------------------------------------------------------- the registry
@@ -910,8 +910,8 @@ void installPageHooks() {
     if (!h.reopenLogin)
         h.reopenLogin = [] {
             // Afresh: the log-in window reads the new settings at its load.
-            Forms::unload<sales::Form7>();
-            Forms::show<sales::Form7>();
+            Forms::unload<startup::Form7>();
+            Forms::show<startup::Form7>();
         };
     if (!h.enableHub)
         h.enableHub = [] {

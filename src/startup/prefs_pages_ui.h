@@ -10,8 +10,8 @@
 // and CommandOK.
 #pragma once
 
-#include "app/forms.h"
 #include "startup/settings_store.h"
+#include "ui/forms_ui.h"
 
 #include <QPointer>
 
@@ -31,15 +31,15 @@ class QPushButton;
 class QRadioButton;
 class QResizeEvent;
 
-namespace bv::app {
+namespace bv::ui {
 class WindowKeys;
-}
+} // namespace bv::ui
 
 namespace bv::startup {
 
 // The common part of the five pages: the tab row, OK and the binding of
 // controls to fields.
-class PrefsPage : public app::FormBase {
+class PrefsPage : public ui::FormBase {
     Q_OBJECT
 public:
     ~PrefsPage() override;
@@ -101,7 +101,7 @@ private:
     int row_ = 0;
     int column_ = 0;
     std::map<QString, std::vector<std::function<void()>>> refreshers_; // lower-case field
-    app::WindowKeys* keys_ = nullptr;
+    ui::WindowKeys* keys_ = nullptr;
 };
 
 // "Preferences - General".

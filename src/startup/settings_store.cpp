@@ -1,6 +1,6 @@
 #include "startup/settings_store.h"
 
-#include "app/state.h"
+#include "core/state.h"
 #include "data/data_files.h"
 #include "data/number_text.h"
 #include "data/schema.h"
@@ -14,8 +14,8 @@
 namespace bv::startup {
 
 using data::FieldKind;
-using db::Database;
-using db::DbError;
+using platform::Database;
+using platform::DbError;
 using platform::MsgIcon;
 
 namespace {
@@ -223,11 +223,11 @@ void PageValues::load(Record record) {
                           .arg(file, e.message()));
     }
     QStringList columns;
-    std::vector<db::Row> rows;
+    std::vector<platform::Row> rows;
     try {
-        rows = db->query(
-            QStringLiteral("SELECT * FROM %1 ORDER BY ID LIMIT 1").arg(db::quoteIdentifier(table)),
-            {}, &columns);
+        rows = db->query(QStringLiteral("SELECT * FROM %1 ORDER BY ID LIMIT 1")
+                             .arg(platform::quoteIdentifier(table)),
+                         {}, &columns);
     } catch (const DbError& e) {
         throw DbError(QStringLiteral("The %1 (table %2 of %3) cannot be read: %4")
                           .arg(recordName(record), table, file, e.message()));
@@ -235,7 +235,7 @@ void PageValues::load(Record record) {
     if (rows.empty())
         throw DbError(QStringLiteral("The %1 (table %2 of %3) is missing: the file has no row.")
                           .arg(recordName(record), table, file));
-    const db::Row& row = rows.front();
+    const platform::Row& row = rows.front();
     std::map<QString, int> at;
     for (int i = 0; i < columns.size(); ++i)
         at[columns[i].toLower()] = i;
@@ -347,7 +347,7 @@ SaveResult PageValues::writeFields(const QStringList& changedNames) {
             r.ok = false;
             r.field = s.name;
             r.limit = def->maxLength;
-            r.message = db::tooLongMessage(def->maxLength);
+            r.message = platform::tooLongMessage(def->maxLength);
             r.title = QStringLiteral("Too Many Characters");
             return r;
         }
@@ -357,15 +357,15 @@ SaveResult PageValues::writeFields(const QStringList& changedNames) {
     const Record first = slot(changedNames.front()).record;
     Database& db = *dbs_.at(first);
     try {
-        db::Transaction tx(db);
+        platform::Transaction tx(db);
         for (const QString& name : changedNames) {
             const Slot& s = slot(name);
             const QVariant stored =
                 s.value.typeId() == QMetaType::Bool ? QVariant(s.value.toBool() ? 1 : 0) : s.value;
-            const int n = db.exec(
-                QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?")
-                    .arg(db::quoteIdentifier(tableOf(s.record)), db::quoteIdentifier(s.name)),
-                {stored, rowKey_.at(s.record)});
+            const int n = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?")
+                                      .arg(platform::quoteIdentifier(tableOf(s.record)),
+                                           platform::quoteIdentifier(s.name)),
+                                  {stored, rowKey_.at(s.record)});
             if (n != 1)
                 throw DbError(QStringLiteral("The %1 (table %2 of %3) is missing: the file has "
                                              "no row.")
@@ -486,7 +486,7 @@ void SettingsStore::selectSecurity(int securityMode) {
     v.set(QStringLiteral("Sec4"), securityMode == 2);
     v.set(QStringLiteral("Sec5"), securityMode == 1);
     v.set(QStringLiteral("Sec6"), securityMode == 0);
-    app::state().session.SecurityMode = securityMode;
+    core::state().session.SecurityMode = securityMode;
 }
 
 void SettingsStore::selectRounding(int roundingMode) {
@@ -496,7 +496,7 @@ void SettingsStore::selectRounding(int roundingMode) {
     v.set(QStringLiteral("Round2"), roundingMode == 2);
     v.set(QStringLiteral("Round3"), roundingMode == 0);
     v.set(QStringLiteral("Round4"), roundingMode == 3);
-    app::state().settings.RoundingMode = roundingMode;
+    core::state().settings.RoundingMode = roundingMode;
 }
 
 void SettingsStore::selectItemCode(bool inventoryNo) {
@@ -614,7 +614,7 @@ bool SettingsStore::leaveByTab(Page from, Page to) {
 }
 
 bool SettingsStore::ok(Page from) {
-    auto& st = app::state();
+    auto& st = core::state();
     if (from == Page::Pos && !checkPosNumbers()) return false;
     if (from == Page::Printing2) st.settings.TaxName = page(Page::Printing2).text("Group05");
     st.FontsApplied = false;

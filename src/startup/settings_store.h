@@ -36,7 +36,7 @@
 #include <map>
 #include <memory>
 
-namespace bv::db {
+namespace bv::platform {
 class Database;
 }
 
@@ -67,7 +67,7 @@ struct SaveResult {
     // for any other failure (the engine's message is in `message`).
     QString field;
     int limit = 0;
-    QString message; // bv::db::tooLongMessage(limit), or the engine's text
+    QString message; // bv::platform::tooLongMessage(limit), or the engine's text
     QString title;   // "Too Many Characters", or "Brevant"
     explicit operator bool() const { return ok; }
 };
@@ -137,7 +137,7 @@ private:
     Page page_;
     std::map<QString, Slot> fields_; // by lower-case name
     std::map<Record, qint64> rowKey_;
-    std::map<Record, std::shared_ptr<db::Database>> dbs_;
+    std::map<Record, std::shared_ptr<platform::Database>> dbs_;
     QStringList order_; // bound fields in record order
 };
 

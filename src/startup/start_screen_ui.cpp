@@ -1,17 +1,17 @@
 #include "startup/start_screen_ui.h"
 
-#include "app/state.h"
-#include "app/window_support_ui.h"
+#include "core/state.h"
 #include "data/data_files.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "sales/group_titles_ui.h"
 #include "sales/sales_screen_ui.h"
-#include "startup/conventions_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
 #include "startup/start_up.h"
+#include "ui/conventions_ui.h"
+#include "ui/window_support_ui.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -29,7 +29,7 @@
 
 namespace bv::startup {
 
-using app::Forms;
+using ui::Forms;
 
 namespace {
 
@@ -195,18 +195,18 @@ Form3::Form3() {
     // No border, no control box, not movable: the whole screen is the window.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     buildControls();
-    keys_ = new app::WindowKeys(this);
+    keys_ = new ui::WindowKeys(this);
     keys_->setDefaultButton(Command1);
 }
 
 Form3::~Form3() = default;
 
 void Form3::buildControls() {
-    setTwipsGeometry(this, 0, 0, 9600, 7200);
+    ui::setTwipsGeometry(this, 0, 0, 9600, 7200);
     const QString sans = QStringLiteral("Arial");
 
     Image1 = pictureLabel(this, QStringLiteral("Image1"), logoPicture());
-    setTwipsGeometry(Image1, 720, 720, 1800, 1800);
+    ui::setTwipsGeometry(Image1, 720, 720, 1800, 1800);
     Image1->hide();
 
     Label6 = new TitleLabel(QStringLiteral("Brevant 98"), this);
@@ -214,35 +214,35 @@ void Form3::buildControls() {
     QFont title = fontOf(QStringLiteral("Times New Roman"), 48, true);
     title.setStyleHint(QFont::Serif);
     Label6->setFont(title);
-    setTwipsGeometry(Label6, 2760, 600, 6120, 1260);
+    ui::setTwipsGeometry(Label6, 2760, 600, 6120, 1260);
 
     Label4 = textLabel(this, QStringLiteral("Label4"), QStringLiteral("Version 7.1.1"),
                        fontOf(sans, 11, false), kPale);
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setTwipsGeometry(Label4, 2760, 1860, 6120, 360);
+    ui::setTwipsGeometry(Label4, 2760, 1860, 6120, 360);
 
     Label13 = textLabel(this, QStringLiteral("Label13"), QStringLiteral("Point of Sale System"),
                         fontOf(sans, 22, true), Qt::white);
     Label13->setAlignment(Qt::AlignCenter);
-    setTwipsGeometry(Label13, 2760, 2280, 6120, 600);
+    ui::setTwipsGeometry(Label13, 2760, 2280, 6120, 600);
 
     Label5 = textLabel(this, QStringLiteral("Label5"), QStringLiteral("32-bit Multi-User"),
                        fontOf(sans, 14, false, true), kPale);
     Label5->setAlignment(Qt::AlignCenter);
-    setTwipsGeometry(Label5, 2760, 2880, 6120, 420);
+    ui::setTwipsGeometry(Label5, 2760, 2880, 6120, 420);
 
     // The shadow first, so that the yellow label lies over it.
     Label8 = textLabel(this, QStringLiteral("Label8"), QStringLiteral("TouchScreen"),
                        fontOf(sans, 26, true, true), QColor(128, 128, 128));
     Label8->setAlignment(Qt::AlignCenter);
-    setTwipsGeometry(Label8, 3405, 3465, 4320, 720);
-    Label7 = new app::ToolIcon(this);
+    ui::setTwipsGeometry(Label8, 3405, 3465, 4320, 720);
+    Label7 = new ui::ToolIcon(this);
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->setText(QStringLiteral("TouchScreen"));
     Label7->setFont(fontOf(sans, 26, true, true));
     setTextColour(Label7, kYellow);
-    setTwipsGeometry(Label7, 3360, 3420, 4320, 720);
-    connect(Label7, &app::ToolIcon::clicked, this, &Form3::Label7_Click);
+    ui::setTwipsGeometry(Label7, 3360, 3420, 4320, 720);
+    connect(Label7, &ui::ToolIcon::clicked, this, &Form3::Label7_Click);
 
     Label14 = new QLabel(this);
     Label14->setObjectName(QStringLiteral("Label14"));
@@ -252,7 +252,7 @@ void Form3::buildControls() {
         pal.setColor(QPalette::Window, QColor(8, 18, 34));
         Label14->setPalette(pal);
     }
-    setTwipsGeometry(Label14, 2880, 4320, 3840, 1560);
+    ui::setTwipsGeometry(Label14, 2880, 4320, 3840, 1560);
     Label14->hide();
 
     Frame1 = new QGroupBox(QStringLiteral("Multi-User"), this);
@@ -264,53 +264,53 @@ void Form3::buildControls() {
         " border-radius: 6px; margin-top: 10px; }"
         " QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center;"
         " padding: 0 6px; }"));
-    setTwipsGeometry(Frame1, 3000, 4380, 3600, 1380);
+    ui::setTwipsGeometry(Frame1, 3000, 4380, 3600, 1380);
     // Buttons keep their font when the window is scaled: sized for a touch.
     const QFont buttonFont = fontOf(sans, 11, true);
     Command5 = new QPushButton(QStringLiteral("&Remote"), Frame1);
     Command5->setFont(buttonFont);
     Command5->setObjectName(QStringLiteral("Command5"));
-    setTwipsGeometry(Command5, 240, 540, 1440, 540);
+    ui::setTwipsGeometry(Command5, 240, 540, 1440, 540);
     connect(Command5, &QPushButton::clicked, this, &Form3::Command5_Click);
     Command4 = new QPushButton(QStringLiteral("&Local"), Frame1);
     Command4->setFont(buttonFont);
     Command4->setObjectName(QStringLiteral("Command4"));
-    setTwipsGeometry(Command4, 1920, 540, 1440, 540);
+    ui::setTwipsGeometry(Command4, 1920, 540, 1440, 540);
     connect(Command4, &QPushButton::clicked, this, &Form3::Command4_Click);
     Frame1->hide();
 
     Label16 = textLabel(this, QStringLiteral("Label16"), QStringLiteral("Loading ..."),
                         fontOf(sans, 18, true, true), kYellow);
     Label16->setAlignment(Qt::AlignCenter);
-    setTwipsGeometry(Label16, 3000, 4740, 3600, 600);
+    ui::setTwipsGeometry(Label16, 3000, 4740, 3600, 600);
     Label16->hide();
 
     Command1 = new QPushButton(QStringLiteral("&OK"), this);
     Command1->setFont(buttonFont);
     Command1->setObjectName(QStringLiteral("Command1"));
-    setTwipsGeometry(Command1, 4080, 6180, 1440, 540);
+    ui::setTwipsGeometry(Command1, 4080, 6180, 1440, 540);
     connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
     Command1->hide();
 
-    Image2 = new app::ToolIcon(this);
+    Image2 = new ui::ToolIcon(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPixmap(windowButtonPicture(false));
     Image2->setScaledContents(true);
     Image2->setToolTip(QStringLiteral("Minimize"));
-    setTwipsGeometry(Image2, 8520, 180, 420, 420);
-    connect(Image2, &app::ToolIcon::clicked, this, &Form3::Image2_Click);
+    ui::setTwipsGeometry(Image2, 8520, 180, 420, 420);
+    connect(Image2, &ui::ToolIcon::clicked, this, &Form3::Image2_Click);
     Image2->hide();
 
-    Image4 = new app::ToolIcon(this);
+    Image4 = new ui::ToolIcon(this);
     Image4->setObjectName(QStringLiteral("Image4"));
     Image4->setPixmap(windowButtonPicture(true));
     Image4->setScaledContents(true);
-    setTwipsGeometry(Image4, 9030, 180, 420, 420);
-    connect(Image4, &app::ToolIcon::clicked, this, &Form3::Image4_Click);
+    ui::setTwipsGeometry(Image4, 9030, 180, 420, 420);
+    connect(Image4, &ui::ToolIcon::clicked, this, &Form3::Image4_Click);
     Image4->hide();
 
     Image3 = pictureLabel(this, QStringLiteral("Image3"), cornerPicture());
-    setTwipsGeometry(Image3, 8340, 5940, 1080, 1080);
+    ui::setTwipsGeometry(Image3, 8340, 5940, 1080, 1080);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -320,7 +320,7 @@ void Form3::buildControls() {
 // ------------------------------------------------------------------ load
 
 void Form3::Form_Load() {
-    ScaleFormToScreen(this);
+    ui::ScaleFormToScreen(this);
     setWindowState(Qt::WindowFullScreen);
     keys_->setDefaultButton(Command1);
 
@@ -329,7 +329,7 @@ void Form3::Form_Load() {
 
     try {
         Data1 = data::openLocalFile(QStringLiteral("Constant.mdb"));
-    } catch (const db::DbError&) {
+    } catch (const platform::DbError&) {
         // Reported at the activation, which cannot read the delay without it.
         Data1.reset();
     }
@@ -337,13 +337,13 @@ void Form3::Form_Load() {
     NetworkTest test;
     try {
         test = runNetworkTest(settings().localPaths());
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         // No record to build the server path from: the test fails like any
         // unreachable server.
         test = localStockOnly(e.message());
     }
     Data2 = std::move(test.stock);
-    app::state().NetworkFailed = test.failed;
+    core::state().NetworkFailed = test.failed;
 }
 
 // ------------------------------------------------------------ activation
@@ -351,8 +351,8 @@ void Form3::Form_Load() {
 void Form3::Form_Activate() {
     try {
         if (!Data1) Data1 = data::openLocalFile(QStringLiteral("Constant.mdb"));
-        app::state().settings.PriceDisplayDelay = readPriceDisplayDelay(*Data1).value;
-    } catch (const db::DbError& e) {
+        core::state().settings.PriceDisplayDelay = readPriceDisplayDelay(*Data1).value;
+    } catch (const platform::DbError& e) {
         stopStart(QStringLiteral("Brevant cannot start: the settings record of Constant.mdb "
                                  "cannot be read.\n\n") +
                   e.message());
@@ -379,7 +379,7 @@ void Form3::Form_Activate() {
 void Form3::Command1_Click() {
     try {
         beginHandOver();
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         stopStart(QStringLiteral("Brevant cannot start: the settings record of Constant.mdb "
                                  "cannot be read.\n\n") +
                   e.message());
@@ -401,7 +401,7 @@ void Form3::Command5_Click() {
     AnswerOutcome outcome = AnswerOutcome::Refused;
     try {
         outcome = answerMultiUser(true);
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         stopStart(QStringLiteral("Brevant cannot start: this till's data paths cannot be read."
                                  "\n\n") +
                   e.message());
@@ -422,7 +422,7 @@ void Form3::Command4_Click() {
     CancelClicked = 1;
     try {
         answerMultiUser(false);
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         stopStart(QStringLiteral("Brevant cannot start: this till's data paths cannot be read."
                                  "\n\n") +
                   e.message());
@@ -457,7 +457,7 @@ void Form3::finishStart() {
     finishHandOver(Forms::get<sales::Form2>().title(1));
 
     auto& sales = Forms::show<sales::Form1>();
-    app::state().RefreshSalesScreen = true;
+    core::state().RefreshSalesScreen = true;
     sales.repaint();
 
     Timer1->stop();
@@ -524,7 +524,7 @@ void Form3::paintEvent(QPaintEvent*) {
 
 void Form3::resizeEvent(QResizeEvent* event) {
     FormBase::resizeEvent(event);
-    resizeHandshake();
+    ui::resizeHandshake();
 }
 
 } // namespace bv::startup

@@ -4,7 +4,7 @@
 // about the multi-user interlock, hands over to the sales screen and closes.
 #pragma once
 
-#include "app/forms.h"
+#include "ui/forms_ui.h"
 
 #include <functional>
 #include <memory>
@@ -14,18 +14,18 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-namespace bv::app {
+namespace bv::ui {
 class ToolIcon;
 class WindowKeys;
-} // namespace bv::app
+} // namespace bv::ui
 
-namespace bv::db {
+namespace bv::platform {
 class Database;
 }
 
 namespace bv::startup {
 
-class Form3 : public app::FormBase {
+class Form3 : public ui::FormBase {
     Q_OBJECT
 public:
     Form3();
@@ -41,13 +41,13 @@ public:
     QLabel* Label4 = nullptr;        // "Version 7.1.1"
     QLabel* Label13 = nullptr;       // "Point of Sale System"
     QLabel* Label5 = nullptr;        // "32-bit Multi-User"
-    app::ToolIcon* Label7 = nullptr; // "TouchScreen", the moving label
+    ui::ToolIcon* Label7 = nullptr;  // "TouchScreen", the moving label
     QLabel* Label8 = nullptr;        // its grey shadow
     QLabel* Image3 = nullptr;        // corner picture
     QLabel* Image1 = nullptr;        // logo
     QPushButton* Command1 = nullptr; // "&OK"
-    app::ToolIcon* Image2 = nullptr; // minimise
-    app::ToolIcon* Image4 = nullptr; // exit
+    ui::ToolIcon* Image2 = nullptr;  // minimise
+    ui::ToolIcon* Image4 = nullptr;  // exit
     QLabel* Label14 = nullptr;       // dark panel behind the frame
     QGroupBox* Frame1 = nullptr;     // "Multi-User"
     QPushButton* Command5 = nullptr; // "&Remote"
@@ -57,8 +57,8 @@ public:
 
     // Data1: the settings record's file (Constant.mdb); Data2: the network
     // test's stock connection.
-    std::shared_ptr<db::Database> Data1;
-    std::shared_ptr<db::Database> Data2;
+    std::shared_ptr<platform::Database> Data1;
+    std::shared_ptr<platform::Database> Data2;
 
     // Window state and the run-time values this window writes.
     int CancelClicked = 0;
@@ -88,7 +88,7 @@ private:
     // Tells why the start cannot go on and ends the program.
     void stopStart(const QString& message);
 
-    app::WindowKeys* keys_ = nullptr;
+    ui::WindowKeys* keys_ = nullptr;
     // The label's place in pixels, kept unrounded so that small steps on a
     // scaled screen add up.
     QPointF labelPos_;

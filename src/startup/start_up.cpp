@@ -1,6 +1,6 @@
 #include "startup/start_up.h"
 
-#include "app/state.h"
+#include "core/state.h"
 #include "data/data_files.h"
 #include "data/interlock.h"
 #include "data/number_text.h"
@@ -17,9 +17,10 @@ namespace {
 
 const QString kSelectGroup03 = QStringLiteral("SELECT ID, Group03 FROM Table2 ORDER BY ID LIMIT 1");
 
-db::Row readGroup03(db::Database& constant) {
+platform::Row readGroup03(platform::Database& constant) {
     auto rows = constant.query(kSelectGroup03);
-    if (rows.empty()) throw db::DbError(QStringLiteral("The settings record (Table2) is missing."));
+    if (rows.empty())
+        throw platform::DbError(QStringLiteral("The settings record (Table2) is missing."));
     return rows.front();
 }
 
@@ -30,24 +31,24 @@ QString withDetail(const QString& text, const QString& detail) {
 } // namespace
 
 QString startProblem() {
-    std::shared_ptr<db::Database> constant;
+    std::shared_ptr<platform::Database> constant;
     try {
         constant = data::openLocalFile(QStringLiteral("Constant.mdb"));
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         return withDetail(QStringLiteral("Brevant cannot start: the settings file Constant.mdb in "
                                          "the working folder cannot be opened."),
                           e.message());
     }
     try {
         readGroup03(*constant);
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         return withDetail(QStringLiteral("Brevant cannot start: the settings record of "
                                          "Constant.mdb cannot be read."),
                           e.message());
     }
     try {
         data::readLocalPaths(*data::openLocalFile(QStringLiteral("Prefs.mdb")));
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         return withDetail(QStringLiteral("Brevant cannot start: this till's data paths (the Local "
                                          "record of Prefs.mdb in the working folder) cannot be "
                                          "read."),
@@ -58,7 +59,7 @@ QString startProblem() {
     for (Page p : kAllPages) {
         try {
             PageValues probe(p);
-        } catch (const db::DbError& e) {
+        } catch (const platform::DbError& e) {
             return withDetail(QStringLiteral("Brevant cannot start: the settings of this till "
                                              "cannot be read."),
                               e.message());
@@ -81,15 +82,16 @@ NetworkTest runNetworkTest(const data::LocalPaths& local) {
     try {
         const data::ResolvedPath r =
             data::resolvePath(networkTestPath(local), data::workFolder(), data::mountRoot());
-        if (!r.ok) throw db::DbError(r.error);
-        auto stock = db::Database::open(r.path);
+        if (!r.ok) throw platform::DbError(r.error);
+        auto stock = platform::Database::open(r.path);
         // The test connection is a data control on the stock table: a file
         // without it is no stock file.
         if (stock->columns(QStringLiteral("Table1")).isEmpty())
-            throw db::DbError(QStringLiteral("The stock file on the server has no stock table."));
+            throw platform::DbError(
+                QStringLiteral("The stock file on the server has no stock table."));
         t.stock = std::move(stock);
         return t;
-    } catch (const db::DbError& e) {
+    } catch (const platform::DbError& e) {
         return localStockOnly(e.message());
     }
 }
@@ -100,15 +102,15 @@ NetworkTest localStockOnly(const QString& why) {
     t.error = why;
     try {
         t.stock = data::openLocalFile(QStringLiteral("Stock.mdb"));
-    } catch (const db::DbError&) {
+    } catch (const platform::DbError&) {
         t.stock.reset();
     }
     return t;
 }
 
-DisplayDelay readPriceDisplayDelay(db::Database& constant) {
+DisplayDelay readPriceDisplayDelay(platform::Database& constant) {
     DisplayDelay d;
-    db::Row row = readGroup03(constant);
+    platform::Row row = readGroup03(constant);
     if (row[1].isNull()) {
         // Only the one field, and only while it is still null, so a value
         // another window wrote meanwhile is kept.
@@ -139,9 +141,9 @@ unsigned classicPaletteRgb(int n) {
 }
 
 AnswerOutcome answerMultiUser(bool remote) {
-    app::state().session.RemoteData = remote;
+    core::state().session.RemoteData = remote;
     // The test is not repeated: Remote stays refused for the whole run.
-    if (remote && app::state().NetworkFailed) return AnswerOutcome::Refused;
+    if (remote && core::state().NetworkFailed) return AnswerOutcome::Refused;
     settings().setFlag(QStringLiteral("LocalNetwork"), remote);
     return remote ? AnswerOutcome::Remote : AnswerOutcome::Local;
 }
@@ -149,19 +151,19 @@ AnswerOutcome answerMultiUser(bool remote) {
 InterlockState readInterlockState(const std::function<data::MultiUserInterlock&()>& interlock) {
     try {
         return interlock().InterlockActive() ? InterlockState::Active : InterlockState::Free;
-    } catch (const db::DbError&) {
+    } catch (const platform::DbError&) {
         return InterlockState::Unreadable;
     }
 }
 
 void beginHandOver() {
-    app::state().session.LoginPending = true;
-    app::state().settings.CurrencySymbol = settings().text(QStringLiteral("Currency"));
+    core::state().session.LoginPending = true;
+    core::state().settings.CurrencySymbol = settings().text(QStringLiteral("Currency"));
 }
 
 void finishHandOver(const QString& group01) {
-    app::state().SelectedGroup = group01;
-    app::state().RefreshSalesScreen = true;
+    core::state().SelectedGroup = group01;
+    core::state().RefreshSalesScreen = true;
 }
 
 platform::MsgBoxRequest networkFailureBox() {

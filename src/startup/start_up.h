@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-namespace bv::db {
+namespace bv::platform {
 class Database;
 }
 
@@ -40,7 +40,7 @@ struct NetworkTest {
     // Data2: the server's stock file, or the local Stock.mdb after a failure;
     // null when even the local file cannot be opened (the windows that use
     // the stock file report that themselves).
-    std::shared_ptr<db::Database> stock;
+    std::shared_ptr<platform::Database> stock;
     // NetworkFailed: the server path could not be built or opened.
     bool failed = false;
     QString error; // why, for a developer's eye; the operator is not told
@@ -62,7 +62,7 @@ struct DisplayDelay {
 // number at the start of its text. A null Group03 is repaired once: 200 is
 // written into that field alone and the value read again. Throws DbError when
 // the record cannot be read.
-DisplayDelay readPriceDisplayDelay(db::Database& constant);
+DisplayDelay readPriceDisplayDelay(platform::Database& constant);
 
 // --- Title colour --------------------------------------------------------------
 

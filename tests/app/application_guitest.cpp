@@ -2,7 +2,7 @@
 #include "app/application_ui.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
-#include "support/gui_main.h"
+#include "support/gui_main_ui.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -20,7 +20,7 @@ private slots:
         int clicks = 0;
         connect(&button, &QPushButton::clicked, [&] {
             ++clicks;
-            throw db::DbError(QStringLiteral("database is locked"));
+            throw platform::DbError(QStringLiteral("database is locked"));
         });
         button.show();
         QTest::mouseClick(&button, Qt::LeftButton);

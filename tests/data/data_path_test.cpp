@@ -99,7 +99,7 @@ TEST(DataPathTest, OpensTheServersFileThroughTheMountAndNeverCreatesOne) {
     data::setMountRoot(mnt.path());
     LocalPaths p = server();
     // The share is not there: opening fails and leaves nothing behind.
-    EXPECT_THROW(data::openDataFile(MovableFile::Stock, p), db::DbError);
+    EXPECT_THROW(data::openDataFile(MovableFile::Stock, p), platform::DbError);
     EXPECT_FALSE(QFile::exists(mnt.path() + "/SERVER/DATA/SHOP/Stock.mdb"));
     // Mounted: the server's copy opens.
     ASSERT_TRUE(QDir().mkpath(mnt.path() + "/SERVER/DATA/SHOP"));

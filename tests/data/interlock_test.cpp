@@ -23,11 +23,11 @@ class InterlockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
-        prefs = db::Database::open(folder.file("Prefs.mdb"));
+        prefs = platform::Database::open(folder.file("Prefs.mdb"));
     }
     // A second till: its own connection to the same shared record.
-    std::shared_ptr<db::Database> secondTill() {
-        return db::Database::openPrivate(folder.file("Prefs.mdb"));
+    std::shared_ptr<platform::Database> secondTill() {
+        return platform::Database::openPrivate(folder.file("Prefs.mdb"));
     }
     void setGlobal(const QString& field, const QVariant& v) {
         prefs->exec(QStringLiteral("UPDATE Global SET %1 = ?").arg(field), {v});
@@ -36,7 +36,7 @@ protected:
 
     test::TillFolder folder;
     test::QuietSeams seams;
-    std::shared_ptr<db::Database> prefs;
+    std::shared_ptr<platform::Database> prefs;
 };
 
 TEST_F(InterlockTest, TakeWaitsForAnotherTillsLockAndGivesUpAtTheBound) {
@@ -209,7 +209,7 @@ TEST_F(TwoTillsTest, StockLockIsNeverHeldByBothTills) {
     std::atomic<int> inside{0};
     std::atomic<int> overlaps{0};
     std::atomic<int> gaveUp{0};
-    auto run = [&](std::shared_ptr<db::Database> conn) {
+    auto run = [&](std::shared_ptr<platform::Database> conn) {
         MultiUserInterlock till(std::move(conn));
         for (int i = 0; i < 500; ++i) {
             if (!till.TakeWriteLock(WriteLock::N1, 1)) {
@@ -250,13 +250,13 @@ TEST_F(TwoTillsTest, SerialNumbersAreNeverIssuedTwice) {
 }
 
 TEST_F(TwoTillsTest, ConcurrentStockDecrementsLoseNoCount) {
-    auto stock = db::Database::open(folder.file("Stock.mdb"));
+    auto stock = platform::Database::open(folder.file("Stock.mdb"));
     // Two rows with the same name: the count goes to the row by its key.
     stock->exec("INSERT INTO Table1 (Item, StockCount) VALUES ('Milk', 1000)");
     const qint64 key = stock->lastInsertRowId();
     stock->exec("INSERT INTO Table1 (Item, StockCount) VALUES ('Milk', 5)");
     auto run = [&] {
-        auto conn = db::Database::openPrivate(folder.file("Stock.mdb"));
+        auto conn = platform::Database::openPrivate(folder.file("Stock.mdb"));
         for (int i = 0; i < 250; ++i)
             ASSERT_TRUE(data::adjustStockCount(*conn, key, -1));
     };
@@ -268,7 +268,7 @@ TEST_F(TwoTillsTest, ConcurrentStockDecrementsLoseNoCount) {
 }
 
 TEST_F(InterlockTest, DeletingAStockItemTakesAndReleasesTheStockLock) {
-    auto stock = db::Database::open(folder.file("Stock.mdb"));
+    auto stock = platform::Database::open(folder.file("Stock.mdb"));
     stock->exec("INSERT INTO Table1 (Item) VALUES ('Milk')");
     const qint64 key = stock->lastInsertRowId();
     MultiUserInterlock till(prefs), other(secondTill());

@@ -15,8 +15,8 @@ namespace {
 using bv::data::FieldKind;
 using bv::data::makeFreshFolder;
 using bv::data::schema;
-using bv::db::Database;
-using bv::db::DbError;
+using bv::platform::Database;
+using bv::platform::DbError;
 
 std::string str(const QString& s) {
     return s.toStdString();
@@ -118,7 +118,7 @@ TEST_F(SchemaTest, SingleRowTablesHoldOneRowOfInitialValues) {
     for (const auto& t : schema()) {
         if (!t.singleRow) continue;
         auto db = file(t.file);
-        const QString table = bv::db::quoteIdentifier(t.table);
+        const QString table = bv::platform::quoteIdentifier(t.table);
         ASSERT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(), 1)
             << str(t.table);
         const auto rows = db->query(QStringLiteral("SELECT * FROM ") + table);
@@ -187,8 +187,8 @@ TEST_F(SchemaTest, FreshRecordsHoldTheDocumentedInitialValues) {
         auto db = file(QString::fromLatin1(s.file));
         const QVariant stored =
             db->scalar(QStringLiteral("SELECT %1 FROM %2")
-                           .arg(bv::db::quoteIdentifier(QString::fromLatin1(s.field)),
-                                bv::db::quoteIdentifier(QString::fromLatin1(s.table))));
+                           .arg(bv::platform::quoteIdentifier(QString::fromLatin1(s.field)),
+                                bv::platform::quoteIdentifier(QString::fromLatin1(s.table))));
         if (s.value.typeId() == QMetaType::QString)
             EXPECT_EQ(str(stored.toString()), str(s.value.toString())) << s.table << "." << s.field;
         else
@@ -212,8 +212,8 @@ TEST_F(SchemaTest, TextLimitsAcceptExactlyTheLimitAndRefuseOneMore) {
     for (const Limit& c : cases) {
         auto db = file(QString::fromLatin1(c.file));
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = ?")
-                                .arg(bv::db::quoteIdentifier(QString::fromLatin1(c.table)),
-                                     bv::db::quoteIdentifier(QString::fromLatin1(c.field)));
+                                .arg(bv::platform::quoteIdentifier(QString::fromLatin1(c.table)),
+                                     bv::platform::quoteIdentifier(QString::fromLatin1(c.field)));
         // Characters count, not bytes: a limit of accented letters passes.
         EXPECT_NO_THROW(db->exec(sql, {QString(c.limit, QChar(0x00FC))})) << c.field;
         try {
@@ -318,8 +318,8 @@ TEST_F(SchemaTest, LookUpsUseAnIndex) {
         QString plan;
         for (const auto& row :
              db->query(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE %2 = ?")
-                           .arg(bv::db::quoteIdentifier(QString::fromLatin1(c.table)),
-                                bv::db::quoteIdentifier(QString::fromLatin1(c.field))),
+                           .arg(bv::platform::quoteIdentifier(QString::fromLatin1(c.table)),
+                                bv::platform::quoteIdentifier(QString::fromLatin1(c.field))),
                        {QStringLiteral("x")}))
             plan += row.back().toString();
         EXPECT_TRUE(plan.contains(QStringLiteral("INDEX")))

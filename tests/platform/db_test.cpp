@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-using namespace bv::db;
+using namespace bv::platform;
 
 namespace {
 

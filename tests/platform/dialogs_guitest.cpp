@@ -1,7 +1,7 @@
 // The real boxes, driven by key presses as the operator would press them.
 #include "platform/dialogs.h"
 #include "platform/dialogs_ui.h"
-#include "support/gui_main.h"
+#include "support/gui_main_ui.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // F1 in any window opens the help file; without one the operator is told.
 #include "platform/dialogs.h"
 #include "platform/help_ui.h"
-#include "support/gui_main.h"
+#include "support/gui_main_ui.h"
 
 #include <QDir>
 #include <QFile>

@@ -124,7 +124,7 @@ TEST(LikeTestLimits, ManyStarsOnLongTextStayFast) {
 TEST(LikeTestSql, LikeOperatorUsesThesePatterns) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto db = bv::db::Database::create(dir.filePath(QStringLiteral("like.mdb")));
+    auto db = bv::platform::Database::create(dir.filePath(QStringLiteral("like.mdb")));
     db->exec(QStringLiteral("CREATE TABLE t (name TEXT)"));
     for (const char* name : {"50%", "500", "50", "Apple pie", "apple", "a_c", "abc", "B12"})
         db->exec(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {QString::fromUtf8(name)});

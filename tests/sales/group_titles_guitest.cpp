@@ -1,20 +1,20 @@
 // The group-title editor: what its OK saves, where it returns, and how it
 // keeps the titles when they cannot be saved.
-#include "app/flags.h"
-#include "app/forms.h"
-#include "app/state.h"
-#include "app/window_support_ui.h"
+#include "core/flags.h"
+#include "core/state.h"
 #include "data/data_files.h"
 #include "data/global_record.h"
 #include "data/interlock.h"
 #include "platform/dialogs.h"
 #include "sales/group_titles_ui.h"
 #include "sales/sales_screen_ui.h"
-#include "sales/standins_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
-#include "support/gui_main.h"
-#include "support/window_till.h"
+#include "stock/stock_window_ui.h"
+#include "support/gui_main_ui.h"
+#include "support/window_till_ui.h"
+#include "ui/forms_ui.h"
+#include "ui/window_support_ui.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,10 +24,10 @@
 #include <memory>
 
 using namespace bv;
-using app::Forms;
 using platform::DialogScript;
 using platform::MsgResult;
 using sales::Form2;
+using ui::Forms;
 
 class GroupTitlesTest : public QObject {
     Q_OBJECT
@@ -35,7 +35,7 @@ class GroupTitlesTest : public QObject {
 
     QStringList stored() {
         return data::readGroupTitles(
-            *db::Database::openPrivate(till.folder().file(QStringLiteral("Prefs.mdb"))));
+            *platform::Database::openPrivate(till.folder().file(QStringLiteral("Prefs.mdb"))));
     }
     Form2& openEditor() {
         auto& f = Forms::show<Form2>();
@@ -59,7 +59,7 @@ private slots:
         Form2& f = openEditor();
         QCOMPARE(f.title(1), QStringLiteral("Fruit"));
         // Another till moves the shared record on while the editor is open.
-        db::Database::openPrivate(till.folder().file(QStringLiteral("Prefs.mdb")))
+        platform::Database::openPrivate(till.folder().file(QStringLiteral("Prefs.mdb")))
             ->exec(QStringLiteral("UPDATE Global SET N1 = 1, T1 = 'Milk', RefNumber = 77, "
                                   "Group02 = 'Dairy'"));
         f.Text(7)->clear();
@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(titles[2], QStringLiteral("Bread & Cakes"));
         QCOMPARE(titles[6], QString());
         const auto locks = data::readGlobalLocks(
-            *db::Database::openPrivate(till.folder().file(QStringLiteral("Prefs.mdb"))));
+            *platform::Database::openPrivate(till.folder().file(QStringLiteral("Prefs.mdb"))));
         QCOMPARE(locks.N1, 1);
         QCOMPARE(locks.T1, QStringLiteral("Milk"));
         QCOMPARE(locks.RefNumber, 77);
@@ -88,11 +88,11 @@ private slots:
     }
 
     void aWarningWithAssistMessagesAndTheStockWindowsListRefilled() {
-        app::state().settings.AssistMessages = true;
-        auto& stock = Forms::get<sales::Form60>();
+        core::state().settings.AssistMessages = true;
+        auto& stock = Forms::get<stock::Form60>();
         QCOMPARE(stock.GroupCombo->count(), 20);
         stock.GroupCombo->clear();
-        app::flags().GroupsFromStock = true;
+        core::flags().GroupsFromStock = true;
         stock.setEnabled(false);
         Form2& f = openEditor();
         QVERIFY(f.Image1->isVisibleTo(&f));
@@ -129,7 +129,8 @@ private slots:
         // A record that refuses the save: "Entry Error", the typed titles
         // stay and nothing else has moved.
         f.Text(5)->setText(QString(50, QLatin1Char('x')));
-        auto other = db::Database::openPrivate(till.folder().file(QStringLiteral("Prefs.mdb")));
+        auto other =
+            platform::Database::openPrivate(till.folder().file(QStringLiteral("Prefs.mdb")));
         other->exec(QStringLiteral("ALTER TABLE Global RENAME TO Held"));
         till.dialogs().answer(MsgResult::Ok);
         QTest::keyClick(f.Text(2), Qt::Key_Enter);

@@ -17,7 +17,7 @@ TEST(GroupTitleStore, SavingOneTitleLeavesWhatAnotherTillWroteMeanwhile) {
 
     // Another till takes locks, an item slot, a serial number and renames a
     // group while this one's editor is open.
-    auto other = db::Database::openPrivate(folder.file(QStringLiteral("Prefs.mdb")));
+    auto other = platform::Database::openPrivate(folder.file(QStringLiteral("Prefs.mdb")));
     other->exec(QStringLiteral("UPDATE Global SET N1 = 1, N2 = 1, T1 = 'Milk', T2 = 'Eggs', "
                                "RefNumber = 1234, Group02 = 'Dairy'"));
 
@@ -49,8 +49,9 @@ TEST(GroupTitleStore, ATitleTooLongIsRefusedAndNothingIsWritten) {
     QStringList edited = store.titles();
     edited[0] = QStringLiteral("Fruit");
     edited[1] = QString(51, QLatin1Char('x'));
-    EXPECT_THROW(store.save(edited), db::DbError);
-    EXPECT_EQ(data::readGroupTitles(*db::Database::open(folder.file("Prefs.mdb")))[0], QString());
+    EXPECT_THROW(store.save(edited), platform::DbError);
+    EXPECT_EQ(data::readGroupTitles(*platform::Database::open(folder.file("Prefs.mdb")))[0],
+              QString());
     edited[1] = QString(50, QLatin1Char('x'));
     EXPECT_EQ(store.save(edited), 2);
 }
@@ -58,7 +59,7 @@ TEST(GroupTitleStore, ATitleTooLongIsRefusedAndNothingIsWritten) {
 TEST(GroupTitleStore, AStoreThatCouldNotReadWritesOnlyWhatWasTyped) {
     test::TillFolder folder;
     ASSERT_TRUE(folder.ok());
-    auto prefs = db::Database::open(folder.file(QStringLiteral("Prefs.mdb")));
+    auto prefs = platform::Database::open(folder.file(QStringLiteral("Prefs.mdb")));
     prefs->exec(QStringLiteral("UPDATE Global SET Group01 = 'Fruit', Group02 = 'Veg'"));
     // The window shows empty boxes when the record could not be read; the
     // owner types title 3 only.
@@ -76,12 +77,12 @@ TEST(GroupTitleStore, AStoreThatCouldNotReadWritesOnlyWhatWasTyped) {
 TEST(GroupTitleStore, NoSharedRecordIsAFailedSaveNotASuccess) {
     test::TillFolder folder;
     ASSERT_TRUE(folder.ok());
-    auto prefs = db::Database::open(folder.file(QStringLiteral("Prefs.mdb")));
+    auto prefs = platform::Database::open(folder.file(QStringLiteral("Prefs.mdb")));
     prefs->exec(QStringLiteral("DELETE FROM Global"));
     sales::GroupTitleStore store;
     QStringList edited = store.titles();
     edited[0] = QStringLiteral("Drinks");
-    EXPECT_THROW(store.save(edited), db::DbError);
+    EXPECT_THROW(store.save(edited), platform::DbError);
     EXPECT_EQ(store.titles()[0], QString()) << "the store must not believe the title is kept";
 }
 

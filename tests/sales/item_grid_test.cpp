@@ -38,7 +38,7 @@ protected:
     }
 
     test::TillFolder folder;
-    std::shared_ptr<db::Database> stock;
+    std::shared_ptr<platform::Database> stock;
 };
 
 TEST_F(ItemGrid, GroupMatchIsExactAndTakenAsAValue) {
@@ -145,7 +145,7 @@ TEST_F(ItemGrid, AtMostSixtyTwoCellsTheFirstInOrder) {
 }
 
 // One row priced differently at every level, its level-B special ticked.
-void addPricedItem(db::Database& stock) {
+void addPricedItem(platform::Database& stock) {
     addStockItem(stock, {{"Item", "Widget"},
                          {"Group", "G"},
                          {"Unit", "each"},

@@ -1,20 +1,28 @@
 // The sales screen driven as the operator drives it: the first activation,
 // the grid per group, the item press, the tools and keys, the close box.
-#include "app/flags.h"
-#include "app/forms.h"
-#include "app/state.h"
-#include "app/window_support_ui.h"
+#include "checkout/charge_summary_ui.h"
+#include "checkout/till_balance_ui.h"
+#include "core/flags.h"
+#include "core/state.h"
 #include "data/data_files.h"
 #include "data/interlock.h"
 #include "platform/dialogs.h"
 #include "platform/help_ui.h"
+#include "sales/barcode_reader_ui.h"
+#include "sales/calculator_ui.h"
 #include "sales/group_titles_ui.h"
+#include "sales/inventory_list_ui.h"
+#include "sales/non_inventory_ui.h"
+#include "sales/price_computer_ui.h"
+#include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
-#include "sales/standins_ui.h"
+#include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
-#include "support/gui_main.h"
-#include "support/window_till.h"
+#include "support/gui_main_ui.h"
+#include "support/window_till_ui.h"
+#include "ui/forms_ui.h"
+#include "ui/window_support_ui.h"
 
 #include "stock_fixture.h"
 
@@ -29,34 +37,34 @@
 #include <memory>
 
 using namespace bv;
-using app::Forms;
 using platform::DialogScript;
 using sales::Form1;
+using ui::Forms;
 
 class SalesScreenTest : public QObject {
     Q_OBJECT
     test::WindowTill till;
-    std::shared_ptr<db::Database> stock;
+    std::shared_ptr<platform::Database> stock;
 
     void setTitles(const QStringList& titles) {
         auto prefs = data::openLocalFile(QStringLiteral("Prefs.mdb"));
         for (int i = 0; i < titles.size(); ++i)
             prefs->exec(QStringLiteral("UPDATE Global SET %1 = ?")
-                            .arg(db::quoteIdentifier(
+                            .arg(platform::quoteIdentifier(
                                 QStringLiteral("Group%1").arg(i + 1, 2, 10, QLatin1Char('0')))),
                         {titles[i]});
     }
     // As a preference OK leaves it: stored, and read afresh by the next use.
     void setSetting(const QString& field, const QVariant& value) {
         data::openLocalFile(QStringLiteral("Constant.mdb"))
-            ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?").arg(db::quoteIdentifier(field)),
+            ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?").arg(platform::quoteIdentifier(field)),
                    {value});
         startup::resetSettings();
     }
     // Start-up's hand-over: group 1 selected, the set-up due, the screen shown.
     Form1& startScreen() {
-        app::state().SelectedGroup = Forms::get<sales::Form2>().title(1);
-        app::state().RefreshSalesScreen = true;
+        core::state().SelectedGroup = Forms::get<sales::Form2>().title(1);
+        core::state().RefreshSalesScreen = true;
         Form1& f = Forms::get<Form1>();
         Forms::show(f);
         QCoreApplication::processEvents();
@@ -76,7 +84,7 @@ private slots:
         QString error;
         QVERIFY2(till.start(&error), qPrintable(error));
         stock = data::openLocalFile(QStringLiteral("Stock.mdb"));
-        app::state().CurrentPriceGroup = QStringLiteral("Price A");
+        core::state().CurrentPriceGroup = QStringLiteral("Price A");
     }
     void cleanup() {
         const int unexpected = till.finish();
@@ -95,10 +103,10 @@ private slots:
         QCOMPARE(f.groupButton(1)->text(), QStringLiteral("Fruit"));
         QCOMPARE(f.groupButton(2)->text(), QStringLiteral("Veg"));
         QCOMPARE(f.groupButton(3)->text(), QString());
-        QVERIFY(Forms::exists<sales::Form18>());
-        QVERIFY(Forms::get<sales::Form18>().designVisible());
-        QVERIFY(app::state().reader.ReaderOn && app::state().reader.ReaderResume);
-        QVERIFY(!app::state().RefreshSalesScreen);
+        QVERIFY(Forms::exists<checkout::Form18>());
+        QVERIFY(Forms::get<checkout::Form18>().designVisible());
+        QVERIFY(core::state().reader.ReaderOn && core::state().reader.ReaderResume);
+        QVERIFY(!core::state().RefreshSalesScreen);
         // The store closed after captioning the bar.
         QVERIFY(!Forms::exists<sales::Form2>());
 
@@ -108,18 +116,18 @@ private slots:
 
         // A later set-up neither reloads the grid nor opens the balance
         // again, and leaves the fonts alone until a preference OK asks.
-        Forms::hide(Forms::get<sales::Form18>());
+        Forms::hide(Forms::get<checkout::Form18>());
         test::addPlainItem(*stock, QStringLiteral("Banana"), QStringLiteral("Fruit"));
         setSetting(QStringLiteral("Group01"), QStringLiteral("14"));
-        app::state().RefreshSalesScreen = true;
+        core::state().RefreshSalesScreen = true;
         Forms::show(f);
         QCoreApplication::processEvents();
         QCOMPARE(captions(f).size(), 2);
-        QVERIFY(!Forms::get<sales::Form18>().designVisible());
+        QVERIFY(!Forms::get<checkout::Form18>().designVisible());
         QCOMPARE(f.itemButton(1)->font().pointSizeF(), 10.0);
 
-        app::state().FontsApplied = false;
-        app::state().RefreshSalesScreen = true;
+        core::state().FontsApplied = false;
+        core::state().RefreshSalesScreen = true;
         Forms::show(f);
         QCoreApplication::processEvents();
         QCOMPARE(f.itemButton(62)->font().pointSizeF(), 14.0);
@@ -129,10 +137,10 @@ private slots:
     void activationFreesTheItemSlotOfTheLineJustAccepted() {
         auto& hubSlots = Forms::get<startup::Form14>().interlock();
         QCOMPARE(hubSlots.ClaimItemSlot(QStringLiteral("Pear")), data::SlotClaim::Slot1);
-        app::state().item.CurrentItem = QStringLiteral("Pear");
-        app::flags().ItemLockRelease = true;
+        core::state().item.CurrentItem = QStringLiteral("Pear");
+        core::flags().ItemLockRelease = true;
         startScreen();
-        QVERIFY(!app::flags().ItemLockRelease);
+        QVERIFY(!core::flags().ItemLockRelease);
         QCOMPARE(data::readGlobalLocks(hubSlots.database()).T1, QStringLiteral("0"));
     }
 
@@ -146,7 +154,7 @@ private slots:
         QTest::mouseClick(f.Command(4), Qt::LeftButton);
         QCOMPARE(till.seams().beeps(), 1);
         QVERIFY(!Forms::exists<sales::Form55>());
-        QCOMPARE(app::state().item.CurrentItem, QStringLiteral("0"));
+        QCOMPARE(core::state().item.CurrentItem, QStringLiteral("0"));
     }
 
     void aBigGroupFillsSixtyTwoAndAReloadEmptiesStaleButtons() {
@@ -169,7 +177,7 @@ private slots:
 
         QTest::mouseClick(f.groupButton(2), Qt::LeftButton);
         QCOMPARE(captions(f), QStringList{QStringLiteral("Only")});
-        QCOMPARE(app::state().SelectedGroup, QStringLiteral("Small"));
+        QCOMPARE(core::state().SelectedGroup, QStringLiteral("Small"));
         QCOMPARE(f.windowTitle(),
                  QStringLiteral("Brevant 98 - Small. Selected Price Group: Price A."));
     }
@@ -177,7 +185,7 @@ private slots:
     void levelBWithInventoryNumbersAndTheSpecialFlagPublishTheSnapshot() {
         setTitles({QStringLiteral("G")});
         setSetting(QStringLiteral("YN1"), 1);
-        app::state().CurrentPriceGroup = QStringLiteral("Price B");
+        core::state().CurrentPriceGroup = QStringLiteral("Price B");
         test::addStockItem(*stock, {{"Item", "A plain"},
                                     {"Group", "G"},
                                     {"Unit", "each"},
@@ -202,7 +210,7 @@ private slots:
         QCOMPARE(f.itemButton(1)->toolTip(), QStringLiteral("$ 2.24 each - Stock: 14"));
 
         QTest::mouseClick(f.itemButton(1), Qt::LeftButton);
-        const app::ItemSelection& sel = app::state().item;
+        const core::ItemSelection& sel = core::state().item;
         QCOMPARE(sel.CurrentItem, QStringLiteral("A plain"));
         QCOMPARE(sel.CurrentItemCode, QStringLiteral("P-1"));
         QCOMPARE(sel.CurrentPriceExcl, 2.0);
@@ -230,7 +238,7 @@ private slots:
         QCOMPARE(f.groupButton(1)->text(), QStringLiteral("Mum's && Dad's"));
         // Alt+D belongs to Done, not to the item.
         QTest::mouseClick(f.itemButton(1), Qt::LeftButton);
-        QCOMPARE(app::state().item.CurrentItem, QStringLiteral("R&D"));
+        QCOMPARE(core::state().item.CurrentItem, QStringLiteral("R&D"));
     }
 
     void descendingCostOrdersNumbersAsNumbersTiesByName() {
@@ -256,12 +264,12 @@ private slots:
         test::addPlainItem(*stock, QStringLiteral("Pear"), QStringLiteral("G"));
         Form1& f = startScreen();
         QTest::mouseClick(f.itemButton(1), Qt::LeftButton);
-        app::state().totals.SaleGrossInclTax = QStringLiteral("11.00");
-        app::state().totals.SaleGrossExclTax = QStringLiteral("10.00");
-        app::state().reader.ReturnedToReader = true;
+        core::state().totals.SaleGrossInclTax = QStringLiteral("11.00");
+        core::state().totals.SaleGrossExclTax = QStringLiteral("10.00");
+        core::state().reader.ReturnedToReader = true;
         QTest::keyClick(&f, Qt::Key_F12);
-        QVERIFY(Forms::exists<sales::Form17>());
-        auto& cs = Forms::get<sales::Form17>();
+        QVERIFY(Forms::exists<checkout::Form17>());
+        auto& cs = Forms::get<checkout::Form17>();
         QVERIFY(cs.designVisible());
         QCOMPARE(cs.GrossInclTaxIn()->text(), QStringLiteral("11.00"));
         QCOMPARE(cs.GrossExclTaxIn()->text(), QStringLiteral("10.00"));
@@ -270,12 +278,12 @@ private slots:
         auto& pc = Forms::get<sales::Form55>();
         QCOMPARE(pc.LineQuantity()->text(), QStringLiteral("0"));
         QVERIFY(!pc.CustomerButton->isEnabled());
-        QVERIFY(!app::designVisible(pc.BackButton));
-        QCOMPARE(app::state().item.CurrentItem, QStringLiteral("0"));
-        QVERIFY(app::state().reader.ReaderBlocked && !app::state().reader.ReaderOn);
-        QVERIFY(!app::state().reader.ReturnedToReader);
-        QVERIFY(app::designVisible(f.ScannerOffIcon()));
-        QVERIFY(app::flags().NumLockRequest);
+        QVERIFY(!ui::designVisible(pc.BackButton));
+        QCOMPARE(core::state().item.CurrentItem, QStringLiteral("0"));
+        QVERIFY(core::state().reader.ReaderBlocked && !core::state().reader.ReaderOn);
+        QVERIFY(!core::state().reader.ReturnedToReader);
+        QVERIFY(ui::designVisible(f.ScannerOffIcon()));
+        QVERIFY(core::flags().NumLockRequest);
 
         // Back from the charge summary with a discount given: Done works the
         // discount out again.
@@ -305,12 +313,12 @@ private slots:
         data::openLocalFile(QStringLiteral("SalesTmp.mdb"))
             ->exec(QStringLiteral("INSERT INTO Temporary (Description, Quantity, Total) VALUES "
                                   "('Pear', 1, 2.5), ('Pear', -1, -2.5)"));
-        QCOMPARE(app::state().totals.SaleGrossExclTax, QStringLiteral("0.00"));
+        QCOMPARE(core::state().totals.SaleGrossExclTax, QStringLiteral("0.00"));
         till.dialogs().answer(platform::MsgResult::Ok);
         QTest::keyClick(&f, Qt::Key_F5);
         QCOMPARE(till.dialogs().texts().size(), size_t(1));
         QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Incomplete Transaction"));
-        QVERIFY(!Forms::exists<sales::Form7>());
+        QVERIFY(!Forms::exists<startup::Form7>());
         QVERIFY(f.isEnabled());
 
         // Quit asks the strong warning, No by default; No sends the sale on.
@@ -318,45 +326,46 @@ private slots:
         QTest::mouseClick(f.Image4, Qt::LeftButton);
         QCOMPARE(till.dialogs().shown().back().msg.icon, platform::MsgIcon::Critical);
         QCOMPARE(till.dialogs().shown().back().msg.defaultButton, platform::MsgResult::No);
-        QVERIFY(Forms::exists<sales::Form17>() && Forms::get<sales::Form17>().designVisible());
+        QVERIFY(Forms::exists<checkout::Form17>() &&
+                Forms::get<checkout::Form17>().designVisible());
 
         // Yes ends the program: nothing more is handed anywhere.
-        Forms::unload<sales::Form17>();
+        Forms::unload<checkout::Form17>();
         till.dialogs().answer(platform::MsgResult::Yes);
         QTest::mouseClick(f.Image4, Qt::LeftButton);
-        QVERIFY(!Forms::exists<sales::Form17>());
+        QVERIFY(!Forms::exists<checkout::Form17>());
     }
 
     void logInWithNoSaleOpensTheLogInWindow() {
         Form1& f = startScreen();
         QTest::keyClick(&f, Qt::Key_F5);
-        QVERIFY(Forms::exists<sales::Form7>() && Forms::get<sales::Form7>().designVisible());
+        QVERIFY(Forms::exists<startup::Form7>() && Forms::get<startup::Form7>().designVisible());
         QVERIFY(!f.isEnabled());
     }
 
     void theScannerFacesSwitchReaderMode() {
         Form1& f = startScreen();
-        QVERIFY(app::designVisible(f.ScannerOffIcon())); // Barcoder unticked
+        QVERIFY(ui::designVisible(f.ScannerOffIcon())); // Barcoder unticked
         QTest::mouseClick(f.Image11, Qt::LeftButton);
-        QVERIFY(!app::state().reader.BarcoderOff && app::state().reader.ReaderOn);
-        QVERIFY(!app::designVisible(f.Image11));
+        QVERIFY(!core::state().reader.BarcoderOff && core::state().reader.ReaderOn);
+        QVERIFY(!ui::designVisible(f.Image11));
         QVERIFY(Forms::get<sales::Form19>().designVisible());
         QTest::mouseClick(f.Image9, Qt::LeftButton);
-        QVERIFY(app::state().reader.BarcoderOff && !app::state().reader.ReaderResume);
-        QVERIFY(app::designVisible(f.Image11));
+        QVERIFY(core::state().reader.BarcoderOff && !core::state().reader.ReaderResume);
+        QVERIFY(ui::designVisible(f.Image11));
         QVERIFY(!Forms::get<sales::Form19>().designVisible());
     }
 
     void f11TurnsAutoReturnOffAndShowsTheSchedule() {
         setSetting(QStringLiteral("AutoReturn"), 1);
         Form1& f = startScreen();
-        QVERIFY(!app::designVisible(f.AutoReturnOffIcon()));
+        QVERIFY(!ui::designVisible(f.AutoReturnOffIcon()));
         till.dialogs().answer(platform::MsgResult::Ok); // messages are on at load
         QTest::keyClick(&f, Qt::Key_F11);
-        QVERIFY(app::designVisible(f.AutoReturnOffIcon()));
+        QVERIFY(ui::designVisible(f.AutoReturnOffIcon()));
         auto& schedule = Forms::get<sales::Form56>();
         QVERIFY(schedule.designVisible() && schedule.isEnabled());
-        QVERIFY(app::designVisible(schedule.Command1) && app::designVisible(schedule.Command83));
+        QVERIFY(ui::designVisible(schedule.Command1) && ui::designVisible(schedule.Command83));
     }
 
     // Each tool's key hands the screen to its window and disables the
@@ -367,7 +376,7 @@ private slots:
         QTest::mouseClick(f.Image11, Qt::LeftButton); // reader mode on
         struct Case {
             Qt::Key key;
-            std::function<app::FormBase*()> window;
+            std::function<ui::FormBase*()> window;
         };
         const Case cases[] = {
             {Qt::Key_F9, [] { return &Forms::get<sales::Form15>(); }},
@@ -378,16 +387,16 @@ private slots:
             f.setEnabled(true);
             Forms::show(Forms::get<sales::Form19>());
             QTest::keyClick(&f, c.key);
-            app::FormBase* w = c.window();
+            ui::FormBase* w = c.window();
             QVERIFY2(w->designVisible() && w->isEnabled(), qPrintable(w->windowTitle()));
             QVERIFY2(!f.isEnabled(), qPrintable(w->windowTitle()));
             QVERIFY2(!Forms::get<sales::Form19>().designVisible(), qPrintable(w->windowTitle()));
             Forms::hide(*w);
         }
-        QCOMPARE(app::flags().PriceEntryMode, 1);
-        QVERIFY(app::flags().InventoryListOpen && app::state().reader.ReaderBlocked);
+        QCOMPARE(core::flags().PriceEntryMode, 1);
+        QVERIFY(core::flags().InventoryListOpen && core::state().reader.ReaderBlocked);
         // The hub left reader mode off.
-        QVERIFY(app::state().reader.BarcoderOff && app::designVisible(f.ScannerOffIcon()));
+        QVERIFY(core::state().reader.BarcoderOff && ui::designVisible(f.ScannerOffIcon()));
 
         f.setEnabled(true);
         data::openLocalFile(QStringLiteral("SalesTmp.mdb"))
@@ -413,10 +422,10 @@ private slots:
         QTest::mouseClick(f.Image11, Qt::LeftButton);
         till.dialogs().answer(platform::MsgResult::Ok);
         QTest::mouseClick(f.Image7, Qt::LeftButton); // messages off
-        QVERIFY(!app::state().settings.AssistMessages);
+        QVERIFY(!core::state().settings.AssistMessages);
         QTest::mouseClick(f.Image8, Qt::LeftButton);
         QCOMPARE(till.dialogs().shown().size(), size_t(1));
-        QVERIFY(app::state().reader.BarcoderOff && app::designVisible(f.ScannerOffIcon()));
+        QVERIFY(core::state().reader.BarcoderOff && ui::designVisible(f.ScannerOffIcon()));
         QVERIFY(!Forms::get<sales::Form19>().designVisible());
         QCOMPARE(opened, QStringList{help.fileName()});
 
@@ -431,11 +440,11 @@ private slots:
 
     void aGroupPressBringsTheWantedReaderBackEmpty() {
         Form1& f = startScreen(); // the first set-up wants the reader
-        app::state().reader.BarcoderOff = false;
+        core::state().reader.BarcoderOff = false;
         f.ScannerOffIcon()->show();
         Forms::get<sales::Form19>().BarcodeEntry()->setText(QStringLiteral("9300"));
         QTest::mouseClick(f.groupButton(2), Qt::LeftButton);
-        QVERIFY(!app::designVisible(f.ScannerOffIcon()));
+        QVERIFY(!ui::designVisible(f.ScannerOffIcon()));
         QVERIFY(Forms::get<sales::Form19>().designVisible());
         QVERIFY(Forms::get<sales::Form19>().BarcodeEntry()->text().isEmpty());
     }

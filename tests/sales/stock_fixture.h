@@ -15,12 +15,12 @@ namespace bv::test {
 
 using StockFields = std::vector<std::pair<QString, QVariant>>;
 
-inline void addStockItem(db::Database& stock, const StockFields& fields) {
+inline void addStockItem(platform::Database& stock, const StockFields& fields) {
     QStringList names;
     QStringList marks;
-    db::Params values;
+    platform::Params values;
     for (const auto& [name, value] : fields) {
-        names << db::quoteIdentifier(name);
+        names << platform::quoteIdentifier(name);
         marks << QStringLiteral("?");
         values.push_back(value);
     }
@@ -30,7 +30,7 @@ inline void addStockItem(db::Database& stock, const StockFields& fields) {
 }
 
 // An item of a group with a cost and a level-A price including tax.
-inline void addPlainItem(db::Database& stock, const QString& item, const QString& group,
+inline void addPlainItem(platform::Database& stock, const QString& item, const QString& group,
                          double cost = 1, double spita = 2) {
     addStockItem(stock, {{QStringLiteral("Item"), item},
                          {QStringLiteral("Group"), group},

@@ -1,4 +1,4 @@
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/db.h"
 #include "startup/column_layouts.h"
 #include "startup/settings_store.h"
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-using bv::app::state;
-using bv::db::Database;
+using bv::core::state;
+using bv::platform::Database;
 using namespace bv::startup;
 
 namespace {
@@ -16,7 +16,7 @@ class ColumnLayoutsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
-        bv::app::resetState();
+        bv::core::resetState();
         resetSettings();
     }
     void TearDown() override { resetSettings(); }
@@ -24,7 +24,7 @@ protected:
     void store(const QString& field, const QVariant& value) {
         Database::openPrivate(folder.file("Constant.mdb"))
             ->exec(QStringLiteral("UPDATE PrintSettings SET %1 = ?")
-                       .arg(bv::db::quoteIdentifier(field)),
+                       .arg(bv::platform::quoteIdentifier(field)),
                    {value});
     }
     const ColumnLayout& columns() { return settings().columns(); }

@@ -1,20 +1,20 @@
 // The maintenance hub as the holder of the till's price level, its
 // connection to the shared record and the till's side of the interlock.
-#include "app/flags.h"
-#include "app/forms.h"
-#include "app/state.h"
-#include "app/till_interlock.h"
+#include "core/flags.h"
+#include "core/state.h"
+#include "core/till_interlock.h"
 #include "data/data_files.h"
 #include "data/data_path.h"
 #include "data/interlock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/recordset.h"
-#include "sales/standins_ui.h"
+#include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
-#include "support/gui_main.h"
-#include "support/window_till.h"
+#include "support/gui_main_ui.h"
+#include "support/window_till_ui.h"
+#include "ui/forms_ui.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -28,14 +28,14 @@
 #include <memory>
 
 using namespace bv;
-using app::Forms;
 using platform::DialogScript;
 using startup::Form14;
+using ui::Forms;
 
 class MaintenanceHubTest : public QObject {
     Q_OBJECT
     test::WindowTill till;
-    std::shared_ptr<db::Database> stock;
+    std::shared_ptr<platform::Database> stock;
 
     void addItem(const QString& item, const QVariant& priceGroup) {
         stock->exec(QStringLiteral("INSERT INTO Table1 (Item, PriceGroup) VALUES (?, ?)"),
@@ -80,7 +80,7 @@ private slots:
             QVERIFY(hub.Combo1->isEditable());
             QCOMPARE(hub.Combo1->count(), 4);
             QCOMPARE(hub.Combo1->currentText(), QStringLiteral("Price C"));
-            QCOMPARE(app::state().CurrentPriceGroup, QStringLiteral("Price C"));
+            QCOMPARE(core::state().CurrentPriceGroup, QStringLiteral("Price C"));
             // A change written by another window meanwhile is not overwritten
             // by an unchanged box.
             stock->exec(QStringLiteral("UPDATE Table1 SET PriceGroup = ? WHERE Item = ?"),
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(hub.Combo1->currentText(), QStringLiteral("Price B"));
         hub.Combo1->lineEdit()->clear();
         QTest::keyClicks(hub.Combo1->lineEdit(), QStringLiteral("Trade"));
-        QCOMPARE(app::state().CurrentPriceGroup, QStringLiteral("Trade"));
+        QCOMPARE(core::state().CurrentPriceGroup, QStringLiteral("Trade"));
         unloadHub();
         QCOMPARE(storedPriceGroups(),
                  (QStringList{QStringLiteral("Trade"), QStringLiteral("Special")}));
@@ -103,11 +103,11 @@ private slots:
     void emptyStockTableShowsPriceAAndWritesNothing() {
         Form14& hub = Forms::get<Form14>();
         QCOMPARE(hub.Combo1->currentText(), QStringLiteral("Price A"));
-        QCOMPARE(app::state().CurrentPriceGroup, QStringLiteral("Price A"));
+        QCOMPARE(core::state().CurrentPriceGroup, QStringLiteral("Price A"));
         hub.Combo1->setCurrentText(QStringLiteral("Special"));
         unloadHub();
         QCOMPARE(stock->scalar(QStringLiteral("SELECT COUNT(*) FROM Table1")).toInt(), 0);
-        QCOMPARE(app::state().CurrentPriceGroup, QStringLiteral("Special"));
+        QCOMPARE(core::state().CurrentPriceGroup, QStringLiteral("Special"));
     }
 
     void closeWithAnEmptyLevelSellsAtPriceAAndReturnsToLogIn() {
@@ -117,8 +117,8 @@ private slots:
         QTest::mouseClick(hub.Command1, Qt::LeftButton);
         test::flushDeferredDeletes();
         QVERIFY(!Forms::exists<Form14>());
-        QVERIFY(Forms::get<sales::Form7>().designVisible());
-        QCOMPARE(app::state().CurrentPriceGroup, QStringLiteral("Price A"));
+        QVERIFY(Forms::get<startup::Form7>().designVisible());
+        QCOMPARE(core::state().CurrentPriceGroup, QStringLiteral("Price A"));
         QCOMPARE(storedPriceGroups(), QStringList{QStringLiteral("Price A")});
     }
 
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(QFileInfo(hub.Data2->database().path()).canonicalFilePath(),
                  QFileInfo(till.folder().file("Stock.mdb")).canonicalFilePath());
         unloadHub();
-        db::Database::closeAll();
+        platform::Database::closeAll();
         data::setMountRoot(oldMount);
     }
 };

@@ -1,12 +1,12 @@
-#include "app/forms.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
-#include "sales/standins_ui.h"
+#include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/prefs_pages_ui.h"
-#include "support/gui_main.h"
-#include "support/window_till.h"
+#include "support/gui_main_ui.h"
+#include "support/window_till_ui.h"
+#include "ui/forms_ui.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -17,9 +17,9 @@
 
 #include <memory>
 
-using bv::app::Forms;
-using bv::app::state;
-using bv::db::Database;
+using bv::core::state;
+using bv::platform::Database;
+using bv::ui::Forms;
 using namespace bv::startup;
 
 namespace {
@@ -43,11 +43,13 @@ class PrefsPagesGuiTest : public QObject {
 
     QVariant stored(const QString& field) {
         return Database::openPrivate(till.folder().file("Constant.mdb"))
-            ->scalar(QStringLiteral("SELECT %1 FROM Table2").arg(bv::db::quoteIdentifier(field)));
+            ->scalar(
+                QStringLiteral("SELECT %1 FROM Table2").arg(bv::platform::quoteIdentifier(field)));
     }
     void store(const QString& field, const QVariant& value) {
         Database::openPrivate(till.folder().file("Constant.mdb"))
-            ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?").arg(bv::db::quoteIdentifier(field)),
+            ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?")
+                       .arg(bv::platform::quoteIdentifier(field)),
                    {value});
     }
 
@@ -133,21 +135,21 @@ private slots:
         QTest::mouseClick(general.CommandOK, Qt::LeftButton);
         settle();
         QVERIFY(hub.isEnabled());
-        QVERIFY(!Forms::exists<bv::sales::Form7>());
+        QVERIFY(!Forms::exists<bv::startup::Form7>());
         Forms::unload(hub);
         settle();
 
         // From the log-in window, which comes back made anew, whether it was
         // still loaded or not.
         for (bool loginLoaded : {false, true}) {
-            QPointer<bv::sales::Form7> before;
-            if (loginLoaded) before = &Forms::get<bv::sales::Form7>();
+            QPointer<bv::startup::Form7> before;
+            if (loginLoaded) before = &Forms::get<bv::startup::Form7>();
             state().PrefsFromLogin = true;
             QTest::mouseClick(enterPreferences().CommandOK, Qt::LeftButton);
             settle();
             QVERIFY(!state().PrefsFromLogin);
-            QVERIFY(Forms::exists<bv::sales::Form7>());
-            QVERIFY(Forms::get<bv::sales::Form7>().designVisible());
+            QVERIFY(Forms::exists<bv::startup::Form7>());
+            QVERIFY(Forms::get<bv::startup::Form7>().designVisible());
             QVERIFY(before.isNull());
             QVERIFY(!Forms::exists<Form14>());
         }

@@ -1,4 +1,4 @@
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "startup/settings_store.h"
@@ -10,9 +10,9 @@
 
 #include <stdexcept>
 
-using bv::app::state;
-using bv::db::Database;
-using bv::db::DbError;
+using bv::core::state;
+using bv::platform::Database;
+using bv::platform::DbError;
 using bv::platform::DialogScript;
 using bv::platform::MsgIcon;
 using namespace bv::startup;
@@ -23,7 +23,7 @@ class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
-        bv::app::resetState();
+        bv::core::resetState();
         resetSettings();
     }
     void TearDown() override {
@@ -37,11 +37,11 @@ protected:
     }
     QVariant stored(const QString& field) {
         return constant()->scalar(
-            QStringLiteral("SELECT %1 FROM Table2").arg(bv::db::quoteIdentifier(field)));
+            QStringLiteral("SELECT %1 FROM Table2").arg(bv::platform::quoteIdentifier(field)));
     }
     void store(const QString& field, const QVariant& value) {
         constant()->exec(
-            QStringLiteral("UPDATE Table2 SET %1 = ?").arg(bv::db::quoteIdentifier(field)),
+            QStringLiteral("UPDATE Table2 SET %1 = ?").arg(bv::platform::quoteIdentifier(field)),
             {value});
     }
     // The fresh record leaves the auto-discount table and the floor limit

@@ -1,11 +1,10 @@
 // The start screen driven as the operator drives it, on a fresh till folder:
 // the start sound before OK, the Remote or Local question, the interlock
 // warnings, the hand-over to the sales screen and the exit picture.
-#include "app/flags.h"
-#include "app/forms.h"
-#include "app/state.h"
-#include "app/till_interlock.h"
-#include "app/window_support_ui.h"
+#include "checkout/till_balance_ui.h"
+#include "core/flags.h"
+#include "core/state.h"
+#include "core/till_interlock.h"
 #include "data/data_files.h"
 #include "data/data_path.h"
 #include "platform/db.h"
@@ -13,12 +12,13 @@
 #include "platform/recordset.h"
 #include "platform/sound.h"
 #include "sales/sales_screen_ui.h"
-#include "sales/standins_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
 #include "startup/start_screen_ui.h"
-#include "support/gui_main.h"
-#include "support/window_till.h"
+#include "support/gui_main_ui.h"
+#include "support/window_till_ui.h"
+#include "ui/forms_ui.h"
+#include "ui/window_support_ui.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,11 +35,11 @@
 #include <optional>
 
 using namespace bv;
-using app::Forms;
 using platform::DialogScript;
 using platform::MsgIcon;
 using platform::MsgResult;
 using startup::Form3;
+using ui::Forms;
 
 namespace {
 
@@ -73,7 +73,7 @@ class StartScreenTest : public QObject {
     // OK's visibility while the start sound played.
     std::optional<bool> okShownDuringStartSound;
 
-    void exec(const QString& file, const QString& sql, const db::Params& params = {}) {
+    void exec(const QString& file, const QString& sql, const platform::Params& params = {}) {
         data::openLocalFile(file)->exec(sql, params);
     }
     QVariant scalar(const QString& file, const QString& sql) {
@@ -112,7 +112,7 @@ class StartScreenTest : public QObject {
         QVERIFY(Forms::exists<sales::Form1>());
         QVERIFY(Forms::get<sales::Form1>().designVisible());
         // The sales screen's set-up ran: it opens the till balance.
-        QVERIFY(Forms::exists<sales::Form18>());
+        QVERIFY(Forms::exists<checkout::Form18>());
     }
 
 private slots:
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(f.focusWidget(), f.Command1);
         QVERIFY(!f.Frame1->isVisible());
         // The null delay was repaired once before it was read.
-        QCOMPARE(app::state().settings.PriceDisplayDelay, 200.0);
+        QCOMPARE(core::state().settings.PriceDisplayDelay, 200.0);
         QCOMPARE(
             scalar(QStringLiteral("Constant.mdb"), QStringLiteral("SELECT Group03 FROM Table2"))
                 .toString(),
@@ -169,9 +169,9 @@ private slots:
     void aDelayWithoutANumberReadsZeroAndIsLeftAsItIs() {
         exec(QStringLiteral("Constant.mdb"), QStringLiteral("UPDATE Table2 SET Group03 = ?"),
              {QStringLiteral("abc")});
-        app::state().settings.PriceDisplayDelay = -1;
+        core::state().settings.PriceDisplayDelay = -1;
         startUp();
-        QCOMPARE(app::state().settings.PriceDisplayDelay, 0.0);
+        QCOMPARE(core::state().settings.PriceDisplayDelay, 0.0);
         QCOMPARE(
             scalar(QStringLiteral("Constant.mdb"), QStringLiteral("SELECT Group03 FROM Table2"))
                 .toString(),
@@ -200,7 +200,7 @@ private slots:
              {QStringLiteral("Drinks")});
         till.dialogs().answer(MsgResult::Ok).answer(MsgResult::Ok);
         Form3& f = startToQuestion();
-        QVERIFY(app::state().NetworkFailed);
+        QVERIFY(core::state().NetworkFailed);
         QVERIFY(f.Frame1->isVisible() && f.Label14->isVisible());
         QCOMPARE(f.Frame1->title(), QStringLiteral("Multi-User"));
 
@@ -219,11 +219,11 @@ private slots:
         QTest::mouseClick(f.Command4, Qt::LeftButton);
         QCOMPARE(till.dialogs().shown().size(), size_t(2));
         QVERIFY(!startup::settings().flag(QStringLiteral("LocalNetwork")));
-        QVERIFY(!app::state().session.RemoteData);
-        QVERIFY(app::state().session.LoginPending);
-        QCOMPARE(app::state().settings.CurrencySymbol, QStringLiteral("£"));
-        QCOMPARE(app::state().settings.PriceDisplayDelay, 350.0);
-        QCOMPARE(app::state().SelectedGroup, QStringLiteral("Drinks"));
+        QVERIFY(!core::state().session.RemoteData);
+        QVERIFY(core::state().session.LoginPending);
+        QCOMPARE(core::state().settings.CurrencySymbol, QStringLiteral("£"));
+        QCOMPARE(core::state().settings.PriceDisplayDelay, 350.0);
+        QCOMPARE(core::state().SelectedGroup, QStringLiteral("Drinks"));
         // Without a warning the hub stays loaded, hidden, on the local files.
         QVERIFY(Forms::exists<startup::Form14>());
         auto& hub = Forms::get<startup::Form14>();
@@ -239,12 +239,12 @@ private slots:
     void enterAnswersRemoteAfterAGoodTest() {
         mountServer();
         Form3& f = startToQuestion();
-        QVERIFY(!app::state().NetworkFailed);
+        QVERIFY(!core::state().NetworkFailed);
         QCOMPARE(canonical(f.Data2->path()),
                  canonical(mount->path() + QStringLiteral("/SERVER/DATA/SHOP/Stock.mdb")));
         QTest::keyClick(&f, Qt::Key_Return);
         QVERIFY(startup::settings().flag(QStringLiteral("LocalNetwork")));
-        QVERIFY(app::state().session.RemoteData);
+        QVERIFY(core::state().session.RemoteData);
         // The choice waits in the store for the Networking page's next save.
         QCOMPARE(
             scalar(QStringLiteral("Prefs.mdb"), QStringLiteral("SELECT LocalNetwork FROM Local"))
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(till.dialogs().texts(), std::vector<QString>{kNetworkFailure});
         QTest::keyClick(&f, Qt::Key_Escape);
         QCOMPARE(till.dialogs().shown().size(), size_t(1));
-        QVERIFY(!app::state().session.RemoteData);
+        QVERIFY(!core::state().session.RemoteData);
         verifyHandedOver();
     }
 

@@ -1,6 +1,6 @@
 #include "startup/start_up.h"
 
-#include "app/state.h"
+#include "core/state.h"
 #include "data/data_files.h"
 #include "data/interlock.h"
 #include "platform/db.h"
@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
         ASSERT_TRUE(mount.isValid());
-        app::resetState();
+        core::resetState();
         startup::resetSettings();
         oldMount = data::mountRoot();
         data::setMountRoot(mount.path());
@@ -46,8 +46,8 @@ protected:
         startup::resetSettings();
         data::setMountRoot(oldMount);
     }
-    std::shared_ptr<db::Database> constant() {
-        return db::Database::open(folder.file("Constant.mdb"));
+    std::shared_ptr<platform::Database> constant() {
+        return platform::Database::open(folder.file("Constant.mdb"));
     }
 
     test::TillFolder folder;
@@ -62,7 +62,7 @@ using StartUpNetworkTest = StartUpFixture;
 TEST_F(StartUpNetworkTest, InitialLocalRecordFailsAndFallsBackToTheLocalFileCreatingNothing) {
     const auto before = filesUnder(folder.path());
     const data::LocalPaths initial =
-        data::readLocalPaths(*db::Database::open(folder.file("Prefs.mdb")));
+        data::readLocalPaths(*platform::Database::open(folder.file("Prefs.mdb")));
 
     // The initial values carry their own backslashes: four in front.
     EXPECT_TRUE(startup::networkTestPath(initial).startsWith(QStringLiteral("\\\\\\\\Default")));
@@ -152,20 +152,20 @@ TEST_F(StartUpProblem, AFreshFolderStarts) {
 TEST_F(StartUpProblem, MissingSettingsRowStopsTheStartAndNothingIsAdded) {
     auto c = constant();
     c->exec(QStringLiteral("DELETE FROM Table2"));
-    EXPECT_THROW(startup::readPriceDisplayDelay(*c), db::DbError);
+    EXPECT_THROW(startup::readPriceDisplayDelay(*c), platform::DbError);
     EXPECT_TRUE(startup::startProblem().contains(QStringLiteral("Constant.mdb")));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Table2")).toInt(), 0);
 }
 
 TEST_F(StartUpProblem, MissingSettingsFileStopsTheStartAndIsNotCreated) {
-    db::Database::closeAll();
+    platform::Database::closeAll();
     ASSERT_TRUE(QFile::remove(folder.file("Constant.mdb")));
     EXPECT_TRUE(startup::startProblem().contains(QStringLiteral("Constant.mdb")));
     EXPECT_FALSE(QFile::exists(folder.file("Constant.mdb")));
 }
 
 TEST_F(StartUpProblem, MissingLocalRecordStopsTheStart) {
-    db::Database::open(folder.file("Prefs.mdb"))->exec(QStringLiteral("DELETE FROM Local"));
+    platform::Database::open(folder.file("Prefs.mdb"))->exec(QStringLiteral("DELETE FROM Local"));
     EXPECT_TRUE(startup::startProblem().contains(QStringLiteral("Local")));
 }
 
@@ -210,27 +210,27 @@ using StartUpAnswer = StartUpFixture;
 TEST_F(StartUpAnswer, RemoteIsRefusedWhileTheTestFailedAndLocalUnticksTheSwitch) {
     auto& local = startup::settings().page(startup::Page::Networking);
     local.set(QStringLiteral("LocalNetwork"), true);
-    app::state().NetworkFailed = true;
+    core::state().NetworkFailed = true;
 
     EXPECT_EQ(startup::answerMultiUser(true), AnswerOutcome::Refused);
     EXPECT_TRUE(startup::settings().flag(QStringLiteral("LocalNetwork")));
     EXPECT_EQ(startup::answerMultiUser(false), AnswerOutcome::Local);
     EXPECT_FALSE(startup::settings().flag(QStringLiteral("LocalNetwork")));
-    EXPECT_FALSE(app::state().session.RemoteData);
+    EXPECT_FALSE(core::state().session.RemoteData);
 
-    app::state().NetworkFailed = false;
+    core::state().NetworkFailed = false;
     EXPECT_EQ(startup::answerMultiUser(true), AnswerOutcome::Remote);
     EXPECT_TRUE(startup::settings().flag(QStringLiteral("LocalNetwork")));
-    EXPECT_TRUE(app::state().session.RemoteData);
+    EXPECT_TRUE(core::state().session.RemoteData);
     // Held by the page until its next save, not written now.
-    EXPECT_EQ(db::Database::open(folder.file("Prefs.mdb"))
+    EXPECT_EQ(platform::Database::open(folder.file("Prefs.mdb"))
                   ->scalar(QStringLiteral("SELECT LocalNetwork FROM Local"))
                   .toInt(),
               0);
 }
 
 TEST_F(StartUpAnswer, AnInterlockRecordThatCannotBeReadIsNeverTakenForAFreeOne) {
-    auto prefs = db::Database::open(folder.file("Prefs.mdb"));
+    auto prefs = platform::Database::open(folder.file("Prefs.mdb"));
     data::MultiUserInterlock il(prefs);
     auto readIt = [&il]() -> data::MultiUserInterlock& { return il; };
 
@@ -240,7 +240,7 @@ TEST_F(StartUpAnswer, AnInterlockRecordThatCannotBeReadIsNeverTakenForAFreeOne) 
     prefs->exec(QStringLiteral("DELETE FROM Global"));
     EXPECT_EQ(startup::readInterlockState(readIt), InterlockState::Unreadable);
     EXPECT_EQ(startup::readInterlockState([]() -> data::MultiUserInterlock& {
-                  throw db::DbError(QStringLiteral("no file"));
+                  throw platform::DbError(QStringLiteral("no file"));
               }),
               InterlockState::Unreadable);
 }

@@ -17,7 +17,7 @@ TillFolder::TillFolder() : previous_(QDir::currentPath()) {
 }
 
 TillFolder::~TillFolder() {
-    db::Database::closeAll();
+    platform::Database::closeAll();
     QDir::setCurrent(previous_);
 }
 

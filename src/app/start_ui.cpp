@@ -1,0 +1,32 @@
+#include "app/start_ui.h"
+
+#include "platform/dialogs.h"
+#include "platform/dialogs_ui.h"
+#include "platform/help_ui.h"
+#include "platform/seams.h"
+#include "startup/start_screen_ui.h"
+#include "startup/start_up.h"
+#include "ui/forms_ui.h"
+
+#include <QApplication>
+
+namespace bv::app {
+
+bool startBrevant() {
+    platform::installWidgetDialogs();
+    platform::installHelpKey();
+    platform::setBeep([] { QApplication::beep(); });
+
+    // The settings file and the till's data paths never move and are never
+    // made here: without them the till cannot know how it is set up.
+    const QString problem = startup::startProblem();
+    if (!problem.isEmpty()) {
+        platform::MsgBox(startup::startStoppedBox(problem));
+        return false;
+    }
+
+    ui::Forms::show<startup::Form3>();
+    return true;
+}
+
+} // namespace bv::app

@@ -1,0 +1,39 @@
+// Program-wide flags through which the windows of one sale and the stock
+// window hand work to each other. Part of AppState (state.h), so one reset
+// clears them with the rest of the run-time state.
+#pragma once
+
+namespace bv::core {
+
+struct ProgramFlags {
+    // --- the sale's windows -------------------------------------------------
+    // The next activation of an item source frees the item slot of the line
+    // just accepted.
+    bool ItemLockRelease = false;
+    // The price computer has set up its line.
+    bool PriceComputerReady = false;
+    // Who opened the calculator: 1 the sales screen.
+    int CalculatorCaller = 0;
+    // 1 non-inventory item, 2 price change.
+    int PriceEntryMode = 0;
+    bool InventoryListOpen = false;
+    // The charge summary switches Num Lock on when its cash box takes the focus.
+    bool NumLockRequest = false;
+    bool ChargeSummaryReady = false;
+    bool ReturnedFromCheckout = false;
+    bool CheckoutBackPending = false;
+
+    // --- the stock window ---------------------------------------------------
+    // The stock window's next activation locks its entry fields.
+    bool StockFormPrepared = false;
+    // The stock report is on the listing page.
+    bool StockReportPreview = false;
+    // The ticket writer was opened from the stock window.
+    bool TicketWriterOpen = false;
+    // The order of the stock window's list: 0 none, 1 by group, ...
+    int StockSortCode = 0;
+    // The group-title editor was opened from the stock window's Groups icon.
+    bool GroupsFromStock = false;
+};
+
+} // namespace bv::core

@@ -1,0 +1,29 @@
+#include "core/till_interlock.h"
+
+#include <map>
+
+namespace bv::core {
+
+namespace {
+
+// By the file's path: tills that moved the Global record to the server keep
+// one memory for the server's record, whichever connection reaches it.
+std::map<QString, std::unique_ptr<data::MultiUserInterlock>>& instances() {
+    static std::map<QString, std::unique_ptr<data::MultiUserInterlock>> map;
+    return map;
+}
+
+} // namespace
+
+data::MultiUserInterlock& tillInterlock(const std::shared_ptr<platform::Database>& prefsGlobal) {
+    auto& slot = instances()[prefsGlobal->path()];
+    if (!slot || &slot->database() != prefsGlobal.get())
+        slot = std::make_unique<data::MultiUserInterlock>(prefsGlobal);
+    return *slot;
+}
+
+void resetTillInterlocks() {
+    instances().clear();
+}
+
+} // namespace bv::core

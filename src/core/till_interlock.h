@@ -1,0 +1,25 @@
+// This till's side of the multi-user interlock for the whole run.
+//
+// The interlock remembers which write locks and which item slot this till
+// holds, so that it only ever releases its own. That memory belongs to the
+// till, not to a window: the maintenance hub owns the connection to the
+// Global record but is unloaded and loaded again during a run (the start
+// screen unloads it after its warning), and a slot claimed before must still
+// be freed afterwards.
+#pragma once
+
+#include "data/interlock.h"
+
+#include <memory>
+
+namespace bv::core {
+
+// The till's interlock over the Global record of `prefsGlobal`. The same file
+// gives the same instance for the whole run, whichever window asks; a file
+// whose connection was dropped and opened anew starts a fresh instance.
+data::MultiUserInterlock& tillInterlock(const std::shared_ptr<platform::Database>& prefsGlobal);
+
+// Forgets every instance (tests, between runs).
+void resetTillInterlocks();
+
+} // namespace bv::core

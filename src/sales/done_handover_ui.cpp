@@ -1,0 +1,51 @@
+#include "sales/done_handover_ui.h"
+
+#include "checkout/charge_summary_ui.h"
+#include "core/state.h"
+#include "data/number_text.h"
+#include "sales/barcode_reader_ui.h"
+#include "sales/price_computer_ui.h"
+#include "sales/sales_schedule_ui.h"
+#include "sales/sales_screen_ui.h"
+#include "ui/window_support_ui.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace bv::sales {
+
+using core::DoneMember;
+using ui::Forms;
+
+void runDoneHandOver(DoneMember member) {
+    core::AppState& s = core::state();
+    core::applyDoneHandOver(s, member);
+    if (member == DoneMember::SalesScreen || member == DoneMember::Reader) Forms::unload<Form19>();
+    Forms::get<Form1>().ScannerOffIcon()->show();
+
+    auto& pc = Forms::get<Form55>();
+    pc.LineQuantity()->setText(QStringLiteral("0"));
+    pc.CustomerButton->setEnabled(false);
+    pc.BackButton->hide();
+
+    auto& cs = Forms::get<checkout::Form17>();
+    cs.GrossInclTaxIn()->setText(s.totals.SaleGrossInclTax);
+    cs.GrossExclTaxIn()->setText(s.totals.SaleGrossExclTax);
+    if (member == DoneMember::SalesScreen || member == DoneMember::Reader) Forms::show<Form56>();
+    Forms::show(cs);
+    cs.repaint();
+    if (data::parseNumber(cs.DiscountAmount()->text()) < 0 &&
+        data::parseNumber(cs.ChargeTotal()->text()) > 0)
+        cs.DCAgain();
+    cs.CashTendered()->setFocus();
+    cs.CashTendered()->selectAll();
+    if (member == DoneMember::Schedule) Forms::hide(Forms::get<Form1>());
+}
+
+bool readerShowing() {
+    const bool offFace =
+        Forms::exists<Form1>() && ui::designVisible(Forms::get<Form1>().ScannerOffIcon());
+    return core::readerShowing(core::state().reader, offFace);
+}
+
+} // namespace bv::sales

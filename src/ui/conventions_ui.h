@@ -1,0 +1,65 @@
+// The window side of the conventions: scaling a window to the screen, the
+// resize handshake, select-all on focus and the length and number checks on
+// leaving a box. Windows call these from their load, resize and set-up code.
+#pragma once
+
+#include "startup/conventions.h"
+
+#include <QSize>
+#include <QSizeF>
+
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+
+namespace bv::ui {
+
+// A widget with this dynamic property set to true stands for a simple-style
+// combo box (list always shown): scaling leaves it as designed.
+inline constexpr const char* kSimpleComboProperty = "bvSimpleCombo";
+void markSimpleCombo(QWidget* w);
+
+// Scales the window and its controls from the design canvas to the screen the
+// window is on (or, for tests, to a screen of `screenTwips`). Nothing changes
+// on a 9600 x 7200-twip screen; otherwise SkipNextResize is set first.
+// Controls inside frames (group boxes, plain frames and plain widgets used as
+// containers) are scaled relative to their frame. Labels and text boxes get
+// their font size multiplied by sx; other controls keep theirs.
+void ScaleFormToScreen(QWidget* window, std::optional<QSizeF> screenTwips = std::nullopt);
+
+// The first step of a window's resize handling: true when this resize is the
+// effect of scaling and is to be ignored (the flag is then cleared).
+bool resizeHandshake();
+
+// Places a widget in design twips (15 twips a pixel of the 640 x 480 design).
+void setTwipsGeometry(QWidget* w, int left, int top, int width, int height);
+
+// Select-all on focus for a QLineEdit or an editable QComboBox. While
+// SkipSelectAll is set the box takes the focus without selecting anything.
+void attachSelectAll(QWidget* box);
+
+// On leaving the box: SkipSelectAll := 0 (unless `clearSkipSelectAll` is
+// false), then a text longer than `limit` gives the "Too Many Characters"
+// warning, SkipSelectAll := 1 and the focus back on the box; the text is kept.
+// Focus taken by the message box itself, by another window, or by the box's
+// window being hidden or destroyed does not run the check.
+void attachLengthCheck(QLineEdit* box, int limit, bool clearSkipSelectAll = true);
+
+// On leaving the box: SkipSelectAll := 0; a text that is not strictly a
+// number gives a beep, SkipSelectAll := 1, the fallback text and the focus
+// back. A money box that passes is rewritten in the form "0.00".
+void attachNumberCheck(QLineEdit* box, const QString& fallback, bool money = false);
+
+// At save time: the same test as the box's attached length check (a focus
+// change to another window can bypass the check on leaving). A text too long
+// shows the same warning, puts the focus back and gives false. A box without
+// a length check passes. `trigger` is the button that starts the save: when
+// its press took the focus from the box and the check on leaving has just
+// warned, the save is refused without a second warning.
+bool recheckLength(QLineEdit* box, const QWidget* trigger = nullptr);
+// Every box with a length check in the window, in its child order; stops at
+// the first that fails.
+bool recheckLengths(QWidget* window, const QWidget* trigger = nullptr);
+
+} // namespace bv::ui

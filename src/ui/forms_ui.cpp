@@ -1,0 +1,113 @@
+#include "ui/forms_ui.h"
+
+#include <QCloseEvent>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
+
+namespace bv::ui {
+
+namespace {
+
+struct Entry {
+    std::type_index type;
+    FormBase* form;
+};
+
+// In creation order, so that unloadAll can undo it newest first.
+std::vector<Entry>& registry() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+bool registered(const FormBase* w) {
+    const auto& r = registry();
+    return std::any_of(r.begin(), r.end(), [w](const Entry& e) { return e.form == w; });
+}
+
+void forget(const QObject* w) {
+    auto& r = registry();
+    r.erase(std::remove_if(r.begin(), r.end(), [w](const Entry& e) { return e.form == w; }),
+            r.end());
+}
+
+} // namespace
+
+FormBase::FormBase(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+void FormBase::setVisible(bool visible) {
+    designVisible_ = visible;
+    QWidget::setVisible(visible);
+}
+
+void FormBase::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Forms::unload(*this);
+}
+
+bool designVisible(const QWidget* w) {
+    if (const auto* form = qobject_cast<const FormBase*>(w)) return form->designVisible();
+    if (w->isWindow()) return !w->isHidden();
+    // A control that nobody has shown or hidden follows its window, which
+    // the design counts as visible.
+    return !w->testAttribute(Qt::WA_WState_ExplicitShowHide) || !w->isHidden();
+}
+
+FormBase* Forms::find(std::type_index type) {
+    for (const Entry& e : registry())
+        if (e.type == type) return e.form;
+    return nullptr;
+}
+
+void Forms::adopt(std::type_index type, FormBase* w) {
+    // Registered before Form_Load, so a load handler that touches its own
+    // window gets this one rather than a second.
+    registry().push_back({type, w});
+    // A window deleted behind the registry's back (by a parent, say) must not
+    // be handed out again.
+    QObject::connect(w, &QObject::destroyed, [](QObject* o) { forget(o); });
+    w->Form_Load();
+}
+
+void Forms::show(FormBase& w) {
+    // A window just shown comes up on top; one already up is brought there.
+    const bool wasUp = w.isVisible();
+    w.show();
+    if (wasUp) w.raise();
+    w.activateWindow();
+    // With the window as context, the call is dropped if the window is
+    // destroyed before it runs.
+    QMetaObject::invokeMethod(
+        &w,
+        [&w] {
+            if (registered(&w) && !w.unloading_ && w.designVisible()) w.Form_Activate();
+        },
+        Qt::QueuedConnection);
+}
+
+void Forms::hide(FormBase& w) {
+    w.hide();
+}
+
+void Forms::unload(FormBase& w) {
+    if (w.unloading_ || !registered(&w)) return;
+    w.unloading_ = true;
+    w.Form_Unload();
+    w.hide();
+    forget(&w);
+    w.deleteLater();
+}
+
+void Forms::unloadAll() {
+    // A Form_Unload may touch another window and so create it; a few rounds
+    // catch those without looping forever on a window that recreates itself.
+    for (int round = 0; round < 8 && !registry().empty(); ++round) {
+        std::vector<Entry> snapshot = registry();
+        for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
+            if (registered(it->form)) unload(*it->form);
+    }
+}
+
+} // namespace bv::ui

@@ -1,0 +1,96 @@
+// The window registry. Windows are loaded on first touch and live until they
+// are unloaded, as the design's forms do: reading a control of a window that
+// does not exist creates it, hidden, and a window unloaded and touched again
+// starts afresh from its initial values.
+//
+//     auto& f = Forms::get<Form3>();   // created hidden on first touch
+//     Forms::show(f);                  // shown; Form_Activate follows
+//     Forms::unload(f);                // Form_Unload, then destroyed
+#pragma once
+
+#include <QWidget>
+
+#include <type_traits>
+#include <typeindex>
+
+namespace bv::ui {
+
+// Base of every window. The three handlers carry the design's names.
+class FormBase : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormBase(QWidget* parent = nullptr);
+
+    // Once, right after the window is created (by its first touch).
+    virtual void Form_Load() {}
+    // After each Forms::show, once the handler that showed it has returned.
+    virtual void Form_Activate() {}
+    // By Forms::unload, before the window is destroyed.
+    virtual void Form_Unload() {}
+
+    // The window's Visible as the design means it: set by show, cleared by
+    // hide and unload, whoever calls them. Handlers ask this (or the free
+    // designVisible() for a control) rather than Qt's isVisible(), which
+    // answers whether the widget is on screen right now.
+    bool designVisible() const { return designVisible_; }
+
+    void setVisible(bool visible) override;
+
+protected:
+    // The close box unloads the window, as it does in the design. A window
+    // that refuses to close overrides this and ignores the event.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class Forms;
+    bool designVisible_ = false;
+    bool unloading_ = false;
+};
+
+// A control's Visible as the design means it: its own setting, also while its
+// window (or a frame around it) is hidden or not yet shown, where Qt's
+// isVisible() says false. For a window, its designVisible().
+bool designVisible(const QWidget* w);
+
+class Forms {
+public:
+    Forms() = delete;
+
+    // The window of type T, created hidden (and Form_Load run) on first touch.
+    template <class T> static T& get() {
+        static_assert(std::is_base_of_v<FormBase, T>, "windows derive from FormBase");
+        if (FormBase* w = find(typeid(T))) return static_cast<T&>(*w);
+        T* w = new T();
+        adopt(typeid(T), w);
+        return *w;
+    }
+    template <class T> static bool exists() { return find(typeid(T)) != nullptr; }
+
+    // Shows the window and queues exactly one Form_Activate for it, run after
+    // the current handler: the window manager's own activation differs
+    // between platforms and does not happen offscreen, so it is never used.
+    // The activation is dropped if the window is hidden or unloaded first.
+    static void show(FormBase& w);
+    template <class T> static T& show() {
+        T& w = get<T>();
+        show(w);
+        return w;
+    }
+    static void hide(FormBase& w);
+    // Runs Form_Unload, hides the window and takes it out of the registry at
+    // once (the next touch creates a new one), then destroys it when control
+    // returns to the event loop: unloading is usually done from a handler of
+    // the window itself, whose controls are still on the call stack.
+    static void unload(FormBase& w);
+    template <class T> static void unload() {
+        if (FormBase* w = find(typeid(T))) unload(*w);
+    }
+    // Every loaded window, newest first: at quit and between tests.
+    static void unloadAll();
+
+private:
+    static FormBase* find(std::type_index type);
+    static void adopt(std::type_index type, FormBase* w);
+};
+
+} // namespace bv::ui

@@ -1,0 +1,90 @@
+#include "ui/window_support_ui.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWidget>
+
+namespace bv::ui {
+
+QString escapeAmpersands(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return out;
+}
+
+WindowKeys::WindowKeys(QWidget* window) : QObject(window), window_(window) {
+    qApp->installEventFilter(this);
+}
+
+void WindowKeys::setDefaultButton(QPushButton* button) {
+    if (default_) default_->setDefault(false);
+    default_ = button;
+    // Drawn with the default frame, as the design shows it.
+    if (button) button->setDefault(true);
+}
+
+void WindowKeys::setCancelButton(QPushButton* button) {
+    cancel_ = button;
+}
+
+namespace {
+
+bool usable(const QPushButton* b) {
+    return b && b->isEnabled() && b->isVisible();
+}
+
+} // namespace
+
+bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
+    // A release ends the press before it. The next press may be built at the
+    // same address (key events live on the stack of their sender) and must
+    // not be taken for the one that is travelling up to the parents.
+    if (event->type() == QEvent::KeyRelease) current_ = nullptr;
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    // Only keys aimed at this window's own controls; a message box over it is
+    // a window of its own.
+    if (!target || target->window() != window_ || !window_->isEnabled()) return false;
+    if (event == current_ && firstReceiver_ && target != firstReceiver_ &&
+        target->isAncestorOf(firstReceiver_))
+        return false;
+    current_ = event;
+    firstReceiver_ = target;
+    auto& key = static_cast<QKeyEvent&>(*event);
+    if (preview_ && preview_(key)) return true;
+    if (key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return false;
+    if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && usable(default_)) {
+        // A button that has the focus is pressed by its own Enter, as in a
+        // dialog: the default button stands for the window, not for it.
+        auto* focused = qobject_cast<QPushButton*>(target);
+        QPushButton* b = focused && usable(focused) ? focused : default_.data();
+        b->click();
+        return true;
+    }
+    if (key.key() == Qt::Key_Escape && usable(cancel_)) {
+        cancel_->click();
+        return true;
+    }
+    return false;
+}
+
+ToolIcon::ToolIcon(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+}
+
+void ToolIcon::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+    event->accept();
+}
+
+void ToolIcon::mouseReleaseEvent(QMouseEvent* event) {
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->pos()))
+        emit clicked();
+    event->accept();
+}
+
+} // namespace bv::ui

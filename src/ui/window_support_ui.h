@@ -1,0 +1,79 @@
+// Window pieces every window of the program uses, on top of the registry
+// (forms.h): key preview, default and cancel buttons in modeless windows,
+// captions that show "&" as typed, and the tool icons of the strips.
+#pragma once
+
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace bv::ui {
+
+// A caption made from data (an item name, a group title): every "&" doubled,
+// so "R&D" shows as typed and does not become an access key for Alt+D.
+QString escapeAmpersands(const QString& text);
+
+// The keys of one window, seen before any of its controls: the window's own
+// key handler (key preview), then Enter for its default button and Escape for
+// its cancel button. Qt gives default buttons to dialogs only; the windows
+// here are modeless top-level windows, so the key handling is done here for
+// all of them alike. Installed on the application; lives as long as the
+// window.
+class WindowKeys : public QObject {
+    Q_OBJECT
+public:
+    explicit WindowKeys(QWidget* window);
+
+    // Called for every key press aimed at the window or one of its controls;
+    // true takes the key away from the control.
+    void setPreview(std::function<bool(QKeyEvent&)> preview) { preview_ = std::move(preview); }
+    // Enter and Return press this button (when it is enabled and visible).
+    void setDefaultButton(QPushButton* button);
+    // Escape presses this one.
+    void setCancelButton(QPushButton* button);
+
+    QPushButton* defaultButton() const { return default_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    std::function<bool(QKeyEvent&)> preview_;
+    QPointer<QPushButton> default_;
+    QPointer<QPushButton> cancel_;
+    // The key press being handled and its first receiver: a key a control
+    // ignores travels on to the control's parents, and the window sees it
+    // once, not once per parent.
+    const QEvent* current_ = nullptr;
+    QPointer<QWidget> firstReceiver_;
+};
+
+// A tool icon: a picture that acts on a press and shows a tool tip. A
+// bordered icon is the "on" face of a two-face tool; the borderless "off"
+// face lies on top of it while it is visible.
+class ToolIcon : public QLabel {
+    Q_OBJECT
+public:
+    explicit ToolIcon(QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+} // namespace bv::ui

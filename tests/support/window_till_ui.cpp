@@ -1,0 +1,43 @@
+#include "support/window_till_ui.h"
+
+#include "core/state.h"
+#include "core/till_interlock.h"
+#include "startup/settings_store.h"
+#include "support/gui_main_ui.h"
+#include "ui/forms_ui.h"
+
+namespace bv::test {
+
+bool WindowTill::start(QString* error) {
+    core::resetState();
+    core::resetTillInterlocks();
+    startup::resetSettings();
+    folder_ = std::make_unique<TillFolder>();
+    if (!folder_->ok()) {
+        if (error) *error = folder_->error();
+        return false;
+    }
+    seams_ = std::make_unique<QuietSeams>();
+    dialogs_ = std::make_unique<platform::DialogScript>();
+    return true;
+}
+
+int WindowTill::finish() {
+    ui::Forms::unloadAll();
+    flushDeferredDeletes();
+    int unexpected = 0;
+    if (dialogs_) {
+        unexpected = dialogs_->unexpected();
+        if (unexpected)
+            for (const QString& t : dialogs_->texts())
+                qWarning("box shown: %s", qPrintable(t));
+    }
+    dialogs_.reset();
+    seams_.reset();
+    startup::resetSettings();
+    core::resetTillInterlocks();
+    folder_.reset();
+    return unexpected;
+}
+
+} // namespace bv::test

@@ -1,0 +1,252 @@
+// The window registry: load on first touch, activation after the handler
+// that showed a window, unload, and the design's idea of Visible.
+#include "support/gui_main_ui.h"
+#include "ui/forms_ui.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#include <QStringList>
+
+using bv::ui::FormBase;
+using bv::ui::Forms;
+
+namespace {
+
+QStringList events; // what the test windows did, in order
+
+class Form1 : public FormBase {
+public:
+    Form1() {
+        Command1 = new QPushButton("&OK", this);
+        Label1 = new QLabel("hidden at design time", this);
+        Label1->hide();
+        Frame1 = new QFrame(this);
+        Text1 = new QLabel("in a hidden frame", Frame1);
+        Frame1->hide();
+    }
+    void Form_Load() override {
+        events << "Form1 load";
+        loadSawItself = &Forms::get<Form1>() == this;
+    }
+    void Form_Activate() override { events << "Form1 activate"; }
+    void Form_Unload() override { events << "Form1 unload"; }
+
+    QPushButton* Command1;
+    QLabel* Label1;
+    QFrame* Frame1;
+    QLabel* Text1;
+    int Counter = 0; // an initial value a fresh instance must have again
+    bool loadSawItself = false;
+};
+
+class Form2 : public FormBase {
+public:
+    Form2() {
+        Command1 = new QPushButton("&Close", this);
+        connect(Command1, &QPushButton::clicked, this, [this] {
+            // The design's "Unload Me", from the window's own button.
+            Forms::unload(*this);
+        });
+    }
+    void Form_Load() override { events << "Form2 load"; }
+    void Form_Activate() override { events << "Form2 activate"; }
+    void Form_Unload() override { events << "Form2 unload"; }
+
+    QPushButton* Command1;
+};
+
+void drain() {
+    QCoreApplication::processEvents();
+    bv::test::flushDeferredDeletes();
+}
+
+} // namespace
+
+class FormsGuiTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { events.clear(); }
+    void cleanup() {
+        Forms::unloadAll();
+        bv::test::flushDeferredDeletes();
+    }
+
+    void firstTouchCreatesHiddenAndLoadsOnce();
+    void activationRunsAfterTheShowingHandler();
+    void activationRunsOncePerShow();
+    void activationIsDroppedWhenHiddenOrUnloadedFirst();
+    void unloadDestroysAndNextTouchStartsAfresh();
+    void windowCanUnloadItselfFromItsOwnHandler();
+    void closeBoxUnloads();
+    void windowDeletedDirectlyLeavesTheRegistry();
+    void unloadAllGoesNewestFirst();
+    void designVisibleFollowsTheDesignNotTheScreen();
+};
+
+void FormsGuiTest::firstTouchCreatesHiddenAndLoadsOnce() {
+    QVERIFY(!Forms::exists<Form1>());
+    Form1& a = Forms::get<Form1>();
+    Form1& b = Forms::get<Form1>();
+    QCOMPARE(&a, &b);
+    QVERIFY(Forms::exists<Form1>());
+    QVERIFY(!Forms::exists<Form2>());
+    QVERIFY(a.loadSawItself);
+    QVERIFY(!a.isVisible());
+    QVERIFY(!a.designVisible());
+    drain();
+    QCOMPARE(events, QStringList{"Form1 load"});
+}
+
+void FormsGuiTest::activationRunsAfterTheShowingHandler() {
+    // A handler shows a window and then goes on with its own work; the
+    // window's activation must see that work done.
+    QPushButton Command1;
+    QObject::connect(&Command1, &QPushButton::clicked, [] {
+        Forms::show<Form1>();
+        events << "handler done";
+    });
+
+    Command1.click();
+    QCOMPARE(events, (QStringList{"Form1 load", "handler done"}));
+    drain();
+    QCOMPARE(events, (QStringList{"Form1 load", "handler done", "Form1 activate"}));
+    QVERIFY(Forms::get<Form1>().designVisible());
+}
+
+void FormsGuiTest::activationRunsOncePerShow() {
+    Form1& f = Forms::get<Form1>();
+    events.clear();
+    Forms::show(f);
+    drain();
+    drain();
+    QCOMPARE(events.count("Form1 activate"), 1);
+
+    // Shown again while already on screen: activated again, once.
+    Forms::show(f);
+    drain();
+    QCOMPARE(events.count("Form1 activate"), 2);
+
+    Forms::show(f);
+    Forms::show(f);
+    drain();
+    QCOMPARE(events.count("Form1 activate"), 4);
+}
+
+void FormsGuiTest::activationIsDroppedWhenHiddenOrUnloadedFirst() {
+    Form1& f = Forms::get<Form1>();
+    Forms::show(f);
+    Forms::hide(f);
+    drain();
+    QCOMPARE(events.count("Form1 activate"), 0);
+
+    Forms::show(f);
+    Forms::unload(f);
+    drain();
+    QCOMPARE(events.count("Form1 activate"), 0);
+    QVERIFY(!Forms::exists<Form1>());
+}
+
+void FormsGuiTest::unloadDestroysAndNextTouchStartsAfresh() {
+    Form1& old = Forms::get<Form1>();
+    old.Counter = 7;
+    Forms::show(old);
+    drain();
+    QPointer<Form1> gone(&old);
+    events.clear();
+
+    Forms::unload(old);
+    QCOMPARE(events, QStringList{"Form1 unload"});
+    QVERIFY(!Forms::exists<Form1>());
+    QVERIFY(!old.designVisible());
+    bv::test::flushDeferredDeletes();
+    QVERIFY2(gone.isNull(), "the unloaded window was not destroyed");
+
+    // Unloading a window that is already gone does nothing.
+    Forms::unload<Form1>();
+    QCOMPARE(events, QStringList{"Form1 unload"});
+
+    Form1& fresh = Forms::get<Form1>();
+    QCOMPARE(fresh.Counter, 0);
+    QVERIFY(!fresh.designVisible());
+    QCOMPARE(events, (QStringList{"Form1 unload", "Form1 load"}));
+}
+
+void FormsGuiTest::windowCanUnloadItselfFromItsOwnHandler() {
+    Form2& f = Forms::show<Form2>();
+    drain();
+    QPointer<Form2> w(&f);
+    QTest::keyClick(f.Command1, Qt::Key_Space); // the button's handler unloads its window
+    QVERIFY(!Forms::exists<Form2>());
+    drain();
+    QVERIFY(w.isNull());
+    QCOMPARE(events, (QStringList{"Form2 load", "Form2 activate", "Form2 unload"}));
+}
+
+void FormsGuiTest::closeBoxUnloads() {
+    Form1& f = Forms::show<Form1>();
+    drain();
+    QPointer<Form1> w(&f);
+    QVERIFY(f.close());
+    QVERIFY(!Forms::exists<Form1>());
+    drain();
+    QVERIFY(w.isNull());
+    QCOMPARE(events.count("Form1 unload"), 1);
+}
+
+void FormsGuiTest::windowDeletedDirectlyLeavesTheRegistry() {
+    delete &Forms::get<Form1>();
+    QVERIFY(!Forms::exists<Form1>());
+    Forms::get<Form1>();
+    QCOMPARE(events.count("Form1 load"), 2);
+}
+
+void FormsGuiTest::unloadAllGoesNewestFirst() {
+    Forms::get<Form2>();
+    Forms::get<Form1>();
+    Forms::unloadAll();
+    QCOMPARE(events, (QStringList{"Form2 load", "Form1 load", "Form1 unload", "Form2 unload"}));
+    QVERIFY(!Forms::exists<Form1>());
+    QVERIFY(!Forms::exists<Form2>());
+}
+
+void FormsGuiTest::designVisibleFollowsTheDesignNotTheScreen() {
+    using bv::ui::designVisible;
+    Form1& f = Forms::get<Form1>();
+
+    // Loaded, not shown: the window is not visible, its controls are.
+    QVERIFY(!designVisible(&f));
+    QVERIFY(designVisible(f.Command1));
+    QVERIFY(!f.Command1->isVisible());
+    QVERIFY(!designVisible(f.Label1));
+    // A control keeps its own setting inside a hidden frame.
+    QVERIFY(designVisible(f.Text1));
+    QVERIFY(!designVisible(f.Frame1));
+
+    Forms::show(f);
+    drain();
+    QVERIFY(designVisible(&f));
+    QVERIFY(designVisible(f.Command1));
+    QVERIFY(f.Command1->isVisible());
+    QVERIFY(!designVisible(f.Label1));
+
+    f.Label1->show();
+    QVERIFY(designVisible(f.Label1));
+
+    Forms::hide(f);
+    QVERIFY(!f.designVisible());
+    QVERIFY(designVisible(f.Command1));
+    QVERIFY(!f.Command1->isVisible());
+    QVERIFY(designVisible(f.Label1));
+
+    // Hidden by Qt directly (not through the registry) counts as well.
+    Forms::show(f);
+    f.hide();
+    QVERIFY(!f.designVisible());
+}
+
+BV_GUI_TEST_MAIN(FormsGuiTest)
+#include "forms_guitest.moc"
