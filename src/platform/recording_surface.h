@@ -12,6 +12,14 @@
 
 namespace bv::platform {
 
+// The recorder's measuring rule, shared with the recording printer.
+inline double fixedTextWidth(const SurfaceFont& font, const QString& text) {
+    return text.size() * font.size * kTwipsPerPoint / 2.0;
+}
+inline double fixedTextHeight(const SurfaceFont& font) {
+    return font.size * kTwipsPerPoint * 1.2;
+}
+
 struct DrawnText {
     double x = 0;
     double y = 0;
@@ -20,14 +28,26 @@ struct DrawnText {
     unsigned color = kBlack;
 };
 
+// Texts drawn one after the other on the same y make one line, joined by a
+// space.
+inline QStringList textLines(const std::vector<DrawnText>& texts) {
+    QStringList out;
+    double lastY = -1;
+    for (const DrawnText& t : texts) {
+        if (out.isEmpty() || t.y != lastY) {
+            out.append(t.text);
+            lastY = t.y;
+        } else {
+            out.last() += QLatin1Char(' ') + t.text;
+        }
+    }
+    return out;
+}
+
 class RecordingSurface : public TwipsSurface {
 public:
-    double TextWidth(const QString& text) const override {
-        return text.size() * Font.size * kTwipsPerPoint / 2.0;
-    }
-    double TextHeight(const QString& = {}) const override {
-        return Font.size * kTwipsPerPoint * 1.2;
-    }
+    double TextWidth(const QString& text) const override { return fixedTextWidth(Font, text); }
+    double TextHeight(const QString& = {}) const override { return fixedTextHeight(Font); }
     void Cls() override {
         TwipsSurface::Cls();
         texts.clear();
@@ -40,19 +60,7 @@ public:
 
     // The drawn texts of one line (same y), left to right, joined by a
     // space: a readable form for assertions.
-    QStringList lines() const {
-        QStringList out;
-        double lastY = -1;
-        for (const DrawnText& t : texts) {
-            if (out.isEmpty() || t.y != lastY) {
-                out.append(t.text);
-                lastY = t.y;
-            } else {
-                out.last() += QLatin1Char(' ') + t.text;
-            }
-        }
-        return out;
-    }
+    QStringList lines() const { return textLines(texts); }
 
 protected:
     void drawText(double x, double y, const QString& text) override {

@@ -46,6 +46,7 @@ public:
     // open and CurrentX moves past the text. An empty text with `endLine`
     // is an empty line.
     void Print(const QString& text = {}, bool endLine = true) {
+        beforePrint();
         if (!text.isEmpty()) drawText(CurrentX, CurrentY, text);
         if (endLine) {
             CurrentX = 0;
@@ -67,6 +68,10 @@ public:
     }
 
 protected:
+    // Runs at the start of every Print, an empty line included (a printer
+    // opens its document there, so one empty line is a document of its own).
+    virtual void beforePrint() {}
+
     // Draws one text with its top left corner at (x, y) twips, in Font and
     // ForeColor.
     virtual void drawText(double x, double y, const QString& text) = 0;

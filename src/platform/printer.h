@@ -1,0 +1,153 @@
+// The printer object: a TwipsSurface whose drawing becomes a print job.
+//
+// A job is built in memory and goes to the device only at EndDoc, so the
+// commit can compose a receipt while it writes the sale's rows and still
+// throw it away (KillDoc) when the operator refuses the print. The first
+// Print of a document opens it, an empty line included: one empty line and
+// EndDoc is the empty job that opens a drawer hanging off the printer.
+//
+// Pages break by themselves: a text that would not fit above the printable
+// height (ScaleHeight) goes to the top of a new page, at the same CurrentX,
+// and the drawing goes on there; nothing is cut off. A roll (Roll) has no
+// page breaks: the job is one strip as long as what was printed.
+//
+// The backends: the system printer and a PDF file (printer_ui.h, they need
+// QtGui), and the recorder for tests (recording_printer.h). Logic code knows
+// only this interface and the current printer below.
+#pragma once
+
+#include "platform/recording_surface.h"
+#include "platform/twips_surface.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace bv::platform {
+
+enum class Orientation { Portrait, Landscape };
+
+// The outcome of a printer step; a failure carries a message in the
+// operator's words, for the box titled kPrinterErrorTitle.
+struct PrintResult {
+    bool ok = true;
+    QString message;
+    explicit operator bool() const { return ok; }
+    static PrintResult failure(const QString& message) { return {false, message}; }
+};
+
+inline const char* const kPrinterErrorTitle = "Printer Error";
+
+// A finished document as the backend receives it.
+struct PrintJob {
+    QString printerName;
+    Orientation orientation = Orientation::Portrait;
+    int copies = 1;
+    bool roll = false;
+    // The printable area in twips when the document ended; for a roll the
+    // height is the length printed (the last CurrentY, or the lowest text).
+    double width = 0;
+    double height = 0;
+    std::vector<std::vector<DrawnText>> pages;
+
+    // Every text of every page, as lines (textLines), page after page.
+    QStringList lines() const;
+};
+
+class Printer : public TwipsSurface {
+public:
+    ~Printer() override = default;
+
+    // Copies sent by EndDoc; orientation and roll mode of the next page (set
+    // them before the first Print of a document). They stay as set across
+    // documents, as the printer's other settings do.
+    int Copies = 1;
+    Orientation PageOrientation = Orientation::Portrait;
+    bool Roll = false;
+
+    // The printable area of the selected printer in the present orientation,
+    // in twips. A roll's height is unbounded; ScaleHeight gives the paper's
+    // usual page height all the same.
+    virtual double ScaleWidth() const = 0;
+    virtual double ScaleHeight() const = 0;
+
+    // The installed printers in the system's order; index i of this list is
+    // the index the settings hold (A4Index, RollIndex, T1).
+    virtual QStringList printerNames() const = 0;
+    // The printer in use: its position in printerNames(), -1 when none is
+    // installed.
+    int printerIndex() const { return index_; }
+    QString printerName() const;
+    // Selects the printer at `index`. An index that names no installed
+    // printer keeps the printer in use and says so (printing still goes on,
+    // to the printer in use). A document already open keeps its printer.
+    PrintResult selectPrinter(int index);
+
+    // The font a document starts in (the printer's own default).
+    virtual SurfaceFont defaultFont() const { return SurfaceFont{}; }
+
+    // Ends the page: the drawing goes on at the top left of a new one.
+    void NewPage();
+    // Sends the document and starts afresh (position, font and colour back
+    // to the defaults). Nothing open: nothing is sent and the result is ok.
+    // A failing device gives its failure; the document is gone either way.
+    PrintResult EndDoc();
+    // Drops the document unsent.
+    void KillDoc();
+    bool documentOpen() const { return open_; }
+    // Pages of the open document so far (0 when none is open).
+    int pageCount() const { return open_ ? static_cast<int>(pages_.size()) : 0; }
+
+protected:
+    // `index` is the printer in use at the start (the system's default, or
+    // -1 without printers).
+    explicit Printer(int index = 0) : index_(index) {}
+
+    // Puts the finished job on the device.
+    virtual PrintResult send(const PrintJob& job) = 0;
+    // The backend follows a change of printer (selectPrinter checked it).
+    virtual void printerChanged(int /*index*/) {}
+    // An open document was dropped by KillDoc.
+    virtual void discarded() {}
+
+    void beforePrint() override;
+    void drawText(double x, double y, const QString& text) override;
+
+private:
+    void openDocument();
+    void resetDocument();
+
+    int index_ = 0;
+    bool open_ = false;
+    std::vector<std::vector<DrawnText>> pages_;
+    double lowest_ = 0; // the lowest text bottom on a roll
+};
+
+// The current printer of the program: the last one selected by any part of
+// it, else the system's default. Until a backend is installed it is a
+// printer that refuses every document with a message, never one that drops
+// them silently. The window layer installs the system printer at start-up
+// (installSystemPrinter in printer_ui.h); tests install a recorder or a PDF
+// printer.
+Printer& printer();
+// Installs `p` as the current printer and returns the one it replaces
+// (nullptr puts back the refusing default).
+std::unique_ptr<Printer> setPrinter(std::unique_ptr<Printer> p);
+
+// Installs a printer for the life of the object and puts the previous one
+// back (tests).
+class ScopedPrinter {
+public:
+    explicit ScopedPrinter(std::unique_ptr<Printer> p) : previous_(setPrinter(std::move(p))) {}
+    ~ScopedPrinter() { setPrinter(std::move(previous_)); }
+    ScopedPrinter(const ScopedPrinter&) = delete;
+    ScopedPrinter& operator=(const ScopedPrinter&) = delete;
+
+private:
+    std::unique_ptr<Printer> previous_;
+};
+
+} // namespace bv::platform

@@ -1,0 +1,129 @@
+// The painted printers: a real PDF written by the PDF backend and read back
+// with pdftotext, and the Num Lock switch where there is an X display.
+#include "platform/keyboard_ui.h"
+#include "platform/printer_ui.h"
+
+#include "support/gui_main_ui.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace bv::platform;
+
+namespace {
+
+// pdftotext's text of a file, -layout keeping each printed line on one line.
+QString pdfText(const QString& path, bool layout = true) {
+    QProcess p;
+    QStringList args;
+    if (layout) args << QStringLiteral("-layout");
+    args << path << QStringLiteral("-");
+    p.start(QStringLiteral("pdftotext"), args);
+    if (!p.waitForFinished(60000)) return QStringLiteral("<pdftotext did not finish>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The right edge in points of the first word `word` in the file.
+double wordRight(const QString& path, const QString& word) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression re(
+        QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>%1<").arg(QRegularExpression::escape(word)));
+    const auto m = re.match(html);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+} // namespace
+
+class PrinterPdfTest : public QObject {
+    Q_OBJECT
+private slots:
+    void writesTheTextInOrderAndRightAlignsByTheDevicesMetrics() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("page.pdf"));
+        PdfPrinter p(path);
+        p.Font = SurfaceFont{QStringLiteral("Arial"), 12};
+        // Measured by the font, not by counting characters.
+        QVERIFY(p.TextWidth(QStringLiteral("WWWW")) > 2 * p.TextWidth(QStringLiteral("iiii")));
+        p.CurrentX = 500;
+        p.Print(QStringLiteral("Widget"), false);
+        const QString amount = QStringLiteral("1234.50");
+        p.CurrentX = 6000 - p.TextWidth(amount);
+        p.Print(amount);
+        p.CurrentX = 500;
+        p.Print(QStringLiteral("Gadget"));
+        QVERIFY(p.EndDoc());
+        QCOMPARE(p.writtenFiles(), QStringList{path});
+        const QStringList lines = pdfText(path).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() >= 2, qPrintable(lines.join(QLatin1Char('|'))));
+        QVERIFY(lines[0].contains(QRegularExpression(QStringLiteral("Widget\\s+1234\\.50"))));
+        QVERIFY(lines[1].contains(QStringLiteral("Gadget")));
+        // The amount ends at 6000 twips (300 points) from the margin of 18.
+        const double right = wordRight(path, amount);
+        QVERIFY2(qAbs(right - 318) < 1.0, qPrintable(QString::number(right)));
+    }
+
+    void aLongDocumentGoesOnToASecondPageWithNothingLost() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.pdf"));
+        PdfPrinter p(path);
+        const int lines = static_cast<int>(p.ScaleHeight() / p.TextHeight()) + 20;
+        for (int i = 1; i <= lines; ++i)
+            p.Print(QStringLiteral("Line %1 end").arg(i));
+        QCOMPARE(p.pageCount(), 2);
+        QVERIFY(p.EndDoc());
+        const QString text = pdfText(path, false);
+        QCOMPARE(text.count(QLatin1Char('\f')), 2); // two pages
+        QStringList want;
+        for (int i = 1; i <= lines; ++i)
+            want << QStringLiteral("Line %1 end").arg(i);
+        const QStringList got =
+            text.split(QRegularExpression(QStringLiteral("[\\n\\f]")), Qt::SkipEmptyParts);
+        QCOMPARE(got, want);
+    }
+
+    void aRollIsOnePageAsLongAsItsText() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("roll.pdf"));
+        PdfPrinter p(path);
+        p.Roll = true;
+        const int lines = static_cast<int>(p.ScaleHeight() / p.TextHeight()) * 2;
+        for (int i = 1; i <= lines; ++i)
+            p.Print(QStringLiteral("Roll %1").arg(i));
+        QVERIFY(p.EndDoc());
+        QCOMPARE(pdfText(path, false).count(QLatin1Char('\f')), 1);
+        // A second document goes to a file of its own.
+        p.Print(QStringLiteral("next"));
+        QVERIFY(p.EndDoc());
+        QCOMPARE(p.writtenFiles().value(1), dir.filePath(QStringLiteral("roll-2.pdf")));
+    }
+
+    void aFileThatCannotBeWrittenIsReported() {
+        PdfPrinter p(QStringLiteral("/nonexistent/folder/x.pdf"));
+        p.Print(QStringLiteral("lost?"));
+        const PrintResult r = p.EndDoc();
+        QVERIFY(!r);
+        QVERIFY2(r.message.contains(QStringLiteral("/nonexistent/folder/x.pdf")),
+                 qPrintable(r.message));
+        QVERIFY(p.writtenFiles().isEmpty());
+    }
+
+    void numLockIsSwitchedOnWhereThereIsAnXDisplay() {
+        if (numLockState() == NumLockState::Unknown) {
+            switchNumLockOn(); // nothing to do and nothing to fail
+            QSKIP("no X display");
+        }
+        switchNumLockOn();
+        QCOMPARE(numLockState(), NumLockState::On);
+        switchNumLockOn(); // already on: left alone
+        QCOMPARE(numLockState(), NumLockState::On);
+    }
+};
+
+BV_GUI_TEST_MAIN(PrinterPdfTest)
+#include "printer_pdf_guitest.moc"

@@ -1,0 +1,142 @@
+#include "platform/recording_printer.h"
+
+#include <gtest/gtest.h>
+
+using namespace bv::platform;
+
+namespace {
+
+QString n(int i) {
+    return QStringLiteral("line %1").arg(i);
+}
+
+TEST(PrinterTest, AJobIsSentOnlyByEndDocAndKillDocDropsIt) {
+    RecordingPrinter p;
+    p.Font.bold = true;
+    p.CurrentX = 300;
+    p.Print(QStringLiteral("kept in memory"));
+    EXPECT_TRUE(p.documentOpen());
+    EXPECT_TRUE(p.sent.empty());
+    p.KillDoc();
+    EXPECT_EQ(p.killed, 1);
+    EXPECT_TRUE(p.sent.empty());
+    // A fresh document starts at the top left in the printer's own font.
+    EXPECT_FALSE(p.Font.bold);
+    EXPECT_EQ(p.CurrentY, 0);
+
+    p.Print(QStringLiteral("sent"));
+    ASSERT_TRUE(p.EndDoc());
+    ASSERT_EQ(p.sent.size(), 1u);
+    EXPECT_EQ(p.last().lines(), QStringList{QStringLiteral("sent")});
+    // Nothing open: EndDoc sends nothing.
+    EXPECT_TRUE(p.EndDoc());
+    EXPECT_EQ(p.sent.size(), 1u);
+}
+
+TEST(PrinterTest, OneEmptyLineIsADocumentOfItsOwn) {
+    RecordingPrinter p;
+    p.Print();
+    ASSERT_TRUE(p.EndDoc());
+    ASSERT_EQ(p.sent.size(), 1u);
+    ASSERT_EQ(p.last().pages.size(), 1u);
+    EXPECT_TRUE(p.last().pages[0].empty());
+}
+
+TEST(PrinterTest, APagePastThePrintableHeightGoesOnOnTheNextWithNothingLost) {
+    RecordingPrinter p;
+    p.height = 2400; // ten lines of 240 twips
+    for (int i = 1; i <= 25; ++i) {
+        p.CurrentX = 100;
+        p.Print(n(i), false);
+        p.CurrentX = 2000;
+        p.Print(QStringLiteral("%1.00").arg(i));
+    }
+    ASSERT_TRUE(p.EndDoc());
+    const PrintJob& job = p.last();
+    ASSERT_EQ(job.pages.size(), 3u);
+    EXPECT_EQ(job.pages[0].size(), 20u);
+    EXPECT_EQ(job.pages[2].size(), 10u);
+    // The eleventh line starts the second page at its top, both of its texts.
+    EXPECT_EQ(job.pages[1][0].text, n(11));
+    EXPECT_EQ(job.pages[1][0].y, 0);
+    EXPECT_EQ(job.pages[1][1].text, QStringLiteral("11.00"));
+    EXPECT_EQ(job.pages[1][1].y, 0);
+    EXPECT_EQ(job.pages[1][1].x, 2000);
+    QStringList all;
+    for (int i = 1; i <= 25; ++i)
+        all << n(i) + QStringLiteral(" %1.00").arg(i);
+    EXPECT_EQ(job.lines(), all);
+    for (const auto& page : job.pages)
+        for (const DrawnText& t : page)
+            EXPECT_LE(t.y + 240, p.height) << t.text.toStdString();
+}
+
+TEST(PrinterTest, ARollHasNoPageBreaksAndIsAsLongAsItsText) {
+    RecordingPrinter p;
+    p.height = 2400;
+    p.Roll = true;
+    for (int i = 1; i <= 25; ++i)
+        p.Print(n(i));
+    p.Print();
+    ASSERT_TRUE(p.EndDoc());
+    ASSERT_EQ(p.last().pages.size(), 1u);
+    EXPECT_EQ(p.last().pages[0].size(), 25u);
+    EXPECT_TRUE(p.last().roll);
+    EXPECT_EQ(p.last().height, 26 * 240); // the trailing empty line feeds paper too
+}
+
+TEST(PrinterTest, NewPageStartsAtTheTopLeft) {
+    RecordingPrinter p;
+    p.Print(QStringLiteral("one"));
+    p.NewPage();
+    EXPECT_EQ(p.pageCount(), 2);
+    p.Print(QStringLiteral("two"));
+    ASSERT_TRUE(p.EndDoc());
+    ASSERT_EQ(p.last().pages.size(), 2u);
+    EXPECT_EQ(p.last().pages[1][0].y, 0);
+}
+
+TEST(PrinterTest, AnIndexOutOfRangeKeepsThePrinterInUseAndSaysSo) {
+    RecordingPrinter p({QStringLiteral("Page"), QStringLiteral("Roll")});
+    EXPECT_TRUE(p.selectPrinter(1));
+    EXPECT_EQ(p.printerName(), QStringLiteral("Roll"));
+    for (int bad : {2, -1, 99}) {
+        const PrintResult r = p.selectPrinter(bad);
+        EXPECT_FALSE(r) << bad;
+        EXPECT_TRUE(r.message.contains(QStringLiteral("\"Roll\""))) << r.message.toStdString();
+        EXPECT_EQ(p.printerName(), QStringLiteral("Roll"));
+    }
+    p.Print(QStringLiteral("x"));
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(p.last().printerName, QStringLiteral("Roll"));
+
+    RecordingPrinter none(QStringList{});
+    EXPECT_FALSE(none.selectPrinter(0));
+}
+
+TEST(PrinterTest, AFailingPrinterReportsTheFailure) {
+    RecordingPrinter p;
+    p.failNext = QStringLiteral("off line");
+    p.Print(QStringLiteral("receipt"));
+    const PrintResult r = p.EndDoc();
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.message, QStringLiteral("off line"));
+    EXPECT_EQ(p.failed.size(), 1u);
+}
+
+TEST(PrinterTest, TheCurrentPrinterRefusesUntilOneIsInstalled) {
+    {
+        auto rec = std::make_unique<RecordingPrinter>();
+        RecordingPrinter* r = rec.get();
+        ScopedPrinter guard(std::move(rec));
+        printer().Print(QStringLiteral("a"));
+        EXPECT_TRUE(printer().EndDoc());
+        EXPECT_EQ(r->sent.size(), 1u);
+    }
+    printer().Print(QStringLiteral("b"));
+    const PrintResult r = printer().EndDoc();
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(r.message.isEmpty());
+}
+
+} // namespace
