@@ -1,15 +1,16 @@
-// Backup: copies the database files of its working folder to another drive.
-// Its window comes with the backup utility itself; for now it says what it is.
+// Backup: copies the database files of its working folder to the root folder
+// of a drive the user picks. Reads no command line, settings or files of its
+// own.
+#include "backup/backup_window_ui.h"
+#include "platform/dialogs_ui.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Backup"));
-    QLabel window(QStringLiteral("Brevant Backup"));
-    window.setAlignment(Qt::AlignCenter);
-    window.setWindowTitle(QStringLiteral("Brevant Backup"));
-    window.resize(480, 200);
+    bv::platform::installWidgetDialogs();
+    bv::backup::BackupWindow window(std::make_unique<bv::backup::SystemDrives>());
     window.show();
     return QApplication::exec();
 }

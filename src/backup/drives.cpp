@@ -1,0 +1,113 @@
+#include "backup/drives.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <map>
+
+namespace bv::backup {
+
+using namespace Qt::StringLiterals;
+
+QString Drive::text() const {
+    return label.isEmpty() ? rootPath : u"%1 (%2)"_s.arg(label, rootPath);
+}
+
+namespace {
+
+// File systems held in memory or made of other files: a copy there is gone
+// at the next start, or lands inside the system itself.
+bool isPseudoType(const QString& type) {
+    static const QStringList types = {u"tmpfs"_s,    u"devtmpfs"_s, u"ramfs"_s, u"overlay"_s,
+                                      u"squashfs"_s, u"proc"_s,     u"sysfs"_s, u"devpts"_s};
+    return types.contains(type);
+}
+
+bool isNetworkType(const QString& type) {
+    static const QStringList types = {u"cifs"_s, u"smb3"_s, u"smbfs"_s, u"nfs"_s, u"nfs4"_s};
+    return types.contains(type);
+}
+
+bool isUnder(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder + u'/');
+}
+
+// The system's own folders, which hold mounts of their own.
+bool isSystemFolder(const QString& root) {
+    static const QStringList folders = {u"/boot"_s, u"/proc"_s, u"/sys"_s, u"/dev"_s,
+                                        u"/snap"_s};
+    for (const QString& f : folders)
+        if (isUnder(root, f)) return true;
+    return isUnder(root, u"/run"_s) && !isUnder(root, u"/run/media"_s);
+}
+
+bool isDrive(const MountEntry& m) {
+    if (m.rootPath.isEmpty() || isPseudoType(m.fsType) || isSystemFolder(m.rootPath)) return false;
+    if (isNetworkType(m.fsType)) return true;
+    return m.device.startsWith(u"/dev/"_s) && !m.device.startsWith(u"/dev/loop"_s);
+}
+
+bool isRemovableDevice(const QString& device, const QString& rootPath) {
+    if (isUnder(rootPath, u"/media"_s) || isUnder(rootPath, u"/run/media"_s)) return true;
+    const QString sys =
+        QFileInfo(u"/sys/class/block/"_s + QFileInfo(device).fileName()).canonicalFilePath();
+    if (sys.isEmpty()) return false;
+    if (sys.contains(u"/usb"_s)) return true;
+    // A partition's own folder lies in its disk's, which says whether the
+    // medium can be taken out.
+    for (const QString& folder : {sys, QFileInfo(sys).path()}) {
+        QFile flag(folder + u"/removable"_s);
+        if (flag.open(QIODevice::ReadOnly)) return flag.readAll().trimmed() == "1";
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts) {
+    // One entry per device: a disk mounted in several places is one drive,
+    // found at its shortest mount point.
+    std::map<QString, const MountEntry*> byDevice;
+    for (const MountEntry& m : mounts) {
+        if (!isDrive(m)) continue;
+        const QString key = isNetworkType(m.fsType) ? m.rootPath : m.device;
+        auto [it, added] = byDevice.emplace(key, &m);
+        if (!added && m.rootPath.size() < it->second->rootPath.size()) it->second = &m;
+    }
+    std::vector<Drive> drives;
+    for (const auto& [key, m] : byDevice)
+        drives.push_back({m->rootPath, m->label, m->removable, m->rootPath == u"/"_s});
+    std::sort(drives.begin(), drives.end(), [](const Drive& a, const Drive& b) {
+        if (a.systemRoot != b.systemRoot) return b.systemRoot;
+        if (a.removable != b.removable) return a.removable;
+        return a.rootPath < b.rootPath;
+    });
+    return drives;
+}
+
+int defaultDriveIndex(const std::vector<Drive>& drives) {
+    return drives.empty() || drives.front().systemRoot ? -1 : 0;
+}
+
+std::vector<Drive> SystemDrives::drives() {
+    std::vector<MountEntry> mounts;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || !QFileInfo(volume.rootPath()).isDir())
+            continue;
+        const QString device = QString::fromLocal8Bit(volume.device());
+        const QString canonical = QFileInfo(device).canonicalFilePath();
+        MountEntry m;
+        m.rootPath = volume.rootPath();
+        m.device = canonical.isEmpty() ? device : canonical;
+        m.fsType = QString::fromLatin1(volume.fileSystemType());
+        m.label = volume.name();
+        m.removable = isRemovableDevice(m.device, m.rootPath);
+        mounts.push_back(m);
+    }
+    return drivesFromMounts(mounts);
+}
+
+} // namespace bv::backup
