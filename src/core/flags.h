@@ -34,6 +34,18 @@ struct ProgramFlags {
     int StockSortCode = 0;
     // The group-title editor was opened from the stock window's Groups icon.
     bool GroupsFromStock = false;
+
+    // --- the registers ------------------------------------------------------
+    // Who opened the customer register: the maintenance hub sets both of the
+    // first two, the charge summary the third. OK and Cancel clear them.
+    bool CustomersFromMaintenance = false;
+    bool RegisterFromMaintenance = false;
+    bool RegisterFromCheckout = false;
+    // A report of the customer register is on the listing page.
+    bool PreviewFromCustomerRegister = false;
+    // The stock report's "Next page?" question is up: the next resize of the
+    // stock window or a register is the question's doing and is ignored.
+    bool PagingPromptActive = false;
 };
 
 } // namespace bv::core

@@ -67,6 +67,29 @@ struct ItemSelection {
     void clear() { *this = ItemSelection{}; }
 };
 
+// The customer chosen for the sale by the customer register's OK, as it
+// stood then; the register's Cancel clears it. The charge summary, its
+// prints and the commit read this, never the register's boxes. The commit
+// posts to the row `Key` (checking `CustNo`), read afresh under the
+// customer write lock.
+struct CustomerChoice {
+    qint64 Key = 0; // row key in Table1 of Customer.mdb; 0 = no customer
+    QString CustNo;
+    // The boxes the customer details of the prints show.
+    QString MrMrs;
+    QString Surname;
+    QString Company;
+    QString Address1;
+    QString Address2;
+    QString City;
+    QString State;
+    QString PriceGroup;
+    double NormalDC = 0;
+    double Balance = 0; // at the choice; the commit re-reads the stored one
+
+    void clear() { *this = CustomerChoice{}; }
+};
+
 struct SaleHeader {
     // The sale's serial number. Its stored field is 16-bit; held wider here
     // so that arithmetic past 32767 shows up instead of wrapping silently, and
@@ -81,6 +104,14 @@ struct SaleHeader {
     // While set, the commit posts the sale to that customer's account.
     bool CustomerSelected = false;
     bool CustomerSelectCancelled = false;
+    CustomerChoice Customer;
+    // What the register's OK and Cancel hand to the charge summary: the text
+    // that leads its details ("Cust 1005 Smith Acme: "), its "Print Customer
+    // details?" tick, and the discount calculator's "Standard DC for this
+    // customer:" as plain number text.
+    QString CustomerPrefix;
+    bool PrintCustomerDetails = false;
+    QString CustomerStandardDiscount = QStringLiteral("0");
     // 1 Cash Sale, 2 Charge (Invoice), 4 Job Costing; every log-in sets it.
     int SaleTypeCode = 0;
     QString SaleDetailsText;
