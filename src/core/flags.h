@@ -22,6 +22,27 @@ struct ProgramFlags {
     bool ChargeSummaryReady = false;
     bool ReturnedFromCheckout = false;
     bool CheckoutBackPending = false;
+    // The box of the charge summary or the discount calculator that the
+    // calculator's Apply writes (set as those boxes take the focus).
+    int CalculatorTarget = 0;
+    // The low-stock beep was given for the item in the price computer.
+    bool LowStockWarned = false;
+    // The price computer's audible low-stock alarm; on again with each new
+    // price computer.
+    bool LowStockAlarmOn = true;
+    // The commit repainted the schedule itself: the next accept skips the
+    // price computer's own repaint.
+    bool SkipPriceComputerRefresh = false;
+    // The item came from the inventory list, whose window comes back when
+    // the price computer is left with Back.
+    bool PickedFromList = false;
+    // The running totals window came up for this stay of the schedule.
+    bool RunningTotalsShown = false;
+    // The transaction-complete window has run: the schedule's next
+    // activation only beeps.
+    bool TransactionDone = false;
+    // The sale was just committed: the schedule's way back to stock ends it.
+    bool SaleCommitted = false;
 
     // --- the stock window ---------------------------------------------------
     // The stock window's next activation locks its entry fields.

@@ -8,14 +8,22 @@ QString workFolder() {
     return QDir::currentPath();
 }
 
+QString localFilePath(const QString& fileName) {
+    return QDir(workFolder()).filePath(fileName);
+}
+
 std::shared_ptr<platform::Database> openLocalFile(const QString& fileName) {
-    return platform::Database::open(QDir(workFolder()).filePath(fileName));
+    return platform::Database::open(localFilePath(fileName));
+}
+
+QString dataFilePath(MovableFile file, const LocalPaths& local) {
+    const ResolvedPath r = resolvePath(RemoteDataPath(file, local), workFolder(), mountRoot());
+    if (!r.ok) throw platform::DbError(r.error);
+    return r.path;
 }
 
 std::shared_ptr<platform::Database> openDataFile(MovableFile file, const LocalPaths& local) {
-    const ResolvedPath r = resolvePath(RemoteDataPath(file, local), workFolder(), mountRoot());
-    if (!r.ok) throw platform::DbError(r.error);
-    return platform::Database::open(r.path);
+    return platform::Database::open(dataFilePath(file, local));
 }
 
 LocalPaths readLocalPaths(platform::Database& localPrefs) {

@@ -20,6 +20,12 @@ std::shared_ptr<platform::Database> openLocalFile(const QString& fileName);
 // text itself was refused.
 std::shared_ptr<platform::Database> openDataFile(MovableFile file, const LocalPaths& local);
 
+// The file system path the rule gives a movable file (for a FileSet, which
+// opens its own connection). Throws DbError when the path text is refused.
+QString dataFilePath(MovableFile file, const LocalPaths& local);
+// The path of a file that never moves, in the working folder.
+QString localFilePath(const QString& fileName);
+
 // The data-path fields of the `Local` record of this till's own Prefs.mdb.
 LocalPaths readLocalPaths(platform::Database& localPrefs);
 

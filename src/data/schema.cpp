@@ -227,6 +227,10 @@ TableDef pendingLines() {
     f.push_back(text(QStringLiteral("Unit")));
     ofKind(f, FieldKind::Money, {"Total", "TotExclTax"});
     ofKind(f, FieldKind::Number, {"Tax", "Profit"});
+    // Ours: 1 when this line's quantity came off a stock count, so that a
+    // give-back puts back only what was taken. Files made before it get it
+    // at first use (sales/pending_lines.h).
+    flags(f, {"StockTaken"});
     return t;
 }
 
