@@ -58,6 +58,7 @@ ValueList ValueList::fromTableOrder(QStringList values) {
 int ValueList::findPrefix(const QString& prefix) const {
     // The keys are sorted by the folded text, so every entry that begins with
     // the folded prefix follows the place where the prefix itself would go.
+    if (prefix.isEmpty()) return -1;
     const QString key = prefix.toCaseFolded();
     const auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
     if (it == keys_.end() || !it->startsWith(key)) return -1;

@@ -38,7 +38,8 @@ public:
     int size() const { return static_cast<int>(values_.size()); }
 
     // The first entry, from the top, that begins with `prefix` ignoring
-    // letter case; -1 when none does. An empty prefix finds the first entry.
+    // letter case; -1 when none does. An empty prefix finds nothing: an
+    // emptied search box leaves no value chosen that Enter would sell.
     int findPrefix(const QString& prefix) const;
 
 private:

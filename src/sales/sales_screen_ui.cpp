@@ -17,6 +17,7 @@
 #include "sales/done_handover_ui.h"
 #include "sales/group_titles_ui.h"
 #include "sales/inventory_list_ui.h"
+#include "sales/item_slot_ui.h"
 #include "sales/non_inventory_ui.h"
 #include "sales/price_computer_ui.h"
 #include "sales/sales_schedule_ui.h"
@@ -230,16 +231,7 @@ void Form1::Form_Load() {
 
 void Form1::Form_Activate() {
     core::flags().PriceComputerReady = false;
-    if (core::flags().ItemLockRelease) {
-        try {
-            // Whatever slot the accepted line's claim took: the current item
-            // may already be another one (or none, after Done).
-            Forms::get<startup::Form14>().interlock().FreeClaimedSlot();
-            core::flags().ItemLockRelease = false;
-        } catch (const platform::DbError&) {
-            // The slot stays as it was; the next activation tries again.
-        }
-    }
+    releaseAcceptedItemSlot();
     if (!st().RefreshSalesScreen) return;
     if (!st().FontsApplied) {
         applyButtonFonts();

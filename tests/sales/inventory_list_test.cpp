@@ -46,7 +46,7 @@ TEST(ValueSearch, FirstEntryBeginningWithThePrefixIgnoringCase) {
         int found;
     } cases[] = {
         {"co", 1}, {"Co", 1},  {"CO", 1}, {"coc", 2}, {"COF", 3},     {"cor", 4},
-        {"a", 0},  {"", 0},    {"d", 5},  {"é", 6},   {"ÉCLAIR", 6}, {"cx", -1},
+        {"a", 0},  {"", -1},    {"d", 5},  {"é", 6},   {"ÉCLAIR", 6}, {"cx", -1},
         {"z", -1}, {"0", -1},  {"Dates", -1},
     };
     for (const auto& c : cases)

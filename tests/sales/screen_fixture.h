@@ -1,0 +1,55 @@
+// The sales screen as start-up leaves it, for the tests of the windows that
+// stand in front of it: settings and group titles stored as the preference
+// pages and the title editor store them, and the screen shown with its set-up
+// due.
+#pragma once
+
+#include "core/state.h"
+#include "data/data_files.h"
+#include "platform/db.h"
+#include "sales/group_titles_ui.h"
+#include "sales/sales_screen_ui.h"
+#include "startup/settings_store.h"
+#include "ui/forms_ui.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace bv::test {
+
+// As a preference OK leaves it: stored, and read afresh by the next use.
+inline void storeSetting(const QString& field, const QVariant& value) {
+    data::openLocalFile(QStringLiteral("Constant.mdb"))
+        ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?").arg(platform::quoteIdentifier(field)),
+               {value});
+    startup::resetSettings();
+}
+
+inline QVariant storedSetting(const QString& field) {
+    return data::openLocalFile(QStringLiteral("Constant.mdb"))
+        ->scalar(QStringLiteral("SELECT %1 FROM Table2").arg(platform::quoteIdentifier(field)));
+}
+
+inline void storeGroupTitle(int n, const QString& title) {
+    data::openLocalFile(QStringLiteral("Prefs.mdb"))
+        ->exec(QStringLiteral("UPDATE Global SET %1 = ?")
+                   .arg(platform::quoteIdentifier(
+                       QStringLiteral("Group%1").arg(n, 2, 10, QLatin1Char('0')))),
+               {title});
+}
+
+// Start-up's hand-over: group 1 selected, the set-up due, the screen shown
+// and its first activation run (the grid, the till balance, reader mode on
+// when the settings ask for the reader).
+inline sales::Form1& showSalesScreen() {
+    core::state().SelectedGroup = ui::Forms::get<sales::Form2>().title(1);
+    core::state().RefreshSalesScreen = true;
+    sales::Form1& f = ui::Forms::get<sales::Form1>();
+    ui::Forms::show(f);
+    QCoreApplication::processEvents();
+    return f;
+}
+
+} // namespace bv::test
