@@ -359,8 +359,11 @@ TableDef settingsRecord() {
     flags(f, {"DefPrint", "PrintAsk"});
     f.push_back(text(QStringLiteral("T4")));
     f.push_back(numText(QStringLiteral("CustTwips"), QStringLiteral("2500")));
-    f.push_back(numText(QStringLiteral("RollSize")));
-    numbered(f, QStringLiteral("Twips"), 1, 4, numText({}));
+    // The roll receipt's font size and columns have no value of their own
+    // until the owner sets them; a first installation offers a 10-point font
+    // and columns that fit the 72 mm printed by an 80 mm receipt printer.
+    numTexts(f, {"RollSize", "Twips1", "Twips2", "Twips3", "Twips4"},
+             {"10", "100", "2300", "3200", "4000"});
     f.push_back(text(QStringLiteral("T2"), 0, QStringLiteral("Arial")));
     flags(f, {"RollDefault", "InvToRoll", "AutoAdvance", "ItemsInclTax"});
 

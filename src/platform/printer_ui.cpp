@@ -32,8 +32,11 @@ QPageLayout::Orientation qtOrientation(Orientation o) {
 }
 
 // A roll is printed on one page as long as the text, on the paper's width.
-QPageLayout rollLayout(const QPageLayout& base, double rollWidthPt, double lengthTwips) {
-    const QMarginsF m = base.margins(QPageLayout::Point);
+QPageLayout rollLayout(const QPageLayout& base, double rollWidthPt, double rollMarginPt,
+                       double lengthTwips) {
+    const QMarginsF m = rollMarginPt >= 0
+                            ? QMarginsF(rollMarginPt, rollMarginPt, rollMarginPt, rollMarginPt)
+                            : base.margins(QPageLayout::Point);
     const double width = rollWidthPt > 0 ? rollWidthPt : base.fullRect(QPageLayout::Point).width();
     // At least an inch, so a nearly empty job still feeds a slip.
     const double height = std::max(72.0, lengthTwips / kTwipsPerPoint + m.top() + m.bottom());
@@ -53,8 +56,8 @@ PaintedPrinter::PaintedPrinter(QStringList names, int index, std::unique_ptr<QPr
 PaintedPrinter::~PaintedPrinter() = default;
 
 double PaintedPrinter::ScaleWidth() const {
-    QPageLayout l =
-        Roll ? rollLayout(device_->pageLayout(), rollWidthPt_, 0) : device_->pageLayout();
+    QPageLayout l = Roll ? rollLayout(device_->pageLayout(), rollWidthPt_, rollMarginPt_, 0)
+                         : device_->pageLayout();
     if (!Roll) l.setOrientation(qtOrientation(PageOrientation));
     return l.paintRect(QPageLayout::Point).width() * kTwipsPerPoint;
 }
@@ -79,7 +82,7 @@ PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
     QPrinter& dev = *device_;
     const QPageLayout saved = dev.pageLayout();
     if (job.roll)
-        dev.setPageLayout(rollLayout(saved, rollWidthPt_, job.height));
+        dev.setPageLayout(rollLayout(saved, rollWidthPt_, rollMarginPt_, job.height));
     else
         dev.setPageOrientation(qtOrientation(job.orientation));
     dev.setCopyCount(job.copies);
@@ -168,7 +171,7 @@ std::unique_ptr<QPrinter> pdfDevice() {
 
 PdfPrinter::PdfPrinter(QString path, QStringList names, double rollWidthMm)
     : PaintedPrinter(names, names.isEmpty() ? -1 : 0, pdfDevice()), path_(std::move(path)) {
-    setRollWidth(rollWidthMm * 72.0 / 25.4);
+    setRollWidth(rollWidthMm * 72.0 / 25.4, 4 * 72.0 / 25.4);
 }
 
 PrintResult PdfPrinter::send(const PrintJob& job) {

@@ -30,11 +30,16 @@ protected:
     // Paints the job on the device; `what` names the device in messages.
     PrintResult paint(const PrintJob& job, const QString& what);
     QPrinter& device() const { return *device_; }
-    // The width of a roll in points; 0 is the width of the device's paper.
-    void setRollWidth(double points) { rollWidthPt_ = points; }
+    // The width of a roll and its margins in points; 0 is the width of the
+    // device's paper, a negative margin the device's own.
+    void setRollWidth(double points, double margin = -1) {
+        rollWidthPt_ = points;
+        rollMarginPt_ = margin;
+    }
 
 private:
     double rollWidthPt_ = 0;
+    double rollMarginPt_ = -1;
     QStringList names_;
     std::unique_ptr<QPrinter> device_;
 };
@@ -53,7 +58,8 @@ protected:
 // A PDF file. Each document sent is written to `path`, the second and later
 // ones beside it as "name-2.pdf", "name-3.pdf", ...; `names` play the
 // installed printers (selecting one changes nothing but the name). A page is
-// A4 with a quarter-inch margin; a roll is `rollWidthMm` wide.
+// A4 with a quarter-inch margin; a roll is `rollWidthMm` wide with 4 mm
+// margins (an 80 mm roll prints 72 mm, as receipt printers do).
 class PdfPrinter : public PaintedPrinter {
 public:
     explicit PdfPrinter(QString path, QStringList names = {QStringLiteral("PDF")},
