@@ -500,6 +500,8 @@ const IndexDef kIndexes[] = {
     {"Stock.mdb", "Table1", {"BarcodeNo"}},
     {"Stock.mdb", "Table1", {"StockNo"}},
     {"Stock.mdb", "Table1", {"Item"}},
+    // The inventory list finds a supplier's first item as the operator types.
+    {"Stock.mdb", "Table1", {"Supplier"}},
     {"Stock.mdb", "Table1", {"Group", "Item"}},
     {"Stock.mdb", "Table1", {"Group", "BarcodeNo"}},
     {"Stock.mdb", "Table1", {"Group", "Category"}},

@@ -305,6 +305,7 @@ TEST_F(SchemaTest, LookUpsUseAnIndex) {
         {"Stock.mdb", "Table1", "StockNo"},
         {"Stock.mdb", "Table1", "Item"},
         {"Stock.mdb", "Table1", "Group"},
+        {"Stock.mdb", "Table1", "Supplier"},
         {"Customer.mdb", "Table1", "CustNo"},
         {"Customer.mdb", "Suppliers", "SupplierNo"},
         {"Customer.mdb", "InvoiceRecord", "CustomerNo"},
