@@ -18,21 +18,6 @@ namespace {
 
 const QString kZero = QStringLiteral("0.00");
 
-bool isMoneyBox(Box b) {
-    switch (b) {
-    case Box::CashOutAmount:
-    case Box::FeesAmount:
-    case Box::CashTendered:
-    case Box::ChequeTendered:
-    case Box::CardTendered:
-    case Box::EftposTendered:
-    case Box::OtherTendered:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Two amounts that show the same in "0.00".
 bool sameMoney(double a, double b) {
     return formatMoney(a) == formatMoney(b);
@@ -138,6 +123,8 @@ ChargeModel::ChargeModel(ChargeSettings settings, SaleLinks links)
         links_.CustomerSelectCancelled = &own_.CustomerSelectCancelled;
     if (!links_.ChargeSummaryReady) links_.ChargeSummaryReady = &own_.ChargeSummaryReady;
     if (!links_.CalculatorCaller) links_.CalculatorCaller = &own_.CalculatorCaller;
+    if (!links_.CustomerPrefix) links_.CustomerPrefix = &own_.CustomerPrefix;
+    if (!links_.PrintCustomerDetails) links_.PrintCustomerDetails = &own_.PrintCustomerDetails;
 
     // The design state: every money box "0.00", the details empty.
     for (Box b :
@@ -326,6 +313,7 @@ void ChargeModel::describe(Means m, bool fromDetail) {
 }
 
 void ChargeModel::rebuildDetails(const QString& details) {
+    set(Box::CustomerPrefix, *links_.CustomerPrefix);
     QString descriptions;
     for (Means m : kAllMeans)
         descriptions += text(descriptionBox(m));
@@ -380,6 +368,7 @@ void ChargeModel::computeTaxFactor() {
 void ChargeModel::load() {
     boxes_.assign(Box::SaleDetailsEntry, QString());
     layout_.printingOn = settings_.DefPrint;
+    layout_.titlesButtonEnabled = settings_.DefPrint;
     layout_.paymentEnabled[static_cast<int>(Means::Eftpos)] = settings_.EFTPOS;
     layout_.eftposDetailShown = settings_.EFTPOS;
 }
@@ -428,7 +417,7 @@ void ChargeModel::initialise(const ChargeVisit& visit) {
         layout_.caption = QStringLiteral("Job Costing Summary - Serial No: ") + serial;
         set(Box::SaleType, kJobCosting);
         layout_.saleDetailsShown = true;
-        layout_.printCustomerDetails = !*links_.CustomerSelectCancelled;
+        *links_.PrintCustomerDetails = !*links_.CustomerSelectCancelled;
         layout_.typeBoxEnabled = false;
     }
     netRule();
@@ -491,7 +480,7 @@ TypeChoiceResult ChargeModel::typeChoice() {
     } else if (charge) {
         layout_.saleDetailsShown = true;
         if (*links_.CustomerSelectCancelled) {
-            layout_.printCustomerDetails = false;
+            *links_.PrintCustomerDetails = false;
             *links_.CustomerSelectCancelled = false;
             requestFocus(Focus::SaleDetailsEntry);
         } else {
@@ -511,19 +500,6 @@ TypeChoiceResult ChargeModel::typeChoice() {
         rebuildPaymentDetails();
     }
     return result;
-}
-
-bool ChargeModel::leaveMoneyBox(Box b) {
-    if (!isMoneyBox(b)) return true;
-    const QString t = text(b);
-    if (!isStrictNumber(t)) {
-        platform::beep();
-        set(b, kZero);
-        return false;
-    }
-    if (b == Box::FeesAmount) set(Box::ChargeGrossTotal, itemsGross() + number(Box::FeesAmount));
-    set(b, parseNumber(t));
-    return true;
 }
 
 bool ChargeModel::leaveDetailBox(Box b) {
@@ -564,6 +540,7 @@ void ChargeModel::applyDiscount(double given) {
 
 bool ChargeModel::togglePrinting() {
     layout_.printingOn = !layout_.printingOn;
+    layout_.titlesButtonEnabled = layout_.printingOn;
     settings_.DefPrint = layout_.printingOn;
     return layout_.printingOn;
 }

@@ -122,6 +122,11 @@ struct SaleLinks {
     bool* CustomerSelectCancelled = nullptr;
     bool* ChargeSummaryReady = nullptr;
     int* CalculatorCaller = nullptr;
+    // What the customer register's OK and Cancel leave for the charge
+    // summary: the customer part of the details and "Print Customer
+    // details?".
+    QString* CustomerPrefix = nullptr;
+    bool* PrintCustomerDetails = nullptr;
 };
 
 // What the window does after an action: the box or button to focus.
@@ -155,9 +160,11 @@ struct ChargeLayout {
     bool owing = false; // ChangeAmount below 0
     bool refundFrameShown = false;
     bool refundToInvoice = false; // "Invoice Refund" chosen, else "Cash Refund"
-    bool printCustomerDetails = false;
     bool printingOn = false;
     bool printToggleEnabled = true;
+    // "&Title and Footers": follows the printing state; the EFTPOS lock
+    // disables it and nothing but the printing toggle enables it again.
+    bool titlesButtonEnabled = false;
     QString okCaption = QStringLiteral("&OK");
     QString taxLabel = QStringLiteral("Charges Exclude Tax");
     bool helpShown = false;
@@ -233,10 +240,7 @@ public:
     std::function<void(const QString& saleType)> onTitlesForType;
 
     // --- leaving boxes -----------------------------------------------------
-    // A money box (cash out, fees, the five payments) left: a strict number
-    // is rewritten "0.00"; anything else beeps, falls back to "0.00" and
-    // returns false (the focus goes back).
-    bool leaveMoneyBox(Box b);
+    // (The money boxes take the window conventions' strict number check.)
     // A details box left: false when PaymentDetails passed its limit (the
     // warning was shown and the box emptied; the focus goes back). Leaving
     // SaleDetailsEntry within the limit keeps its text as SaleDetailsText.
@@ -254,8 +258,12 @@ public:
     void applyDiscount(double given);
     // PrintToggle; returns the new DefPrint.
     bool togglePrinting();
-    // The customer register has returned: PaymentDetails rebuilt.
+    // The customer register has returned: CustomerPrefix and PaymentDetails
+    // rebuilt from what it left.
     void rebuildPaymentDetails();
+    // "Print Customer details?", shared with the customer register.
+    bool printCustomerDetails() const { return *links_.PrintCustomerDetails; }
+    void setPrintCustomerDetails(bool on) { *links_.PrintCustomerDetails = on; }
 
     // --- snapshots ---------------------------------------------------------
     void takeSnapshots();
@@ -267,7 +275,10 @@ public:
     void setZeroValueSale(bool on) { zeroValueSale_ = on; }
 
     // The EFTPOS exchange's lock of the sale's inputs, and its lifting.
-    void lockInputs() { layout_.inputsLocked = true; }
+    void lockInputs() {
+        layout_.inputsLocked = true;
+        layout_.titlesButtonEnabled = false;
+    }
     void unlockInputs() { layout_.inputsLocked = false; }
 
     // The focus an action asked for, taken once by the window.
@@ -298,6 +309,8 @@ private:
         bool CustomerSelectCancelled = false;
         bool ChargeSummaryReady = false;
         int CalculatorCaller = 0;
+        QString CustomerPrefix;
+        bool PrintCustomerDetails = false;
     } own_;
     BoxTexts<Box, kBoxCount> boxes_;
     ChargeLayout layout_;

@@ -236,6 +236,27 @@ private:
     bool money_;
 };
 
+class LeaveCheckFilter : public QObject {
+public:
+    LeaveCheckFilter(QLineEdit* box, std::function<bool()> check)
+        : QObject(box), check_(std::move(check)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QLineEdit* box = leftBox(watched, event);
+        if (!box) return false;
+        core::state().SkipSelectAll = false;
+        CheckingGuard guard;
+        QPointer<QLineEdit> alive(box);
+        if (check_()) return false;
+        core::state().SkipSelectAll = true;
+        if (alive) takeFocusBack(alive);
+        return false;
+    }
+
+private:
+    std::function<bool()> check_;
+};
+
 // The filters are found again on their box by object name.
 template <class T> T* attached(QWidget* box, const char* name) {
     return dynamic_cast<T*>(
@@ -314,6 +335,11 @@ void attachNumberCheck(QLineEdit* box, const QString& fallback, bool money) {
     auto* check = new NumberCheckFilter(box, fallback, money);
     check->setObjectName(QLatin1String(kNumberCheckName));
     box->installEventFilter(check);
+}
+
+void attachLeaveCheck(QLineEdit* box, std::function<bool()> check) {
+    if (!box) return;
+    box->installEventFilter(new LeaveCheckFilter(box, std::move(check)));
 }
 
 bool recheckLength(QLineEdit* box, const QWidget* trigger) {

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QSizeF>
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -50,6 +51,12 @@ void attachLengthCheck(QLineEdit* box, int limit, bool clearSkipSelectAll = true
 // number gives a beep, SkipSelectAll := 1, the fallback text and the focus
 // back. A money box that passes is rewritten in the form "0.00".
 void attachNumberCheck(QLineEdit* box, const QString& fallback, bool money = false);
+
+// On leaving the box: SkipSelectAll := 0, then `check`, which shows its own
+// message and sets the box's fallback text when the entry is refused; a
+// refusal (false) sets SkipSelectAll := 1 and puts the focus back. The same
+// leaves count as for the checks above.
+void attachLeaveCheck(QLineEdit* box, std::function<bool()> check);
 
 // At save time: the same test as the box's attached length check (a focus
 // change to another window can bypass the check on leaving). A text too long

@@ -1,6 +1,7 @@
 // The sales screen driven as the operator drives it: the first activation,
 // the grid per group, the item press, the tools and keys, the close box.
 #include "checkout/charge_summary_ui.h"
+#include "checkout/discount_ui.h"
 #include "checkout/till_balance_ui.h"
 #include "core/flags.h"
 #include "core/state.h"
@@ -68,6 +69,10 @@ class SalesScreenTest : public QObject {
         Form1& f = Forms::get<Form1>();
         Forms::show(f);
         QCoreApplication::processEvents();
+        // The first set-up opens the till balance, whose activation disables
+        // the screen until the log-in after it enables it again.
+        QCoreApplication::processEvents();
+        f.setEnabled(true);
         return f;
     }
     static QStringList captions(const Form1& f) {
@@ -273,7 +278,7 @@ private slots:
         QVERIFY(cs.designVisible());
         QCOMPARE(cs.GrossInclTaxIn()->text(), QStringLiteral("11.00"));
         QCOMPARE(cs.GrossExclTaxIn()->text(), QStringLiteral("10.00"));
-        QCOMPARE(cs.DCAgainCalls, 0);
+        QVERIFY(!Forms::exists<checkout::Form58>());
         QVERIFY(Forms::get<sales::Form56>().designVisible());
         auto& pc = Forms::get<sales::Form55>();
         QCOMPARE(pc.LineQuantity()->text(), QStringLiteral("0"));
@@ -290,7 +295,8 @@ private slots:
         cs.DiscountAmount()->setText(QStringLiteral("-5.00"));
         cs.ChargeTotal()->setText(QStringLiteral("6.00"));
         QTest::mouseClick(f.Command83, Qt::LeftButton);
-        QCOMPARE(cs.DCAgainCalls, 1);
+        QVERIFY(Forms::exists<checkout::Form58>() &&
+                Forms::get<checkout::Form58>().designVisible());
     }
 
     void theCloseBoxOnlyBeeps() {

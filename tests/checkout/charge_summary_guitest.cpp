@@ -1,0 +1,302 @@
+// The charge summary and the windows it opens, driven as an operator does:
+// the boxes' chain through real typing, the type choice, the keys, the
+// discount calculator and the titles window.
+#include "checkout/charge_summary_ui.h"
+#include "checkout/discount_ui.h"
+#include "checkout/titles_ui.h"
+#include "core/state.h"
+#include "platform/dialogs.h"
+#include "registers/customer_register_ui.h"
+#include "sales/sales_schedule_ui.h"
+#include "sales/sales_screen_ui.h"
+#include "startup/settings_store.h"
+#include "support/gui_main_ui.h"
+#include "support/window_till_ui.h"
+#include "ui/forms_ui.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace bv;
+using checkout::Form17;
+using checkout::Form21;
+using checkout::Form58;
+using platform::MsgResult;
+using ui::Forms;
+
+class ChargeSummaryTest : public QObject {
+    Q_OBJECT
+    test::WindowTill till;
+
+    // The Done hand-over of a sale with these two gross totals.
+    Form17& handOver(const QString& incl, const QString& excl) {
+        core::AppState& s = core::state();
+        s.sale.CurrentRefNumber = 1001;
+        s.sale.SaleTypeCode = 1;
+        s.totals.SaleGrossInclTax = incl;
+        s.totals.SaleGrossExclTax = excl;
+        core::flags().ChargeSummaryReady = false;
+        Form17& cs = Forms::get<Form17>();
+        cs.GrossInclTaxIn()->setText(incl);
+        cs.GrossExclTaxIn()->setText(excl);
+        Forms::show(cs);
+        QCoreApplication::processEvents();
+        return cs;
+    }
+    static void type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    static void leave(QLineEdit* box) {
+        // The focus moves on, as a Tab would take it.
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+    }
+
+private slots:
+    void init() {
+        QString error;
+        QVERIFY2(till.start(&error), qPrintable(error));
+        startup::settings().setFlag(QStringLiteral("ItemsInclTax"), true);
+    }
+    void cleanup() { QCOMPARE(till.finish(), 0); }
+
+    void cashSaleRoundsAndShowsTheChange() {
+        startup::settings().set(QStringLiteral("RoundDoll"), QStringLiteral("0.05"));
+        core::state().settings.RoundingMode = 3;
+        Form17& cs = handOver(QStringLiteral("12.33"), QStringLiteral("10.72"));
+        QCOMPARE(cs.windowTitle(), QStringLiteral("Charge Summary - Serial No: 1001"));
+        QCOMPARE(cs.Text13->text(), QStringLiteral("12.33"));
+        QCOMPARE(cs.ChargeTotal()->text(), QStringLiteral("12.33"));
+        QCOMPARE(QApplication::focusWidget(), cs.CashTendered());
+        type(cs.CashTendered(), QStringLiteral("20"));
+        QCOMPARE(cs.ChargeTotal()->text(), QStringLiteral("12.35"));
+        QCOMPARE(cs.ChangeAmount()->text(), QStringLiteral("7.65"));
+        QCOMPARE(cs.ChangeLabel->text(), QStringLiteral("Change"));
+        QCOMPARE(cs.Text40->text(), QStringLiteral("Cash: $ 20.00, "));
+        leave(cs.CashTendered());
+        QCOMPARE(cs.CashTendered()->text(), QStringLiteral("20.00"));
+
+        // Less than the total: the change reads as owing.
+        type(cs.CashTendered(), QStringLiteral("10"));
+        QCOMPARE(cs.ChangeAmount()->text(), QStringLiteral("-2.35"));
+        QCOMPARE(cs.ChangeLabel->text(), QStringLiteral("owing"));
+
+        // Letters in a money box: a beep, 0.00 and the focus back.
+        type(cs.CashTendered(), QStringLiteral("ab"));
+        leave(cs.CashTendered());
+        QCOMPARE(cs.CashTendered()->text(), QStringLiteral("0.00"));
+        QCOMPARE(till.seams().beeps(), 1);
+        QCOMPARE(cs.Text7->text(), QStringLiteral("0.00"));
+    }
+
+    void chargeSaleOpensTheRegisterAndReceivesTheWholeCharge() {
+        Form17& cs = handOver(QStringLiteral("100.00"), QStringLiteral("90.00"));
+        cs.Combo1->setFocus();
+        QTest::keyClick(cs.Combo1, Qt::Key_Down);
+        QCOMPARE(cs.Combo1->currentText(), QStringLiteral("Charge (Invoice)"));
+        QCOMPARE(core::state().sale.SaleTypeCode, 2);
+        QVERIFY(Forms::get<registers::Form11>().designVisible());
+        QVERIFY(!cs.isEnabled());
+        QCOMPARE(cs.AmountReceived()->text(), QStringLiteral("100.00"));
+        QVERIFY(!cs.CashTendered()->isEnabled());
+        QCOMPARE(cs.Label10->text(), QStringLiteral("Total"));
+        QVERIFY(!cs.Text29->isVisibleTo(&cs));
+        QCOMPARE(cs.DetailsLabel->text(), QStringLiteral("Charge details:"));
+        // The title and footers of an invoice, in the titles window.
+        QCOMPARE(Forms::get<Form21>().Text8->text(), QStringLiteral("INVOICE"));
+
+        // The register returns: the charge summary is usable again, and a
+        // fee keeps the whole charge received.
+        Forms::hide(Forms::get<registers::Form11>());
+        cs.setEnabled(true);
+        type(cs.FeesAmount(), QStringLiteral("5"));
+        leave(cs.FeesAmount());
+        QCOMPARE(cs.ChargeTotal()->text(), QStringLiteral("105.00"));
+        QCOMPARE(cs.AmountReceived()->text(), QStringLiteral("105.00"));
+        QCOMPARE(cs.ChangeLabel->text(), QStringLiteral("Change"));
+    }
+
+    void detailsPastTheLimitAreRefusedOnLeaving() {
+        Form17& cs = handOver(QStringLiteral("30.00"), QStringLiteral("27.00"));
+        type(cs.Text29, QStringLiteral("Visa 4111 1111 1111 1234"));
+        type(cs.Text24, QStringLiteral("30"));
+        QCOMPARE(cs.Text27->toPlainText(), QStringLiteral("Visa **** **** **** 1234: $ 30.00,  "));
+        till.dialogs().answer(MsgResult::Ok);
+        cs.SaleDetailsEntry()->setText(QString(240, u'x'));
+        leave(cs.SaleDetailsEntry());
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
+        QCOMPARE(till.dialogs().shown()[0].msg.title, QStringLiteral("Too Many Characters"));
+        QCOMPARE(cs.SaleDetailsEntry()->text(), QString());
+        QCOMPARE(core::state().sale.SaleDetailsText, QString());
+    }
+
+    void eftposAmountTurnsOkIntoNextAndCardNamesFillTheDetail() {
+        Form17& cs = handOver(QStringLiteral("30.00"), QStringLiteral("27.00"));
+        type(cs.Text25, QStringLiteral("25"));
+        QCOMPARE(cs.Command3->text(), QStringLiteral("&Next"));
+        type(cs.Text25, QStringLiteral("0"));
+        QCOMPARE(cs.Command3->text(), QStringLiteral("&OK"));
+
+        QTest::mouseClick(cs.Command11, Qt::LeftButton);
+        QVERIFY(cs.List1->isVisibleTo(&cs));
+        cs.List1->setCurrentRow(5);
+        cs.List1_Click();
+        QVERIFY(!cs.List1->isVisibleTo(&cs));
+        QCOMPARE(cs.Text29->text(), QStringLiteral("Visa "));
+        QTest::keyClicks(cs.Text29, QStringLiteral("1234"));
+        QCOMPARE(cs.Text29->text(), QStringLiteral("Visa 1234"));
+    }
+
+    void printToggleChangesTheSettingForTheRun() {
+        Form17& cs = handOver(QStringLiteral("30.00"), QStringLiteral("27.00"));
+        QCOMPARE(cs.PrintToggle()->text(), QStringLiteral("Turn &Print ON"));
+        QCOMPARE(cs.Label25->text(), QStringLiteral("Printing is OFF"));
+        QVERIFY(!cs.Command5->isEnabled());
+        QVERIFY(!cs.Check2->isEnabled());
+        cs.PrintToggle()->setEnabled(true);
+        QTest::mouseClick(cs.PrintToggle(), Qt::LeftButton);
+        QCOMPARE(cs.PrintToggle()->text(), QStringLiteral("Turn &Print OFF"));
+        QCOMPARE(cs.Label25->text(), QStringLiteral("Printing is ON"));
+        QVERIFY(startup::settings().flag(QStringLiteral("DefPrint")));
+        QVERIFY(cs.Command5->isEnabled());
+        QVERIFY(cs.Check2->isEnabled());
+    }
+
+    void discountCalculatorThroughF9() {
+        Form17& cs = handOver(QStringLiteral("200.00"), QStringLiteral("180.00"));
+        type(cs.CashTendered(), QStringLiteral("250"));
+        QTest::keyClick(&cs, Qt::Key_F9);
+        QCoreApplication::processEvents();
+        Form58& dc = Forms::get<Form58>();
+        QVERIFY(dc.designVisible());
+        QVERIFY(!cs.isEnabled());
+        // The opening clears the payments.
+        QCOMPARE(cs.CashTendered()->text(), QStringLiteral("0.00"));
+        QCOMPARE(dc.Text2->text(), QStringLiteral("200.00"));
+        QCOMPARE(QApplication::focusWidget(), dc.Text4);
+
+        // The net total typed: the discount follows, the net box keeps the text.
+        QTest::keyClicks(dc.Text4, QStringLiteral("180"));
+        QCOMPARE(dc.Text3->text(), QStringLiteral("20.00"));
+        QCOMPARE(dc.Text4->text(), QStringLiteral("180"));
+
+        // 12.5 % picked from the list.
+        QTest::mouseClick(dc.Option1, Qt::LeftButton);
+        QVERIFY(dc.Combo1->isEnabled() && !dc.Text1->isEnabled());
+        dc.Combo1->setCurrentIndex(dc.Combo1->findText(QStringLiteral("12.5")));
+        QCOMPARE(dc.Text3->text(), QStringLiteral("25.00"));
+        QCOMPARE(dc.Text4->text(), QStringLiteral("175.00"));
+        QTest::mouseClick(dc.Command1, Qt::LeftButton);
+        QVERIFY(!dc.designVisible());
+        QVERIFY(cs.isEnabled());
+        QVERIFY(cs.DiscountAmount()->isVisibleTo(&cs));
+        QCOMPARE(cs.DiscountAmount()->text(), QStringLiteral("-25.00"));
+        QCOMPARE(cs.Text4->text(), QStringLiteral("175.00"));
+        QCOMPARE(cs.ChargeTotal()->text(), QStringLiteral("175.00"));
+
+        // An amount larger than the sale is warned of and applied.
+        cs.DCAgain();
+        QCoreApplication::processEvents();
+        QCOMPARE(dc.Text3->text(), QStringLiteral("0"));
+        dc.Text1->setFocus();
+        QTest::keyClicks(dc.Text1, QStringLiteral("250"));
+        QCOMPARE(dc.Text4->text(), QStringLiteral("-50.00"));
+        till.dialogs().answer(MsgResult::Ok);
+        QTest::mouseClick(dc.Command1, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().back().msg.title,
+                 QStringLiteral("Unusual Discount Selected"));
+        QCOMPARE(cs.DiscountAmount()->text(), QStringLiteral("-250.00"));
+        QCOMPARE(cs.Combo1->currentText(), QStringLiteral("Refund"));
+        QVERIFY(!cs.Combo1->isEnabled());
+    }
+
+    void discountNeedsThePasswordWhenPriceChangingIsLocked() {
+        startup::settings().setFlag(QStringLiteral("YN3"), true);
+        startup::settings().setText(QStringLiteral("AdminPW"), QString());
+        Form17& cs = handOver(QStringLiteral("20.00"), QStringLiteral("18.00"));
+        till.dialogs().cancelInput().answer(MsgResult::Ok);
+        QTest::mouseClick(cs.Command1, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Cancelled"));
+        QVERIFY(!Forms::exists<Form58>() || !Forms::get<Form58>().designVisible());
+        QVERIFY(cs.isEnabled());
+    }
+
+    void titlesFollowTheTypeUntilEditedAndResetBringsTheDefaults() {
+        Form17& cs = handOver(QStringLiteral("20.00"), QStringLiteral("18.00"));
+        Form21& tf = Forms::get<Form21>();
+        QCOMPARE(tf.Text8->text(), QStringLiteral("CASH SALE"));
+        QCOMPARE(tf.Text7->text(), QStringLiteral("Received With Thanks."));
+        QCOMPARE(tf.Text1->text(), QStringLiteral("Thank you for your custom. Please call again."));
+
+        // Printing is off: the button asks for temporary printing first.
+        cs.Command5->setEnabled(true);
+        till.dialogs().answer(MsgResult::Yes);
+        QTest::mouseClick(cs.Command5, Qt::LeftButton);
+        QVERIFY(tf.designVisible());
+        QVERIFY(!cs.isEnabled());
+        QVERIFY(startup::settings().flag(QStringLiteral("DefPrint")));
+
+        // A title over its 30 characters: warned on leaving, kept, focus back.
+        tf.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tf));
+        tf.Text8->setFocus();
+        tf.Text8->setText(QString(31, u'T'));
+        till.dialogs().answer(MsgResult::Ok);
+        tf.Text7->setFocus();
+        QCOMPARE(tf.Text8->text(), QString(31, u'T'));
+        QCOMPARE(QApplication::focusWidget(), tf.Text8);
+
+        tf.Text8->setText(QStringLiteral("SPECIAL"));
+        QTest::mouseClick(tf.Command1, Qt::LeftButton);
+        QVERIFY(!tf.designVisible());
+        QVERIFY(core::state().sale.TitlesEdited);
+        QVERIFY(cs.isEnabled());
+
+        // A credit that makes the total negative: the edited title stays.
+        cs.model().applyDiscount(30);
+        cs.sync();
+        QCOMPARE(cs.Combo1->currentText(), QStringLiteral("Refund"));
+        cs.Combo1_Click();
+        QCOMPARE(tf.Text8->text(), QStringLiteral("SPECIAL"));
+
+        Forms::show(tf);
+        QTest::keyClick(tf.Text8, Qt::Key_Escape);
+        QCOMPARE(tf.Text8->text(), QStringLiteral("REFUND"));
+        QCOMPARE(tf.Text7->text(), QStringLiteral("Refund to customer"));
+        QVERIFY(!core::state().sale.TitlesEdited);
+        QVERIFY2(tf.designVisible(), "Reset leaves the window open");
+    }
+
+    void backReturnsToItemEntryWithTheSaleKept() {
+        Form17& cs = handOver(QStringLiteral("20.00"), QStringLiteral("18.00"));
+        type(cs.FeesAmount(), QStringLiteral("2"));
+        type(cs.CashTendered(), QStringLiteral("30"));
+        cs.SaleDetailsEntry()->setText(QStringLiteral("deliver Tuesday"));
+        QTest::keyClick(&cs, Qt::Key_F11);
+        QVERIFY(!cs.designVisible());
+        QVERIFY(Forms::get<sales::Form1>().designVisible());
+        QVERIFY(Forms::get<sales::Form1>().isEnabled());
+        QVERIFY(Forms::get<sales::Form56>().designVisible());
+        QVERIFY(core::flags().ReturnedFromCheckout && core::flags().CheckoutBackPending);
+        QCOMPARE(cs.SaleDetailsEntry()->text(), QString());
+        QCOMPARE(cs.AmountReceived()->text(), QStringLiteral("0.00"));
+        QCOMPARE(cs.FeesAmount()->text(), QStringLiteral("2.00")); // fees stay
+
+        // Done again: payments start afresh.
+        handOver(QStringLiteral("25.00"), QStringLiteral("22.50"));
+        QCOMPARE(cs.CashTendered()->text(), QStringLiteral("0.00"));
+        QCOMPARE(cs.Text13->text(), QStringLiteral("27.00"));
+    }
+};
+
+BV_GUI_TEST_MAIN(ChargeSummaryTest)
+#include "charge_summary_guitest.moc"
