@@ -150,6 +150,8 @@ private slots:
     void leavingABoxWithFiftyOneCharactersWarns() {
         Form2& f = openEditor();
         f.activateWindow();
+        // Under a real X server the activation arrives later.
+        QVERIFY(QTest::qWaitForWindowActive(&f));
         f.Text(1)->setFocus();
         f.Text(1)->setText(QString(51, QLatin1Char('y')));
         till.dialogs().answer(MsgResult::Ok);
