@@ -64,19 +64,6 @@ core::AppState& st() {
     return core::state();
 }
 
-// The "Combo" tick of the barcode reader: the reader works with the grid
-// (ticked) or with the schedule. It shows the stored ComboSelect setting.
-bool readerComboTicked() {
-    try {
-        auto constant = data::openLocalFile(QStringLiteral("Constant.mdb"));
-        return constant
-            ->scalar(QStringLiteral("SELECT ComboSelect FROM Table2 ORDER BY ID LIMIT 1"))
-            .toBool();
-    } catch (const platform::DbError&) {
-        return false;
-    }
-}
-
 } // namespace
 
 Form17::Form17() {
@@ -635,7 +622,7 @@ void Form17::Command1_Click() {
 void Form17::Command2_Click() {
     auto& reader = st().reader;
     reader.ReaderBlocked = false;
-    const bool combo = readerComboTicked();
+    const bool combo = Forms::get<sales::Form19>().ComboSelect()->isChecked();
     auto& schedule = Forms::get<sales::Form56>();
     if (!combo) schedule.Command83->show();
     st().SkipSelectAll = false;
