@@ -1,6 +1,5 @@
 #include "data/interlock.h"
 
-#include "platform/dialogs.h"
 #include "platform/seams.h"
 
 #include <QSet>
@@ -8,6 +7,8 @@
 #include <algorithm>
 
 namespace bv::data {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -107,7 +108,7 @@ bool MultiUserInterlock::waitFree(WriteLock lock, int pollMs, bool take) {
                 return c;
             });
             if (taken) {
-                (lock == WriteLock::N1 ? heldN1_ : heldN2_) = true;
+                setHeld(lock, true);
                 return true;
             }
         }
@@ -126,10 +127,14 @@ bool MultiUserInterlock::WaitWriteLockFree(WriteLock lock, int pollMs) {
     return waitFree(lock, pollMs, false);
 }
 
+void MultiUserInterlock::setHeld(WriteLock lock, bool held) {
+    (lock == WriteLock::N1 ? heldN1_ : heldN2_) = held;
+}
+
 void MultiUserInterlock::ReleaseWriteLock(WriteLock lock) {
     if (!holds(lock)) return;
     LockedGlobalEdit(*db_, [&](const GlobalLocks&) { return GlobalChange{{lockName(lock), 0}}; });
-    (lock == WriteLock::N1 ? heldN1_ : heldN2_) = false;
+    setHeld(lock, false);
 }
 
 void MultiUserInterlock::ReleaseHeldLocks() {
@@ -191,35 +196,24 @@ bool MultiUserInterlock::InterlockActive() {
     return g.N1 != 0 || g.N2 != 0 || g.T1 != QStringLiteral("0") || g.T2 != QStringLiteral("0");
 }
 
-bool MultiUserInterlock::DefeatInterlock() {
-    // The locks may belong to tills that are running now: No is the default.
-    if (!platform::AskYesNo(
-            QStringLiteral("This operation is unlikely to be necessary unless Brevant was "
-                           "previously shut down incorrectly (such as through a power or system "
-                           "failure).\n\nDefeat the MultiUser interlock now?"),
-            QStringLiteral("MultiUser Interlock About To Be Defeated"), platform::MsgIcon::Question,
-            true))
-        return false;
+void MultiUserInterlock::DefeatInterlock() {
     LockedGlobalEdit(*db_, [](const GlobalLocks&) {
-        return GlobalChange{{QStringLiteral("N1"), 0},
-                            {QStringLiteral("N2"), 0},
-                            {QStringLiteral("T1"), QStringLiteral("0")},
-                            {QStringLiteral("T2"), QStringLiteral("0")}};
+        return GlobalChange{{u"N1"_s, 0}, {u"N2"_s, 0}, {u"T1"_s, u"0"_s}, {u"T2"_s, u"0"_s}};
     });
     heldN1_ = heldN2_ = false;
     claimedSlot_ = 0;
     claimedItem_.clear();
-    platform::MsgBox(QStringLiteral("MultiUser interlock defeated."),
-                     platform::MsgIcon::Information, QStringLiteral("MultiUser Interlock"));
-    return true;
 }
 
 qint64 MultiUserInterlock::AllocateRefNumber() {
-    return LockedGlobalEdit(
-               *db_,
-               [](const GlobalLocks& now) {
-                   return GlobalChange{{QStringLiteral("RefNumber"), now.RefNumber + 1}};
-               })
+    return LockedGlobalEdit(*db_,
+                            [](const GlobalLocks& now) {
+                                // The field's own CHECK would refuse it too,
+                                // but in words that tell the operator nothing.
+                                if (now.RefNumber >= kRefNumberCeiling)
+                                    throw platform::DbError(serialCeilingMessage());
+                                return GlobalChange{{u"RefNumber"_s, now.RefNumber + 1}};
+                            })
         .RefNumber;
 }
 
@@ -240,6 +234,51 @@ void MultiUserInterlock::SetRefNumber(qint64 lastIssued) {
     LockedGlobalEdit(*db_, [&](const GlobalLocks&) {
         return GlobalChange{{QStringLiteral("RefNumber"), lastIssued}};
     });
+}
+
+WriteLockGuard::WriteLockGuard(MultiUserInterlock& interlock, WriteLock lock, int pollMs)
+    : interlock_(interlock), lock_(lock), held_(interlock.TakeWriteLock(lock, pollMs)) {}
+
+WriteLockGuard::~WriteLockGuard() {
+    if (!held_) return;
+    try {
+        interlock_.ReleaseWriteLock(lock_);
+    } catch (...) {
+        // See the header: the lock stays set; the error that ended the scope
+        // is the one the caller reports.
+    }
+}
+
+void WriteLockGuard::release() {
+    if (!held_) return;
+    interlock_.ReleaseWriteLock(lock_);
+    held_ = false;
+}
+
+QString defeatQuestion() {
+    // The locks may belong to tills that are running now, so the Part's
+    // notice is asked as a question with No as the answer of Enter.
+    return u"This operation is unlikely to be necessary unless Brevant was previously shut down "
+           "incorrectly (such as through a power or system failure).\n\nDefeat the MultiUser "
+           "interlock now?"_s;
+}
+
+QString defeatQuestionTitle() {
+    return u"MultiUser Interlock About To Be Defeated"_s;
+}
+
+QString defeatDoneMessage() {
+    return u"MultiUser interlock defeated."_s;
+}
+
+QString defeatDoneTitle() {
+    return u"MultiUser Interlock"_s;
+}
+
+QString serialCeilingMessage() {
+    return u"The serial number has reached %1, the highest number this till can give a sale. "
+           "Reset the Serial No counter to a lower start number in Maintenance, then start the "
+           "sale again."_s.arg(kRefNumberCeiling);
 }
 
 } // namespace bv::data

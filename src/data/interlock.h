@@ -46,7 +46,10 @@ constexpr int kSalesRecordsLockPollMs = 500;
 constexpr int kLockWaitBoundMs = 60000;
 
 // One till's side of the interlock. It remembers which locks and which item
-// slot this till holds, so it only ever releases its own.
+// slot this till took, so that a release or a free writes only those. That
+// holds until a defeat: a defeat clears every lock whoever holds it, and a
+// till that still believes it holds N1 then writes 0 at its own release,
+// even over a lock another till has taken since.
 class MultiUserInterlock {
 public:
     explicit MultiUserInterlock(std::shared_ptr<platform::Database> prefsGlobal);
@@ -79,11 +82,14 @@ public:
     // cannot be read.
     bool InterlockActive();
 
-    // Asks first (No is the default); on Yes returns all four fields to rest.
-    // True when the interlock was defeated.
-    bool DefeatInterlock();
+    // Returns all four fields to rest, in one edit, whoever holds them. The
+    // question before it is the caller's (defeatQuestion()): the data layer
+    // asks nothing.
+    void DefeatInterlock();
 
-    // The serial counter: adds 1 and returns the new number.
+    // The serial counter: adds 1 and returns the new number. At the highest
+    // number the counter holds it writes nothing and throws DbError with
+    // serialCeilingMessage().
     qint64 AllocateRefNumber();
     // Takes 1 off when the counter still holds `number`; true when it did.
     bool GiveBackRefNumber(qint64 number);
@@ -95,6 +101,7 @@ public:
 
 private:
     bool waitFree(WriteLock lock, int pollMs, bool take);
+    void setHeld(WriteLock lock, bool held);
 
     std::shared_ptr<platform::Database> db_;
     bool heldN1_ = false;
@@ -102,5 +109,50 @@ private:
     int claimedSlot_ = 0;
     QString claimedItem_;
 };
+
+// A taken N1 or N2 for one scope: the lock is released on every way out of
+// it, an exception included. The constructor waits as TakeWriteLock does; a
+// guard whose wait gave up holds nothing and releases nothing.
+//
+//     data::WriteLockGuard lock(interlock, data::WriteLock::N1, data::kStockLockPollMs);
+//     if (!lock) return false;   // gave up: write nothing the lock protects
+//     ... write stock ...
+//     lock.release();            // here, so that a failing release is seen
+class WriteLockGuard {
+public:
+    WriteLockGuard(MultiUserInterlock& interlock, WriteLock lock, int pollMs);
+    // Releases a lock still held. A release that fails here is swallowed (a
+    // destructor cannot report): the lock stays set until a defeat, which the
+    // start-up warning points to.
+    ~WriteLockGuard();
+    WriteLockGuard(const WriteLockGuard&) = delete;
+    WriteLockGuard& operator=(const WriteLockGuard&) = delete;
+
+    bool taken() const { return held_; }
+    explicit operator bool() const { return held_; }
+    // Releases now; throws DbError when the edit fails (the guard then tries
+    // once more at its end).
+    void release();
+    // Hands the lock on past the scope: the commit's N1, which the
+    // transaction-complete window releases.
+    void keep() { held_ = false; }
+
+private:
+    MultiUserInterlock& interlock_;
+    WriteLock lock_;
+    bool held_ = false;
+};
+
+// The question the caller asks before DefeatInterlock, No as its default.
+QString defeatQuestion();
+QString defeatQuestionTitle();
+// The message after the defeat.
+QString defeatDoneMessage();
+QString defeatDoneTitle();
+// What the operator is told when the serial counter is at its ceiling.
+QString serialCeilingMessage();
+
+// The highest serial number the counter holds (its field is 32-bit).
+constexpr qint64 kRefNumberCeiling = 2147483647;
 
 } // namespace bv::data

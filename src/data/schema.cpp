@@ -436,7 +436,7 @@ TableDef printSettingsRecord() {
         auto pos = layout.positions.begin();
         for (int column = 1; column <= 12; ++column) {
             const QString value =
-                pos != layout.positions.end() ? QString::fromLatin1(*pos++) : QString();
+                pos != layout.positions.end() ? QString::fromLatin1(*pos++) : QStringLiteral("");
             f.push_back(
                 numText(QString::fromLatin1(layout.prefix) + QString::number(column), value));
         }

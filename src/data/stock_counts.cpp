@@ -9,19 +9,11 @@ bool adjustStockCount(platform::Database& stock, qint64 rowKey, double delta) {
 
 bool deleteStockItemLocked(platform::Database& stock, MultiUserInterlock& interlock,
                            qint64 rowKey) {
-    if (!interlock.TakeWriteLock(WriteLock::N1, kStockLockPollMs)) return false;
-    bool deleted = false;
-    try {
-        deleted = stock.exec(QStringLiteral("DELETE FROM Table1 WHERE ID = ?"), {rowKey}) == 1;
-    } catch (...) {
-        try {
-            interlock.ReleaseWriteLock(WriteLock::N1);
-        } catch (...) {
-            // The delete's own error is the one to report.
-        }
-        throw;
-    }
-    interlock.ReleaseWriteLock(WriteLock::N1);
+    WriteLockGuard lock(interlock, WriteLock::N1, kStockLockPollMs);
+    if (!lock) return false;
+    const bool deleted =
+        stock.exec(QStringLiteral("DELETE FROM Table1 WHERE ID = ?"), {rowKey}) == 1;
+    lock.release();
     return deleted;
 }
 

@@ -2,19 +2,57 @@
 
 #include "platform/like.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace bv::platform {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-constexpr int kBusyTimeoutMs = 15000;
+std::atomic<int>& defaultBusyTimeoutMs() {
+    static std::atomic<int> ms{15000};
+    return ms;
+}
+
+// The messages of the layer, each written once. `file` is the path the
+// connection was opened with.
+QString engineErrorMessage(const QString& file, const QString& engineText) {
+    return u"The database file '%1' reported an error: %2"_s.arg(file, engineText);
+}
+
+QString notDatabaseMessage(const QString& file, const QString& detail) {
+    return u"'%1' is not a Brevant database file (%2)."_s.arg(file, detail);
+}
+
+QString writeProtectedMessage(const QString& file) {
+    return u"The database file '%1' is write-protected: the file or its folder cannot be "
+           "written to, so nothing could be saved in it. Give this till write access to the file "
+           "and its folder, then start Brevant again."_s.arg(file);
+}
+
+QString nulMessage(const QString& file) {
+    return u"A text for the database file '%1' holds a NUL character, which cannot be stored. "
+           "Please edit your entry."_s.arg(file);
+}
+
+QString cannotOpenMessage(const QString& file, const QString& detail) {
+    return u"Could not find or open the file '%1' (%2)."_s.arg(file, detail);
+}
+
+bool isBusyCode(int code) {
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
 
 std::mutex& registryMutex() {
     static std::mutex m;
@@ -46,6 +84,16 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 } // namespace
+
+bool DbError::busy() const {
+    return isBusyCode(code_);
+}
+
+QString fileInUseMessage(const QString& file) {
+    return u"The database file '%1' is in use by another till or program and did not become "
+           "free in time. Wait until the other till has finished its work (or close the other "
+           "program), then try again."_s.arg(file);
+}
 
 QString tooLongMessage(int limit) {
     return QStringLiteral("Your text length is too long. The maximum length for this field is "
@@ -79,7 +127,10 @@ void Statement::bind(const Params& params) {
         const QVariant& v = params[static_cast<size_t>(i)];
         int rc = SQLITE_OK;
         const int idx = i + 1;
-        if (!v.isValid() || v.isNull()) {
+        // A null QString is NULL, as an invalid QVariant is; only "" is empty
+        // text.
+        if (!v.isValid() || v.isNull() ||
+            (v.typeId() == QMetaType::QString && v.toString().isNull())) {
             rc = sqlite3_bind_null(stmt_, idx);
         } else {
             switch (v.typeId()) {
@@ -100,7 +151,9 @@ void Statement::bind(const Params& params) {
                 rc = sqlite3_bind_double(stmt_, idx, v.toDouble());
                 break;
             default: {
-                const QByteArray utf8 = v.toString().toUtf8();
+                const QString text = v.toString();
+                if (text.contains(QChar(0))) throw DbError(nulMessage(db_.path()));
+                const QByteArray utf8 = text.toUtf8();
                 rc = sqlite3_bind_text(stmt_, idx, utf8.constData(), static_cast<int>(utf8.size()),
                                        SQLITE_TRANSIENT);
             }
@@ -176,7 +229,7 @@ std::shared_ptr<Database> Database::openConnection(const QString& path, int flag
         QString msg = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
                              : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(handle);
-        throw DbError(QStringLiteral("Could not find or open the file '%1' (%2).").arg(file, msg));
+        throw DbError::engine(cannotOpenMessage(file, msg), rc & 0xff, msg);
     }
     std::shared_ptr<Database> db(new Database(handle, file));
     db->configure();
@@ -184,25 +237,46 @@ std::shared_ptr<Database> Database::openConnection(const QString& path, int flag
 }
 
 void Database::configure() {
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, defaultBusyTimeoutMs().load());
     sqlite3_extended_result_codes(db_, 1);
     // Jet patterns for LIKE, in place of SQLite's own.
     sqlite3_create_function(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             likeFunction, nullptr, nullptr);
     try {
         // The probe: a file that is not a database fails here, not later.
-        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        // A rollback journal works on a network share, where WAL does not.
-        const QVariant mode = scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        if (mode.toString().compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
-            throw DbError(
-                QStringLiteral("the file is in use in journal mode '%1'").arg(mode.toString()));
-        exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        scalar(u"SELECT count(*) FROM sqlite_master"_s);
     } catch (const DbError& e) {
-        throw DbError(
-            QStringLiteral("'%1' is not a Brevant database file (%2).").arg(path_, e.message()));
+        // A file another till holds is not a wrong file: fail() said so.
+        if (e.busy()) throw;
+        throw DbError(notDatabaseMessage(path_, e.engineText().isEmpty() ? e.message() : e.engineText()));
     }
+    refuseWriteProtected(u"main"_s, path_);
+    // A rollback journal works on a network share, where WAL does not.
+    const QVariant mode = scalar(u"PRAGMA journal_mode=DELETE"_s);
+    if (mode.toString().compare(u"delete"_s, Qt::CaseInsensitive) != 0)
+        throw DbError(notDatabaseMessage(
+            path_, u"the file is in use in journal mode '%1'"_s.arg(mode.toString())));
+    exec(u"PRAGMA synchronous=FULL"_s);
+    exec(u"PRAGMA foreign_keys=ON"_s);
+}
+
+void Database::refuseWriteProtected(const QString& schema, const QString& file) {
+    const QByteArray schemaUtf8 = schema.toUtf8();
+    const QByteArray folder =
+        QFile::encodeName(QFileInfo(QFileInfo(file).absoluteFilePath()).absolutePath());
+    // access() answers for the mount as well: a read-only mount refuses even
+    // the superuser, where the permission bits would not.
+    if (sqlite3_db_readonly(db_, schemaUtf8.constData()) == 1 ||
+        ::access(folder.constData(), W_OK | X_OK) != 0)
+        throw DbError::engine(writeProtectedMessage(file), SQLITE_READONLY, {});
+}
+
+int Database::setDefaultBusyTimeout(int ms) {
+    return defaultBusyTimeoutMs().exchange(ms);
+}
+
+void Database::setBusyTimeout(int ms) {
+    sqlite3_busy_timeout(db_, ms);
 }
 
 QString Database::resolvedPath(const QString& path) {
@@ -211,31 +285,33 @@ QString Database::resolvedPath(const QString& path) {
 
 void Database::attach(const QString& path, const QString& schema) {
     const QString file = withDefaultExtension(path);
-    if (file.contains(QChar(0)))
-        throw DbError(QStringLiteral("'%1' is not a valid path.").arg(file));
+    if (file.contains(QChar(0))) throw DbError(u"'%1' is not a valid path."_s.arg(file));
     if (!QFileInfo(file).isFile())
-        throw DbError(QStringLiteral("Could not find or open the file '%1'.").arg(file));
+        throw DbError(cannotOpenMessage(file, u"there is no such file"_s));
     // As a URI with mode=rw, so that ATTACH never makes an empty file.
     QUrl uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-    uri.setQuery(QStringLiteral("mode=rw"));
+    uri.setQuery(u"mode=rw"_s);
     const QString name = quoteIdentifier(schema);
-    exec(QStringLiteral("ATTACH DATABASE ? AS ") + name, {uri.toString(QUrl::FullyEncoded)});
+    exec(u"ATTACH DATABASE ? AS "_s + name, {uri.toString(QUrl::FullyEncoded)});
     try {
-        scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(name));
-        const QVariant mode = scalar(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(name));
-        if (mode.toString().compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
-            throw DbError(
-                QStringLiteral("the file is in use in journal mode '%1'").arg(mode.toString()));
-        exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(name));
-        const QByteArray schemaUtf8 = schema.toUtf8();
-        if (sqlite3_db_readonly(db_, schemaUtf8.constData()) == 1)
-            throw DbError(QStringLiteral("the file or its folder is write-protected"));
-    } catch (const DbError& e) {
         try {
-            exec(QStringLiteral("DETACH DATABASE ") + name);
+            scalar(u"SELECT count(*) FROM %1.sqlite_master"_s.arg(name));
+        } catch (const DbError& e) {
+            if (e.busy()) throw DbError::engine(fileInUseMessage(file), e.code(), e.engineText());
+            throw DbError(notDatabaseMessage(file, e.engineText()));
+        }
+        refuseWriteProtected(schema, file);
+        const QVariant mode = scalar(u"PRAGMA %1.journal_mode=DELETE"_s.arg(name));
+        if (mode.toString().compare(u"delete"_s, Qt::CaseInsensitive) != 0)
+            throw DbError(notDatabaseMessage(
+                file, u"the file is in use in journal mode '%1'"_s.arg(mode.toString())));
+        exec(u"PRAGMA %1.synchronous=FULL"_s.arg(name));
+    } catch (const DbError&) {
+        try {
+            exec(u"DETACH DATABASE "_s + name);
         } catch (const DbError&) {
         }
-        throw DbError(QStringLiteral("'%1' cannot be used (%2).").arg(file, e.message()));
+        throw;
     }
 }
 
@@ -262,19 +338,20 @@ void Database::closeAll() {
     registry().clear();
 }
 
-void Database::fail(int rc, const QString& context) {
+void Database::fail(int rc) {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-    if ((rc & 0xff) == SQLITE_CONSTRAINT) {
+    const int code = rc & 0xff;
+    if (code == SQLITE_CONSTRAINT) {
         // Length limits are CHECK constraints named "maxlen:Field:limit".
-        static const QRegularExpression re(QStringLiteral("maxlen:([^:]+):(\\d+)"));
+        static const QRegularExpression re(u"maxlen:([^:]+):(\\d+)"_s);
         const auto m = re.match(msg);
         if (m.hasMatch()) {
             const int limit = m.captured(2).toInt();
             throw DbError(tooLongMessage(limit), m.captured(1), limit);
         }
     }
-    if (context.isEmpty()) throw DbError(msg);
-    throw DbError(context + QStringLiteral(": ") + msg);
+    if (isBusyCode(code)) throw DbError::engine(fileInUseMessage(path_), code, msg);
+    throw DbError::engine(engineErrorMessage(path_, msg), code, msg);
 }
 
 Statement& Database::prepare(const QString& sql) {
@@ -338,7 +415,8 @@ void Database::execScript(const QString& sql) {
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
-        throw DbError(msg);
+        if (isBusyCode(rc & 0xff)) throw DbError::engine(fileInUseMessage(path_), rc & 0xff, msg);
+        throw DbError::engine(engineErrorMessage(path_, msg), rc & 0xff, msg);
     }
 }
 

@@ -21,30 +21,50 @@ struct sqlite3_stmt;
 namespace bv::platform {
 
 // Every failure of the layer. `message` is already in words an operator can
-// read (the engine's own text, or ours for refused values).
+// read and names the file it is about (except the length refusal, which is
+// the entry boxes' own text).
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message, QString field = {}, int limit = 0)
         : std::runtime_error(message.toStdString()), message_(message), field_(std::move(field)),
           limit_(limit) {}
+    // A failure the engine reported: its result code and its own text.
+    static DbError engine(const QString& message, int code, const QString& engineText) {
+        DbError e(message);
+        e.code_ = code;
+        e.engineText_ = engineText;
+        return e;
+    }
     const QString& message() const { return message_; }
     // Set when a text was refused for being longer than its field's limit.
     bool tooLong() const { return limit_ > 0; }
     const QString& field() const { return field_; }
     int limit() const { return limit_; }
+    // The engine's primary result code (0 for the layer's own refusals).
+    int code() const { return code_; }
+    // The file was held by another connection for longer than the wait.
+    bool busy() const;
+    // The engine's text as it gave it ("no such table: Table1").
+    const QString& engineText() const { return engineText_; }
 
 private:
     QString message_;
     QString field_;
     int limit_;
+    int code_ = 0;
+    QString engineText_;
 };
 
 // The operator's message for a text longer than its field allows; the same
 // words the entry boxes use.
 QString tooLongMessage(int limit);
+// The operator's message for a file that another till or program holds.
+QString fileInUseMessage(const QString& file);
 
-// A row of values by column name. A null QVariant is SQL NULL; an empty
-// QString is empty text, kept apart from NULL.
+// A row of values by column name. A null QVariant, or a null QString in one,
+// is SQL NULL; an empty QString is empty text, kept apart from NULL. A text
+// holding a NUL character is refused: the engine's length() stops at it, so
+// it would slip past a field's limit.
 using Row = std::vector<QVariant>;
 using Params = std::vector<QVariant>;
 
@@ -89,6 +109,14 @@ public:
     // Drops the shared connections (tests, and a folder being replaced).
     static void closeAll();
 
+    // How long a connection waits for a file another connection holds before
+    // it gives up with the "in use" message. Every connection opened from now
+    // on starts with `ms` (tests give a slow shared machine room to spare, or
+    // make a held file fail at once); returns the value it replaces.
+    static int setDefaultBusyTimeout(int ms);
+    // The same for this connection alone.
+    void setBusyTimeout(int ms);
+
     // Adds ".mdb" to a file name without an extension.
     static QString withDefaultExtension(const QString& path);
     // The path a file is known by: canonical when it exists, else absolute.
@@ -124,14 +152,18 @@ public:
     QStringList columns(const QString& table);
 
     sqlite3* handle() const { return db_; }
-    // Turns the engine's last error into a DbError with our wording for the
-    // refusals the schema makes (text longer than its field's limit).
-    [[noreturn]] void fail(int rc, const QString& context = {});
+    // Turns the engine's last error into a DbError naming this file, with our
+    // wording for a file in use and for the refusals the schema makes (text
+    // longer than its field's limit).
+    [[noreturn]] void fail(int rc);
 
 private:
     Database(sqlite3* db, QString path);
     static std::shared_ptr<Database> openConnection(const QString& path, int flags);
     void configure();
+    // Refuses a file the engine opened read-only, or whose folder cannot take
+    // the rollback journal (write-protected, or on a read-only mount).
+    void refuseWriteProtected(const QString& schema, const QString& file);
 
     sqlite3* db_;
     QString path_;

@@ -1,5 +1,7 @@
 #include "platform/recordset.h"
 
+#include <unordered_set>
+
 namespace bv::platform {
 
 Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
@@ -13,12 +15,9 @@ Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where,
     requery();
 }
 
-QString Recordset::selectKeysSql(const QString& extra) const {
+QString Recordset::selectSql() const {
     QString sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(table_);
-    QStringList conditions;
-    if (!where_.isEmpty()) conditions << QLatin1Char('(') + where_ + QLatin1Char(')');
-    if (!extra.isEmpty()) conditions << QLatin1Char('(') + extra + QLatin1Char(')');
-    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(" AND ");
+    if (!where_.isEmpty()) sql += QStringLiteral(" WHERE (") + where_ + QLatin1Char(')');
     // The row key last, so rows that tie on the order keep a stable order.
     sql += QStringLiteral(" ORDER BY ");
     if (!orderBy_.isEmpty()) sql += orderBy_ + QStringLiteral(", ");
@@ -29,7 +28,7 @@ QString Recordset::selectKeysSql(const QString& extra) const {
 void Recordset::requery() {
     keys_.clear();
     rows_.clear();
-    for (Row& r : db_->query(selectKeysSql({}), params_)) {
+    for (Row& r : db_->query(selectSql(), params_)) {
         keys_.push_back(r[0].toLongLong());
         r.erase(r.begin());
         rows_.push_back(std::move(r));
@@ -78,19 +77,23 @@ void Recordset::moveTo(int position) {
 }
 
 bool Recordset::findFirst(const QString& criterion, const Params& params) {
-    Params all = params_;
-    all.insert(all.end(), params.begin(), params.end());
-    const QString sql = selectKeysSql(criterion) + QStringLiteral(" LIMIT 1");
-    const auto rows = db_->query(sql, all);
-    if (rows.empty()) return false;
-    const qint64 k = rows.front()[0].toLongLong();
+    // Every row of the table that meets the criterion now, not only the
+    // first: a row another till added after this recordset's query may come
+    // first in the order, and it is no row of this recordset.
+    const auto rows = db_->query(QStringLiteral("SELECT rowid FROM %1 WHERE (%2)")
+                                     .arg(quoteIdentifier(table_), criterion),
+                                 params);
+    std::unordered_set<qint64> matching;
+    matching.reserve(rows.size());
+    for (const Row& r : rows)
+        matching.insert(r[0].toLongLong());
     for (int i = 0; i < recordCount(); ++i) {
-        if (keys_[static_cast<size_t>(i)] == k) {
+        if (matching.count(keys_[static_cast<size_t>(i)])) {
             pos_ = i;
             return true;
         }
     }
-    return false; // added after the query ran: not part of this recordset
+    return false;
 }
 
 qint64 Recordset::key() const {
@@ -187,7 +190,10 @@ void Recordset::update() {
     }
     mode_ = Mode::None;
     pending_.clear();
-    loadRow(pos_);
+    // The row the edit wrote, which a find since the edit began may have
+    // moved away from.
+    for (int i = 0; i < recordCount(); ++i)
+        if (keys_[static_cast<size_t>(i)] == editKey_) loadRow(i);
 }
 
 void Recordset::cancelUpdate() {

@@ -40,8 +40,10 @@ public:
     void movePrevious();
     void moveTo(int position);
 
-    // Moves to the first row (in the recordset's order) that also meets
-    // `criterion`; returns false and leaves the position when none does.
+    // Moves to the first of this recordset's rows, in its order, that meets
+    // `criterion` as the table holds it now; returns false and leaves the
+    // position when none does. `params` are the criterion's own values. An
+    // edit begun before stays pending and still writes to its own row.
     bool findFirst(const QString& criterion, const Params& params = {});
 
     // The row key of the current row (0 when there is none).
@@ -66,7 +68,7 @@ public:
 
 private:
     enum class Mode { None, Add, Edit };
-    QString selectKeysSql(const QString& extra) const;
+    QString selectSql() const;
     int columnIndex(const QString& name) const;
     void loadRow(int position);
 

@@ -137,7 +137,9 @@ GridLoad loadGrid(platform::Database& stock, const GridRequest& request) {
     if (!q) return out;
     try {
         platform::Statement& st = stock.prepare(q->sql);
-        st.bind({request.group});
+        // An untitled group lists the items whose Group is the empty text; a
+        // null title would bind as NULL and match nothing.
+        st.bind({request.group.isNull() ? QStringLiteral("") : request.group});
         while (st.step()) {
             ItemCell cell;
             cell.caption = st.column(0).toString();

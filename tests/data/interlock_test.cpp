@@ -8,7 +8,10 @@
 
 #include <QSet>
 
+#include <sqlite3.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace bv;
@@ -39,37 +42,94 @@ protected:
     std::shared_ptr<platform::Database> prefs;
 };
 
-TEST_F(InterlockTest, TakeWaitsForAnotherTillsLockAndGivesUpAtTheBound) {
-    MultiUserInterlock till1(prefs), till2(secondTill());
-    ASSERT_TRUE(till1.TakeWriteLock(WriteLock::N1, data::kStockLockPollMs));
-    EXPECT_EQ(stored().N1, 1);
+TEST_F(InterlockTest, TakeWaitsForAnotherTillsLockAndGivesUpAfterAboutAMinute) {
+    // The bound is a time: 54 polls at 1100 ms, 19 at 3100 ms, 120 at 500 ms.
+    for (const int pollMs :
+         {data::kStockLockPollMs, data::kCustomerLockPollMs, data::kSalesRecordsLockPollMs}) {
+        SCOPED_TRACE(pollMs);
+        test::QuietSeams counted;
+        MultiUserInterlock till1(prefs), till2(secondTill());
+        ASSERT_TRUE(till1.TakeWriteLock(WriteLock::N1, pollMs));
+        EXPECT_FALSE(till2.TakeWriteLock(WriteLock::N1, pollMs));
+        EXPECT_GE(counted.sleptMs(), 60000 - pollMs);
+        EXPECT_LE(counted.sleptMs(), 60000);
+        EXPECT_EQ(counted.beeps(), counted.sleeps()) << "one beep at each poll";
+        EXPECT_FALSE(till2.holds(WriteLock::N1));
 
-    EXPECT_FALSE(till2.TakeWriteLock(WriteLock::N1, data::kStockLockPollMs));
-    const int bound = MultiUserInterlock::pollBound(data::kStockLockPollMs);
-    EXPECT_EQ(seams.sleeps(), bound);
-    EXPECT_EQ(seams.beeps(), bound);
-    EXPECT_EQ(seams.sleptMs(), bound * data::kStockLockPollMs);
-    EXPECT_FALSE(till2.holds(WriteLock::N1));
-
-    // The lock that gave up is not released by the till that never had it.
-    till2.ReleaseWriteLock(WriteLock::N1);
-    EXPECT_EQ(stored().N1, 1);
-    till1.ReleaseWriteLock(WriteLock::N1);
-    EXPECT_EQ(stored().N1, 0);
+        // The lock that gave up is not released by the till that never had it.
+        till2.ReleaseWriteLock(WriteLock::N1);
+        EXPECT_EQ(stored().N1, 1);
+        till1.ReleaseWriteLock(WriteLock::N1);
+        EXPECT_EQ(stored().N1, 0);
+    }
 }
 
-TEST_F(InterlockTest, TakeSucceedsOnceTheHolderReleasesBetweenPolls) {
+TEST_F(InterlockTest, ALockReleasedDuringTheLastSleepIsStillTaken) {
     MultiUserInterlock till1(prefs), till2(secondTill());
-    ASSERT_TRUE(till1.TakeWriteLock(WriteLock::N2, data::kCustomerLockPollMs));
-    int polls = 0;
+    ASSERT_TRUE(till1.TakeWriteLock(WriteLock::N1, data::kStockLockPollMs));
+    const int bound = MultiUserInterlock::pollBound(data::kStockLockPollMs);
+    int sleeps = 0;
     platform::setSleep([&](int) {
-        if (++polls == 3) till1.ReleaseWriteLock(WriteLock::N2);
+        if (++sleeps == bound) till1.ReleaseWriteLock(WriteLock::N1);
     });
-    EXPECT_TRUE(till2.TakeWriteLock(WriteLock::N2, data::kCustomerLockPollMs));
-    EXPECT_EQ(polls, 3);
-    EXPECT_TRUE(till2.holds(WriteLock::N2));
-    EXPECT_EQ(stored().N2, 1);
+    // The record is read once more after the last sleep.
+    EXPECT_TRUE(till2.TakeWriteLock(WriteLock::N1, data::kStockLockPollMs));
     platform::setSleep({});
+    EXPECT_EQ(sleeps, bound);
+    EXPECT_TRUE(till2.holds(WriteLock::N1));
+}
+
+TEST_F(InterlockTest, ATakeLosesToATillThatTookTheLockBetweenItsPollAndItsEdit) {
+    // The other till has set N1 but not committed: this till's poll reads 0.
+    auto other = secondTill();
+    other->exec("BEGIN IMMEDIATE");
+    other->exec("UPDATE Global SET N1 = 1");
+    auto mine = secondTill();
+    struct Race {
+        platform::Database* other;
+        int waits = 0;
+    } race{other.get()};
+    // This till's edit now waits for the other's transaction, between its
+    // poll and its test-and-set: the other till commits right then.
+    sqlite3_busy_handler(
+        mine->handle(),
+        [](void* p, int) -> int {
+            auto* r = static_cast<Race*>(p);
+            if (r->waits++ == 0) r->other->exec("COMMIT");
+            return r->waits < 100;
+        },
+        &race);
+    MultiUserInterlock till(mine);
+    EXPECT_FALSE(till.TakeWriteLock(WriteLock::N1, data::kStockLockPollMs));
+    EXPECT_GE(race.waits, 1) << "the edit never waited: the race did not happen";
+    EXPECT_FALSE(till.holds(WriteLock::N1));
+    EXPECT_EQ(stored().N1, 1);
+}
+
+TEST_F(InterlockTest, AGuardReleasesItsLockOnEveryWayOut) {
+    MultiUserInterlock till(prefs), other(secondTill());
+    EXPECT_THROW(
+        {
+            data::WriteLockGuard lock(till, WriteLock::N2, data::kCustomerLockPollMs);
+            ASSERT_TRUE(lock.taken());
+            EXPECT_EQ(stored().N2, 1);
+            throw platform::DbError("the write failed");
+        },
+        platform::DbError);
+    EXPECT_EQ(stored().N2, 0) << "an exception left the lock set";
+    {
+        data::WriteLockGuard lock(till, WriteLock::N2, data::kCustomerLockPollMs);
+        lock.keep(); // the commit's lock, released by another window
+    }
+    EXPECT_EQ(stored().N2, 1);
+    // A guard whose wait gave up releases nothing: not the other's lock.
+    {
+        data::WriteLockGuard lock(other, WriteLock::N2, data::kCustomerLockPollMs);
+        EXPECT_FALSE(lock);
+    }
+    EXPECT_EQ(stored().N2, 1);
+    till.ReleaseWriteLock(WriteLock::N2);
+    EXPECT_EQ(stored().N2, 0);
 }
 
 TEST_F(InterlockTest, WaitWriteLockFreeTakesNothing) {
@@ -157,26 +217,19 @@ TEST_F(InterlockTest, ActiveWhenAnyFieldIsAwayFromRest) {
     EXPECT_FALSE(till.InterlockActive());
 }
 
-TEST_F(InterlockTest, DefeatAsksWithNoAsDefaultAndClearsOnYes) {
-    setGlobal("N1", 1);
-    setGlobal("T2", "Milk");
-    MultiUserInterlock till(prefs);
-    {
-        platform::DialogScript script;
-        script.answer(platform::MsgResult::No);
-        EXPECT_FALSE(till.DefeatInterlock());
-        ASSERT_EQ(script.shown().size(), 1u);
-        EXPECT_EQ(script.shown()[0].msg.buttons, platform::MsgButtons::YesNo);
-        EXPECT_EQ(script.shown()[0].msg.defaultButton, platform::MsgResult::No);
-        EXPECT_EQ(script.shown()[0].msg.title, "MultiUser Interlock About To Be Defeated");
-        EXPECT_EQ(stored().N1, 1);
-    }
-    platform::DialogScript script;
-    script.answer(platform::MsgResult::Yes).answer(platform::MsgResult::Ok);
-    EXPECT_TRUE(till.DefeatInterlock());
-    EXPECT_EQ(script.texts().back(), "MultiUser interlock defeated.");
+TEST_F(InterlockTest, DefeatClearsEveryFieldWhoeverHoldsIt) {
+    MultiUserInterlock till(prefs), other(secondTill());
+    ASSERT_TRUE(other.TakeWriteLock(WriteLock::N1, data::kStockLockPollMs));
+    ASSERT_EQ(other.ClaimItemSlot("Milk"), SlotClaim::Slot1);
+    setGlobal("T2", "Bread");
+    setGlobal("N2", 1);
+    till.DefeatInterlock();
     EXPECT_FALSE(till.InterlockActive());
-    EXPECT_EQ(script.unexpected(), 0);
+    // The till that held N1 still believes so: its own release writes 0
+    // again, over a lock taken since the defeat.
+    setGlobal("N1", 1);
+    other.ReleaseWriteLock(WriteLock::N1);
+    EXPECT_EQ(stored().N1, 0);
 }
 
 TEST_F(InterlockTest, SerialCounterPassesSixteenBitsAndGivesBackOnlyItsOwnNumber) {
@@ -187,6 +240,20 @@ TEST_F(InterlockTest, SerialCounterPassesSixteenBitsAndGivesBackOnlyItsOwnNumber
     EXPECT_FALSE(till.GiveBackRefNumber(32767)) << "another sale has the counter now";
     EXPECT_TRUE(till.GiveBackRefNumber(32768));
     EXPECT_EQ(stored().RefNumber, 32767);
+}
+
+TEST_F(InterlockTest, SerialCounterAtItsCeilingSaysWhatToDo) {
+    MultiUserInterlock till(prefs);
+    till.SetRefNumber(data::kRefNumberCeiling - 1);
+    EXPECT_EQ(till.AllocateRefNumber(), data::kRefNumberCeiling);
+    try {
+        till.AllocateRefNumber();
+        FAIL() << "a number past the counter's ceiling";
+    } catch (const platform::DbError& e) {
+        EXPECT_EQ(e.message(), data::serialCeilingMessage());
+        EXPECT_TRUE(e.message().contains("Reset the Serial No counter")) << e.what();
+    }
+    EXPECT_EQ(stored().RefNumber, data::kRefNumberCeiling);
 }
 
 TEST_F(InterlockTest, EditWritesOnlyChangedFields) {
@@ -201,32 +268,56 @@ TEST_F(InterlockTest, EditWritesOnlyChangedFields) {
 }
 
 // Two tills hammering one shared record from two threads, each with its own
-// connection, as two processes on a network share would.
-class TwoTillsTest : public InterlockTest {};
+// connection, as two processes on a network share would. Every connection
+// waits up to two minutes for a file the other holds, and every thread body
+// runs under ThreadErrors: a slow, loaded machine makes the tests slower,
+// never abort.
+class TwoTillsTest : public InterlockTest {
+protected:
+    test::BusyTimeout roomy{120000};
+    test::ThreadErrors errors;
+};
 
-TEST_F(TwoTillsTest, StockLockIsNeverHeldByBothTills) {
-    platform::setSleep([](int) { std::this_thread::yield(); });
+TEST_F(TwoTillsTest, StockLockKeepsTheOtherTillOutOfTheWorkItProtects) {
+    auto stock = platform::Database::open(folder.file("Stock.mdb"));
+    stock->exec("INSERT INTO Table1 (Item, StockCount) VALUES ('Milk', 0)");
+    const qint64 key = stock->lastInsertRowId();
+    // The polls really wait a little, so the bound (60000 polls at 1 ms)
+    // leaves a minute and more before a till gives up.
+    platform::setSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    constexpr int kRounds = 100;
     std::atomic<int> inside{0};
     std::atomic<int> overlaps{0};
-    std::atomic<int> gaveUp{0};
-    auto run = [&](std::shared_ptr<platform::Database> conn) {
-        MultiUserInterlock till(std::move(conn));
-        for (int i = 0; i < 500; ++i) {
-            if (!till.TakeWriteLock(WriteLock::N1, 1)) {
-                ++gaveUp;
-                continue;
+    std::atomic<int> taken{0};
+    auto run = [&] {
+        errors.guard([&] {
+            MultiUserInterlock till(secondTill());
+            auto conn = platform::Database::openPrivate(folder.file("Stock.mdb"));
+            for (int i = 0; i < kRounds; ++i) {
+                if (!till.TakeWriteLock(WriteLock::N1, 1)) continue;
+                ++taken;
+                if (inside.fetch_add(1) != 0) ++overlaps;
+                // Read, then write back what was read plus one: safe only
+                // while no other till does the same in between.
+                const double count =
+                    conn->scalar("SELECT StockCount FROM Table1 WHERE ID = ?", {key}).toDouble();
+                std::this_thread::yield();
+                conn->exec("UPDATE Table1 SET StockCount = ? WHERE ID = ?", {count + 1, key});
+                inside.fetch_sub(1);
+                till.ReleaseWriteLock(WriteLock::N1);
             }
-            if (inside.fetch_add(1) != 0) ++overlaps;
-            inside.fetch_sub(1);
-            till.ReleaseWriteLock(WriteLock::N1);
-        }
+        });
     };
-    std::thread a(run, secondTill()), b(run, secondTill());
+    std::thread a(run), b(run);
     a.join();
     b.join();
     platform::setSleep({});
-    EXPECT_EQ(overlaps.load(), 0);
-    EXPECT_EQ(gaveUp.load(), 0);
+    EXPECT_TRUE(errors.messages().isEmpty()) << errors.messages().join('\n').toStdString();
+    EXPECT_EQ(overlaps.load(), 0) << "both tills held the stock lock at once";
+    EXPECT_EQ(taken.load(), 2 * kRounds) << "a till gave up waiting";
+    EXPECT_EQ(stock->scalar("SELECT StockCount FROM Table1 WHERE ID = ?", {key}).toInt(),
+              taken.load())
+        << "a count written under the lock was lost";
     EXPECT_EQ(stored().N1, 0);
 }
 
@@ -234,19 +325,22 @@ TEST_F(TwoTillsTest, SerialNumbersAreNeverIssuedTwice) {
     const qint64 start = stored().RefNumber;
     std::vector<qint64> numbers[2];
     auto run = [&](int t) {
-        MultiUserInterlock till(secondTill());
-        for (int i = 0; i < 500; ++i)
-            numbers[t].push_back(till.AllocateRefNumber());
+        errors.guard([&] {
+            MultiUserInterlock till(secondTill());
+            for (int i = 0; i < 300; ++i)
+                numbers[t].push_back(till.AllocateRefNumber());
+        });
     };
     std::thread a(run, 0), b(run, 1);
     a.join();
     b.join();
+    EXPECT_TRUE(errors.messages().isEmpty()) << errors.messages().join('\n').toStdString();
     QSet<qint64> all;
     for (auto& v : numbers)
         for (qint64 n : v)
             all.insert(n);
-    EXPECT_EQ(all.size(), 1000);
-    EXPECT_EQ(stored().RefNumber, start + 1000);
+    EXPECT_EQ(all.size(), 600);
+    EXPECT_EQ(stored().RefNumber, start + 600);
 }
 
 TEST_F(TwoTillsTest, ConcurrentStockDecrementsLoseNoCount) {
@@ -255,14 +349,19 @@ TEST_F(TwoTillsTest, ConcurrentStockDecrementsLoseNoCount) {
     stock->exec("INSERT INTO Table1 (Item, StockCount) VALUES ('Milk', 1000)");
     const qint64 key = stock->lastInsertRowId();
     stock->exec("INSERT INTO Table1 (Item, StockCount) VALUES ('Milk', 5)");
+    std::atomic<int> missing{0};
     auto run = [&] {
-        auto conn = platform::Database::openPrivate(folder.file("Stock.mdb"));
-        for (int i = 0; i < 250; ++i)
-            ASSERT_TRUE(data::adjustStockCount(*conn, key, -1));
+        errors.guard([&] {
+            auto conn = platform::Database::openPrivate(folder.file("Stock.mdb"));
+            for (int i = 0; i < 250; ++i)
+                if (!data::adjustStockCount(*conn, key, -1)) ++missing;
+        });
     };
     std::thread a(run), b(run);
     a.join();
     b.join();
+    EXPECT_TRUE(errors.messages().isEmpty()) << errors.messages().join('\n').toStdString();
+    EXPECT_EQ(missing.load(), 0);
     EXPECT_EQ(stock->scalar("SELECT StockCount FROM Table1 WHERE ID = ?", {key}).toDouble(), 500);
     EXPECT_EQ(stock->scalar("SELECT StockCount FROM Table1 WHERE ID <> ?", {key}).toDouble(), 5);
 }

@@ -1,5 +1,6 @@
 #include "platform/db.h"
 #include "platform/recordset.h"
+#include "support/till_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,12 @@ TEST_F(DbTest, NameWithoutExtensionGetsMdbAndOneConnectionPerPath) {
 
 TEST_F(DbTest, NullIsKeptApartFromEmptyText) {
     db->exec("INSERT INTO t (Name) VALUES (?)", {QVariant()});
+    db->exec("INSERT INTO t (Name) VALUES (?)", {QVariant(QString())}); // a typed null
     db->exec("INSERT INTO t (Name) VALUES (?)", {QString("")});
-    EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE Name IS NULL").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE Name IS NULL").toInt(), 2);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE Name = ''").toInt(), 1);
     Recordset rs(db, "t", "Name IS NULL");
-    ASSERT_EQ(rs.recordCount(), 1);
+    ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_TRUE(rs.field("Name").isNull());
 }
 
@@ -77,6 +79,95 @@ TEST_F(DbTest, TextLongerThanItsFieldIsRefusedWithTheOperatorsMessage) {
                                "is 5 characters. Please edit your entry.");
     }
     EXPECT_NO_THROW(db->exec("INSERT INTO t (Name) VALUES (?)", {QString("abcde")}));
+}
+
+TEST_F(DbTest, TextHoldingNulIsRefusedSoItCannotSlipPastALimit) {
+    // The engine's length() stops at the NUL: "ab" + NUL + six more would
+    // count as two characters of a five-character field.
+    const QString sneaky = QString("ab") + QChar(0) + QString("cdefgh");
+    try {
+        db->exec("INSERT INTO t (Name) VALUES (?)", {sneaky});
+        FAIL() << "a text with a NUL was stored";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.what();
+        EXPECT_TRUE(e.message().contains("NUL")) << e.what();
+    }
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t").toInt(), 3);
+}
+
+TEST_F(DbTest, EngineErrorsNameTheirFile) {
+    try {
+        db->query("SELECT * FROM Table1");
+        FAIL() << "no error for a missing table";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QString("The database file '%1' reported an error: no such table: "
+                                       "Table1")
+                                   .arg(path));
+        EXPECT_FALSE(e.busy());
+    }
+}
+
+TEST_F(DbTest, AFileInUseIsToldApartFromAWrongFileAndNamed) {
+    bv::test::BusyTimeout quick(50);
+    auto reader = Database::openPrivate(QDir(dir.path()).filePath("Test"));
+    auto holder = Database::openPrivate(path);
+    holder->exec("BEGIN EXCLUSIVE");
+    holder->exec("UPDATE t SET Qty = 9");
+    // At open: the probe cannot read the file while another holds it.
+    try {
+        Database::openPrivate(path);
+        FAIL() << "a file held by another connection opened";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.busy());
+        EXPECT_EQ(e.message(), fileInUseMessage(path));
+        EXPECT_FALSE(e.message().contains("not a Brevant database")) << e.what();
+    }
+    // On a connection already open.
+    try {
+        reader->scalar("SELECT count(*) FROM t");
+        FAIL() << "read a file held by another connection";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), fileInUseMessage(path));
+    }
+    holder->exec("ROLLBACK");
+}
+
+TEST_F(DbTest, AWriteProtectedFileOrFolderIsRefusedAtOpenWithItsName) {
+    // As a till's own user: the superuser would write through the permission
+    // bits, and CI runs the tests as root.
+    enum { Refused = 0, Opened = 1, OtherError = 2 };
+    auto tryOpen = [](const QString& file) {
+        return bv::test::asUnprivileged([file] {
+            try {
+                Database::openPrivate(file);
+                return int(Opened);
+            } catch (const DbError& e) {
+                return e.message().contains(file) && e.message().contains("write-protected")
+                           ? int(Refused)
+                           : int(OtherError);
+            }
+        });
+    };
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                     QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                     QFile::WriteOther | QFile::ExeOther;
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto readWrite = readOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const auto folderReadOnly = readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    db.reset();
+    Database::closeAll();
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), all));
+
+    ASSERT_TRUE(QFile::setPermissions(path, readWrite));
+    EXPECT_EQ(tryOpen(path), Opened) << "the check itself refuses a good file";
+
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+    EXPECT_EQ(tryOpen(path), Refused) << "a read-only file";
+
+    ASSERT_TRUE(QFile::setPermissions(path, readWrite));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), folderReadOnly));
+    EXPECT_EQ(tryOpen(path), Refused) << "a file in a read-only folder";
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), all));
 }
 
 TEST_F(DbTest, TextComparesIgnoringCase) {
@@ -143,6 +234,30 @@ TEST_F(DbTest, AnEditNeverLandsOnAnotherRowOrVanishes) {
     rs.setField("Name", "gone");
     EXPECT_THROW(rs.update(), DbError);
     EXPECT_FALSE(rs.editing());
+}
+
+TEST_F(DbTest, FindFirstFindsItsOwnRowWhateverAnotherConnectionAdds) {
+    Recordset rs(db, "t", {}, {}, "Name"); // A, b, c
+    // Another till adds a row that sorts before all of them and matches.
+    Database::openPrivate(path)->exec("INSERT INTO t (Name, Qty) VALUES ('0', 5)");
+    ASSERT_TRUE(rs.findFirst("Qty >= ?", {1})) << "a match held by the recordset was not found";
+    EXPECT_EQ(rs.text("Name"), "A");
+    EXPECT_EQ(rs.recordCount(), 3) << "the other till's row is no row of this recordset";
+    EXPECT_FALSE(rs.findFirst("Name = ?", {"0"}));
+    EXPECT_EQ(rs.text("Name"), "A");
+}
+
+TEST_F(DbTest, AnEditLandsOnTheRowItStartedOnAfterAFind) {
+    Recordset rs(db, "t", {}, {}, "Name"); // A, b, c
+    rs.edit();
+    rs.setField("Qty", 42);
+    ASSERT_TRUE(rs.findFirst("Name = ?", {"c"})); // a find does not drop the edit
+    ASSERT_TRUE(rs.editing());
+    rs.update();
+    EXPECT_EQ(db->scalar("SELECT Qty FROM t WHERE Name = 'A'").toDouble(), 42);
+    EXPECT_EQ(db->scalar("SELECT Qty FROM t WHERE Name = 'c'").toDouble(), 3);
+    EXPECT_EQ(rs.text("Name"), "c");
+    EXPECT_EQ(rs.field("Qty").toDouble(), 3);
 }
 
 TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {

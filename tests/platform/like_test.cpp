@@ -60,6 +60,10 @@ const LikeCase kCases[] = {
     {"a?c", "ac", false},
     // Hash: one digit 0-9.
     {"#", "7", true},
+    {"#", "0", true},
+    {"#", "9", true},
+    {"#", "/", false}, // the characters on either side of the digits
+    {"#", ":", false},
     {"#", "x", false},
     {"#", "", false},
     {"##", "42", true},

@@ -46,7 +46,7 @@ TEST_F(ItemGrid, GroupMatchIsExactAndTakenAsAValue) {
     addPlainItem(*stock, QStringLiteral("Cake"), QStringLiteral("mum's kitchen"));
     addPlainItem(*stock, QStringLiteral("Tart"), QStringLiteral("Mum's Kitchen "));
     addPlainItem(*stock, QStringLiteral("Bun"), QStringLiteral("Mum's Kitchen"));
-    addPlainItem(*stock, QStringLiteral("Loose"), QString());
+    addPlainItem(*stock, QStringLiteral("Loose"), QStringLiteral(""));
     EXPECT_EQ(captions(request(QStringLiteral("Mum's Kitchen"))),
               (QStringList{QStringLiteral("Bun"), QStringLiteral("Pie")}));
     // An untitled group lists the items filed under the empty title.

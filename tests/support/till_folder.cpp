@@ -5,6 +5,10 @@
 
 #include <QDir>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace bv::test {
 
 TillFolder::TillFolder() : previous_(QDir::currentPath()) {
@@ -39,6 +43,33 @@ QuietSeams::QuietSeams() {
 QuietSeams::~QuietSeams() {
     platform::setSleep(oldSleep_);
     platform::setBeep(oldBeep_);
+}
+
+int asUnprivileged(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                _exit(125);
+        }
+        int result = 124;
+        try {
+            result = body();
+        } catch (...) {
+        }
+        _exit(result);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+BusyTimeout::BusyTimeout(int ms) : previous_(platform::Database::setDefaultBusyTimeout(ms)) {}
+
+BusyTimeout::~BusyTimeout() {
+    platform::Database::setDefaultBusyTimeout(previous_);
 }
 
 } // namespace bv::test

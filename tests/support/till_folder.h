@@ -5,9 +5,13 @@
 #include "platform/seams.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace bv::test {
 
@@ -46,6 +50,55 @@ private:
     std::shared_ptr<int> beeps_ = std::make_shared<int>(0);
     platform::SleepFn oldSleep_;
     platform::BeepFn oldBeep_;
+};
+
+// The bodies of a test's threads run through guard(), so that no exception
+// ever escapes a thread (which would end the whole test program): what was
+// thrown is kept, and the test reports it after the join.
+class ThreadErrors {
+public:
+    template <class F> void guard(F&& body) noexcept {
+        try {
+            body();
+        } catch (const std::exception& e) {
+            add(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            add(QStringLiteral("an exception of unknown type"));
+        }
+    }
+    QStringList messages() const {
+        std::lock_guard<std::mutex> g(mutex_);
+        return messages_;
+    }
+
+private:
+    void add(const QString& message) {
+        std::lock_guard<std::mutex> g(mutex_);
+        messages_ << message;
+    }
+    mutable std::mutex mutex_;
+    QStringList messages_;
+};
+
+// Runs `body` in a child process that has no superuser rights (the user
+// "nobody" when the tests run as root, as CI does), so that file permissions
+// hold as they do for a till's own user. Returns what `body` returned, or -1
+// when the child could not be run. The child ends with _exit: nothing of the
+// test program's own clean-up runs there.
+int asUnprivileged(const std::function<int()>& body);
+
+// Every connection opened while this lives waits `ms` for a file another
+// connection holds: a slow, loaded machine gets room to spare, or a held file
+// fails at once.
+class BusyTimeout {
+public:
+    explicit BusyTimeout(int ms);
+    ~BusyTimeout();
+    BusyTimeout(const BusyTimeout&) = delete;
+    BusyTimeout& operator=(const BusyTimeout&) = delete;
+
+private:
+    int previous_;
 };
 
 } // namespace bv::test
