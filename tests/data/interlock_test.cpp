@@ -282,9 +282,18 @@ TEST_F(TwoTillsTest, StockLockKeepsTheOtherTillOutOfTheWorkItProtects) {
     auto stock = platform::Database::open(folder.file("Stock.mdb"));
     stock->exec("INSERT INTO Table1 (Item, StockCount) VALUES ('Milk', 0)");
     const qint64 key = stock->lastInsertRowId();
-    // The polls really wait a little, so the bound (60000 polls at 1 ms)
-    // leaves a minute and more before a till gives up.
-    platform::setSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    // A waiting till polls at once at first, so that both tills often read
+    // the lock free at nearly the same moment (the race the test-and-set
+    // must settle), and later sleeps 1 ms a poll: the bound of 60000 polls
+    // then leaves a minute before a slow, loaded machine makes a till give up.
+    static thread_local int pollsThisWait = 0;
+    platform::setSleep([](int) {
+        if (++pollsThisWait < 1000)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    constexpr int kTills = 4;
     constexpr int kRounds = 100;
     std::atomic<int> inside{0};
     std::atomic<int> overlaps{0};
@@ -295,6 +304,7 @@ TEST_F(TwoTillsTest, StockLockKeepsTheOtherTillOutOfTheWorkItProtects) {
             auto conn = platform::Database::openPrivate(folder.file("Stock.mdb"));
             for (int i = 0; i < kRounds; ++i) {
                 if (!till.TakeWriteLock(WriteLock::N1, 1)) continue;
+                pollsThisWait = 0;
                 ++taken;
                 if (inside.fetch_add(1) != 0) ++overlaps;
                 // Read, then write back what was read plus one: safe only
@@ -308,13 +318,15 @@ TEST_F(TwoTillsTest, StockLockKeepsTheOtherTillOutOfTheWorkItProtects) {
             }
         });
     };
-    std::thread a(run), b(run);
-    a.join();
-    b.join();
+    std::vector<std::thread> tills;
+    for (int t = 0; t < kTills; ++t)
+        tills.emplace_back(run);
+    for (std::thread& t : tills)
+        t.join();
     platform::setSleep({});
     EXPECT_TRUE(errors.messages().isEmpty()) << errors.messages().join('\n').toStdString();
-    EXPECT_EQ(overlaps.load(), 0) << "both tills held the stock lock at once";
-    EXPECT_EQ(taken.load(), 2 * kRounds) << "a till gave up waiting";
+    EXPECT_EQ(overlaps.load(), 0) << "two tills held the stock lock at once";
+    EXPECT_EQ(taken.load(), kTills * kRounds) << "a till gave up waiting";
     EXPECT_EQ(stock->scalar("SELECT StockCount FROM Table1 WHERE ID = ?", {key}).toInt(),
               taken.load())
         << "a count written under the lock was lost";
