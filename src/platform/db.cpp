@@ -1,6 +1,7 @@
 #include "platform/db.h"
 
 #include "platform/like.h"
+#include "platform/text_compare.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +82,11 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
     sqlite3_result_int(
         ctx, bv::platform::likeMatch(QString::fromUtf8(pattern), QString::fromUtf8(text)) ? 1 : 0);
+}
+
+int caseFoldCollation(void*, int aBytes, const void* a, int bBytes, const void* b) {
+    return bv::platform::compareFoldedUtf8(static_cast<const char*>(a), aBytes,
+                                           static_cast<const char*>(b), bBytes);
 }
 
 } // namespace
@@ -242,6 +248,8 @@ void Database::configure() {
     // Jet patterns for LIKE, in place of SQLite's own.
     sqlite3_create_function(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             likeFunction, nullptr, nullptr);
+    sqlite3_create_collation_v2(db_, kCaseFoldCollation, SQLITE_UTF8, nullptr, caseFoldCollation,
+                                nullptr);
     try {
         // The probe: a file that is not a database fails here, not later.
         scalar(u"SELECT count(*) FROM sqlite_master"_s);

@@ -1,15 +1,91 @@
-// The customer register "Customer Register". A stand-in until the register
-// is built; the windows that open it show it and wait for its OK or Cancel.
+// The customer register "Customer Register": the register window of
+// party_register_ui.h for the customers of Table1, with what only it has:
+// OK and Cancel, which choose the customer of the sale in progress (or
+// none) and return to the window that opened the register, and the
+// "Receipts and Payments" frame, which posts receipts, payments and laybys
+// to the customer's account and trashes account entries.
+//
+// The register is loaded at its first use and stays loaded: OK and Cancel
+// only hide it. What it hands to the sale is in core state (SaleHeader's
+// Customer, CustomerPrefix, PrintCustomerDetails, CustomerStandardDiscount),
+// which the charge summary and the commit read.
 #pragma once
 
-#include "ui/forms_ui.h"
+#include "registers/party_register_ui.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 
 namespace bv::registers {
 
-class Form11 : public ui::FormBase {
+class Form11 : public PartyRegister {
     Q_OBJECT
 public:
     Form11();
+
+    QPushButton* Command1 = nullptr;  // "&OK"
+    QPushButton* Command7 = nullptr;  // "&Cancel"
+    QPushButton* Command16 = nullptr; // "&Receipting"
+
+    // The "Receipts and Payments" frame.
+    QGroupBox* Frame6 = nullptr;
+    QLineEdit* Text25 = nullptr;      // "Date"
+    QPlainTextEdit* Text26 = nullptr; // "Details"
+    QLineEdit* Text27 = nullptr;      // "Received"
+    QLineEdit* Text28 = nullptr;      // "Balance to date"
+    QLineEdit* Text29 = nullptr;      // "New Balance"
+    QLabel* Label24 = nullptr;        // "Debt" / "Credit"
+    QCheckBox* Check5 = nullptr;      // "Layby?"
+    QCheckBox* Check3 = nullptr;      // "Trash records only for this customer?"
+    QPushButton* Command18 = nullptr; // "Appl&y"
+    QPushButton* Command11 = nullptr; // "O&K"
+    QPushButton* Command12 = nullptr; // "C&lose"
+    ui::ToolIcon* Image3 = nullptr;   // "Trash Transactions"
+
+    void Form_Activate() override;
+
+    void Command1_Click(); // OK: this customer for the sale
+    void Command7_Click(); // Cancel: no customer for the sale
+    // Cancel, for the windows that drop the choice (the charge summary's
+    // customer-print switch). Touching the register first loads it hidden.
+    void precommand7click() { Command7_Click(); }
+
+    void Command16_Click(); // Receipting: opens the frame
+    void Text27_Change();   // the live "New Balance"
+    void Command18_Click(); // Apply: post and stay
+    void Command11_Click(); // OK: post and leave the frame
+    void Command12_Click(); // Close: leave the frame
+    void Image3_Click();    // trash of account entries
+
+protected:
+    void setBrowsingButtonsEnabled(bool on) override;
+    QPushButton* browsingDefault() const override { return Command1; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildReceipting();
+    bool post();
+    void closeFrame();
+    void showBalanceToDate(double balance);
+    void colourBySign(QWidget* w, double value);
+
+    std::vector<std::pair<QWidget*, bool>> lockedForFrame_;
+    QString TransactionsToBeRemoved;
 };
+
+// Who shows the register, with the flags each sets. The caller disables
+// itself first where its own design says so (the hub, the charge summary,
+// the price computer).
+enum class RegisterOpener {
+    Maintenance,     // the hub's Customers: CustomersFromMaintenance, RegisterFromMaintenance
+    Checkout,        // "C&ustomers" and "Charge (Invoice)": RegisterFromCheckout
+    JobCostingLogIn, // the log-in's OK for Job Costing: JobCostingMode
+    PriceComputer,   // the price computer's "Customer": no flag
+};
+Form11& openCustomerRegister(RegisterOpener opener);
 
 } // namespace bv::registers

@@ -1,0 +1,141 @@
+// Customer register figures on a 20,000-customer Customer.mdb: a find by
+// surname, one type-ahead keystroke (the entry it selects and the find that
+// follows), and filling the value list for a field, in the logic and in the
+// register window itself.
+#include "data/fresh_folder.h"
+#include "platform/db.h"
+#include "registers/customer_register_ui.h"
+#include "registers/register_records.h"
+#include "ui/forms_ui.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+using namespace bv;
+
+namespace {
+
+constexpr int kCustomers = 20000;
+
+QString surnameOf(int i) {
+    // 2,000 surnames, ten customers each, in mixed letter case.
+    static const char* stems[] = {"Smith",  "brown", "JONES",  "Müller", "o'Neil",
+                                  "Taylor", "Émond", "wilson", "Nguyen", "Clarke"};
+    QString s = QString::fromUtf8(stems[i % 10]) + QString::number((i / 10) % 200);
+    return i % 3 == 0 ? s.toUpper() : s;
+}
+
+struct Register {
+    QTemporaryDir dir;
+    std::shared_ptr<platform::Database> db;
+    std::unique_ptr<registers::RegisterRecords> records;
+    QStringList surnames;
+    Register() {
+        QString error;
+        if (!data::makeFreshFolder(dir.path(), &error)) qFatal("%s", qPrintable(error));
+        QDir::setCurrent(dir.path());
+        db = platform::Database::open(QDir(dir.path()).filePath("Customer.mdb"));
+        platform::Transaction tx(*db);
+        for (int i = 0; i < kCustomers; ++i)
+            db->exec("INSERT INTO Table1 (CustNo, MrMrs, Surname, Company, Address1, City, "
+                     "State, Phone, NormalDC, PriceGroup, Balance) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                     "?, ?, ?, ?)",
+                     {QString::number(1000 + i), "Mr", surnameOf(i),
+                      QString("Company %1").arg(i % 5000), QString("%1 Long Street").arg(i),
+                      "Springfield", "NSW 2000", QString("02 9555 %1").arg(i, 4, 10, QChar('0')),
+                      double(i % 20), "Price A", double((i % 400) - 200) / 4});
+        tx.commit();
+        records =
+            std::make_unique<registers::RegisterRecords>(db, registers::customerRegisterConfig());
+        surnames = records->fillValueList("Surname");
+    }
+};
+
+Register& reg() {
+    static Register r;
+    return r;
+}
+
+void BM_FindBySurname(benchmark::State& state) {
+    auto& r = reg();
+    int i = 0;
+    for (auto _ : state) {
+        const bool ok = r.records->find("Surname", surnameOf((i++ * 7919) % kCustomers).toLower());
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["rows"] = r.records->rows().recordCount();
+}
+BENCHMARK(BM_FindBySurname)->Unit(benchmark::kMillisecond);
+
+void BM_TypeAheadKeystroke(benchmark::State& state) {
+    auto& r = reg();
+    int i = 0;
+    for (auto _ : state) {
+        const QString name = surnameOf((i * 7919) % kCustomers).toLower();
+        const QString typed = name.left(1 + i % name.size());
+        ++i;
+        const int at = registers::typeAheadIndex(r.surnames, typed);
+        // Selecting the entry runs its find.
+        if (at >= 0) r.records->find("Surname", r.surnames[at]);
+        benchmark::DoNotOptimize(at);
+    }
+}
+BENCHMARK(BM_TypeAheadKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_FillValueList(benchmark::State& state) {
+    auto& r = reg();
+    for (auto _ : state) {
+        auto values = r.records->fillValueList("Surname");
+        benchmark::DoNotOptimize(values);
+    }
+}
+BENCHMARK(BM_FillValueList)->Unit(benchmark::kMillisecond);
+
+// The window: the register loaded on the same file, the field picked in
+// the field list (selection, walk, sort and the list box filled), and one
+// keystroke in the type-ahead box.
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "register_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication a(argc, argv);
+    return a;
+}
+
+registers::Form11& window() {
+    app();
+    reg();
+    return ui::Forms::get<registers::Form11>();
+}
+
+void BM_WindowFillValueList(benchmark::State& state) {
+    auto& f = window();
+    const int surname = f.config().listFields.indexOf("Surname");
+    const int city = f.config().listFields.indexOf("City");
+    int i = 0;
+    for (auto _ : state) {
+        f.List1->setCurrentRow(i++ % 2 ? city : surname);
+        benchmark::DoNotOptimize(f.List2->count());
+    }
+}
+BENCHMARK(BM_WindowFillValueList)->Unit(benchmark::kMillisecond);
+
+void BM_WindowTypeAheadKeystroke(benchmark::State& state) {
+    auto& f = window();
+    f.List1->setCurrentRow(f.config().listFields.indexOf("Surname"));
+    int i = 0;
+    for (auto _ : state) {
+        const QString name = surnameOf((i++ * 7919) % kCustomers).toLower();
+        f.Text14->setText(name.left(4));
+        benchmark::DoNotOptimize(f.List2->currentRow());
+    }
+}
+BENCHMARK(BM_WindowTypeAheadKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace

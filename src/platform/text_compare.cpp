@@ -1,0 +1,44 @@
+#include "platform/text_compare.h"
+
+#include <QString>
+
+namespace bv::platform {
+
+namespace {
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+} // namespace
+
+int compareFolded(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+int compareFoldedUtf8(const char* a, int aBytes, const char* b, int bBytes) {
+    // Most names are plain ASCII: those compare here without decoding. The
+    // first byte outside ASCII hands the rest to the full comparison, which
+    // agrees with this loop on the part already compared.
+    const int n = aBytes < bBytes ? aBytes : bBytes;
+    int i = 0;
+    for (; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (ca >= 0x80 || cb >= 0x80) break;
+        const char la = asciiLower(static_cast<char>(ca));
+        const char lb = asciiLower(static_cast<char>(cb));
+        if (la != lb) return la < lb ? -1 : 1;
+    }
+    // One is a prefix of the other: the shorter comes first.
+    if (i == n) return aBytes == bBytes ? 0 : (aBytes < bBytes ? -1 : 1);
+    const QString ra = QString::fromUtf8(a + i, aBytes - i);
+    const QString rb = QString::fromUtf8(b + i, bBytes - i);
+    return compareFolded(ra, rb);
+}
+
+bool startsWithFolded(QStringView text, QStringView prefix) {
+    return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+} // namespace bv::platform

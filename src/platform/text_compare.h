@@ -1,0 +1,24 @@
+// Text compared the way the shop reads it: letter case ignored for every
+// letter, "ÉMILE" beside "émile" as well as "SMITH" beside "smith". The
+// engine's own NOCASE folds A to Z only, so finds and sorts on text use this
+// comparison instead, in C++ and as the collation CASEFOLD of every
+// connection ("... ORDER BY Surname COLLATE CASEFOLD"). Checks that must be
+// exact (a customer number already taken) compare as stored.
+#pragma once
+
+#include <QStringView>
+
+namespace bv::platform {
+
+// The collation's name in SQL.
+inline constexpr const char* kCaseFoldCollation = "CASEFOLD";
+
+// <0, 0, >0 by the case-folded text, code unit by code unit.
+int compareFolded(QStringView a, QStringView b);
+// The same on UTF-8 bytes, as the collation receives them.
+int compareFoldedUtf8(const char* a, int aBytes, const char* b, int bBytes);
+// `text` begins with `prefix`, letter case ignored as compareFolded does: the
+// entries that begin with a prefix lie together in a list sorted by it.
+bool startsWithFolded(QStringView text, QStringView prefix);
+
+} // namespace bv::platform

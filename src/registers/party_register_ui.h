@@ -1,0 +1,188 @@
+// The window of a register: the customer register (Form11) and, as a second
+// configuration of the same window, the suppliers register. It shows the
+// current row of its selection in bound boxes and works in three states:
+// Browsing (boxes locked), Adding and Editing. The find (field list, value
+// list, type-ahead box), "Sort by", Add with the suggested number and Enter
+// stepping, Edit, "Cancel (&no update)", Delete and the trash behind the
+// administrator password are here; what only one register has (the
+// customer's OK, Cancel and receipting) is its subclass's.
+#pragma once
+
+#include "registers/register_lock.h"
+#include "registers/register_records.h"
+#include "ui/forms_ui.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace bv::ui {
+class ToolIcon;
+class WindowKeys;
+} // namespace bv::ui
+
+namespace bv::registers {
+
+enum class RecordState { Browsing, Adding, Editing };
+
+class PartyRegister : public ui::FormBase {
+    Q_OBJECT
+public:
+    explicit PartyRegister(const RegisterConfig& config);
+    ~PartyRegister() override;
+
+    const RegisterConfig& config() const { return config_; }
+    RecordState recordState() const { return state_; }
+    // The selection and its current row; null when the customer file could
+    // not be opened (loadError() says why).
+    RegisterRecords* records() { return records_.get(); }
+    const QString& loadError() const { return loadError_; }
+    RegisterLock& lock() { return *lock_; }
+    // The value list as filled last, in its order.
+    const QStringList& valueList() const { return values_; }
+
+    // --- the bound boxes of the current row ---------------------------------
+    QLineEdit* Text6 = nullptr;               // number (CustNo)
+    QLineEdit* Text12 = nullptr;              // MrMrs
+    QLineEdit* Text1 = nullptr;               // Surname
+    QLineEdit* Text13 = nullptr;              // Company
+    QLineEdit* Text2 = nullptr;               // Address1
+    QLineEdit* Text3 = nullptr;               // Address2
+    QLineEdit* Text4 = nullptr;               // City
+    QLineEdit* Text5 = nullptr;               // State
+    QLineEdit* Text9 = nullptr;               // Phone
+    QLineEdit* Text10 = nullptr;              // Fax
+    QLineEdit* Text11 = nullptr;              // NormalDC
+    QComboBox* Combo1 = nullptr;              // PriceGroup
+    QPlainTextEdit* Text24 = nullptr;         // Notes
+    std::array<QLineEdit*, 5> UserFields{};   // Text7, Text8, Text15, Text16, Text18
+    std::array<QLineEdit*, 5> UserCaptions{}; // CustUserDef1 .. 5 of the settings
+    QLineEdit* Text30 = nullptr;              // Balance, display only
+    QLabel* BalanceCurrency = nullptr;        // the currency symbol before it
+
+    // --- the other controls -------------------------------------------------
+    QLabel* Label1 = nullptr;     // the intro across the top
+    QGroupBox* Frame1 = nullptr;  // "Customer Details"
+    QGroupBox* Frame2 = nullptr;  // the find frame
+    QGroupBox* Frame3 = nullptr;  // "Navigation"
+    QGroupBox* Frame4 = nullptr;  // "User-defined"
+    QGroupBox* Frame5 = nullptr;  // "Notes"
+    QListWidget* List1 = nullptr; // the field list
+    QListWidget* List2 = nullptr; // the value list
+    QLineEdit* Text14 = nullptr;  // the yellow type-ahead box
+    QComboBox* Combo2 = nullptr;  // "Sort by"
+    QPushButton* NavFirst = nullptr;
+    QPushButton* NavPrevious = nullptr;
+    QPushButton* NavNext = nullptr;
+    QPushButton* NavLast = nullptr;
+    QLabel* NavCaption = nullptr;     // "Find Customer"
+    QCheckBox* Check2 = nullptr;      // "Include on Print?": hidden, always ticked
+    QCheckBox* Check7 = nullptr;      // "Cycle Add Customer"
+    QCheckBox* Check4 = nullptr;      // "Trash only this customer?"
+    QPushButton* Command2 = nullptr;  // "&Add Customer" / "&Update"
+    QPushButton* Command19 = nullptr; // "&Edit Customer"
+    QPushButton* Command6 = nullptr;  // "Cancel (&no update)"
+    QPushButton* Command5 = nullptr;  // "&Delete Customer"
+    ui::ToolIcon* Image4 = nullptr;   // trash
+    ui::ToolIcon* Image1 = nullptr;   // help
+    QCheckBox* IncludeOnPrint() const { return Check2; }
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+
+    // --- commands -------------------------------------------------------------
+    void Command2_Click();  // Add, or Update while Adding or Editing
+    void Command8_Click();  // Enter stepping of an Add
+    void Command6_Click();  // Cancel (no update)
+    void Command19_Click(); // Edit
+    void Command5_Click();  // Delete
+    void Command13_Click(); // the value list of the field picked in List1
+    void Command10_Click(); // the find of the value picked in List2
+    void Combo2_Click();    // Sort by
+    void Image4_Click();    // trash of the register's rows
+    void Image1_Click();    // help
+    void Text14_Change();   // type-ahead
+    void Form_Resize();
+
+    void EnableStuff1();
+    void DisableStuff1();
+    void EnableStuff2();
+    void DisableStuff2();
+
+    // Shows the current row in the bound boxes (empty boxes for none).
+    void showCurrent();
+    // The balance box for a value: "0.00", coloured by its sign.
+    void showBalance(double balance);
+
+protected:
+    // The buttons only the subclass has, which the groups switch in Browsing
+    // (OK, Cancel and Receipting; Close and Orders).
+    virtual void setBrowsingButtonsEnabled(bool on) = 0;
+    // The button Enter presses while Browsing (OK; Close).
+    virtual QPushButton* browsingDefault() const = 0;
+    // The command buttons of the bottom row, after the register's own four.
+    void placeBottomButtons(const std::vector<QPushButton*>& extra);
+    bool openRecords();
+    void showFailure(const QString& what, const QString& detail);
+    ui::WindowKeys* keys() const { return keys_; }
+    virtual bool previewKey(QKeyEvent& key);
+
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Bound {
+        QWidget* box;
+        QString field;
+    };
+    void buildControls();
+    std::vector<Bound> boundBoxes() const;
+    std::vector<QLineEdit*> steppingOrder() const;
+    std::vector<QWidget*> markedBoxes() const;
+    void setBoxText(QWidget* box, const QString& text);
+    QString boxValue(QWidget* box) const;
+    void paintBoxes(const std::vector<QWidget*>& boxes, const QColor& text, const QColor& base);
+    void whiteBoxes();
+    void markStep(QLineEdit* box, bool marked);
+    void update();
+    bool writeBoxes();
+    void endRecordChange();
+    void refuseNumber();
+    void discountLeft();
+    void queueResize();
+    void loadCaptions();
+    void storeCaption(int index);
+    void move(int how);
+
+    const RegisterConfig& config_;
+    std::unique_ptr<RegisterRecords> records_;
+    std::shared_ptr<platform::Database> constant_;
+    qint64 captionRow_ = 0;
+    std::array<QString, 5> storedCaptions_;
+    std::unique_ptr<RegisterLock> lock_;
+    QString loadError_;
+    RecordState state_ = RecordState::Browsing;
+    QStringList values_;
+    std::vector<bool> stepMarks_;
+    bool TurnOffT11LF = false;
+    bool storeFailed_ = false;
+    bool fillingList_ = false;
+    bool resizeQueued_ = false;
+    ui::WindowKeys* keys_ = nullptr;
+};
+
+} // namespace bv::registers

@@ -1,0 +1,245 @@
+#include "registers/register_records.h"
+
+#include "data/number_text.h"
+#include "platform/text_compare.h"
+#include "registers/accounts.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace bv::registers {
+
+using platform::DbError;
+using platform::quoteIdentifier;
+
+namespace {
+
+const QString kBalance = QStringLiteral("Balance");
+const QString kNormalDC = QStringLiteral("NormalDC");
+const QString kSurname = QStringLiteral("Surname");
+
+RegisterConfig makeCustomerConfig() {
+    RegisterConfig c;
+    c.table = QStringLiteral("Table1");
+    c.numberField = QStringLiteral("CustNo");
+    c.listFields = {
+        QStringLiteral("Address1"),   QStringLiteral("Address2"), QStringLiteral("Balance"),
+        QStringLiteral("City"),       QStringLiteral("Company"),  QStringLiteral("CustNo"),
+        QStringLiteral("Fax"),        QStringLiteral("NormalDC"), QStringLiteral("Phone"),
+        QStringLiteral("PriceGroup"), QStringLiteral("State"),    QStringLiteral("Surname")};
+    c.defaultSort = QStringLiteral("CustNo");
+    c.captionPrefix = QStringLiteral("CustUserDef");
+    c.caption = QStringLiteral("Customer Register");
+    c.intro = QStringLiteral(
+        "The Customer Register is a record of all customers, together with their Cash and "
+        "Credit transactions. It includes Debtors, Receipts and Payments, and Layby facilities. "
+        "Note that Customer Details may be defined either before or after items are selected "
+        "for purchase.");
+    c.noun = QStringLiteral("Customer");
+    c.numberCaption = QStringLiteral("Customer No");
+    c.balanceCaption = QStringLiteral("Balance");
+    c.navigator = QStringLiteral("Find Customer");
+    c.findFrame = QStringLiteral("Find Existing Customer");
+    c.findHelp = QStringLiteral(
+        "Use this list to search all your database for your customer. Select the field (below) "
+        "to search then scroll the database list (right) or type in the yellow list box until "
+        "your item is highlighted.");
+    c.numberPromptTitle = QStringLiteral("New Customer Number");
+    c.numberPrompt = QStringLiteral(
+        "Please enter your new Customer Number. Note: The next sequential number following the "
+        "that of the last database entry is suggested. Overwrite if necessary.");
+    c.duplicateText = QStringLiteral("This Customer Number exists! Please use a different number.");
+    c.trashOnlyCaption = QStringLiteral("Trash only this customer?");
+    c.trashToolTip = QStringLiteral("Trash Customer Database");
+    c.trashNotice = QStringLiteral(
+        "To avoid redundant transaction records being retained, be sure to trash your "
+        "respective customer TRANSACTION records prior to removing customers from the register "
+        "- after this message, cancel then press Receipting and trash records.");
+    c.trashTitle = QStringLiteral("Trash Customer Database");
+    c.trashPromptOne = QStringLiteral(
+        "WARNING! This button will remove the SELECTED CUSTOMER from your database. Use with "
+        "utmost caution! If you wish to proceed, enter your Administrator Password to begin "
+        "record destruction.");
+    c.trashPromptAll = QStringLiteral(
+        "WARNING! This button will remove ALL customers from your database. Use with utmost "
+        "caution! If you wish to proceed, enter your Administrator Password to begin record "
+        "destruction.");
+    c.trashQuestionTitle = QStringLiteral("Trash Customer Database?");
+    c.trashQuestion = QStringLiteral(
+        "Are you sure you wish to DESTROY the selected customer records? Please note that you "
+        "can NOT recover trashed records, so it may be prudent to back up your database "
+        "(customer.mdb) prior.");
+    c.trashedText =
+        QStringLiteral("All selected records cleared from database, ready for new customers.");
+    c.helpTitle = QStringLiteral("Customer Details");
+    c.helpText = QStringLiteral(
+        "Select from existing customer list (Find Customer) by scrolling through the database "
+        "by using the Data Control. For new customers, press Add Customer and complete details "
+        "- use Enter or Tab to move to next field. If you wish to add new customer to the "
+        "database, press Update.");
+    return c;
+}
+
+QString folded(const QString& field) {
+    return quoteIdentifier(field) + QStringLiteral(" COLLATE ") +
+           QLatin1String(platform::kCaseFoldCollation);
+}
+
+} // namespace
+
+QString RegisterConfig::fieldFor(const QString& entry) const {
+    if (!listFields.contains(entry)) return {};
+    return entry == balanceEntry ? kBalance : entry;
+}
+
+bool RegisterConfig::isNumberField(const QString& field) const {
+    return field == kBalance || field == kNormalDC;
+}
+
+const RegisterConfig& customerRegisterConfig() {
+    static const RegisterConfig config = makeCustomerConfig();
+    return config;
+}
+
+QString boxText(const QString& field, const QVariant& value) {
+    if (field == kBalance) return data::formatMoney(value.toDouble());
+    if (field == kNormalDC) return value.isNull() ? QString() : data::plainNumber(value.toDouble());
+    return value.toString();
+}
+
+QString suggestedNumber(const std::optional<QString>& lastNumber) {
+    if (!lastNumber || lastNumber->isEmpty()) return QStringLiteral("1");
+    return data::plainNumber(data::parseNumber(*lastNumber) + 1);
+}
+
+int typeAheadIndex(const QStringList& sorted, const QString& text) {
+    if (text.isEmpty()) return -1;
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), text,
+                                     [](const QString& entry, const QString& wanted) {
+                                         return platform::compareFolded(entry, wanted) < 0;
+                                     });
+    if (it == sorted.end() || !platform::startsWithFolded(*it, text)) return -1;
+    return static_cast<int>(it - sorted.begin());
+}
+
+RegisterRecords::RegisterRecords(std::shared_ptr<platform::Database> db,
+                                 const RegisterConfig& config)
+    : db_(std::move(db)), config_(config) {
+    showAll();
+}
+
+QString RegisterRecords::currentNumber() const {
+    return hasCurrent() ? rows_->text(config_.numberField) : QString();
+}
+
+void RegisterRecords::replace(const QString& where, const platform::Params& params,
+                              const QString& orderBy) {
+    // Built before the old one goes: a failing query leaves the selection.
+    auto next = std::make_unique<platform::Recordset>(db_, config_.table, where, params, orderBy);
+    rows_ = std::move(next);
+}
+
+void RegisterRecords::showAll() {
+    replace({}, {}, {});
+}
+
+QStringList RegisterRecords::fillValueList(const QString& entry) {
+    const QString field = config_.fieldFor(entry);
+    if (field.isEmpty()) throw std::invalid_argument("not an entry of the field list");
+    showAll();
+    QStringList values;
+    values.reserve(rows_->recordCount());
+    for (rows_->moveFirst(); !rows_->eof(); rows_->moveNext()) {
+        const QString text = boxText(field, rows_->field(field));
+        if (!text.isEmpty()) values << text;
+    }
+    std::stable_sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
+        return platform::compareFolded(a, b) < 0;
+    });
+    return values;
+}
+
+bool RegisterRecords::find(const QString& entry, const QString& value) {
+    const QString field = config_.fieldFor(entry);
+    if (field.isEmpty()) return false;
+    try {
+        if (field == kBalance)
+            // To the cent: the list shows balances as "0.00".
+            replace(QStringLiteral("CAST(round(Balance * 100) AS INTEGER) = ?"),
+                    {toCents(data::parseNumber(value))}, {});
+        else if (field == kNormalDC)
+            // As shown: a stored 12.5000000001 is the 12.5 the list offered.
+            replace(QStringLiteral("abs(NormalDC - ?) < 0.000000001"), {data::parseNumber(value)},
+                    {});
+        else
+            replace(folded(field) + QStringLiteral(" = ?"), {value}, {});
+    } catch (const DbError&) {
+        return false;
+    }
+    return true;
+}
+
+bool RegisterRecords::sort(const QString& entry) {
+    const QString field = config_.fieldFor(entry);
+    if (field.isEmpty()) return false;
+    const QString first = config_.isNumberField(field) ? quoteIdentifier(field) : folded(field);
+    try {
+        replace({}, {}, first + QStringLiteral(", ") + folded(kSurname));
+    } catch (const DbError&) {
+        return false;
+    }
+    return true;
+}
+
+QString RegisterRecords::suggestNumber() {
+    rows_->moveLast();
+    if (!hasCurrent()) return suggestedNumber(std::nullopt);
+    return suggestedNumber(rows_->text(config_.numberField));
+}
+
+bool RegisterRecords::numberTaken(const QString& number) {
+    // The plain comparison finds the candidates through the number's index;
+    // the binary one keeps "17b" apart from "17B".
+    const QString n = quoteIdentifier(config_.numberField);
+    return !db_->query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %2 = ? COLLATE BINARY "
+                                      "LIMIT 1")
+                           .arg(quoteIdentifier(config_.table), n),
+                       {number, number})
+                .empty();
+}
+
+void RegisterRecords::goToNumberOrLast(const QString& number) {
+    for (int i = 0; i < rows_->recordCount(); ++i) {
+        rows_->moveTo(i);
+        if (rows_->text(config_.numberField) == number) return;
+    }
+    rows_->moveLast();
+}
+
+void RegisterRecords::deleteCurrent() {
+    if (!hasCurrent()) return;
+    rows_->deleteCurrent();
+    rows_->moveFirst();
+}
+
+int RegisterRecords::trash(const std::optional<QString>& onlyNumber) {
+    std::vector<qint64> keys;
+    for (int i = 0; i < rows_->recordCount(); ++i) {
+        rows_->moveTo(i);
+        if (!onlyNumber || rows_->text(config_.numberField) == *onlyNumber)
+            keys.push_back(rows_->key());
+    }
+    int deleted = 0;
+    {
+        platform::Transaction tx(*db_);
+        const QString sql =
+            QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoteIdentifier(config_.table));
+        for (qint64 k : keys)
+            deleted += db_->exec(sql, {k});
+        tx.commit();
+    }
+    requery();
+    return deleted;
+}
+
+} // namespace bv::registers
