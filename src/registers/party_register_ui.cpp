@@ -429,6 +429,14 @@ bool PartyRegister::openRecords() {
     }
 }
 
+bool PartyRegister::recordsReady() {
+    if (records_ || openRecords()) return true;
+    showFailure(QStringLiteral("The customer file could not be opened, so no records can be "
+                               "shown or changed."),
+                loadError_);
+    return false;
+}
+
 void PartyRegister::Form_Activate() {
     // The balance box attached again: a sale posted since shows its balance.
     if (records_ && state_ == RecordState::Browsing && records_->hasCurrent()) {
@@ -443,10 +451,7 @@ void PartyRegister::Form_Activate() {
     if (Forms::exists<startup::Form14>()) Forms::get<startup::Form14>().setEnabled(false);
     Image1->setVisible(st().settings.AssistMessages);
     BalanceCurrency->setText(st().settings.CurrencySymbol);
-    if (!records_ && !openRecords())
-        showFailure(QStringLiteral("The customer file could not be opened, so no records can be "
-                                   "shown or changed."),
-                    loadError_);
+    if (!records_) recordsReady();
 }
 
 void PartyRegister::Form_Unload() {
@@ -579,7 +584,7 @@ void PartyRegister::showFailure(const QString& what, const QString& detail) {
 // ------------------------------------------------------------------ find
 
 void PartyRegister::Command13_Click() {
-    if (!records_) return;
+    if (!recordsReady()) return;
     QListWidgetItem* picked = List1->currentItem();
     if (!picked) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -616,7 +621,7 @@ void PartyRegister::Text14_Change() {
 }
 
 void PartyRegister::Command10_Click() {
-    if (!records_) return;
+    if (!recordsReady()) return;
     QListWidgetItem* field = List1->currentItem();
     QListWidgetItem* value = List2->currentItem();
     if (!field || !value || !records_->find(field->text(), value->text())) {
@@ -628,7 +633,7 @@ void PartyRegister::Command10_Click() {
 }
 
 void PartyRegister::Combo2_Click() {
-    if (!records_) return;
+    if (!recordsReady()) return;
     if (!records_->sort(Combo2->currentText())) {
         showFailure(QStringLiteral("The records could not be sorted."), QString());
         return;
@@ -637,7 +642,7 @@ void PartyRegister::Combo2_Click() {
 }
 
 void PartyRegister::move(int how) {
-    if (!records_) return;
+    if (!recordsReady()) return;
     platform::Recordset& rows = records_->rows();
     if (rows.recordCount() == 0) return;
     switch (how) {
@@ -669,10 +674,7 @@ void PartyRegister::Command2_Click() {
         update();
         return;
     }
-    if (!records_) {
-        Form_Activate();
-        return;
-    }
+    if (!recordsReady()) return;
     if (!lock_->take()) {
         platform::MsgBox(lock_->failureMessage(), MsgIcon::Warning, RegisterLock::failureTitle());
         return;
@@ -798,7 +800,7 @@ void PartyRegister::discountLeft() {
 }
 
 void PartyRegister::Command19_Click() {
-    if (!records_) return;
+    if (!recordsReady()) return;
     if (Text6->text().isEmpty()) {
         platform::beep();
         try {
@@ -965,7 +967,7 @@ void PartyRegister::Command5_Click() {
     if (!platform::AskYesNo(QStringLiteral("Are you sure you wish to Delete this item?"),
                             QStringLiteral("Delete Item?")))
         return;
-    if (!records_) return;
+    if (!recordsReady()) return;
     RegisterLockScope held(*lock_);
     if (!held.taken()) {
         platform::MsgBox(lock_->failureMessage(), MsgIcon::Warning, RegisterLock::failureTitle());
@@ -981,7 +983,7 @@ void PartyRegister::Command5_Click() {
 }
 
 void PartyRegister::Image4_Click() {
-    if (!records_) return;
+    if (!recordsReady()) return;
     if (!config_.trashNotice.isEmpty())
         platform::MsgBox(config_.trashNotice, MsgIcon::Information,
                          QStringLiteral("Record Trashing"));

@@ -135,6 +135,8 @@ protected:
     // The command buttons of the bottom row, after the register's own four.
     void placeBottomButtons(const std::vector<QPushButton*>& extra);
     bool openRecords();
+    // The records are open; else the operator is told why not.
+    bool recordsReady();
     void showFailure(const QString& what, const QString& detail);
     ui::WindowKeys* keys() const { return keys_; }
     virtual bool previewKey(QKeyEvent& key);

@@ -305,6 +305,15 @@ private slots:
         QVERIFY(f.records()->find(QStringLiteral("Surname"), QStringLiteral("Smith")));
         f.showCurrent();
         QVERIFY(f.Check4->isChecked()); // only this customer, until cleared
+        // The notice, the password, Yes, and the box that ends it.
+        auto trashWithPassword = [this](Form11& reg) {
+            till.dialogs()
+                .answer(MsgResult::Ok)
+                .input(QStringLiteral("Secret"))
+                .answer(MsgResult::Yes)
+                .answer(MsgResult::Ok);
+            reg.Image4_Click();
+        };
 
         // Wrong password: nothing goes.
         till.dialogs().answer(MsgResult::Ok).input(QStringLiteral("secret")).answer(MsgResult::Ok);
@@ -312,12 +321,7 @@ private slots:
         QCOMPARE(lastTitle(), QStringLiteral("Password Incorrect"));
         QCOMPARE(count("Table1"), 4);
 
-        till.dialogs()
-            .answer(MsgResult::Ok)
-            .input(QStringLiteral("Secret"))
-            .answer(MsgResult::Yes)
-            .answer(MsgResult::Ok);
-        f.Image4_Click();
+        trashWithPassword(f);
         QCOMPARE(lastTitle(), QStringLiteral("Database Cleared"));
         QCOMPARE(surnames(), (QStringList{QStringLiteral("smith"), QStringLiteral("Jones")}));
         QCOMPARE(n2(), 0);
@@ -325,12 +329,7 @@ private slots:
         refuseWith("CREATE TRIGGER refuse BEFORE DELETE ON Table1 BEGIN "
                    "SELECT RAISE(ABORT, 'disk full'); END;");
         f.Check4->setChecked(false);
-        till.dialogs()
-            .answer(MsgResult::Ok)
-            .input(QStringLiteral("Secret"))
-            .answer(MsgResult::Yes)
-            .answer(MsgResult::Ok);
-        f.Image4_Click();
+        trashWithPassword(f);
         QVERIFY(lastTitle() != QStringLiteral("Database Cleared"));
         QVERIFY(till.dialogs().texts().back().contains(QStringLiteral("none were removed")));
         QCOMPARE(count("Table1"), 2);
