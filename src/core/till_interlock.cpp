@@ -22,6 +22,26 @@ data::MultiUserInterlock& tillInterlock(const std::shared_ptr<platform::Database
     return *slot;
 }
 
+int releaseTillHoldings() {
+    int failed = 0;
+    for (auto& [path, interlock] : instances()) {
+        if (!interlock) continue;
+        // The slot and the locks apart: a slot that cannot be freed must not
+        // keep the locks held as well.
+        try {
+            interlock->FreeClaimedSlot();
+        } catch (const platform::DbError&) {
+            ++failed;
+        }
+        try {
+            interlock->ReleaseHeldLocks();
+        } catch (const platform::DbError&) {
+            ++failed;
+        }
+    }
+    return failed;
+}
+
 void resetTillInterlocks() {
     instances().clear();
 }

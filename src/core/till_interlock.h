@@ -19,6 +19,12 @@ namespace bv::core {
 // whose connection was dropped and opened anew starts a fresh instance.
 data::MultiUserInterlock& tillInterlock(const std::shared_ptr<platform::Database>& prefsGlobal);
 
+// Gives back what this till holds on every Global record it has used: its
+// item slot and N1 or N2 if it holds them; a lock or slot another till holds
+// is left alone. Each record that cannot be written keeps its fields; the
+// count of those is returned (the program is ending and tells nobody).
+int releaseTillHoldings();
+
 // Forgets every instance (tests, between runs).
 void resetTillInterlocks();
 

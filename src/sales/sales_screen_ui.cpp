@@ -509,7 +509,7 @@ void Form1::Image13_Click() {
 }
 
 void Form1::Image4_Click() {
-    if (Forms::get<startup::Form7>().QuitProgram(QLatin1String(kQuitWarning))) return;
+    if (startup::Form7::QuitProgram(QLatin1String(kQuitWarning))) return;
     // The operator chose not to quit.
     if (!core::saleIsOpen()) {
         if (readerShowing()) showReaderWindow(false);

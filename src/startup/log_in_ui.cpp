@@ -1,26 +1,462 @@
 #include "startup/log_in_ui.h"
 
+#include "checkout/charge_summary_ui.h"
+#include "checkout/till_balance_ui.h"
+#include "core/sale_flow.h"
 #include "core/sale_state.h"
+#include "core/state.h"
+#include "platform/db.h"
 #include "platform/dialogs.h"
-#include "ui/standin_layout_ui.h"
+#include "platform/seams.h"
+#include "registers/customer_register_ui.h"
+#include "sales/barcode_reader_ui.h"
+#include "sales/sales_screen_ui.h"
+#include "startup/conventions.h"
+#include "startup/log_in.h"
+#include "startup/prefs_pages_ui.h"
+#include "startup/quit.h"
+#include "startup/settings_store.h"
+#include "startup/users_ui.h"
+#include "ui/conventions_ui.h"
+#include "ui/tool_pictures_ui.h"
+#include "ui/window_support_ui.h"
 
-#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTime>
+#include <QTimer>
 
 namespace bv::startup {
 
-Form7::Form7() {
-    ui::standin::titled(this, QStringLiteral("Log In/Out"));
+using platform::MsgBox;
+using platform::MsgIcon;
+using ui::Forms;
+
+const char* const Form7::kQuitWarning =
+    "Are you sure you wish to quit? You have not completed your transactions - you should check "
+    "the POS Summary and cancel or complete the sale to ensure the integrity of the database sale "
+    "records. If you quit now, your records may be erroneous!";
+
+namespace {
+
+core::AppState& st() {
+    return core::state();
 }
 
+// --- hand-overs to the charge summary -------------------------------------
+// The log-in sets a few controls of the charge summary by their design
+// names (PrintCustomerDetails is Check2; the "Received" and "Charged"
+// labels and boxes are Label9, Label10, Text7 and Text8; SaleType is
+// Combo1). They are found by name so that whichever charge summary is
+// built holds them; a window without them is left as it is.
+
+void enableChargeSummaryControls(checkout::Form17& summary, const QStringList& names,
+                                 bool enabled) {
+    for (const QString& name : names)
+        if (auto* w = summary.findChild<QWidget*>(name)) w->setEnabled(enabled);
+}
+
+void setChargeSummarySaleType(checkout::Form17& summary, const QString& type) {
+    auto* box = summary.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    if (!box) return;
+    if (box->isEditable())
+        box->setEditText(type);
+    else
+        box->setCurrentText(type);
+}
+
+bool settingFlag(const QString& field, bool fallback) {
+    try {
+        return settings().flag(field);
+    } catch (const platform::DbError&) {
+        return fallback;
+    }
+}
+
+} // namespace
+
+Form7::Form7() {
+    setWindowTitle(QStringLiteral("Log In/Out"));
+    // A fixed-border window that can be minimised but not enlarged. Its
+    // close box is there and refused (closeEvent).
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    // Centred on the design canvas, so that it stays centred once scaled.
+    ui::setTwipsGeometry(this, 2340, 2310, 4920, 2565);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+
+    auto label = [this](const char* name, const QString& text, int x, int y, int w, int h) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        ui::setTwipsGeometry(l, x, y, w, h);
+        return l;
+    };
+    Label3 = label("Label3", QStringLiteral("Welcome"), 120, 60, 2520, 405);
+    QFont banner = font;
+    banner.setPointSizeF(12);
+    banner.setBold(true);
+    Label3->setFont(banner);
+    Label4 = label("Label4", QStringLiteral("Data source:"), 2760, 135, 1080, 255);
+    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label5 = label("Label5", QStringLiteral("LOCAL"), 3900, 135, 900, 255);
+    QFont bold = font;
+    bold.setBold(true);
+    Label5->setFont(bold);
+
+    Label1 = label("Label1", QStringLiteral("Select user Name"), 120, 540, 2280, 255);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    ui::setTwipsGeometry(List1, 120, 795, 2280, 1185);
+
+    Label2 = label("Label2", QStringLiteral("User Password"), 2520, 540, 2280, 255);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    ui::setTwipsGeometry(Text1, 2520, 795, 2280, 315);
+    ui::maskAsPassword(Text1);
+    ui::attachSelectAll(Text1);
+    ui::attachLengthCheck(Text1, kUserTextLimit);
+
+    Option1 = new QRadioButton(QStringLiteral("Sales"), this);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    ui::setTwipsGeometry(Option1, 2520, 1230, 960, 285);
+    Option1->setChecked(true);
+    connect(Option1, &QRadioButton::clicked, this, &Form7::Option1_Click);
+    Option4 = new QRadioButton(QStringLiteral("Job Costing"), this);
+    Option4->setObjectName(QStringLiteral("Option4"));
+    ui::setTwipsGeometry(Option4, 3480, 1230, 1320, 285);
+
+    Image3 = new ui::ToolIcon(this);
+    Image3->setObjectName(QStringLiteral("Image3"));
+    ui::setTwipsGeometry(Image3, 2520, 1620, 375, 375);
+    Image3->setScaledContents(true);
+    Image3->setPixmap(ui::toolPicture(ui::ToolPicture::Help, 48, true));
+    connect(Image3, &ui::ToolIcon::clicked, this, &Form7::Image3_Click);
+
+    Image1 = new ui::ToolIcon(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    ui::setTwipsGeometry(Image1, 4320, 1560, 480, 480);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(ui::toolPicture(ui::ToolPicture::Quit, 48, true));
+    connect(Image1, &ui::ToolIcon::clicked, this, &Form7::Image1_Click);
+
+    auto button = [this](const char* name, const QString& caption, int x, int w) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        ui::setTwipsGeometry(b, x, 2085, w, 390);
+        return b;
+    };
+    Command2 = button("Command2", QStringLiteral("&Preferences"), 120, 1335);
+    Command3 = button("Command3", QStringLiteral("&Log Out"), 1575, 1095);
+    Command1 = button("Command1", QStringLiteral("&OK"), 2790, 1095);
+    connect(Command1, &QPushButton::clicked, this, &Form7::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form7::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form7::Command3_Click);
+
+    keys_ = new ui::WindowKeys(this);
+    keys_->setDefaultButton(Command1);
+    keys_->setPreview([this](QKeyEvent& e) {
+        if (e.modifiers() & ~Qt::KeypadModifier) return false;
+        return Form_KeyDown(e.key());
+    });
+
+    // The clock ticks from the window's creation, also while it is hidden.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &Form7::Timer1_Timer);
+    Timer1->start();
+}
+
+Form7::~Form7() = default;
+
 bool Form7::QuitProgram(const QString& strongWarning) {
-    const QString title = QStringLiteral("Quit Brevant?");
-    const bool yes =
-        core::saleIsOpen()
-            ? platform::AskYesNo(strongWarning, title, platform::MsgIcon::Critical, true)
-            : platform::AskYesNo(QStringLiteral("Are you sure you wish to quit?"), title,
-                                 platform::MsgIcon::Question);
-    if (yes) QCoreApplication::exit(0);
-    return yes;
+    return startup::QuitProgram(strongWarning);
+}
+
+void Form7::clearInputs() {
+    List1->clearSelection();
+    List1->setCurrentRow(-1);
+    Text1->clear();
+}
+
+// ------------------------------------------------------------------ load
+
+void Form7::Form_Load() {
+    ui::ScaleFormToScreen(this);
+    setFixedSize(size());
+    Label5->setText(st().session.RemoteData ? QStringLiteral("REMOTE") : QStringLiteral("LOCAL"));
+    if (Forms::exists<sales::Form1>()) Forms::get<sales::Form1>().setEnabled(false);
+
+    // The list is built here only: names changed in the user setup reach it
+    // at the window's next load.
+    Form6& users = Forms::get<Form6>();
+    List1->clear();
+    List1->addItems(users.names());
+    if (!users.loadError().isEmpty())
+        MsgBox(QStringLiteral("The user names and passwords could not be read, so no user can "
+                              "log in by name or password.\n\n") +
+                   users.loadError(),
+               MsgIcon::Warning, QStringLiteral("Log In"));
+
+    if (!settingFlag(QStringLiteral("StockCon1"), true) && !st().session.StockControlWarned) {
+        MsgBox(QStringLiteral("WARNING! Stock Control is currently disabled. If you require "
+                              "inventory control, go to Preferences and enable."),
+               MsgIcon::Warning, QStringLiteral("Stock Control Off"));
+        st().session.StockControlWarned = true;
+    }
+    Form_Activate();
+}
+
+void Form7::Form_Activate() {
+    SettingsStore& s = settings();
+    Command3->setEnabled(!s.flag(QStringLiteral("DelTotals")));
+    if (Forms::exists<sales::Form19>()) Forms::hide(Forms::get<sales::Form19>());
+    clearInputs();
+    s.restoreSecurity();
+    s.restoreRounding();
+    arrangeInputs(st().session.SecurityMode);
+    Image3->setVisible(st().settings.AssistMessages);
+    if (Forms::exists<checkout::Form18>()) Forms::hide(Forms::get<checkout::Form18>());
+    Command1->setFocus();
+    // The titles and footers window and the customer's standard discount
+    // come with the checkout: it unloads Form21 and sets the discount to "0"
+    // here once they exist.
+    st().sale.TitlesEdited = false;
+}
+
+void Form7::arrangeInputs(int securityMode) {
+    const bool byName = securityMode == 1;
+    const bool byPassword = securityMode == 2;
+    Label1->setEnabled(byName);
+    List1->setEnabled(byName);
+    Label2->setEnabled(byPassword);
+    Text1->setEnabled(byPassword);
+    if (byPassword) Text1->clear();
+}
+
+// ------------------------------------------------------------------ OK
+
+void Form7::Command1_Click() {
+    // Enter presses OK from inside the password box without leaving it, so
+    // its own check has not run yet; a refusal here changes nothing.
+    if (!ui::recheckLength(Text1, Command1)) return;
+
+    core::AppState& s = st();
+    SettingsStore& store = settings();
+    if (startLogInOk(s, store, core::saleIsOpen()) && Forms::exists<checkout::Form17>())
+        enableChargeSummaryControls(Forms::get<checkout::Form17>(), {QStringLiteral("Check2")},
+                                    false);
+
+    if (store.flag(QStringLiteral("DelTotals")) || s.session.LoginPending) {
+        std::optional<QString> chosen;
+        if (QListWidgetItem* item = List1->currentItem(); item && item->isSelected())
+            chosen = item->text();
+        const Identification id =
+            identifyOperator(s.session.SecurityMode, chosen, Text1->text(),
+                             [](const QString& typed) -> std::optional<QString> {
+                                 Form6& users = Forms::get<Form6>();
+                                 const int row = users.matchPassword(typed);
+                                 if (row < 1) return std::nullopt;
+                                 return users.names().value(row - 1);
+                             });
+        if (id.refusal != LoginRefusal::None) {
+            MsgBox(refusalMessage(id.refusal));
+            if (id.refusal == LoginRefusal::WrongPassword) {
+                Text1->clear();
+                Text1->setFocus();
+            }
+            return;
+        }
+        if (id.identified) s.session.CurrentUser = id.user;
+        // The typed password is not kept once it has done its work.
+        Text1->clear();
+    }
+    s.session.LoginPending = false;
+
+    const bool jobCosting = Option4->isChecked();
+    if (jobCosting) {
+        s.session.JobCostingMode = true;
+        s.sale.SaleTypeCode = 4;
+        if (!store.flag(QStringLiteral("DefPrint"))) {
+            if (!platform::AskYesNo(
+                    QStringLiteral("Job Costing requires printing to be enabled. If you want "
+                                   "printing enabled just for this session, press YES now. If "
+                                   "you want to set Brevant to default to printing, press NO and "
+                                   "set up under Preferences."),
+                    QStringLiteral("Enable Temporary Printing?"), MsgIcon::Question)) {
+                MsgBox(QStringLiteral("Please enable Printing under Preferences before Invoicing "
+                                      "or Job Costing."),
+                       MsgIcon::Information, QStringLiteral("Cancelling Request"));
+                return;
+            }
+            s.session.TemporaryPrinting = true;
+            store.setFlag(QStringLiteral("DefPrint"), true);
+        }
+        Forms::show<registers::Form11>();
+        checkout::Form17& summary = Forms::get<checkout::Form17>();
+        enableChargeSummaryControls(summary,
+                                    {QStringLiteral("Label9"), QStringLiteral("Label10"),
+                                     QStringLiteral("Text7"), QStringLiteral("Text8")},
+                                    false);
+        store.setFlag(QStringLiteral("StockCon1"), false);
+        MsgBox(QStringLiteral("Stock Control has been switched off for Job Costing."),
+               MsgIcon::Information, QStringLiteral("Stock Control Off"));
+        setChargeSummarySaleType(summary, QStringLiteral("Job Costing"));
+    }
+
+    if (core::readerWanted(s.reader)) {
+        Forms::get<sales::Form1>().ScannerOffIcon()->hide();
+        auto& reader = Forms::get<sales::Form19>();
+        reader.BarcodeEntry()->clear();
+        Forms::show(reader);
+    }
+    s.sale.SaleCustomerNo.clear();
+    Forms::hide(*this);
+    if (s.sale.SaleTypeCode == 1) {
+        auto& screen = Forms::get<sales::Form1>();
+        s.RefreshSalesScreen = true;
+        Forms::show(screen);
+        screen.update();
+        screen.setEnabled(true);
+    }
+    if (jobCosting) {
+        // The sales screen stays disabled: the customer register's OK or
+        // Cancel enables it.
+        Forms::get<sales::Form1>().ScannerOffIcon()->show();
+        s.reader.ReaderOn = false;
+        if (Forms::exists<sales::Form19>()) Forms::hide(Forms::get<sales::Form19>());
+        s.reader.ReaderResume = false;
+    }
+}
+
+// ------------------------------------------------------------------ actions
+
+void Form7::Command3_Click() {
+    st().session.LoginPending = true;
+    setWindowTitle(QStringLiteral("Log In"));
+    MsgBox(QStringLiteral("You have logged out. Awaiting new user log in."), MsgIcon::Information,
+           QStringLiteral("Log In"));
+    Command3->setEnabled(false);
+}
+
+void Form7::Command2_Click() {
+    if (!adminGate(QStringLiteral("Enter Administrator Password to access Preferences and other "
+                                  "Maintenance settings."),
+                   QStringLiteral("Preferences"), RefusalForm::Form4,
+                   settings().text(QStringLiteral("AdminPW"))))
+        return;
+    enterPreferences();
+    st().PrefsFromLogin = true;
+    Forms::hide(*this);
+}
+
+void Form7::Option1_Click() {
+    if (Forms::exists<checkout::Form17>())
+        setChargeSummarySaleType(Forms::get<checkout::Form17>(), QStringLiteral("Cash Sale"));
+    SettingsStore& store = settings();
+    if (store.flag(QStringLiteral("StockCon1"))) return;
+    if (platform::AskYesNo(QStringLiteral("Stock Control currently OFF! Do you want to enable the "
+                                          "Stock Control facility?"),
+                           QStringLiteral("Turn Stock Control ON?"), MsgIcon::Question)) {
+        store.setFlag(QStringLiteral("StockCon1"), true);
+        MsgBox(QStringLiteral("Stock Control now enabled."), MsgIcon::Information,
+               QStringLiteral("Stock Control On"));
+        st().session.JobCostingMode = false;
+    } else {
+        MsgBox(QStringLiteral("Stock Control still disabled. Be sure to enable under Preferences "
+                              "if needed."),
+               MsgIcon::Information, QStringLiteral("Stock Control Off"));
+    }
+}
+
+void Form7::Image1_Click() {
+    // On No the log-in window stays as it is.
+    QuitProgram(QLatin1String(kQuitWarning));
+}
+
+void Form7::Image3_Click() {
+    MsgBox(QStringLiteral("Click Preferences button to alter LogIn means. Select whether Cash "
+                          "Sale (includes Invoicing) or Job Costing (Quoting)."),
+           MsgIcon::Information, QStringLiteral("Log In Options"));
+}
+
+void Form7::Timer1_Timer() {
+    const QString now = clockText(QTime::currentTime());
+    if (Label3->text() != now) Label3->setText(now);
+}
+
+bool Form7::Form_KeyDown(int key) {
+    if (key != Qt::Key_F4) return false;
+    Command1_Click();
+    // A refused OK leaves the window up, and the hub does not open.
+    if (!designVisible()) Forms::get<sales::Form1>().Image6_Click();
+    return true;
+}
+
+// ------------------------------------------------------------------ window
+
+void Form7::Form_Resize() {
+    if (ui::resizeHandshake()) return;
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized) {
+        minimised_ = true;
+        if (Forms::exists<sales::Form1>()) Forms::hide(Forms::get<sales::Form1>());
+        if (Forms::exists<sales::Form19>()) Forms::hide(Forms::get<sales::Form19>());
+    } else if (minimised_) {
+        // Restored: the sales screen comes back full screen behind this
+        // window. The reader window is not shown again.
+        minimised_ = false;
+        if (Forms::exists<sales::Form1>()) {
+            auto& screen = Forms::get<sales::Form1>();
+            screen.setVisible(true);
+            screen.setWindowState(Qt::WindowFullScreen);
+            raise();
+        }
+    }
+}
+
+void Form7::closeEvent(QCloseEvent* event) {
+    // The close box and the control menu are refused with a beep; the
+    // program's own close goes ahead.
+    if (event->spontaneous()) {
+        platform::beep();
+        event->ignore();
+        return;
+    }
+    FormBase::closeEvent(event);
+}
+
+void Form7::changeEvent(QEvent* event) {
+    FormBase::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) queueResize();
+}
+
+void Form7::resizeEvent(QResizeEvent* event) {
+    FormBase::resizeEvent(event);
+    queueResize();
+}
+
+void Form7::queueResize() {
+    // A change of state often comes with a resize as well: handled once.
+    if (resizeQueued_) return;
+    resizeQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            resizeQueued_ = false;
+            Form_Resize();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace bv::startup

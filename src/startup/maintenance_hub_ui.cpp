@@ -5,9 +5,12 @@
 #include "data/data_files.h"
 #include "platform/recordset.h"
 #include "sales/sales_screen_ui.h"
+#include "startup/conventions.h"
 #include "startup/log_in_ui.h"
 #include "startup/settings_store.h"
+#include "startup/users_ui.h"
 #include "ui/conventions_ui.h"
+#include "ui/tool_pictures_ui.h"
 #include "ui/window_support_ui.h"
 
 #include <QComboBox>
@@ -47,6 +50,18 @@ Form14::Form14() {
         this);
     top->setWordWrap(true);
     ui::setTwipsGeometry(top, 120, 120, 7785, 735);
+
+    Image6 = new ui::ToolIcon(this);
+    Image6->setObjectName(QStringLiteral("Image6"));
+    ui::setTwipsGeometry(Image6, 120, 1020, 495, 495);
+    Image6->setScaledContents(true);
+    Image6->setFrameShape(QFrame::Panel);
+    Image6->setFrameShadow(QFrame::Raised);
+    Image6->setPixmap(ui::toolPicture(ui::ToolPicture::LogIn, 48, true));
+    connect(Image6, &ui::ToolIcon::clicked, this, &Form14::Image6_Click);
+    auto* usersLabel = new QLabel(QStringLiteral("User Names and Passwords"), this);
+    usersLabel->setWordWrap(true);
+    ui::setTwipsGeometry(usersLabel, 720, 1080, 1800, 435);
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -158,6 +173,20 @@ void Form14::Form_Unload() {
                                         "database.\n\n") +
                              e.message(),
                          platform::MsgIcon::Warning, QStringLiteral("Maintenance"));
+    }
+}
+
+void Form14::Image6_Click() {
+    if (settings().flag(QStringLiteral("UserSetup")) &&
+        !adminGate(QStringLiteral("Enter Administrator Password to access User Names and "
+                                  "Passwords."),
+                   QStringLiteral("User Names and Passwords"), RefusalForm::Standard,
+                   settings().text(QStringLiteral("AdminPW"))))
+        return;
+    try {
+        showUserSetup();
+    } catch (const platform::DbError&) {
+        platform::MsgBox(QStringLiteral("err"), platform::MsgIcon::None, QStringLiteral("Brevant"));
     }
 }
 

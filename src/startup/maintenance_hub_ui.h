@@ -1,7 +1,7 @@
 // The maintenance hub "Maintenance". This version is a stand-in: it holds the
 // hub's two data sources and the till's price level, which other windows use
-// while it is loaded hidden, and its Close; the menu items come with the back
-// office.
+// while it is loaded hidden, "User Names and Passwords" and its Close; the
+// other menu items come with the back office.
 #pragma once
 
 #include "data/interlock.h"
@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 
 namespace bv::ui {
+class ToolIcon;
 class WindowKeys;
 } // namespace bv::ui
 
@@ -48,6 +49,7 @@ public:
     QComboBox* Combo1 = nullptr;
     QComboBox* CurrentPriceGroup() const { return Combo1; }
     QPushButton* Command1 = nullptr; // "&Close", the default button
+    ui::ToolIcon* Image6 = nullptr;  // "User Names and Passwords"
 
     // The till's interlock on Data1's record. Throws DbError when Data1
     // could not be opened.
@@ -58,6 +60,7 @@ public:
     void Form_Unload() override;
 
     void Command1_Click(); // Close
+    void Image6_Click();   // User Names and Passwords
 
 private:
     void priceGroupEdited(const QString& text);

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 namespace bv::ui {
@@ -19,6 +20,10 @@ namespace bv::ui {
 // A caption made from data (an item name, a group title): every "&" doubled,
 // so "R&D" shows as typed and does not become an access key for Alt+D.
 QString escapeAmpersands(const QString& text);
+
+// A password box: every typed character shows as "*", as the design's boxes
+// show them.
+void maskAsPassword(QLineEdit* box);
 
 // The keys of one window, seen before any of its controls: the window's own
 // key handler (key preview), then Enter for its default button and Escape for
