@@ -60,7 +60,11 @@ platform::MsgBoxRequest refusalMessage(LoginRefusal refusal) {
 
 bool startLogInOk(core::AppState& s, SettingsStore& settings, bool saleOpen) {
     if (!saleOpen) s.sale.RefNumberAllocated = false;
+    // The next operator's sale starts without the last one's customer.
     s.sale.CustomerSelected = false;
+    s.sale.Customer.clear();
+    s.sale.CustomerPrefix.clear();
+    s.sale.PrintCustomerDetails = false;
     bool printingTakenBack = false;
     if (s.session.TemporaryPrinting) {
         settings.setFlag(QStringLiteral("DefPrint"), false);

@@ -52,7 +52,8 @@ platform::MsgBoxRequest refusalMessage(LoginRefusal refusal);
 // The first steps of every OK, before the identification: the serial number
 // released for the next sale unless a sale is open (a sale that reached the
 // log-in through the hub keeps its number), no customer carried over to the
-// next operator, temporary printing taken back, a cash sale. Returns true
+// next operator (the choice, its details text and its print tick), temporary
+// printing taken back, a cash sale. Returns true
 // when temporary printing was taken back (the charge summary's "Print
 // Customer details?" is then disabled by the window).
 bool startLogInOk(core::AppState& s, SettingsStore& settings, bool saleOpen);

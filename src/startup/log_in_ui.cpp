@@ -228,9 +228,9 @@ void Form7::Form_Activate() {
     Image3->setVisible(st().settings.AssistMessages);
     if (Forms::exists<checkout::Form18>()) Forms::hide(Forms::get<checkout::Form18>());
     Command1->setFocus();
-    // The titles and footers window and the customer's standard discount
-    // come with the checkout: it unloads Form21 and sets the discount to "0"
-    // here once they exist.
+    // The titles and footers window (Form21) comes with the checkout; it is
+    // unloaded here once it exists.
+    st().sale.CustomerStandardDiscount = QStringLiteral("0");
     st().sale.TitlesEdited = false;
 }
 

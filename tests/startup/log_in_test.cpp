@@ -65,12 +65,18 @@ TEST_F(LogInOkTest, TheSerialNumberIsKeptOnlyByAnOpenSale) {
     for (bool saleOpen : {true, false}) {
         s.sale.RefNumberAllocated = true;
         s.sale.CustomerSelected = true;
+        s.sale.Customer.Key = 7;
+        s.sale.CustomerPrefix = "Cust 1005 Smith Acme: ";
+        s.sale.PrintCustomerDetails = true;
         s.session.JobCostingMode = true;
         s.sale.SaleTypeCode = 4;
         EXPECT_FALSE(startLogInOk(s, settings(), saleOpen));
         EXPECT_EQ(s.sale.RefNumberAllocated, saleOpen);
         // No customer is carried over to the next operator, sale or not.
         EXPECT_FALSE(s.sale.CustomerSelected);
+        EXPECT_EQ(s.sale.Customer.Key, 0);
+        EXPECT_TRUE(s.sale.CustomerPrefix.isEmpty());
+        EXPECT_FALSE(s.sale.PrintCustomerDetails);
         EXPECT_FALSE(s.session.JobCostingMode);
         EXPECT_EQ(s.sale.SaleTypeCode, 1);
     }
