@@ -1,6 +1,5 @@
 #include "startup/log_in_ui.h"
 
-#include "checkout/charge_summary_ui.h"
 #include "checkout/till_balance_ui.h"
 #include "core/sale_flow.h"
 #include "core/sale_state.h"
@@ -22,7 +21,6 @@
 #include "ui/window_support_ui.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,28 +46,6 @@ namespace {
 
 core::AppState& st() {
     return core::state();
-}
-
-// --- hand-overs to the charge summary -------------------------------------
-// The log-in sets a few controls of the charge summary by their design
-// names (PrintCustomerDetails is Check2; the "Received" and "Charged"
-// labels and boxes are Label9, Label10, Text7 and Text8; SaleType is
-// Combo1). They are found by name so that whichever charge summary is
-// built holds them; a window without them is left as it is.
-
-void enableChargeSummaryControls(checkout::Form17& summary, const QStringList& names,
-                                 bool enabled) {
-    for (const QString& name : names)
-        if (auto* w = summary.findChild<QWidget*>(name)) w->setEnabled(enabled);
-}
-
-void setChargeSummarySaleType(checkout::Form17& summary, const QString& type) {
-    auto* box = summary.findChild<QComboBox*>(QStringLiteral("Combo1"));
-    if (!box) return;
-    if (box->isEditable())
-        box->setEditText(type);
-    else
-        box->setCurrentText(type);
 }
 
 bool settingFlag(const QString& field, bool fallback) {
@@ -253,9 +229,9 @@ void Form7::Command1_Click() {
 
     core::AppState& s = st();
     SettingsStore& store = settings();
-    if (startLogInOk(s, store, core::saleIsOpen()) && Forms::exists<checkout::Form17>())
-        enableChargeSummaryControls(Forms::get<checkout::Form17>(), {QStringLiteral("Check2")},
-                                    false);
+    // The charge summary takes its print tick's state from DefPrint, and the
+    // Job Costing layout and type from SaleTypeCode, when it sets itself up.
+    startLogInOk(s, store, core::saleIsOpen());
 
     if (store.flag(QStringLiteral("DelTotals")) || s.session.LoginPending) {
         std::optional<QString> chosen;
@@ -303,15 +279,9 @@ void Form7::Command1_Click() {
             store.setFlag(QStringLiteral("DefPrint"), true);
         }
         Forms::show<registers::Form11>();
-        checkout::Form17& summary = Forms::get<checkout::Form17>();
-        enableChargeSummaryControls(summary,
-                                    {QStringLiteral("Label9"), QStringLiteral("Label10"),
-                                     QStringLiteral("Text7"), QStringLiteral("Text8")},
-                                    false);
         store.setFlag(QStringLiteral("StockCon1"), false);
         MsgBox(QStringLiteral("Stock Control has been switched off for Job Costing."),
                MsgIcon::Information, QStringLiteral("Stock Control Off"));
-        setChargeSummarySaleType(summary, QStringLiteral("Job Costing"));
     }
 
     if (core::readerWanted(s.reader)) {
@@ -361,8 +331,6 @@ void Form7::Command2_Click() {
 }
 
 void Form7::Option1_Click() {
-    if (Forms::exists<checkout::Form17>())
-        setChargeSummarySaleType(Forms::get<checkout::Form17>(), QStringLiteral("Cash Sale"));
     SettingsStore& store = settings();
     if (store.flag(QStringLiteral("StockCon1"))) return;
     if (platform::AskYesNo(QStringLiteral("Stock Control currently OFF! Do you want to enable the "

@@ -89,9 +89,7 @@ private slots:
         QString error;
         QVERIFY2(till.start(&error), qPrintable(error));
         stock = data::openLocalFile(QStringLiteral("Stock.mdb"));
-        core::state().CurrentPriceGroup = QStringLiteral("Price A");        // The log-in window's once-a-run stock-control warning is not what
-        // these tests are about.
-        bv::core::state().session.StockControlWarned = true;
+        core::state().CurrentPriceGroup = QStringLiteral("Price A");
     }
     void cleanup() {
         const int unexpected = till.finish();

@@ -78,8 +78,8 @@ private slots:
         QString error;
         QVERIFY2(till.start(&error), qPrintable(error));
         storeUsers();
-        // Stock control on, so that the once-a-run warning stays out of the
-        // tests that are not about it; the till balance already done.
+        // Stock control on, as the Sales option would otherwise ask to turn
+        // it on; the till balance already done.
         settings().setFlag(QStringLiteral("StockCon1"), true);
         st().session.TillBalanceShown = true;
         st().session.LoginPending = true; // as the start screen leaves it
@@ -203,6 +203,7 @@ private slots:
 
     void theStockControlWarningComesOncePerRun() {
         settings().setFlag(QStringLiteral("StockCon1"), false);
+        st().session.StockControlWarned = false; // as a fresh run starts
         till.dialogs().answer(MsgResult::Ok);
         Forms::get<Form7>();
         QCOMPARE(lastTitle(), QStringLiteral("Stock Control Off"));

@@ -62,9 +62,7 @@ private slots:
     void init() {
         QString error;
         QVERIFY2(till.start(&error), qPrintable(error));
-        stock = data::openLocalFile(QStringLiteral("Stock.mdb"));        // The log-in window's once-a-run stock-control warning is not what
-        // these tests are about.
-        bv::core::state().session.StockControlWarned = true;
+        stock = data::openLocalFile(QStringLiteral("Stock.mdb"));
     }
     void cleanup() {
         const int unexpected = till.finish();

@@ -56,9 +56,7 @@ class PrefsPagesGuiTest : public QObject {
 private slots:
     void init() {
         QString error;
-        QVERIFY2(till.start(&error), qPrintable(error));        // The log-in window's once-a-run stock-control warning is not what
-        // these tests are about.
-        bv::core::state().session.StockControlWarned = true;
+        QVERIFY2(till.start(&error), qPrintable(error));
     }
     void cleanup() {
         // The folder goes before the check, so a failure leaves nothing

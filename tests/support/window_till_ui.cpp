@@ -10,6 +10,10 @@ namespace bv::test {
 
 bool WindowTill::start(QString* error) {
     core::resetState();
+    // The log-in window's once-a-run warning that stock control is off (it
+    // is off in a fresh folder) is not what window tests are about; the
+    // log-in window's own test clears this.
+    core::state().session.StockControlWarned = true;
     core::resetTillInterlocks();
     startup::resetSettings();
     folder_ = std::make_unique<TillFolder>();

@@ -1,4 +1,5 @@
-// What every window test needs around it: fresh run-time state and settings,
+// What every window test needs around it: fresh run-time state (with the
+// log-in's stock-control warning already given) and settings,
 // a fresh till folder as the working folder, quiet sleep and beep, and a
 // dialog script that fails the test on any box it was not told about.
 #pragma once
