@@ -74,6 +74,7 @@ Form1::Form1() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     buildControls();
+    new ui::ResizeHandler(this, [this] { Form_Resize(); });
     keys_ = new ui::WindowKeys(this);
     keys_->setPreview([this](QKeyEvent& e) {
         if (e.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
@@ -564,40 +565,7 @@ void Form1::Form_Resize() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    // The close box and the control menu reach here from the window system
-    // and are refused with a beep; a close asked by the program or by the
-    // system's own shutdown goes ahead.
-    if (event->spontaneous()) {
-        platform::beep();
-        event->ignore();
-        return;
-    }
-    FormBase::closeEvent(event);
-}
-
-void Form1::changeEvent(QEvent* event) {
-    FormBase::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) queueResize();
-}
-
-void Form1::resizeEvent(QResizeEvent* event) {
-    FormBase::resizeEvent(event);
-    queueResize();
-}
-
-void Form1::queueResize() {
-    // A change of state often comes with a resize as well; the window
-    // handles the pair once, or the reader window would be shown (and
-    // activated) twice.
-    if (resizeQueued_) return;
-    resizeQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            resizeQueued_ = false;
-            Form_Resize();
-        },
-        Qt::QueuedConnection);
+    if (!ui::refuseWindowSystemClose(event)) FormBase::closeEvent(event);
 }
 
 } // namespace bv::sales

@@ -123,14 +123,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();
     void applyButtonFonts();
     void fillButton(int k, const ItemCell& cell);
-    void queueResize();
     // Shows the reader window and repaints it; `emptyEntry` empties its
     // barcode box first.
     void showReaderWindow(bool emptyEntry);
@@ -142,7 +139,6 @@ private:
     std::array<ItemCell, kItemButtons> cache_{};
     std::shared_ptr<platform::Database> stock_;
     ui::WindowKeys* keys_ = nullptr;
-    bool resizeQueued_ = false;
 };
 
 } // namespace bv::sales

@@ -6,7 +6,6 @@
 #include "core/state.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
-#include "platform/seams.h"
 #include "registers/customer_register_ui.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/sales_screen_ui.h"
@@ -138,6 +137,7 @@ Form7::Form7() {
     connect(Command2, &QPushButton::clicked, this, &Form7::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form7::Command3_Click);
 
+    new ui::ResizeHandler(this, [this] { Form_Resize(); });
     keys_ = new ui::WindowKeys(this);
     keys_->setDefaultButton(Command1);
     keys_->setPreview([this](QKeyEvent& e) {
@@ -394,37 +394,7 @@ void Form7::Form_Resize() {
 }
 
 void Form7::closeEvent(QCloseEvent* event) {
-    // The close box and the control menu are refused with a beep; the
-    // program's own close goes ahead.
-    if (event->spontaneous()) {
-        platform::beep();
-        event->ignore();
-        return;
-    }
-    FormBase::closeEvent(event);
-}
-
-void Form7::changeEvent(QEvent* event) {
-    FormBase::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) queueResize();
-}
-
-void Form7::resizeEvent(QResizeEvent* event) {
-    FormBase::resizeEvent(event);
-    queueResize();
-}
-
-void Form7::queueResize() {
-    // A change of state often comes with a resize as well: handled once.
-    if (resizeQueued_) return;
-    resizeQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            resizeQueued_ = false;
-            Form_Resize();
-        },
-        Qt::QueuedConnection);
+    if (!ui::refuseWindowSystemClose(event)) FormBase::closeEvent(event);
 }
 
 } // namespace bv::startup

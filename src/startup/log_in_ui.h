@@ -74,15 +74,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void queueResize();
     void arrangeInputs(int securityMode);
 
     ui::WindowKeys* keys_ = nullptr;
-    bool resizeQueued_ = false;
     bool minimised_ = false;
 };
 

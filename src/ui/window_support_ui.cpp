@@ -1,6 +1,9 @@
 #include "ui/window_support_ui.h"
 
+#include "platform/seams.h"
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -13,6 +16,33 @@ QString escapeAmpersands(const QString& text) {
     QString out = text;
     out.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return out;
+}
+
+ResizeHandler::ResizeHandler(QWidget* window, std::function<void()> handler)
+    : QObject(window), window_(window), handler_(std::move(handler)) {
+    window->installEventFilter(this);
+}
+
+bool ResizeHandler::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && !queued_ &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange)) {
+        queued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                queued_ = false;
+                handler_();
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
+bool refuseWindowSystemClose(QCloseEvent* event, bool beep) {
+    if (!event->spontaneous()) return false;
+    if (beep) platform::beep();
+    event->ignore();
+    return true;
 }
 
 void maskAsPassword(QLineEdit* box) {

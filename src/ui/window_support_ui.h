@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QCloseEvent;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
@@ -24,6 +25,30 @@ QString escapeAmpersands(const QString& text);
 // A password box: every typed character shows as "*", as the design's boxes
 // show them.
 void maskAsPassword(QLineEdit* box);
+
+// A window's Form_Resize, run once after each batch of resizes and changes of
+// window state: a change of state often comes with a resize as well, and a
+// handler run twice would show (and activate) the windows it brings back
+// twice. Made by the window's constructor; lives as long as the window.
+class ResizeHandler : public QObject {
+    Q_OBJECT
+public:
+    ResizeHandler(QWidget* window, std::function<void()> handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    std::function<void()> handler_;
+    bool queued_ = false;
+};
+
+// The close box and the control menu reach a window from the window system:
+// such a close is refused (the event ignored), with a beep when `beep`.
+// A close asked by the program or by the system's own shutdown goes ahead.
+// True when the close was refused.
+bool refuseWindowSystemClose(QCloseEvent* event, bool beep = true);
 
 // The keys of one window, seen before any of its controls: the window's own
 // key handler (key preview), then Enter for its default button and Escape for
