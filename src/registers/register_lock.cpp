@@ -2,12 +2,20 @@
 
 namespace bv::registers {
 
+namespace {
+
+QString cannotLock(const QString& why) {
+    return QStringLiteral("The customer records cannot be locked for this change, so nothing "
+                          "was changed.\n\n") +
+           why;
+}
+
+} // namespace
+
 RegisterLock::RegisterLock(data::MultiUserInterlock* interlock, QString error, bool needed)
     : interlock_(interlock), error_(std::move(error)), needed_(needed) {}
 
-RegisterLock::~RegisterLock() {
-    release();
-}
+RegisterLock::~RegisterLock() = default; // the guard gives a lock still held back
 
 QString RegisterLock::failureTitle() {
     return QStringLiteral("Customer Records in Use");
@@ -15,41 +23,42 @@ QString RegisterLock::failureTitle() {
 
 bool RegisterLock::take() {
     failure_.clear();
-    if (!needed_ || held_) {
-        held_ = needed_;
+    if (!needed_) {
+        taken_ = true;
         return true;
     }
+    if (guard_) return true;
     if (!interlock_) {
-        failure_ = QStringLiteral("The customer records cannot be locked for this change, so "
-                                  "nothing was changed.\n\n") +
-                   error_;
+        failure_ = cannotLock(error_);
         return false;
     }
     try {
-        held_ = interlock_->TakeWriteLock(data::WriteLock::N2, data::kCustomerLockPollMs);
+        guard_.emplace(*interlock_, data::WriteLock::N2, data::kCustomerLockPollMs);
     } catch (const platform::DbError& e) {
-        failure_ = QStringLiteral("The customer records cannot be locked for this change, so "
-                                  "nothing was changed.\n\n") +
-                   e.message();
+        guard_.reset();
+        failure_ = cannotLock(e.message());
         return false;
     }
-    if (!held_)
+    if (!*guard_) {
+        guard_.reset();
         failure_ = QStringLiteral("Another till is still updating the customer records. Nothing "
                                   "was changed; please try again in a moment.");
-    return held_;
+        return false;
+    }
+    return true;
 }
 
 bool RegisterLock::release() {
-    if (!held_) return true;
+    taken_ = false;
+    if (!guard_) return true;
     try {
-        interlock_->ReleaseWriteLock(data::WriteLock::N2);
-        held_ = false;
+        guard_->release();
+        guard_.reset();
         return true;
     } catch (const platform::DbError& e) {
-        // Counted as given back: a second attempt would meet the same
-        // record. The start screen's interlock warning and the networking
-        // page's defeat are the way out for the lock left set.
-        held_ = false;
+        // The guard tries once more as it goes; after that the start screen's
+        // interlock warning and the networking page's defeat are the way out.
+        guard_.reset();
         failure_ = QStringLiteral("The customer lock could not be released. Other tills may "
                                   "wait for it until the MultiUser interlock is defeated.\n\n") +
                    e.message();

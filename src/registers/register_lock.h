@@ -1,13 +1,16 @@
 // The customer write lock (N2) as a register holds it: across the
-// operator's steps of an Add or an Edit, or around one write. Whatever way
-// the operation ends (stored, refused, abandoned, the window unloaded, the
-// program quitting), the lock goes back: the holder's release, or the
-// destructor.
+// operator's steps of an Add or an Edit, or around one write. It keeps the
+// interlock's guard for as long as the operation lasts, so whatever way the
+// operation ends (stored, refused, abandoned, the window unloaded, the
+// program quitting) the lock goes back, and it puts the failures in the
+// operator's words.
 #pragma once
 
 #include "data/interlock.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace bv::registers {
 
@@ -28,7 +31,7 @@ public:
     // Gives the lock back if this register holds it. A failure to write the
     // record is kept in failureMessage() and returned as false.
     bool release();
-    bool held() const { return held_; }
+    bool held() const { return guard_.has_value() || (!needed_ && taken_); }
     const QString& failureMessage() const { return failure_; }
     static QString failureTitle();
 
@@ -36,7 +39,8 @@ private:
     data::MultiUserInterlock* interlock_;
     QString error_;
     bool needed_;
-    bool held_ = false;
+    bool taken_ = false; // a register that takes no lock: "held" for the operation
+    std::optional<data::WriteLockGuard> guard_;
     QString failure_;
 };
 
