@@ -21,7 +21,6 @@ void chooseCustomer(core::AppState& s, const core::CustomerChoice& shown,
     sale.CustomerPrefix = customerPrefix(shown.CustNo, shown.Surname, shown.Company);
     sale.CustomerSelected = true;
     sale.Customer = shown;
-    windows.checkoutCustomerChanged();
 
     windows.setPriceLevel(shown.PriceGroup);
     // After the hub's box: an empty group empties the level, where the hub
@@ -41,12 +40,12 @@ void chooseCustomer(core::AppState& s, const core::CustomerChoice& shown,
     } else {
         windows.enableCheckout();
         sale.PrintCustomerDetails = true;
-        windows.checkoutCustomerChanged();
     }
     sale.CustomerStandardDiscount = standardDiscountText(discountBox);
     windows.clearLogIn();
     windows.hideRegister();
     windows.enablePriceComputer();
+    windows.checkoutCustomerChanged();
     if (!sale.PrintCustomerDetails) windows.enableSalesScreen();
 }
 
@@ -58,7 +57,6 @@ void dropCustomer(core::AppState& s, ChoiceReturns& windows) {
     sale.CustomerSelected = false;
     sale.Customer.clear();
     sale.PrintCustomerDetails = false;
-    windows.checkoutCustomerChanged();
     f.RegisterFromCheckout = false;
     f.RegisterFromMaintenance = false;
     // Read before the mode is cleared: the log-in window's option is what
@@ -77,6 +75,7 @@ void dropCustomer(core::AppState& s, ChoiceReturns& windows) {
     windows.clearLogIn();
     sale.CustomerSelectCancelled = true;
     windows.enablePriceComputer();
+    windows.checkoutCustomerChanged();
     if (jobCosting) windows.enableSalesScreen();
 }
 

@@ -33,8 +33,9 @@ public:
     // The sales screen's price columns by `priceGroup` (the four levels;
     // any other text leaves them) and the maintenance hub's level box.
     virtual void setPriceLevel(const QString& priceGroup) = 0;
-    // The charge summary's boxes follow the run-time state: CustomerPrefix
-    // into PaymentDetails, the "Print Customer details?" tick.
+    // The charge summary shows the run-time state as OK or Cancel left it
+    // (CustomerPrefix, the "Print Customer details?" tick); its own
+    // re-enabling rebuilds PaymentDetails from the prefix.
     virtual void checkoutCustomerChanged() = 0;
     // The log-in window's password box emptied, its user list unselected.
     virtual void clearLogIn() = 0;

@@ -67,8 +67,7 @@ public:
         Forms::get<startup::Form14>().CurrentPriceGroup()->setCurrentText(priceGroup);
     }
     void checkoutCustomerChanged() override {
-        // The charge summary reads CustomerPrefix and PrintCustomerDetails
-        // from the run-time state; its stand-in has no boxes for them yet.
+        if (Forms::exists<checkout::Form17>()) Forms::get<checkout::Form17>().sync();
     }
     void clearLogIn() override {
         // The log-in window's user list and password box come with the

@@ -1,6 +1,7 @@
 // The customer register as the operator works it: adding, editing,
 // deleting and trashing customers under the customer write lock, the find,
 // the choice of the sale's customer, and receipting.
+#include "checkout/charge_summary_ui.h"
 #include "core/state.h"
 #include "data/data_files.h"
 #include "data/interlock.h"
@@ -413,6 +414,39 @@ private slots:
         QCOMPARE(till.seams().beeps(), 1);
         QVERIFY(!sale.CustomerSelected);
         QVERIFY(f.designVisible());
+    }
+
+    void theChargeSummaryShowsTheChoiceWhenItComesBack() {
+        add(QStringLiteral("1005"), QStringLiteral("Smith"));
+        // The Done hand-over of a sale of 20.00.
+        core::AppState& s = core::state();
+        s.sale.CurrentRefNumber = 1001;
+        s.sale.SaleTypeCode = 1;
+        s.totals.SaleGrossInclTax = QStringLiteral("20.00");
+        s.totals.SaleGrossExclTax = QStringLiteral("18.00");
+        auto& cs = Forms::get<checkout::Form17>();
+        cs.GrossInclTaxIn()->setText(QStringLiteral("20.00"));
+        cs.GrossExclTaxIn()->setText(QStringLiteral("18.00"));
+        Forms::show(cs);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(cs.Command12, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!cs.isEnabled());
+        Form11& f = Forms::get<Form11>();
+        QVERIFY(f.designVisible());
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QVERIFY(cs.isEnabled());
+        QVERIFY(cs.Check2->isChecked());
+        QCOMPARE(cs.Text41->text(), QStringLiteral("Cust 1005 Smith Acme: "));
+        QVERIFY(cs.Text27->toPlainText().startsWith(QStringLiteral("Cust 1005 Smith Acme: ")));
+
+        QTest::mouseClick(cs.Command12, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(f.Command7, Qt::LeftButton);
+        QVERIFY(cs.isEnabled());
+        QVERIFY(!cs.Check2->isChecked());
+        QVERIFY(cs.Text41->text().isEmpty());
+        QVERIFY(!cs.Text27->toPlainText().contains(QStringLiteral("Smith")));
     }
 
     void cancelFromTheChargeSummarysSwitchLoadsTheRegisterHidden() {
