@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/dialogs_ui.h"
 #include "platform/help_ui.h"
+#include "platform/printer_ui.h"
 #include "platform/seams.h"
 #include "startup/start_screen_ui.h"
 #include "startup/start_up.h"
@@ -15,6 +16,7 @@ namespace bv::app {
 bool startBrevant() {
     platform::installWidgetDialogs();
     platform::installHelpKey();
+    platform::installSystemPrinter();
     platform::setBeep([] { QApplication::beep(); });
 
     // The settings file and the till's data paths never move and are never

@@ -1,5 +1,6 @@
 #include "sales/sales_screen_ui.h"
 
+#include "checkout/cash_drawer.h"
 #include "checkout/charge_summary_ui.h"
 #include "checkout/till_balance_ui.h"
 #include "core/flags.h"
@@ -487,10 +488,8 @@ void Form1::Image9_Click() {
 }
 
 void Form1::Image2_Click() {
-    // The drawer output comes with the checkout's serial devices; until then
-    // the tool says so rather than pretend the drawer opened.
-    MsgBox(QStringLiteral("The cash drawer output is not available on this till yet."),
-           MsgIcon::Warning, QStringLiteral("Cash Drawer Error"));
+    const checkout::DrawerResult r = checkout::openCashDrawer(checkout::DrawerCaller::SalesScreen);
+    if (!r) MsgBox(r.message, MsgIcon::Warning, r.title);
     if (readerShowing()) showReaderWindow(false);
 }
 

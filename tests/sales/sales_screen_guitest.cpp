@@ -21,6 +21,7 @@
 #include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
 #include "support/gui_main_ui.h"
+#include "support/pseudo_terminal.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 #include "ui/window_support_ui.h"
@@ -413,6 +414,31 @@ private slots:
                  QStringLiteral("Transaction Requires Completion"));
         QVERIFY(Forms::get<startup::Form14>().designVisible());
         QVERIFY(!f.isEnabled());
+    }
+
+    void theDrawerToolSendsItsPulsesOrSaysWhyNot() {
+        test::PseudoTerminal port;
+        QVERIFY(port.ok());
+        port.becomePort(3);
+        setSetting(QStringLiteral("Drawer"), 1);
+        setSetting(QStringLiteral("DCommPort"), QStringLiteral("3"));
+        setSetting(QStringLiteral("DOpening"), QStringLiteral("7"));
+        setSetting(QStringLiteral("DrawerASCII"), QStringLiteral("Chr"));
+        setSetting(QStringLiteral("Group10"), QStringLiteral("2"));
+        Form1& f = startScreen();
+        f.Image2_Click();
+        QCOMPARE(port.takeSent(), QByteArray("\x07\x07"));
+        QCOMPARE(till.dialogs().texts().size(), size_t(0));
+
+        // A port with no device behind it: the drawer did not open, and the
+        // operator is told so.
+        setSetting(QStringLiteral("DCommPort"), QStringLiteral("9"));
+        qputenv("BREVANT_COM9", "/nonexistent/ttyS8");
+        till.dialogs().answer(platform::MsgResult::Ok);
+        f.Image2_Click();
+        qunsetenv("BREVANT_COM9");
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Cash Drawer Error"));
+        QVERIFY(port.takeSent().isEmpty());
     }
 
     void helpTurnsReaderModeOffEvenWithMessagesOffAndOpensTheHelpFile() {
