@@ -238,6 +238,9 @@ private slots:
         QCOMPARE(n2(), 1);
         QVERIFY(!f.Text6->isEnabled());
         QCOMPARE(f.Text1->palette().color(QPalette::Base), QColor(0, 255, 255));
+        // The check runs when the focus leaves the box, and a window that is
+        // not yet active under a real X server takes no focus.
+        QVERIFY(QTest::qWaitForWindowActive(&f, 30000));
         const std::pair<const char*, const char*> discounts[] = {
             {"12.5", "12.50"}, {"abc", "0.00"}, {"1,000", "0.00"}, {"", "0.00"}, {"7", "7.00"}};
         int beeps = 0;
