@@ -75,10 +75,7 @@ Form19::Form19() {
     buildControls();
     keys_ = new ui::WindowKeys(this);
     keys_->setDefaultButton(Command1);
-    keys_->setPreview([this](QKeyEvent& e) {
-        if (e.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
-        return Form_KeyDown(e.key());
-    });
+    keys_->setHotKeys([this](int key) { return Form_KeyDown(key); });
 }
 
 Form19::~Form19() = default;
@@ -90,10 +87,7 @@ void Form19::buildControls() {
     font.setPointSizeF(8.25);
     setFont(font);
 
-    auto place = [](QWidget* w, const char* name, int x, int y, int width, int height) {
-        w->setObjectName(QLatin1String(name));
-        ui::setTwipsGeometry(w, x, y, width, height);
-    };
+    const auto place = ui::placeControl;
 
     Label1 = new QLabel(u"Scan or type in barcode:"_s, this);
     place(Label1, "Label1", 120, 180, 2280, 255);

@@ -53,10 +53,7 @@ Form4::Form4() {
     keys_ = new ui::WindowKeys(this);
     keys_->setDefaultButton(Command1);
     keys_->setCancelButton(Command2);
-    keys_->setPreview([this](QKeyEvent& e) {
-        if (e.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
-        return Form_KeyDown(e.key());
-    });
+    keys_->setHotKeys([this](int key) { return Form_KeyDown(key); });
 }
 
 Form4::~Form4() = default;
@@ -67,10 +64,7 @@ void Form4::buildControls() {
     font.setPointSizeF(8.25);
     setFont(font);
 
-    auto place = [](QWidget* w, const char* name, int x, int y, int width, int height) {
-        w->setObjectName(QLatin1String(name));
-        ui::setTwipsGeometry(w, x, y, width, height);
-    };
+    const auto place = ui::placeControl;
 
     Label1 = new QLabel(u"Use this list to search all your inventory database for any item. "
                         "Select the Field to search then scroll the database list or type in the "

@@ -77,10 +77,7 @@ Form1::Form1() {
     buildControls();
     new ui::ResizeHandler(this, [this] { Form_Resize(); });
     keys_ = new ui::WindowKeys(this);
-    keys_->setPreview([this](QKeyEvent& e) {
-        if (e.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
-        return Form_KeyDown(e.key());
-    });
+    keys_->setHotKeys([this](int key) { return Form_KeyDown(key); });
 }
 
 Form1::~Form1() = default;

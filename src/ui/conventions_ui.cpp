@@ -308,6 +308,12 @@ void setTwipsGeometry(QWidget* w, int left, int top, int width, int height) {
                    twipsToPixels(height));
 }
 
+void placeControl(QWidget* w, const char* designName, int left, int top, int width, int height) {
+    if (!w) return;
+    w->setObjectName(QLatin1String(designName));
+    setTwipsGeometry(w, left, top, width, height);
+}
+
 void attachSelectAll(QWidget* box) {
     if (!box || attached<SelectAllFilter>(box, kSelectAllName)) return;
     auto* filter = new SelectAllFilter(box);

@@ -35,6 +35,8 @@ bool resizeHandshake();
 
 // Places a widget in design twips (15 twips a pixel of the 640 x 480 design).
 void setTwipsGeometry(QWidget* w, int left, int top, int width, int height);
+// The same for a control of a window, named by its design name.
+void placeControl(QWidget* w, const char* designName, int left, int top, int width, int height);
 
 // Select-all on focus for a QLineEdit or an editable QComboBox. While
 // SkipSelectAll is set the box takes the focus without selecting anything.

@@ -65,6 +65,13 @@ void WindowKeys::setCancelButton(QPushButton* button) {
     cancel_ = button;
 }
 
+void WindowKeys::setHotKeys(std::function<bool(int key)> hotKeys) {
+    setPreview([hotKeys = std::move(hotKeys)](QKeyEvent& e) {
+        if (e.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
+        return hotKeys(e.key());
+    });
+}
+
 namespace {
 
 bool usable(const QPushButton* b) {

@@ -64,6 +64,10 @@ public:
     // Called for every key press aimed at the window or one of its controls;
     // true takes the key away from the control.
     void setPreview(std::function<bool(QKeyEvent&)> preview) { preview_ = std::move(preview); }
+    // A preview for the window's hot keys: each key pressed without Alt or
+    // Ctrl (those are access keys) goes to `hotKeys`, which says whether it
+    // was one of them.
+    void setHotKeys(std::function<bool(int key)> hotKeys);
     // Enter and Return press this button (when it is enabled and visible).
     void setDefaultButton(QPushButton* button);
     // Escape presses this one.
