@@ -19,6 +19,9 @@ using ui::Forms;
 
 void runDoneHandOver(DoneMember member) {
     core::AppState& s = core::state();
+    // Done is one of the points that take the sale's serial number when
+    // nothing took it yet; the commit refuses a sale without one.
+    takeRefNumber();
     core::applyDoneHandOver(s, member);
     if (member == DoneMember::SalesScreen || member == DoneMember::Reader) Forms::unload<Form19>();
     Forms::get<Form1>().ScannerOffIcon()->show();

@@ -15,7 +15,8 @@ namespace bv::sales {
 // and Back hidden, the two gross totals handed over, the schedule shown
 // (sales screen and reader only), the charge summary shown, the discount
 // worked out again when one was given, the focus in the cash box; the
-// schedule's member then hides the sales screen.
+// schedule's member then hides the sales screen. The sale's serial number is
+// taken first when this log-in has none yet.
 void runDoneHandOver(core::DoneMember member);
 
 // Whether the reader is part of the screen right now (the sales screen's

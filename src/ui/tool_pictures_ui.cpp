@@ -120,6 +120,17 @@ void drawPicture(QPainter& p, ToolPicture picture, const QColor& ink, const QCol
         p.drawLine(QPointF(23, 21), QPointF(28, 16));
         break;
     }
+    case ToolPicture::Alarm: { // a bell
+        QPainterPath bell;
+        bell.moveTo(6, 24);
+        bell.cubicTo(9, 20, 8, 7, 16, 6);
+        bell.cubicTo(24, 7, 23, 20, 26, 24);
+        bell.closeSubpath();
+        p.drawPath(bell);
+        p.drawEllipse(QRectF(13.5, 24, 5, 5));
+        p.drawLine(QPointF(16, 3), QPointF(16, 6));
+        break;
+    }
     }
 }
 

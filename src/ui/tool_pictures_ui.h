@@ -17,6 +17,7 @@ enum class ToolPicture {
     NotOnStock,
     InventoryList,
     Quit,
+    Alarm, // a bell: the price computer's low-stock alarm
 };
 
 // A square picture of `size` pixels. `on` false draws the tool's off face:

@@ -1,0 +1,57 @@
+#include "ui/screen_surface_ui.h"
+
+#include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace bv::ui {
+
+ScreenSurface::ScreenSurface(QWidget* parent) : QWidget(parent) {}
+
+double ScreenSurface::twipsPerPixel() const {
+    const int dpi = logicalDpiX();
+    return dpi > 0 ? platform::kTwipsPerInch / static_cast<double>(dpi) : 15.0;
+}
+
+QFont ScreenSurface::qtFont(const platform::SurfaceFont& f) {
+    QFont font(f.name);
+    if (f.size > 0) font.setPointSizeF(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikethrough);
+    return font;
+}
+
+double ScreenSurface::TextWidth(const QString& text) const {
+    return QFontMetricsF(qtFont(Font), this).horizontalAdvance(text) * twipsPerPixel();
+}
+
+double ScreenSurface::TextHeight(const QString&) const {
+    return QFontMetricsF(qtFont(Font), this).height() * twipsPerPixel();
+}
+
+void ScreenSurface::Cls() {
+    TwipsSurface::Cls();
+    drawn_.clear();
+    update();
+}
+
+void ScreenSurface::drawText(double x, double y, const QString& text) {
+    drawn_.push_back({x, y, text, Font, ForeColor});
+    update();
+}
+
+void ScreenSurface::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const double tpp = twipsPerPixel();
+    for (const Drawn& d : drawn_) {
+        const QFont font = qtFont(d.font);
+        p.setFont(font);
+        p.setPen(QColor(QRgb(d.color)));
+        const QFontMetricsF fm(font, this);
+        p.drawText(QPointF(d.x / tpp, d.y / tpp + fm.ascent()), d.text);
+    }
+}
+
+} // namespace bv::ui

@@ -1,0 +1,48 @@
+// A drawing surface on the screen: a widget that keeps every text drawn on
+// it (position in twips, font, colour) and paints them again at each repaint,
+// measuring text with the widget's own font metrics. The sales schedule
+// draws its sale on one; the on-screen listing page can use it too.
+#pragma once
+
+#include "platform/twips_surface.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <vector>
+
+namespace bv::ui {
+
+class ScreenSurface : public QWidget, public platform::TwipsSurface {
+    Q_OBJECT
+public:
+    explicit ScreenSurface(QWidget* parent = nullptr);
+
+    double TextWidth(const QString& text) const override;
+    double TextHeight(const QString& text = QStringLiteral("Ag")) const override;
+    void Cls() override;
+
+    struct Drawn {
+        double x = 0;
+        double y = 0;
+        QString text;
+        platform::SurfaceFont font;
+        unsigned color = platform::kBlack;
+    };
+    // What is drawn now, in drawing order.
+    const std::vector<Drawn>& drawn() const { return drawn_; }
+
+    // Twips per pixel of this widget's screen.
+    double twipsPerPixel() const;
+    // The Qt font of a surface font.
+    static QFont qtFont(const platform::SurfaceFont& font);
+
+protected:
+    void drawText(double x, double y, const QString& text) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<Drawn> drawn_;
+};
+
+} // namespace bv::ui

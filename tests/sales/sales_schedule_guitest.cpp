@@ -1,0 +1,249 @@
+// The sales schedule and the running totals as the operator meets them: the
+// header and the serial number when the schedule comes up, the running
+// totals once per stay, auto-return, the way back to stock and on to the
+// charge summary, and the end of a committed sale.
+#include "checkout/charge_summary_ui.h"
+#include "core/flags.h"
+#include "core/state.h"
+#include "data/data_files.h"
+#include "data/interlock.h"
+#include "platform/dialogs.h"
+#include "sales/price_computer_ui.h"
+#include "sales/running_totals_ui.h"
+#include "sales/sales_schedule_ui.h"
+#include "sales/sales_screen_ui.h"
+#include "startup/log_in_ui.h"
+#include "startup/settings_store.h"
+#include "support/gui_main_ui.h"
+#include "support/window_till_ui.h"
+#include "ui/forms_ui.h"
+#include "ui/screen_surface_ui.h"
+#include "ui/window_support_ui.h"
+
+#include "stock_fixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace bv;
+using sales::Form1;
+using sales::Form22;
+using sales::Form55;
+using sales::Form56;
+using ui::Forms;
+
+class SalesScheduleTest : public QObject {
+    Q_OBJECT
+    test::WindowTill till;
+    std::shared_ptr<platform::Database> stock;
+
+    void setSetting(const QString& field, const QVariant& value) {
+        data::openLocalFile(QStringLiteral("Constant.mdb"))
+            ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?").arg(platform::quoteIdentifier(field)),
+                   {value});
+        startup::resetSettings();
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    qint64 counter() {
+        return data::readGlobalLocks(*data::openLocalFile(QStringLiteral("Prefs.mdb"))).RefNumber;
+    }
+    Form1& startScreen() {
+        core::state().RefreshSalesScreen = true;
+        Form1& f = Forms::get<Form1>();
+        Forms::show(f);
+        settle();
+        return f;
+    }
+    // One line of 3 x 2.24 through the price computer.
+    void sellOne() {
+        core::ItemSelection& sel = core::state().item;
+        sel.CurrentItem = QStringLiteral("Apple");
+        sel.CurrentItemCode = QStringLiteral("A1");
+        sel.CurrentPriceExcl = 1.99;
+        sel.CurrentPriceIncl = 2.24;
+        sel.CurrentUnit = QStringLiteral("each");
+        core::flags().PriceComputerReady = false;
+        Form55& pc = Forms::show<Form55>();
+        settle();
+        pc.Text1->setText(QStringLiteral("3"));
+        QTest::keyClick(pc.Text1, Qt::Key_Return);
+        settle();
+    }
+
+private slots:
+    void init() {
+        QString error;
+        QVERIFY2(till.start(&error), qPrintable(error));
+        stock = data::openLocalFile(QStringLiteral("Stock.mdb"));
+        test::addStockItem(*stock, {{"Item", "Apple"}, {"StockCount", 10}});
+        core::state().session.CurrentUser = QStringLiteral("Kim");
+        core::state().settings.TaxName = QStringLiteral("GST");
+        setSetting(QStringLiteral("StockCon1"), 1);
+    }
+    void cleanup() {
+        const int unexpected = till.finish();
+        stock.reset();
+        QCOMPARE(unexpected, 0);
+    }
+
+    void showingTheScheduleTakesTheSerialNumberOncePerLogIn() {
+        Form1& f = startScreen();
+        QCOMPARE(counter(), 1000);
+        // F11: auto-return off, and the schedule before any line.
+        till.dialogs().answer(platform::MsgResult::Ok);
+        QTest::keyClick(&f, Qt::Key_F11);
+        settle();
+        auto& schedule = Forms::get<Form56>();
+        QVERIFY(schedule.designVisible() && schedule.isEnabled());
+        QCOMPARE(counter(), 1001);
+        QCOMPARE(core::state().sale.CurrentRefNumber, 1001);
+        QCOMPARE(core::state().sale.PrevRefNumber, 1000);
+
+        const auto& drawn = schedule.Surface->drawn();
+        QVERIFY(drawn.size() >= 4);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d, \\d\\d [A-Z][a-z]{2} \\d\\d$"))
+                    .match(drawn[0].text)
+                    .hasMatch());
+        QCOMPARE(drawn[0].text, core::state().sale.PrintTimestamp);
+        QCOMPARE(drawn[1].text, QStringLiteral("Sold by: Kim"));
+        QCOMPARE(drawn[2].text, QStringLiteral("Barcode No"));
+        QCOMPARE(drawn[2].font.name, QStringLiteral("Arial Narrow"));
+        QCOMPARE(drawn.back().text, QString(162, QLatin1Char('_')));
+        // Money titles end at their column, measured on the screen.
+        const double x9 = startup::settings().columns().x(9);
+        bool found = false;
+        for (const auto& d : drawn)
+            if (d.text == QStringLiteral("Incl GST $")) {
+                schedule.Surface->Font = d.font;
+                QVERIFY(std::abs(d.x + schedule.Surface->TextWidth(d.text) - x9) < 1e-6);
+                found = true;
+            }
+        QVERIFY(found);
+
+        // Later showings and lines until the next log-in take nothing more.
+        Forms::hide(schedule);
+        till.dialogs().answer(platform::MsgResult::Ok);
+        QTest::keyClick(&f, Qt::Key_F11);
+        settle();
+        sellOne();
+        QCOMPARE(counter(), 1001);
+        core::state().sale.RefNumberAllocated = false;
+        Forms::show(schedule);
+        settle();
+        QCOMPARE(counter(), 1002);
+    }
+
+    void theRunningTotalsComeUpOncePerStayAndEnterGoesBackToStock() {
+        setSetting(QStringLiteral("ComboSelect"), 1);
+        Form1& f = startScreen();
+        sellOne();
+        auto& schedule = Forms::get<Form56>();
+        QVERIFY(schedule.designVisible());
+        QVERIFY(Forms::exists<Form22>());
+        auto& totals = Forms::get<Form22>();
+        QVERIFY(totals.designVisible());
+        QCOMPARE(totals.Text1->text(), QStringLiteral("5.97"));
+        QCOMPARE(totals.Text2->text(), QStringLiteral("6.72"));
+        QVERIFY(core::flags().RunningTotalsShown);
+        // Once per stay: another activation does not bring it up again.
+        Forms::hide(totals);
+        Forms::show(schedule);
+        settle();
+        QVERIFY(!totals.designVisible());
+        Forms::show(totals);
+        settle();
+
+        QTest::keyClick(totals.Text1, Qt::Key_Return);
+        settle();
+        QVERIFY(!Forms::exists<Form22>());
+        QVERIFY(f.designVisible());
+        QVERIFY(!schedule.isEnabled());
+        QVERIFY(!ui::designVisible(schedule.Command1));
+        QVERIFY(!core::flags().RunningTotalsShown);
+    }
+
+    void withAutoReturnEachLineGoesStraightBackToTheSalesScreen() {
+        setSetting(QStringLiteral("ComboSelect"), 1);
+        setSetting(QStringLiteral("AutoReturn"), 1);
+        Form1& f = startScreen();
+        sellOne();
+        auto& schedule = Forms::get<Form56>();
+        QVERIFY(!schedule.designVisible());
+        QVERIFY(f.designVisible() && f.isEnabled());
+        QVERIFY(!Forms::exists<Form22>());
+        QVERIFY(!core::flags().RunningTotalsShown);
+    }
+
+    void stockAfterTheChargeSummaryIsSetUpAndAfterTransactionCompleteOnlyBeep() {
+        Form1& f = startScreen();
+        till.dialogs().answer(platform::MsgResult::Ok);
+        QTest::keyClick(&f, Qt::Key_F11);
+        settle();
+        auto& schedule = Forms::get<Form56>();
+        core::flags().ChargeSummaryReady = true;
+        QTest::mouseClick(schedule.Command1, Qt::LeftButton);
+        QCOMPARE(till.seams().beeps(), 1);
+        QVERIFY(schedule.designVisible());
+
+        core::flags().ChargeSummaryReady = false;
+        core::flags().TransactionDone = true;
+        core::flags().RunningTotalsShown = false;
+        setSetting(QStringLiteral("ComboSelect"), 1);
+        Forms::show(schedule);
+        settle();
+        QCOMPARE(till.seams().beeps(), 2);
+        QVERIFY(!core::flags().TransactionDone);
+        QVERIFY(!core::flags().RunningTotalsShown);
+    }
+
+    void doneFromTheScheduleAndFromTheRunningTotals() {
+        setSetting(QStringLiteral("ComboSelect"), 1);
+        Form1& f = startScreen();
+        sellOne();
+        auto& schedule = Forms::get<Form56>();
+        QTest::keyClick(schedule.Command1, Qt::Key_F12);
+        settle();
+        auto& cs = Forms::get<checkout::Form17>();
+        QVERIFY(cs.designVisible());
+        QCOMPARE(cs.GrossInclTaxIn()->text(), QStringLiteral("6.72"));
+        QVERIFY(!f.designVisible());
+        QVERIFY(core::state().reader.ReaderBlocked);
+        QVERIFY(core::flags().NumLockRequest);
+
+        // After the charge summary's Back, "&Done?" goes back to stock.
+        Forms::hide(cs);
+        core::flags().CheckoutBackPending = true;
+        auto& totals = Forms::get<Form22>();
+        Forms::show(totals);
+        settle();
+        QTest::keyClick(totals.Text1, Qt::Key_F12);
+        settle();
+        QVERIFY(!core::flags().CheckoutBackPending);
+        QVERIFY(!cs.designVisible());
+        QVERIFY(f.designVisible());
+        QVERIFY(!Forms::exists<Form22>());
+    }
+
+    void afterACommitTheWayBackToStockEndsTheSale() {
+        Form1& f = startScreen();
+        till.dialogs().answer(platform::MsgResult::Ok);
+        QTest::keyClick(&f, Qt::Key_F11);
+        settle();
+        core::flags().SaleCommitted = true;
+        QTest::keyClick(Forms::get<Form56>().Command1, Qt::Key_F11);
+        settle();
+        QVERIFY(!core::flags().SaleCommitted);
+        QVERIFY(!Forms::exists<Form56>());
+        QVERIFY(Forms::exists<startup::Form7>() && Forms::get<startup::Form7>().designVisible());
+        // The next sale gets a new schedule with its own header.
+        QVERIFY(Forms::get<Form56>().Surface->drawn().size() >= 4);
+    }
+};
+
+BV_GUI_TEST_MAIN(SalesScheduleTest)
+#include "sales_schedule_guitest.moc"
