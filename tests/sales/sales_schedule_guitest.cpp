@@ -206,8 +206,13 @@ private slots:
         Form1& f = startScreen();
         sellOne();
         auto& schedule = Forms::get<Form56>();
+        // A number that could not be had so far is taken at Done.
+        QCOMPARE(counter(), 1001);
+        core::state().sale.RefNumberAllocated = false;
         QTest::keyClick(schedule.Command1, Qt::Key_F12);
         settle();
+        QCOMPARE(counter(), 1002);
+        QVERIFY(core::state().sale.RefNumberAllocated);
         auto& cs = Forms::get<checkout::Form17>();
         QVERIFY(cs.designVisible());
         QCOMPARE(cs.GrossInclTaxIn()->text(), QStringLiteral("6.72"));
