@@ -1,6 +1,7 @@
 #include "sales/calculator_ui.h"
 
 #include "checkout/charge_summary_ui.h"
+#include "checkout/discount_ui.h"
 #include "core/flags.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
@@ -22,15 +23,35 @@ namespace {
 
 const char* kOperators = "/+X-=";
 
-// The charge summary's box for a target, when the charge summary has it.
+// The charge summary's box for one of its targets.
 QLineEdit* chargeSummaryBox(int target) {
     auto& cs = Forms::get<checkout::Form17>();
     switch (target) {
     case 22:
-        return cs.CashTendered();
+        return cs.Text22; // CashTendered
+    case 23:
+        return cs.Text23; // ChequeTendered
+    case 24:
+        return cs.Text24; // CardTendered
+    case 25:
+        return cs.Text25; // EftposTendered
+    case 26:
+        return cs.Text26; // OtherTendered
+    case 2:
+        return cs.Text2; // CashOutAmount
+    case 5:
+        return cs.Text5; // FeesAmount
     default:
         return nullptr;
     }
+}
+
+// The discount calculator's box for one of the two targets Apply writes.
+QLineEdit* discountBox(int target) {
+    auto& dc = Forms::get<checkout::Form58>();
+    if (target == 1) return dc.Text1; // DiscountFixed
+    if (target == 4) return dc.Text4; // DiscountNet
+    return nullptr;
 }
 
 void focusAndSelect(QLineEdit* box) {
@@ -176,9 +197,14 @@ void Calculator::Command1_Click() {
     const int caller = core::flags().CalculatorCaller;
     const int target = core::flags().CalculatorTarget;
     if (caller == kCallerChargeSummary) {
-        auto& cs = Forms::get<checkout::Form17>();
-        cs.setEnabled(true);
-        if (QLineEdit* box = chargeSummaryTarget(target) ? chargeSummaryBox(target) : nullptr) {
+        Forms::get<checkout::Form17>().setEnabled(true);
+        if (QLineEdit* box = chargeSummaryBox(target)) {
+            box->setText(calc_.moneyText());
+            focusAndSelect(box);
+        }
+    } else if (caller == kCallerDiscount) {
+        Forms::get<checkout::Form58>().setEnabled(true);
+        if (QLineEdit* box = discountBox(target)) {
             box->setText(calc_.moneyText());
             focusAndSelect(box);
         }
@@ -188,7 +214,6 @@ void Calculator::Command1_Click() {
         pc.LineQuantity()->setText(calc_.quantityText());
         focusAndSelect(pc.LineQuantity());
     }
-    // Caller 58, the discount calculator, comes with the checkout.
     Forms::unload(*this);
 }
 
@@ -199,10 +224,10 @@ void Calculator::OK_Click() {
         if (Forms::exists<Form1>()) Forms::get<Form1>().setEnabled(true);
         if (r.ReaderOn && !r.BarcoderOff) showReaderWindow(true);
     } else if (caller == kCallerChargeSummary) {
-        auto& cs = Forms::get<checkout::Form17>();
-        cs.setEnabled(true);
-        if (chargeSummaryTarget(core::flags().CalculatorTarget))
-            focusAndSelect(chargeSummaryBox(core::flags().CalculatorTarget));
+        Forms::get<checkout::Form17>().setEnabled(true);
+        focusAndSelect(chargeSummaryBox(core::flags().CalculatorTarget));
+    } else if (caller == kCallerDiscount) {
+        Forms::get<checkout::Form58>().setEnabled(true);
     } else if (caller == kCallerPriceComputer) {
         if (Forms::exists<Form55>()) Forms::get<Form55>().setEnabled(true);
     }

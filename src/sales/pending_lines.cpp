@@ -11,37 +11,6 @@ namespace {
 const QString kTmp = QStringLiteral("tmp");
 const QString kStock = QStringLiteral("stock");
 
-// N1 held for one line: set back on every way out, exceptions included.
-class StockLockHold {
-public:
-    explicit StockLockHold(data::MultiUserInterlock& interlock) : interlock_(interlock) {}
-    ~StockLockHold() {
-        if (!held_) return;
-        try {
-            interlock_.ReleaseWriteLock(data::WriteLock::N1);
-        } catch (...) {
-            // Already leaving by an error of its own, which is the one the
-            // operator is told.
-        }
-    }
-    StockLockHold(const StockLockHold&) = delete;
-    StockLockHold& operator=(const StockLockHold&) = delete;
-
-    bool take() {
-        held_ = interlock_.TakeWriteLock(data::WriteLock::N1, data::kStockLockPollMs);
-        return held_;
-    }
-    // The normal way out, where a failure to set the lock back is reported.
-    void release() {
-        held_ = false;
-        interlock_.ReleaseWriteLock(data::WriteLock::N1);
-    }
-
-private:
-    data::MultiUserInterlock& interlock_;
-    bool held_ = false;
-};
-
 QString lockGaveUpMessage() {
     return QStringLiteral("The stock database is being updated by another till and did not become "
                           "free. This line has not been added to the sale and no stock was "
@@ -92,9 +61,10 @@ PostResult LinePoster::post(const PendingSaleLine& line, bool takeStock,
                             data::MultiUserInterlock& interlock) {
     PostResult r;
     platform::Database& db = set_.db();
-    StockLockHold lock(interlock);
+    std::optional<data::WriteLockGuard> lock;
     try {
-        if (takeStock && !lock.take()) {
+        if (takeStock) lock.emplace(interlock, data::WriteLock::N1, data::kStockLockPollMs);
+        if (lock && !*lock) {
             r.message = lockGaveUpMessage();
             r.title = QStringLiteral("Stock Database Busy");
             return r;
@@ -138,9 +108,9 @@ PostResult LinePoster::post(const PendingSaleLine& line, bool takeStock,
         return r;
     }
     r.ok = true;
-    if (takeStock) {
+    if (lock) {
         try {
-            lock.release();
+            lock->release();
         } catch (const platform::DbError& e) {
             r.message = QStringLiteral("The line was added to the sale, but the stock lock could "
                                        "not be set back in the shared record: %1 Other tills may "

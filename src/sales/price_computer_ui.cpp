@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/seams.h"
 #include "registers/customer_register_ui.h"
+#include "sales/barcode_reader.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/calculator.h"
 #include "sales/calculator_ui.h"
@@ -18,7 +19,6 @@
 #include "sales/pending_lines.h"
 #include "sales/price_entry.h"
 #include "sales/reader_routing_ui.h"
-#include "sales/reader_ticks.h"
 #include "sales/ref_number.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
@@ -65,9 +65,6 @@ core::ProgramFlags& fl() {
 const QColor kLightBlue(0, 0, 255);     // 9
 const QColor kLightRed(255, 0, 0);      // 12
 const QColor kLightYellow(255, 255, 0); // 14
-
-// The longest the Auto mode's display may hold the till.
-constexpr double kMaxDisplayDelayMs = 60000;
 
 void setTextColour(QLabel* label, const QColor& colour) {
     QPalette p = label->palette();
@@ -321,19 +318,22 @@ void Form55::Form_Load() {
         MsgBox(posterError_, MsgIcon::Critical, QStringLiteral("Stock Database Error"));
     else if (!globalError_.isEmpty())
         MsgBox(globalError_, MsgIcon::Critical, QStringLiteral("MultiUser Interlock"));
-    AutoBarCode->setChecked(storedReaderTick(ReaderTick::Auto));
+    try {
+        AutoBarCode->setChecked(readReaderTick(*data::openLocalFile(QStringLiteral("Constant.mdb")),
+                                               ReaderTick::AutoBarCode));
+    } catch (const platform::DbError&) {
+        // Left unticked: every line waits for its quantity.
+    }
     CurrencyLabel->setText(st().settings.CurrencySymbol);
     AlarmOffImage->hide();
     fl().LowStockAlarmOn = true;
     Text1->setText(QStringLiteral("1"));
     FirstTouch = 0;
-    // The sale's totals boxes start afresh with each price computer.
-    Text9->setText(QStringLiteral("None"));
-    Text13->setText(QStringLiteral("0.00"));
-    Text16->setText(QStringLiteral("0.00"));
-    st().totals.RunningProfit = 0;
-    st().totals.SaleGrossInclTax = Text13->text();
-    st().totals.SaleGrossExclTax = Text16->text();
+    // The sale's totals as they stand: "0.00" for a new sale, since the
+    // commit and the cancel clear them with the window.
+    Text9->setText(data::plainNumber(st().totals.RunningProfit));
+    Text13->setText(st().totals.SaleGrossInclTax);
+    Text16->setText(st().totals.SaleGrossExclTax);
 }
 
 // ------------------------------------------------------------- set-up
@@ -345,6 +345,10 @@ void Form55::Form_Activate() {
 }
 
 void Form55::setUpLine() {
+    // A scan hands its "Auto" tick over with the item (the reader closes
+    // below).
+    if (Forms::exists<Form19>())
+        AutoBarCode->setChecked(Forms::get<Form19>().AutoBarCode()->isChecked());
     Label15->setText(QStringLiteral("WAIT"));
     setTextColour(Label15, kLightBlue);
     Label15->show();
@@ -399,8 +403,7 @@ void Form55::setUpLine() {
         Label15->show();
         setEnabled(false);
         repaint();
-        const double delay = std::clamp(st().settings.PriceDisplayDelay, 0.0, kMaxDisplayDelayMs);
-        platform::sleepMs(static_cast<int>(delay));
+        platform::sleepMs(displayWaitMs(st().settings.PriceDisplayDelay));
         Label15->hide();
         setEnabled(true);
     }

@@ -1,7 +1,8 @@
 #include "sales/reader_routing_ui.h"
 
+#include "data/data_files.h"
+#include "sales/barcode_reader.h"
 #include "sales/barcode_reader_ui.h"
-#include "sales/reader_ticks.h"
 #include "ui/forms_ui.h"
 
 #include <QCheckBox>
@@ -12,10 +13,14 @@ namespace bv::sales {
 using ui::Forms;
 
 bool readerComboTicked() {
-    if (Forms::exists<Form19>())
-        if (auto* combo = Forms::get<Form19>().findChild<QCheckBox*>(QStringLiteral("Check1")))
-            return combo->isChecked();
-    return storedReaderTick(ReaderTick::Combo);
+    if (Forms::exists<Form19>()) return Forms::get<Form19>().ComboSelect()->isChecked();
+    try {
+        return readReaderTick(*data::openLocalFile(QStringLiteral("Constant.mdb")),
+                              ReaderTick::ComboSelect);
+    } catch (const platform::DbError&) {
+        // Unticked, as a tick that cannot be read shows.
+        return false;
+    }
 }
 
 void showReaderWindow(bool emptyEntry) {

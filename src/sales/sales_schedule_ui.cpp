@@ -1,5 +1,6 @@
 #include "sales/sales_schedule_ui.h"
 
+#include "checkout/charge_summary_ui.h"
 #include "core/flags.h"
 #include "core/sale_flow.h"
 #include "core/state.h"
@@ -124,6 +125,10 @@ void Form56::Form_Activate() {
     else
         takeRefNumber();
 
+    // The Done hand-over shows this window and then the charge summary in one
+    // handler, and this activation follows both: what it does for the item
+    // sources belongs before the charge summary came up, not over it.
+    if (Forms::exists<checkout::Form17>() && Forms::get<checkout::Form17>().designVisible()) return;
     const bool combo = readerComboTicked();
     if (!combo && st().reader.ReturnedToReader) return;
     if (fl().TransactionDone) {

@@ -46,6 +46,9 @@ class ChargeSummaryTest : public QObject {
         Form17& cs = Forms::get<Form17>();
         cs.GrossInclTaxIn()->setText(incl);
         cs.GrossExclTaxIn()->setText(excl);
+        // As the hand-over does: the sale's schedule first, then the charge
+        // summary over it.
+        Forms::show<sales::Form56>();
         Forms::show(cs);
         QCoreApplication::processEvents();
         return cs;

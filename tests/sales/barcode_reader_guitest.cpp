@@ -138,12 +138,16 @@ private slots:
                                     {"SPITS", 3.45},
                                     {"UseSpecial", 0},
                                     {"UseSpecialB", 1}});
-        Form19& r = showReader();
+        showReader();
         const struct {
             const char* code;
             double excl, incl;
         } cases[] = {{"1", 1.0, 1.15}, {"2", 3.0, 3.45}};
         for (const auto& c : cases) {
+            // The last line's set-up closes the reader; the next scan is on
+            // the reader shown again.
+            QCoreApplication::processEvents();
+            Form19& r = Forms::get<Form19>();
             Forms::show(r);
             QCoreApplication::processEvents();
             scan(r, QString::fromLatin1(c.code));
@@ -341,6 +345,8 @@ private slots:
         Form19& r = showReader();
         scan(r, u"111"_s);
         auto& pc = Forms::get<Form55>();
+        // The steps of the price computer's set-up are played by hand here.
+        core::flags().PriceComputerReady = true;
         Forms::unload<Form19>();
         QTest::keyClicks(pc.LineQuantity(), u"25"_s);
         core::state().reader.ReaderOn = false;

@@ -1,6 +1,7 @@
 // The price computer driven as the operator drives it: an item from the grid,
 // the keypad, Enter and the credit key, what lands in Temporary and the stock
 // file, the schedule's line, the slots, the alarms, Auto mode and the tools.
+#include "checkout/till_balance_ui.h"
 #include "core/flags.h"
 #include "core/state.h"
 #include "data/data_files.h"
@@ -70,6 +71,11 @@ class PriceComputerTest : public QObject {
         Form1& f = Forms::get<Form1>();
         Forms::show(f);
         settle();
+        // The till balance that the first set-up opens is done with, as its
+        // OK and the log-in leave the screen.
+        Forms::hide(Forms::get<checkout::Form18>());
+        f.setEnabled(true);
+        core::state().settings.TaxName = QStringLiteral("GST");
         return f;
     }
     // An item source's hand-over.
@@ -450,7 +456,7 @@ private slots:
         f15.Text4->setText(QStringLiteral("11.25"));
         QCOMPARE(f15.Text10->text(), QStringLiteral("11.25"));
         QCOMPARE(f15.Text11->text(), QStringLiteral("12.66"));
-        QTest::mouseClick(f15.Check1, Qt::LeftButton);
+        f15.Check1->click();
         QCOMPARE(f15.Text10->text(), QStringLiteral("10.00"));
         QCOMPARE(f15.Text11->text(), QStringLiteral("11.25"));
         QTest::mouseClick(f15.Command1, Qt::LeftButton);

@@ -3,6 +3,7 @@
 // totals once per stay, auto-return, the way back to stock and on to the
 // charge summary, and the end of a committed sale.
 #include "checkout/charge_summary_ui.h"
+#include "checkout/till_balance_ui.h"
 #include "core/flags.h"
 #include "core/state.h"
 #include "data/data_files.h"
@@ -57,6 +58,11 @@ class SalesScheduleTest : public QObject {
         Form1& f = Forms::get<Form1>();
         Forms::show(f);
         settle();
+        // The till balance that the first set-up opens is done with, as its
+        // OK and the log-in leave the screen.
+        Forms::hide(Forms::get<checkout::Form18>());
+        f.setEnabled(true);
+        core::state().settings.TaxName = QStringLiteral("GST");
         return f;
     }
     // One line of 3 x 2.24 through the price computer.
