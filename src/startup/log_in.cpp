@@ -58,22 +58,19 @@ platform::MsgBoxRequest refusalMessage(LoginRefusal refusal) {
     return r;
 }
 
-bool startLogInOk(core::AppState& s, SettingsStore& settings, bool saleOpen) {
+void startLogInOk(core::AppState& s, SettingsStore& settings, bool saleOpen) {
     if (!saleOpen) s.sale.RefNumberAllocated = false;
     // The next operator's sale starts without the last one's customer.
     s.sale.CustomerSelected = false;
     s.sale.Customer.clear();
     s.sale.CustomerPrefix.clear();
     s.sale.PrintCustomerDetails = false;
-    bool printingTakenBack = false;
     if (s.session.TemporaryPrinting) {
         settings.setFlag(QStringLiteral("DefPrint"), false);
         s.session.TemporaryPrinting = false;
-        printingTakenBack = true;
     }
     s.sale.SaleTypeCode = 1;
     s.session.JobCostingMode = false;
-    return printingTakenBack;
 }
 
 QString clockText(const QTime& time) {

@@ -54,9 +54,8 @@ platform::MsgBoxRequest refusalMessage(LoginRefusal refusal);
 // log-in through the hub keeps its number), no customer carried over to the
 // next operator (the choice, its details text and its print tick), temporary
 // printing taken back (DefPrint unticked, which also disables the charge
-// summary's "Print Customer details?"), a cash sale. Returns true when
-// temporary printing was taken back.
-bool startLogInOk(core::AppState& s, SettingsStore& settings, bool saleOpen);
+// summary's "Print Customer details?"), a cash sale.
+void startLogInOk(core::AppState& s, SettingsStore& settings, bool saleOpen);
 
 // The banner's clock text: the time in the system's long time format,
 // without a time zone.

@@ -70,7 +70,7 @@ TEST_F(LogInOkTest, TheSerialNumberIsKeptOnlyByAnOpenSale) {
         s.sale.PrintCustomerDetails = true;
         s.session.JobCostingMode = true;
         s.sale.SaleTypeCode = 4;
-        EXPECT_FALSE(startLogInOk(s, settings(), saleOpen));
+        startLogInOk(s, settings(), saleOpen);
         EXPECT_EQ(s.sale.RefNumberAllocated, saleOpen);
         // No customer is carried over to the next operator, sale or not.
         EXPECT_FALSE(s.sale.CustomerSelected);
@@ -86,12 +86,12 @@ TEST_F(LogInOkTest, TemporaryPrintingEndsAtTheNextLogIn) {
     auto& s = bv::core::state();
     settings().setFlag("DefPrint", true);
     s.session.TemporaryPrinting = true;
-    EXPECT_TRUE(startLogInOk(s, settings(), false));
+    startLogInOk(s, settings(), false);
     EXPECT_FALSE(settings().flag("DefPrint"));
     EXPECT_FALSE(s.session.TemporaryPrinting);
     // Printing the owner switched on stays on.
     settings().setFlag("DefPrint", true);
-    EXPECT_FALSE(startLogInOk(s, settings(), false));
+    startLogInOk(s, settings(), false);
     EXPECT_TRUE(settings().flag("DefPrint"));
 }
 
