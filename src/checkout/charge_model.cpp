@@ -545,6 +545,22 @@ bool ChargeModel::togglePrinting() {
     return layout_.printingOn;
 }
 
+bool ChargeModel::floorLimitExceeded(const QString& floorLimit) const {
+    return number(Box::CardTendered) > parseNumber(floorLimit);
+}
+
+bool ChargeModel::asksStandardDiscount(const QString& customerStandardDiscount) const {
+    return !layout_.discountShown && parseNumber(customerStandardDiscount) > 0 &&
+           layout_.discountButtonEnabled && !layout_.inputsLocked;
+}
+
+bool ChargeModel::incompleteSale() const {
+    const QString type = saleType();
+    const double total = number(Box::ChargeTotal);
+    return (type == kCashSale || type == kChargeSale) && total > 0 &&
+           number(Box::AmountReceived) < total;
+}
+
 void ChargeModel::takeSnapshots() {
     for (Means m : kAllMeans)
         snapshots_[static_cast<int>(m)] = text(tenderedBox(m));

@@ -168,6 +168,8 @@ struct ChargeLayout {
     QString okCaption = QStringLiteral("&OK");
     QString taxLabel = QStringLiteral("Charges Exclude Tax");
     bool helpShown = false;
+    // Cancel, PrintToggle and Customers: disabled while OK's checks run.
+    bool commitButtonsEnabled = true;
     // The EFTPOS exchange locked the sale against change; the per-type
     // states above are what the inputs return to when it is lifted.
     bool inputsLocked = false;
@@ -264,6 +266,15 @@ public:
     // "Print Customer details?", shared with the customer register.
     bool printCustomerDetails() const { return *links_.PrintCustomerDetails; }
     void setPrintCustomerDetails(bool on) { *links_.PrintCustomerDetails = on; }
+
+    // --- OK's checks -------------------------------------------------------
+    // The card amount is above the floor limit (an empty limit counts as 0).
+    bool floorLimitExceeded(const QString& floorLimit) const;
+    // No discount given yet, the customer has a standard discount and the
+    // Discount button is usable: OK asks whether to give one.
+    bool asksStandardDiscount(const QString& customerStandardDiscount) const;
+    // A cash or charge sale with something owing: it cannot be committed.
+    bool incompleteSale() const;
 
     // --- snapshots ---------------------------------------------------------
     void takeSnapshots();

@@ -4,20 +4,31 @@
 #include "checkout/checkout_settings.h"
 #include "checkout/checkout_state.h"
 #include "checkout/discount_ui.h"
+#include "checkout/eftpos.h"
+#include "checkout/sale_commit.h"
+#include "checkout/sale_print_step.h"
+#include "checkout/till_balance_ui.h"
 #include "checkout/titles_ui.h"
+#include "checkout/trans_complete_ui.h"
 #include "core/sale_flow.h"
 #include "core/state.h"
+#include "core/till_interlock.h"
 #include "data/data_files.h"
+#include "data/interlock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/keyboard_ui.h"
+#include "platform/printer.h"
+#include "platform/seams.h"
 #include "registers/customer_register_ui.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/calculator_ui.h"
 #include "sales/price_computer_ui.h"
+#include "sales/ref_number.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "startup/conventions.h"
+#include "startup/log_in_ui.h"
 #include "startup/settings_store.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
@@ -27,6 +38,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QFont>
 #include <QGroupBox>
@@ -421,7 +434,9 @@ void Form17::sync() {
     Command5->setEnabled(l.titlesButtonEnabled);
     Command9->setText(l.printingOn ? QStringLiteral("Turn &Print OFF")
                                    : QStringLiteral("Turn &Print ON"));
-    Command9->setEnabled(l.printToggleEnabled);
+    Command9->setEnabled(l.printToggleEnabled && l.commitButtonsEnabled);
+    Command6->setEnabled(l.commitButtonsEnabled);
+    Command12->setEnabled(l.commitButtonsEnabled);
     Label25->setText(l.printingOn ? QStringLiteral("Printing is ON")
                                   : QStringLiteral("Printing is OFF"));
     Label25->setStyleSheet(l.printingOn ? kLightBlue : kLightRed);
@@ -731,16 +746,330 @@ void Form17::Image3_Click() {
            MsgIcon::Information, QStringLiteral("Customer Charges"));
 }
 
-void Form17::Command3_Click() {
-    // The commit comes with the checkout's records; until then OK says so
-    // instead of pretending the sale was recorded.
-    MsgBox(QStringLiteral("The sale cannot be committed on this till yet."), MsgIcon::Warning,
-           QStringLiteral("Brevant"));
+// ------------------------------------------------------------------ OK
+
+namespace {
+
+// Waits on the one event thread, through the sleep seam.
+void pause(int ms) {
+    QCoreApplication::processEvents();
+    platform::sleepMs(ms);
 }
 
+} // namespace
+
+void Form17::setCommitButtonsEnabled(bool on) {
+    model_->layout().commitButtonsEnabled = on;
+    sync();
+}
+
+void Form17::Command3_Click() {
+    st().reader.ReaderBlocked = false;
+    Forms::hide(Forms::get<sales::Form1>());
+    model_->takeSnapshots();
+    Text27->hide();
+    model_->setZeroValueSale(false);
+    startup::SettingsStore& store = startup::settings();
+
+    if (model_->floorLimitExceeded(store.text(QStringLiteral("FloorLimit")))) {
+        for (int i = 0; i < 3; ++i) {
+            Label18->show();
+            Label18->repaint();
+            pause(500);
+            platform::beep();
+            Label18->hide();
+            Label18->repaint();
+            pause(500);
+        }
+        Text27->show();
+        if (!platform::AskYesNo(QStringLiteral("Credit Card floor limit exceeded! Please check "
+                                               "transaction with banker before actioning this "
+                                               "sale. Do you wish to continue?"),
+                                QStringLiteral("Continue?"))) {
+            model_->setText(Box::CardTendered, QStringLiteral("0.00"));
+            model_->setSnapshot(Means::Card, QStringLiteral("0"));
+            sync();
+            Text24->setFocus();
+            Text24->selectAll();
+            return;
+        }
+    } else {
+        Text27->show();
+        Label18->hide();
+    }
+
+    setCommitButtonsEnabled(false);
+    model_->setText(Box::AmountReceived, data::formatMoney(model_->number(Box::AmountReceived)));
+    sync();
+
+    if (model_->asksStandardDiscount(st().sale.CustomerStandardDiscount) &&
+        platform::AskYesNo(QStringLiteral("This customer normally has a discount applied. Do you "
+                                          "wish to allow a discount? Note: Please check your "
+                                          "pricing after discounting as some may require "
+                                          "inputting again."),
+                           QStringLiteral("Discount?"))) {
+        Command1_Click();
+        setCommitButtonsEnabled(true);
+        return;
+    }
+
+    if (model_->number(Box::EftposTendered) == 0) {
+        Forms::hide(Forms::get<sales::Form1>());
+        if (!platform::AskYesNo(QStringLiteral("Do you wish to continue? If you press YES, this "
+                                               "sale or quotation will be committed and can not "
+                                               "be rolled back. Do you wish to continue?"),
+                                QStringLiteral("Continue?"))) {
+            setCommitButtonsEnabled(true);
+            focusCashTendered();
+            return;
+        }
+        repaint();
+    }
+
+    if (model_->layout().okCaption == QLatin1String("&Next")) {
+        runEftpos();
+        return;
+    }
+    commit();
+}
+
+void Form17::runEftpos() {
+    const EftposResult r =
+        model_->settings().EFTPOS ? runEftposExchange(Text25->text()) : refuseEftpos();
+    ChargeLayout& l = model_->layout();
+    switch (r.outcome) {
+    case EftposOutcome::Sent: {
+        model_->setText(Box::EftposSentAmount, r.sentAmount);
+        const QString type = model_->saleType();
+        if (type == kChargeSale || type == kRefund || type == kJobCosting)
+            model_->setText(Box::AmountReceived, model_->text(Box::ChargeTotal));
+        model_->lockInputs();
+        l.okCaption = QStringLiteral("&OK");
+        sync();
+        Command3->setFocus();
+        break;
+    }
+    case EftposOutcome::Cancelled:
+    case EftposOutcome::Unsuccessful:
+    case EftposOutcome::Disabled:
+        model_->setText(Box::EftposTendered, QStringLiteral("0.00"));
+        model_->setSnapshot(Means::Eftpos, QStringLiteral("0"));
+        l.okCaption = QStringLiteral("&OK");
+        sync();
+        Text25->setFocus();
+        Text25->selectAll();
+        break;
+    case EftposOutcome::PortError:
+        break;
+    case EftposOutcome::BadAmount:
+        Text25->setFocus();
+        Text25->selectAll();
+        break;
+    }
+    setCommitButtonsEnabled(true);
+}
+
+void Form17::backFromCommit() {
+    setCommitButtonsEnabled(true);
+    focusCashTendered();
+}
+
+void Form17::commit() {
+    // The details may have grown since their box was left (the register's
+    // customer, a description): checked again before anything is written.
+    if (model_->paymentDetailsTooLong()) {
+        MsgBox(QStringLiteral("Your text length is too long. The maximum combined Details field "
+                              "length is 250 characters. Please edit your entry."),
+               MsgIcon::Warning, QStringLiteral("Too Many Characters"));
+        backFromCommit();
+        return;
+    }
+    if (model_->incompleteSale()) {
+        MsgBox(QStringLiteral("This transaction can not be completed until the amount owing "
+                              "(Charge) has either been paid or invoiced!"),
+               MsgIcon::Warning, QStringLiteral("Incomplete Sale"));
+        for (int i = 0; i < 3; ++i) {
+            Text8->setStyleSheet(QStringLiteral("background: rgb(255, 255, 0);"));
+            Text8->repaint();
+            pause(300);
+            Text8->setStyleSheet(QStringLiteral("background: rgb(192, 192, 192);"));
+            Text8->repaint();
+            pause(300);
+        }
+        model_->unlockInputs();
+        sync();
+        backFromCommit();
+        return;
+    }
+    const sales::RefNumberResult number = sales::ensureRefNumber();
+    if (!number.ok) {
+        MsgBox(number.message, MsgIcon::Warning, number.title);
+        backFromCommit();
+        return;
+    }
+
+    core::AppState& s = st();
+    startup::SettingsStore& store = startup::settings();
+    const bool jobCosting = jobCostingLogin(s);
+    CommitRequest rq;
+    rq.figures = saleFigures(*model_, jobCosting);
+    rq.refNumber = s.sale.CurrentRefNumber;
+    rq.user = s.session.CurrentUser;
+    rq.saleCustomerNo = s.sale.SaleCustomerNo;
+    rq.customerSelected = s.sale.CustomerSelected;
+    rq.customer = s.sale.Customer;
+    rq.runningProfit = s.totals.RunningProfit;
+    rq.runningGrossIncl = s.totals.RunningGrossIncl;
+    rq.runningGrossExcl = s.totals.RunningGrossExcl;
+    Form18& till = Forms::get<Form18>();
+    rq.tillAfter =
+        figuresAfterSale(till.model().figures(), till.model().text(TillBox::AdditionEntry),
+                         model_->number(Box::ChargeTotal));
+    rq.when = QDateTime::currentDateTime();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CommitOutcome out;
+    data::MultiUserInterlock* interlock = nullptr;
+    try {
+        const data::LocalPaths local = store.localPaths();
+        const SaleFiles files = saleFiles(local);
+        interlock = &core::tillInterlock(data::openDataFile(data::MovableFile::Prefs, local));
+        out = commitSale(rq, files, *interlock);
+    } catch (const platform::DbError& e) {
+        out.message = QStringLiteral("The sale could not be recorded: %1\n\nNothing of it has "
+                                     "been written. Press OK to try again once the problem is "
+                                     "mended.")
+                          .arg(e.message());
+        out.title = QStringLiteral("Sale Not Recorded");
+    }
+    QApplication::restoreOverrideCursor();
+    if (!out.committed) {
+        MsgBox(out.message, MsgIcon::Warning, out.title);
+        backFromCommit();
+        return;
+    }
+
+    // --- the sale is recorded: what follows it ----------------------------------
+    s.sale.CustomerSelected = false;
+    core::flags().SkipPriceComputerRefresh = true;
+    model_->clearSnapshots();
+    if (!rq.figures.isQuotation()) {
+        till.model().addTurnover(model_->number(Box::ChargeTotal));
+        till.sync();
+    }
+    if (!out.message.isEmpty()) MsgBox(out.message, MsgIcon::Information, out.title);
+    auto& schedule = Forms::get<sales::Form56>();
+    schedule.setWindowTitle(rq.figures.isQuotation()
+                                ? QStringLiteral("Job Costing Only (Stock Control Off)")
+                                : QStringLiteral("Sales Schedule"));
+    const QString type = model_->saleType();
+    if ((type == kCashSale || type == kRefund) && store.flag(QStringLiteral("Drawer")))
+        openCashDrawer(DrawerCaller::ChargeSummary, true);
+    printCommitted(std::move(out.lines));
+    finish(interlock);
+}
+
+void Form17::printCommitted(std::vector<PrintedLine> lines) {
+    startup::SettingsStore& store = startup::settings();
+    if (!store.flag(QStringLiteral("DefPrint"))) return;
+    const PrintPath path = printPath(model_->saleType(), store.flag(QStringLiteral("RollDefault")),
+                                     store.flag(QStringLiteral("InvToRoll")));
+    PrintReport report;
+    try {
+        const PrintedSale sale = printedSale(*model_, Forms::get<Form21>().titles(), st(),
+                                             std::move(lines), SalePrintSettings::fromStore());
+        if (path == PrintPath::Page) {
+            Forms::unload<sales::Form19>();
+            st().reader.ReaderOn = false;
+            Forms::get<sales::Form1>().ScannerOffIcon()->show();
+        }
+        report =
+            printSale(platform::printer(), sale, path,
+                      pageCopies(store.text(QStringLiteral("T4")), model_->layout().printingOn),
+                      store.flag(QStringLiteral("PrintAsk")));
+    } catch (const platform::DbError& e) {
+        report.problems << e.message();
+    }
+    // The sale is recorded whatever became of its print; the operator is
+    // told what the printer said.
+    if (!report.problems.isEmpty())
+        MsgBox(QStringLiteral("The sale is recorded, but it could not be printed: ") +
+                   report.problems.join(QLatin1Char(' ')),
+               MsgIcon::Warning, QString::fromLatin1(platform::kPrinterErrorTitle));
+}
+
+void Form17::finish(data::MultiUserInterlock* interlock) {
+    core::AppState& s = st();
+    s.totals.RunningGrossIncl = 0;
+    s.totals.RunningGrossExcl = 0;
+    Forms::unload(*this);
+    Forms::unload<sales::Form55>();
+    auto& schedule = Forms::get<sales::Form56>();
+    schedule.setEnabled(true);
+    schedule.Command1->show();
+    schedule.Command83->show();
+    schedule.Command1->setDefault(true);
+    core::flags().RunningTotalsShown = true;
+    core::flags().SaleCommitted = true;
+    schedule.Command1->setFocus();
+    auto& done = Forms::get<TransComplete>();
+    done.releaseAfterCommit(interlock);
+    Forms::show(done);
+}
+
+// ------------------------------------------------------------------ Cancel
+
 void Form17::Command6_Click() {
-    MsgBox(QStringLiteral("The sale cannot be cancelled on this till yet."), MsgIcon::Warning,
-           QStringLiteral("Brevant"));
+    core::AppState& s = st();
+    s.reader.ReaderBlocked = false;
+    Forms::hide(Forms::get<sales::Form1>());
+    model_->setZeroValueSale(false);
+    if (!platform::AskYesNo(QStringLiteral("This command cancels ALL items selected in this "
+                                           "transaction and resets Brevant. Are you sure you "
+                                           "wish to cancel? Press NO to resume processing."),
+                            QStringLiteral("Cancel Transaction?"), MsgIcon::Critical))
+        return;
+    core::flags().ChargeSummaryReady = false;
+    Forms::show<sales::Form1>().repaint();
+    s.SkipSelectAll = false;
+    s.sale.SaleDetailsText.clear();
+    model_->clearSnapshots();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CancelOutcome out;
+    try {
+        const data::LocalPaths local = startup::settings().localPaths();
+        out = cancelSale(s.sale.CurrentRefNumber, saleFiles(local),
+                         core::tillInterlock(data::openDataFile(data::MovableFile::Prefs, local)));
+    } catch (const platform::DbError& e) {
+        out.message = QStringLiteral("The sale could not be cancelled: %1\n\nNothing was given "
+                                     "back and the sale is still open.")
+                          .arg(e.message());
+        out.title = QStringLiteral("Sale Not Cancelled");
+    }
+    QApplication::restoreOverrideCursor();
+    if (!out.cancelled) {
+        // Nothing changed: the charge summary stays, so Cancel can be
+        // pressed again.
+        MsgBox(out.message, MsgIcon::Warning, out.title);
+        core::flags().ChargeSummaryReady = true;
+        return;
+    }
+    // The cancelled sale's customer is no one's next sale.
+    s.sale.CustomerSelected = false;
+    s.sale.Customer.clear();
+    s.sale.CustomerPrefix.clear();
+    s.sale.PrintCustomerDetails = false;
+    s.sale.SaleCustomerNo.clear();
+    s.totals.RunningGrossExcl = 0;
+    s.totals.RunningGrossIncl = 0;
+    Forms::unload(*this);
+    Forms::unload<sales::Form55>();
+    Forms::unload<sales::Form56>();
+    if (Forms::exists<sales::Form19>()) Forms::hide(Forms::get<sales::Form19>());
+    auto& login = Forms::show<startup::Form7>();
+    login.repaint();
+    Forms::get<sales::Form1>().LoadSelectedTable();
 }
 
 } // namespace bv::checkout

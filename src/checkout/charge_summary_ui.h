@@ -9,10 +9,12 @@
 #pragma once
 
 #include "checkout/charge_model.h"
+#include "checkout/printed_sale.h"
 #include "ui/forms_ui.h"
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +26,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace bv::data {
+class MultiUserInterlock;
+}
 
 namespace bv::ui {
 class ToolIcon;
@@ -160,6 +166,13 @@ protected:
 
 private:
     void buildControls();
+    // OK's steps after its checks.
+    void setCommitButtonsEnabled(bool on);
+    void runEftpos();
+    void commit();
+    void backFromCommit();
+    void printCommitted(std::vector<PrintedLine> lines);
+    void finish(data::MultiUserInterlock* interlock);
     void bind(Box b, QLineEdit* e);
     void readSettings();
     void applyFocus(Focus f);

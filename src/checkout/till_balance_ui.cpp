@@ -1,6 +1,8 @@
 #include "checkout/till_balance_ui.h"
 
+#include "checkout/sale_commit.h"
 #include "core/state.h"
+#include "core/till_interlock.h"
 #include "data/data_files.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -220,6 +222,7 @@ void Form18::Command2_Click() {
     }
     sync();
     Forms::hide(*this);
+    clearLeftovers();
     if (st().session.TillBalanceShown) {
         auto& login = Forms::show<startup::Form7>();
         login.setEnabled(true);
@@ -227,6 +230,34 @@ void Form18::Command2_Click() {
         Forms::get<startup::Form14>().setEnabled(true);
     }
     Forms::show<startup::Form7>();
+}
+
+// The sale open in this run keeps its lines; what an earlier run left (a
+// till switched off mid-sale) would join the next sale with stock still
+// taken, so it goes, its stock given back, once per run.
+void Form18::clearLeftovers() {
+    if (leftoversCleared_) return;
+    const core::SaleHeader& sale = st().sale;
+    const std::optional<std::int32_t> open =
+        sale.RefNumberAllocated ? std::optional<std::int32_t>(sale.CurrentRefNumber) : std::nullopt;
+    QString why;
+    try {
+        const data::LocalPaths local = startup::settings().localPaths();
+        const std::optional<int> removed = clearLeftoverLines(
+            open, saleFiles(local),
+            core::tillInterlock(data::openDataFile(data::MovableFile::Prefs, local)));
+        if (removed) {
+            leftoversCleared_ = true;
+            return;
+        }
+        why = QStringLiteral("the stock database is being updated by another till.");
+    } catch (const platform::DbError& e) {
+        why = e.message();
+    }
+    MsgBox(QStringLiteral("The lines of an unfinished sale from an earlier session could not be "
+                          "removed: %1 They stay until the next Till Balance OK.")
+               .arg(why),
+           MsgIcon::Warning, QStringLiteral("Till Balance"));
 }
 
 void Form18::Image3_Click() {

@@ -55,6 +55,9 @@ protected:
 
 private:
     void bind(TillBox b, QLineEdit* e);
+    // Lines an earlier run left in Temporary go at this run's first OK.
+    void clearLeftovers();
+    bool leftoversCleared_ = false;
     TillModel model_;
     std::array<QLineEdit*, static_cast<std::size_t>(TillBox::Count)> edits_{};
     std::array<QLabel*, 5> currencyLabels_{};

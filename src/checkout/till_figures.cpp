@@ -109,11 +109,11 @@ TillModel::Stored readTillFigures(platform::Database& constant) {
 }
 
 void writeTillFigures(platform::Database& constant, const TillFigures& f, const QString& schema) {
-    // The schema name comes from the program's own list of attached files.
+    // The schema comes from the program's own list of attached files.
     const int changed = constant.exec(
         QStringLiteral("UPDATE %1.Table2 SET StartBalance = ?, AddWith = ?, Turnover = ?, "
                        "TillBalance = ? WHERE ID = (SELECT MIN(ID) FROM %1.Table2)")
-            .arg(platform::quoteIdentifier(schema)),
+            .arg(schema),
         {f.StartBalance, f.AddWith, f.Turnover, f.TillBalance});
     if (changed != 1)
         throw platform::DbError(QStringLiteral("The till figures could not be stored: the settings "

@@ -76,7 +76,9 @@ TillFigures figuresAfterSale(const TillFigures& before, const QString& additionE
 
 // Reads and writes the four fields of the settings record (Constant.mdb
 // Table2). Reading gives nullopt for a field that is NULL. Writing changes
-// only these four fields. Both throw platform::DbError.
+// only these four fields; `schema` is where Constant.mdb is on the
+// connection, as data::FileSet::schema gives it. Both throw
+// platform::DbError.
 TillModel::Stored readTillFigures(platform::Database& constant);
 void writeTillFigures(platform::Database& constant, const TillFigures& figures,
                       const QString& schema = QStringLiteral("main"));

@@ -406,3 +406,37 @@ TEST(ChargeModelDiscount, OpeningClearsPaymentsAndCashOut) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChargeModelOk, TheChecksBeforeTheCommit) {
+    Sale sale(inclTax(), 100, 90);
+    // An empty floor limit counts as 0; a card amount equal to the limit
+    // raises nothing.
+    sale.type(Box::CardTendered, "0.01");
+    EXPECT_TRUE(sale.m->floorLimitExceeded(""));
+    sale.type(Box::CardTendered, "50");
+    EXPECT_FALSE(sale.m->floorLimitExceeded("50"));
+    EXPECT_TRUE(sale.m->floorLimitExceeded("49.99"));
+
+    EXPECT_TRUE(sale.m->asksStandardDiscount("5"));
+    EXPECT_FALSE(sale.m->asksStandardDiscount("0"));
+    sale.m->applyDiscount(2);
+    sale.m->layout().discountShown = true;
+    EXPECT_FALSE(sale.m->asksStandardDiscount("5")) << "a discount already given";
+
+    // Cash or charge with something owing cannot be committed; a refund or
+    // a total of 0 always can.
+    sale.type(Box::CardTendered, "0");
+    EXPECT_TRUE(sale.m->incompleteSale());
+    sale.type(Box::CashTendered, "98");
+    EXPECT_FALSE(sale.m->incompleteSale());
+    sale.type(Box::SaleType, kChargeSale);
+    sale.m->typeChoice();
+    EXPECT_FALSE(sale.m->incompleteSale()) << "a charge receives its whole total";
+    sale.m->applyDiscount(150);
+    EXPECT_EQ(sale.m->saleType(), kRefund);
+    EXPECT_FALSE(sale.m->incompleteSale());
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "data/data_files.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "sale_fixture.h"
 #include "startup/log_in_ui.h"
 #include "startup/settings_store.h"
 #include "support/gui_main_ui.h"
@@ -95,6 +96,26 @@ private slots:
         const auto s = stored();
         for (const auto& v : {s.StartBalance, s.AddWith, s.Turnover, s.TillBalance})
             QCOMPARE(data::parseNumber(v.value_or(QStringLiteral("x"))), 0.0);
+    }
+
+    void theFirstOkRemovesAnEarlierRunsLinesButNotTheOpenSales() {
+        test::SaleFixture sale(&till.folder());
+        sale.addItem(QStringLiteral("Pear"), 10);
+        sale.postLines(990, 2, QStringLiteral("Pear"));  // left by a run that ended mid-sale
+        sale.postLines(1001, 1, QStringLiteral("Pear")); // the sale open in this run
+        core::state().sale.CurrentRefNumber = 1001;
+        core::state().sale.RefNumberAllocated = true;
+        Form18& f = open();
+        QTest::mouseClick(f.Command2, Qt::LeftButton);
+        QCOMPARE(sale.pending(), 1);
+        QCOMPARE(sale.stockCount(QStringLiteral("Pear")), 9.0);
+        QCOMPARE(sale.locks().N1, 0);
+        // Later OKs of the run leave Temporary alone.
+        sale.postLines(990, 1, QStringLiteral("Pear"));
+        Forms::show(f);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(f.Command2, Qt::LeftButton);
+        QCOMPARE(sale.pending(), 2);
     }
 
     void aFloatThatIsNoNumberFallsBack() {

@@ -1,0 +1,303 @@
+#include "checkout/sale_commit.h"
+
+#include "checkout/charge_model.h"
+#include "data/data_files.h"
+#include "data/file_set.h"
+#include "data/interlock.h"
+#include "data/number_text.h"
+#include "platform/db.h"
+#include "registers/account_posting.h"
+#include "sales/pending_lines.h"
+
+namespace bv::checkout {
+
+using data::roundMoney;
+using data::WriteLock;
+
+namespace {
+
+const QString kTmp = QStringLiteral("tmp");
+const QString kLines = QStringLiteral("lines");
+const QString kSales = QStringLiteral("sales");
+const QString kCust = QStringLiteral("cust");
+const QString kConstant = QStringLiteral("constant");
+const QString kStock = QStringLiteral("stock");
+const QString kGlobal = QStringLiteral("global");
+
+// A write lock held by the commit or the cancel: set back on every way out
+// that did not hand it on (the commit hands N1 and N2 to the
+// transaction-complete window).
+class LockHold {
+public:
+    LockHold(data::MultiUserInterlock& interlock, WriteLock lock)
+        : interlock_(interlock), lock_(lock) {}
+    ~LockHold() {
+        if (!held_) return;
+        try {
+            interlock_.ReleaseWriteLock(lock_);
+        } catch (const platform::DbError&) {
+            // Leaving by the error the operator is told of; the lock is left
+            // for the start-up warning and Networking Preferences to clear.
+        }
+    }
+    LockHold(const LockHold&) = delete;
+    LockHold& operator=(const LockHold&) = delete;
+
+    bool take(int pollMs) {
+        held_ = interlock_.TakeWriteLock(lock_, pollMs);
+        return held_;
+    }
+    void keep() { held_ = false; }
+    void release() {
+        held_ = false;
+        interlock_.ReleaseWriteLock(lock_);
+    }
+
+private:
+    data::MultiUserInterlock& interlock_;
+    WriteLock lock_;
+    bool held_ = false;
+};
+
+QString lockBusy(const QString& what) {
+    return QStringLiteral("The %1 is being updated by another till and did not become free. "
+                          "Nothing of this sale has been written; press OK again to retry. If "
+                          "this persists, check the other tills (Networking Preferences can "
+                          "defeat a lock left by a till that was shut down incorrectly).")
+        .arg(what);
+}
+
+std::vector<PrintedLine> readLines(platform::Database& db, const QString& temporary,
+                                   std::vector<platform::Row>* raw) {
+    *raw = db.query(QStringLiteral("SELECT StockNo, Description, Quantity, Price, ExclTax, Unit, "
+                                   "Total, TotExclTax, Profit, Tax FROM %1 ORDER BY ID")
+                        .arg(temporary));
+    std::vector<PrintedLine> lines;
+    for (const platform::Row& r : *raw) {
+        PrintedLine l;
+        l.StockNo = r[0].toString();
+        l.Description = r[1].toString();
+        l.Quantity = r[2].toDouble();
+        l.Price = r[3].toDouble();
+        l.ExclTax = r[4].toDouble();
+        l.Unit = r[5].toString();
+        l.Total = r[6].toDouble();
+        l.TotExclTax = r[7].toDouble();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+} // namespace
+
+bool SaleFigures::isQuotation() const {
+    return jobCosting || SaleType == kJobCosting;
+}
+
+SaleFigures saleFigures(const ChargeModel& m, bool jobCosting) {
+    SaleFigures f;
+    f.SaleType = m.saleType();
+    f.jobCosting = jobCosting;
+    f.refundToInvoice = m.layout().refundToInvoice;
+    f.ChargeGrossTotal = m.number(Box::ChargeGrossTotal);
+    f.DiscountAmount = m.number(Box::DiscountAmount);
+    f.ChargeNetTotal = m.number(Box::ChargeNetTotal);
+    f.CashOutAmount = m.number(Box::CashOutAmount);
+    f.FeesForPrint = m.number(Box::FeesForPrint);
+    f.ChargeTotal = m.number(Box::ChargeTotal);
+    f.AmountReceived = m.number(Box::AmountReceived);
+    f.PaymentDetails = m.text(Box::PaymentDetails);
+    f.SaleDetailsEntry = maskCardNumbers(m.text(Box::SaleDetailsEntry));
+    return f;
+}
+
+QString paymentsText(const SaleFigures& f) {
+    return f.SaleType == kCashSale ? f.PaymentDetails : f.SaleDetailsEntry;
+}
+
+SaleFiles saleFiles(const data::LocalPaths& local) {
+    using data::MovableFile;
+    SaleFiles f;
+    f.temporary = data::localFilePath(QStringLiteral("SalesTmp.mdb"));
+    f.saleLines = data::dataFilePath(MovableFile::SalesTmp, local);
+    f.summaries = data::dataFilePath(MovableFile::Sales, local);
+    f.customer = data::dataFilePath(MovableFile::Customer, local);
+    f.constant = data::localFilePath(QStringLiteral("Constant.mdb"));
+    f.stock = data::dataFilePath(MovableFile::Stock, local);
+    f.global = data::dataFilePath(MovableFile::Prefs, local);
+    return f;
+}
+
+CommitOutcome commitSale(const CommitRequest& rq, const SaleFiles& files,
+                         data::MultiUserInterlock& interlock) {
+    CommitOutcome out;
+    const SaleFigures& f = rq.figures;
+    const bool quotation = f.isQuotation();
+    const auto postAs =
+        quotation ? std::nullopt : registers::postingFor(f.SaleType, f.refundToInvoice);
+    const bool posting = rq.customerSelected && postAs.has_value();
+
+    LockHold n1(interlock, WriteLock::N1);
+    if (!n1.take(data::kStockLockPollMs)) {
+        out.message = lockBusy(QStringLiteral("stock database"));
+        out.title = QStringLiteral("Stock Database Busy");
+        return out;
+    }
+    // One N2 for the whole transaction: the account and the sales records.
+    LockHold n2(interlock, WriteLock::N2);
+    if (!n2.take(posting ? data::kCustomerLockPollMs : data::kSalesRecordsLockPollMs)) {
+        out.message = lockBusy(QStringLiteral("customer and sales records file"));
+        out.title = QStringLiteral("Records Busy");
+        return out;
+    }
+
+    try {
+        std::vector<data::FileSet::File> set{{kTmp, files.temporary}};
+        if (!quotation) {
+            set.push_back({kLines, files.saleLines});
+            set.push_back({kSales, files.summaries});
+            set.push_back({kConstant, files.constant});
+        }
+        if (posting) set.push_back({kCust, files.customer});
+        data::FileSet fs(set);
+        platform::Database& db = fs.db();
+        platform::Transaction tx(db);
+
+        std::vector<platform::Row> raw;
+        out.lines = readLines(db, fs.table(kTmp, QStringLiteral("Temporary")), &raw);
+        if (!quotation) {
+            if (posting) {
+                registers::SaleAccountPosting p;
+                p.customerKey = rq.customer.Key;
+                p.custNo = rq.customer.CustNo;
+                p.when = rq.when;
+                p.chargeTotal = f.ChargeTotal;
+                p.postAs = *postAs;
+                p.details = registers::saleEntryDetails(rq.refNumber, f.SaleDetailsEntry);
+                const registers::AccountPostingResult r =
+                    registers::postSaleToAccount(db, fs.schema(kCust), p);
+                out.postedToAccount = r.posted;
+                if (!r.posted) {
+                    out.message = r.message;
+                    out.title = QStringLiteral("Customer Account");
+                }
+            }
+            const QString date = rq.when.date().toString(Qt::ISODate);
+            const QString lineSql =
+                QStringLiteral("INSERT INTO %1 (SaleDate, StockNo, Description, Quantity, Price, "
+                               "Unit, Total, UserName, Customer, RefNumber, Profit, Tax) VALUES "
+                               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                    .arg(fs.table(kLines, QStringLiteral("Sales")));
+            for (const platform::Row& r : raw)
+                db.exec(lineSql, {date, r[0], r[1], r[2], roundMoney(r[4].toDouble()), r[5],
+                                  roundMoney(r[6].toDouble()), rq.user, rq.saleCustomerNo,
+                                  rq.refNumber, r[8].toDouble(), r[9].toDouble()});
+            writeTillFigures(db, rq.tillAfter, fs.schema(kConstant));
+            db.exec(QStringLiteral("INSERT INTO %1 (SaleDate, Gross, Discount, Purchase, Cash, "
+                                   "Other, Charge, UserName, Customer, RefNumber, Recd, Outstand, "
+                                   "Type, Payments, Profit, Tax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ?, ?, ?)")
+                        .arg(fs.table(kSales, QStringLiteral("Sales"))),
+                    {date, roundMoney(f.ChargeGrossTotal), roundMoney(f.DiscountAmount),
+                     roundMoney(f.ChargeNetTotal), roundMoney(f.CashOutAmount),
+                     roundMoney(f.FeesForPrint), roundMoney(f.ChargeTotal), rq.user,
+                     rq.saleCustomerNo, rq.refNumber, roundMoney(f.AmountReceived),
+                     f.ChargeTotal - f.AmountReceived, f.SaleType, paymentsText(f),
+                     rq.runningProfit, rq.runningGrossIncl - rq.runningGrossExcl});
+        }
+        db.exec(QStringLiteral("DELETE FROM %1").arg(fs.table(kTmp, QStringLiteral("Temporary"))));
+        tx.commit();
+    } catch (const platform::DbError& e) {
+        out = CommitOutcome{};
+        out.message = QStringLiteral("The sale could not be recorded: %1\n\nNothing of it has "
+                                     "been written to any file and nothing was printed or "
+                                     "charged. Press OK to try again once the problem is "
+                                     "mended.")
+                          .arg(e.message());
+        out.title = QStringLiteral("Sale Not Recorded");
+        return out;
+    }
+    n1.keep();
+    n2.keep();
+    out.committed = true;
+    return out;
+}
+
+CancelOutcome cancelSale(std::int32_t refNumber, const SaleFiles& files,
+                         data::MultiUserInterlock& interlock) {
+    CancelOutcome out;
+    LockHold n1(interlock, WriteLock::N1);
+    if (!n1.take(data::kStockLockPollMs)) {
+        out.message = QStringLiteral("The stock database is being updated by another till and "
+                                     "did not become free. Nothing was given back and the sale "
+                                     "is still open; press Cancel again to retry.");
+        out.title = QStringLiteral("Stock Database Busy");
+        return out;
+    }
+    try {
+        data::FileSet fs({{kTmp, files.temporary}, {kStock, files.stock}, {kGlobal, files.global}});
+        platform::Database& db = fs.db();
+        platform::Transaction tx(db);
+        sales::ensureStockTakenColumn(db, fs.schema(kTmp));
+        const QString temporary = fs.table(kTmp, QStringLiteral("Temporary"));
+        out.stockGivenBack =
+            sales::giveBackPendingStock(db, temporary, fs.table(kStock, QStringLiteral("Table1")));
+        db.exec(QStringLiteral("DELETE FROM %1").arg(temporary));
+        // Another till may have drawn a number since: the counter is then
+        // left alone.
+        out.refNumberGivenBack =
+            db.exec(QStringLiteral("UPDATE %1 SET RefNumber = RefNumber - 1 WHERE RefNumber = ?")
+                        .arg(fs.table(kGlobal, QStringLiteral("Global"))),
+                    {refNumber}) > 0;
+        tx.commit();
+    } catch (const platform::DbError& e) {
+        out = CancelOutcome{};
+        out.message = QStringLiteral("The sale could not be cancelled: %1\n\nNothing was given "
+                                     "back and the sale is still open; press Cancel again once "
+                                     "the problem is mended.")
+                          .arg(e.message());
+        out.title = QStringLiteral("Sale Not Cancelled");
+        return out;
+    }
+    out.cancelled = true;
+    try {
+        n1.release();
+    } catch (const platform::DbError&) {
+        // The sale is cancelled; the lock is left for the start-up warning.
+    }
+    return out;
+}
+
+std::optional<int> clearLeftoverLines(std::optional<std::int32_t> openSale, const SaleFiles& files,
+                                      data::MultiUserInterlock& interlock) {
+    {
+        // Nothing to do is the common case: no lock, no transaction.
+        auto tmp = platform::Database::openPrivate(files.temporary);
+        if (tmp->scalar(QStringLiteral("SELECT COUNT(*) FROM Temporary")).toLongLong() == 0)
+            return 0;
+    }
+    LockHold n1(interlock, WriteLock::N1);
+    if (!n1.take(data::kStockLockPollMs)) return std::nullopt;
+    int removed = 0;
+    {
+        data::FileSet fs({{kTmp, files.temporary}, {kStock, files.stock}});
+        platform::Database& db = fs.db();
+        platform::Transaction tx(db);
+        sales::ensureStockTakenColumn(db, fs.schema(kTmp));
+        const QString temporary = fs.table(kTmp, QStringLiteral("Temporary"));
+        const QString stock = fs.table(kStock, QStringLiteral("Table1"));
+        const auto rows =
+            db.query(QStringLiteral("SELECT ID, RefNumber FROM %1 ORDER BY ID").arg(temporary));
+        for (const platform::Row& r : rows) {
+            if (openSale && r[1].toLongLong() == *openSale) continue;
+            sales::giveBackPendingStock(db, temporary, stock, r[0].toLongLong());
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(temporary), {r[0]});
+            ++removed;
+        }
+        tx.commit();
+    }
+    n1.release();
+    return removed;
+}
+
+} // namespace bv::checkout

@@ -1,0 +1,304 @@
+// OK and Cancel of the charge summary as the operator presses them: the
+// checks before the commit, the commit's records, what follows only a
+// commit that succeeded (print, till figures, the transaction-complete
+// window and its release of the locks), a commit that fails, and the cancel.
+#include "checkout/charge_summary_ui.h"
+#include "checkout/discount_ui.h"
+#include "checkout/till_balance_ui.h"
+#include "checkout/trans_complete_ui.h"
+#include "core/state.h"
+#include "core/till_interlock.h"
+#include "platform/dialogs.h"
+#include "platform/recording_printer.h"
+#include "platform/sound.h"
+#include "sale_fixture.h"
+#include "sales/sales_schedule_ui.h"
+#include "startup/log_in_ui.h"
+#include "startup/settings_store.h"
+#include "support/gui_main_ui.h"
+#include "support/pseudo_terminal.h"
+#include "support/window_till_ui.h"
+#include "ui/forms_ui.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace bv;
+using checkout::Form17;
+using platform::MsgResult;
+using ui::Forms;
+
+class SaleCommitTest : public QObject {
+    Q_OBJECT
+    test::WindowTill till;
+    std::unique_ptr<test::SaleFixture> sale;
+    platform::RecordingPrinter* printer = nullptr;
+    std::unique_ptr<platform::ScopedPrinter> scopedPrinter;
+    QStringList sounds;
+
+    // Three pears on the till's sale 1001, handed to the charge summary.
+    Form17& openSale(double quantity = 3) {
+        sale->addItem(QStringLiteral("Pear"), 10);
+        sale->setRefNumber(1001);
+        core::AppState& s = core::state();
+        s.sale.CurrentRefNumber = 1001;
+        s.sale.RefNumberAllocated = true;
+        s.sale.SaleTypeCode = 1;
+        s.session.CurrentUser = QStringLiteral("Ann");
+        sale->postLines(1001, 1, QStringLiteral("Pear"), quantity);
+        const QString incl = data::formatMoney(1.5 * quantity);
+        s.totals.RunningGrossIncl = 1.5 * quantity;
+        s.totals.RunningGrossExcl = 1.3 * quantity;
+        s.totals.SaleGrossInclTax = incl;
+        s.totals.SaleGrossExclTax = data::formatMoney(1.3 * quantity);
+        core::flags().ChargeSummaryReady = false;
+        Form17& cs = Forms::get<Form17>();
+        cs.GrossInclTaxIn()->setText(incl);
+        cs.GrossExclTaxIn()->setText(s.totals.SaleGrossExclTax);
+        Forms::show(cs);
+        QCoreApplication::processEvents();
+        return cs;
+    }
+    static void type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    // OK, answering the commit's "Continue?" with Yes.
+    void pressOk(Form17& cs) {
+        till.dialogs().answer(MsgResult::Yes);
+        QTest::mouseClick(cs.Command3, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void init() {
+        QString error;
+        QVERIFY2(till.start(&error), qPrintable(error));
+        sale = std::make_unique<test::SaleFixture>(&till.folder());
+        auto p = std::make_unique<platform::RecordingPrinter>(
+            QStringList{QStringLiteral("Page"), QStringLiteral("Roll")});
+        printer = p.get();
+        scopedPrinter = std::make_unique<platform::ScopedPrinter>(std::move(p));
+        sounds.clear();
+        platform::setSoundPlayer([this](const QString& name, const QString&) { sounds << name; });
+        startup::SettingsStore& s = startup::settings();
+        s.setFlag(QStringLiteral("ItemsInclTax"), true);
+        s.setFlag(QStringLiteral("Drawer"), false);
+        s.setFlag(QStringLiteral("DefPrint"), true);
+        s.setFlag(QStringLiteral("RollDefault"), true);
+    }
+    void cleanup() {
+        QCOMPARE(till.finish(), 0);
+        platform::setSoundPlayer({});
+        scopedPrinter.reset();
+        sale.reset();
+    }
+
+    void okCommitsTheCashSaleAndTheCompleteWindowReleasesTheLocks() {
+        Form17& cs = openSale();
+        type(cs.CashTendered(), QStringLiteral("10"));
+        QCOMPARE(cs.ChangeAmount()->text(), QStringLiteral("5.50"));
+        till.dialogs().answer(MsgResult::Yes);
+        QTest::mouseClick(cs.Command3, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Continue?"));
+        // The locks stay the commit's until the complete window's activation.
+        QCOMPARE(sale->locks().N1, 1);
+        QCOMPARE(sale->locks().N2, 1);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(sale->summaries(), 1);
+        QCOMPARE(sale->saleLines(), 1);
+        QCOMPARE(sale->pending(), 0);
+        QCOMPARE(sale->turnover(), QStringLiteral("4.50"));
+        QCOMPARE(Forms::get<checkout::Form18>().Turnover->text(), QStringLiteral("4.50"));
+        QCOMPARE(sale->db("Sales.mdb")->scalar("SELECT Payments FROM Sales").toString(),
+                 QStringLiteral("Cash: $ 10.00,  "));
+        // The receipt went to the roll printer after the records.
+        QCOMPARE(printer->sent.size(), size_t(1));
+        QVERIFY(printer->last().roll);
+        QVERIFY(printer->last().lines().join('\n').contains(QStringLiteral("Change given")));
+
+        QVERIFY(!Forms::exists<Form17>());
+        QVERIFY(core::flags().SaleCommitted);
+        auto& done = Forms::get<checkout::TransComplete>();
+        QVERIFY(done.designVisible());
+        QCOMPARE(sounds, QStringList{QStringLiteral("chimes.wav")});
+        QCOMPARE(done.windowTitle(), QStringLiteral("Serial No 1001 Completed"));
+        QCOMPARE(sale->locks().N1, 0);
+        QCOMPARE(sale->locks().N2, 0);
+        QTest::keyClick(&done, Qt::Key_Return);
+        QVERIFY(!Forms::exists<checkout::TransComplete>());
+    }
+
+    void aFailedCommitReturnsToTheSummaryAndTheSecondOkCommitsOnce() {
+        // A serial drawer on a pseudo-terminal: it must open only for a
+        // recorded sale.
+        test::PseudoTerminal drawer;
+        QVERIFY(drawer.ok());
+        drawer.becomePort(2);
+        startup::PageValues& pos = startup::settings().page(startup::Page::Pos);
+        pos.set(QStringLiteral("Drawer"), true);
+        pos.set(QStringLiteral("DCommPort"), QStringLiteral("2"));
+        pos.set(QStringLiteral("DrawerASCII"), QStringLiteral("Chr"));
+        pos.set(QStringLiteral("DOpening"), QStringLiteral("7"));
+        QVERIFY(pos.write());
+        Form17& cs = openSale();
+        type(cs.CashTendered(), QStringLiteral("5"));
+        sale->db("Sales.mdb")
+            ->exec("CREATE TRIGGER fault BEFORE INSERT ON Sales BEGIN SELECT RAISE(ABORT, 'disk "
+                   "full'); END");
+        till.dialogs().answer(MsgResult::Yes).answer(MsgResult::Ok);
+        QTest::mouseClick(cs.Command3, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Sale Not Recorded"));
+        QVERIFY(till.dialogs().shown().back().msg.text.contains(QStringLiteral("disk full")));
+        QVERIFY(Forms::exists<Form17>() && cs.designVisible());
+        QVERIFY(cs.Command6->isEnabled() && cs.Command12->isEnabled());
+        QCOMPARE(sale->pending(), 1);
+        QCOMPARE(sale->saleLines(), 0);
+        QCOMPARE(sale->locks().N1, 0);
+        QCOMPARE(sale->locks().N2, 0);
+        QVERIFY(printer->sent.empty());
+        QCOMPARE(drawer.takeSent(), QByteArray());
+        QVERIFY(!Forms::exists<checkout::TransComplete>());
+        QCOMPARE(Forms::get<checkout::Form18>().Turnover->text(), QStringLiteral("0.00"));
+
+        sale->db("Sales.mdb")->exec("DROP TRIGGER fault");
+        pressOk(cs);
+        QCOMPARE(sale->summaries(), 1);
+        QCOMPARE(sale->saleLines(), 1);
+        QCOMPARE(printer->sent.size(), size_t(1));
+        QCOMPARE(drawer.takeSent(), QByteArray("\x07"));
+    }
+
+    void theChecksOfOkStopBeforeAnythingIsWritten() {
+        startup::settings().setText(QStringLiteral("FloorLimit"), QStringLiteral("2"));
+        Form17& cs = openSale();
+        // A card amount above the floor limit: flashed, asked, refused.
+        type(cs.Text24, QStringLiteral("4.50"));
+        till.dialogs().answer(MsgResult::No);
+        QTest::mouseClick(cs.Command3, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Continue?"));
+        QVERIFY(till.dialogs().shown().back().msg.text.startsWith(QStringLiteral("Credit Card")));
+        QCOMPARE(cs.Text24->text(), QStringLiteral("0.00"));
+        QCOMPARE(till.seams().beeps(), 3);
+        QCOMPARE(till.seams().sleptMs(), 3000);
+
+        // Not paid in full: "Incomplete Sale", nothing written.
+        type(cs.CashTendered(), QStringLiteral("1"));
+        till.dialogs().answer(MsgResult::Yes).answer(MsgResult::Ok);
+        QTest::mouseClick(cs.Command3, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Incomplete Sale"));
+        QVERIFY(cs.Command6->isEnabled());
+        QCOMPARE(sale->pending(), 1);
+        QCOMPARE(sale->summaries(), 0);
+
+        // Details grown past their limit since their box was left (the
+        // register's customer): refused at OK, before anything is written.
+        core::state().sale.CustomerPrefix = QString(240, u'c');
+        cs.model().rebuildPaymentDetails();
+        type(cs.CashTendered(), QStringLiteral("5"));
+        till.dialogs().answer(MsgResult::Yes).answer(MsgResult::Ok);
+        QTest::mouseClick(cs.Command3, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Too Many Characters"));
+        QCOMPARE(sale->summaries(), 0);
+        core::state().sale.CustomerPrefix.clear();
+        cs.model().rebuildPaymentDetails();
+
+        // A customer with a standard discount: offered before the commit.
+        core::state().sale.CustomerStandardDiscount = QStringLiteral("5");
+        type(cs.CashTendered(), QStringLiteral("5"));
+        till.dialogs().answer(MsgResult::Yes);
+        QTest::mouseClick(cs.Command3, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Discount?"));
+        QVERIFY(Forms::get<checkout::Form58>().designVisible());
+        QCOMPARE(sale->summaries(), 0);
+    }
+
+    void eftposWithTheFacilityOffIsRefused() {
+        startup::settings().setFlag(QStringLiteral("EFTPOS"), false);
+        Form17& cs = openSale();
+        cs.model().setText(checkout::Box::EftposTendered, QStringLiteral("4.50"));
+        cs.sync();
+        QCOMPARE(cs.Command3->text(), QStringLiteral("&Next"));
+        till.dialogs().answer(MsgResult::Ok);
+        QTest::mouseClick(cs.Command3, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("EFTPOS Disabled"));
+        QCOMPARE(cs.Command3->text(), QStringLiteral("&OK"));
+        QCOMPARE(cs.Text25->text(), QStringLiteral("0.00"));
+        QCOMPARE(sale->summaries(), 0);
+    }
+
+    void aQuotationIsPrintedAndRecordsNothing() {
+        startup::settings().setText(QStringLiteral("T4"), QStringLiteral("2"));
+        core::state().sale.SaleTypeCode = 4;
+        auto customer = sale->addCustomer(QStringLiteral("C7"), 0);
+        core::state().sale.Customer = customer;
+        core::state().sale.CustomerSelected = true;
+        Form17& cs = openSale();
+        core::state().sale.SaleTypeCode = 4;
+        core::flags().ChargeSummaryReady = false;
+        Forms::show(cs);
+        QCoreApplication::processEvents();
+        QCOMPARE(cs.Combo1->currentText(), QStringLiteral("Job Costing"));
+        pressOk(cs);
+        QCOMPARE(sale->pending(), 0);
+        QCOMPARE(sale->summaries(), 0);
+        QCOMPARE(sale->saleLines(), 0);
+        QCOMPARE(sale->entries(), 0);
+        QVERIFY(!core::state().sale.CustomerSelected);
+        QCOMPARE(printer->sent.size(), size_t(2)); // two copies on the page printer
+        QVERIFY(!printer->last().roll);
+        QCOMPARE(Forms::get<sales::Form56>().windowTitle(),
+                 QStringLiteral("Job Costing Only (Stock Control Off)"));
+    }
+
+    void cancelPutsEverythingBackAndTheCustomerIsNotChargedNext() {
+        auto customer = sale->addCustomer(QStringLiteral("C7"), 0);
+        core::state().sale.Customer = customer;
+        core::state().sale.CustomerSelected = true;
+        Form17& cs = openSale();
+        QCOMPARE(sale->stockCount(QStringLiteral("Pear")), 7);
+        till.dialogs().answer(MsgResult::No);
+        QTest::keyClick(&cs, Qt::Key_F5);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Cancel Transaction?"));
+        QCOMPARE(sale->pending(), 1);
+
+        till.dialogs().answer(MsgResult::Yes);
+        QTest::keyClick(&cs, Qt::Key_F5);
+        QCOMPARE(sale->stockCount(QStringLiteral("Pear")), 10);
+        QCOMPARE(sale->pending(), 0);
+        QCOMPARE(sale->locks().RefNumber, 1000);
+        QCOMPARE(sale->locks().N1, 0);
+        QVERIFY(!Forms::exists<Form17>());
+        QVERIFY(Forms::get<startup::Form7>().designVisible());
+        QVERIFY(!core::state().sale.CustomerSelected);
+
+        // The next sale, a charge with no customer chosen: no account entry.
+        startup::settings().setText(QStringLiteral("T4"), QStringLiteral("1"));
+        Form17& next = openSale(1);
+        next.Combo1->setCurrentIndex(1);
+        next.model().setText(checkout::Box::SaleType, checkout::kChargeSale);
+        next.model().typeChoice();
+        next.sync();
+        next.SaleDetailsEntry()->setText(QStringLiteral("card 4111111111111111"));
+        pressOk(next);
+        QCOMPARE(sale->summaries(), 1);
+        QCOMPARE(sale->entries(), 0);
+        // Only the card number's last four digits are stored or printed.
+        QCOMPARE(printer->sent.size(), size_t(1));
+        QCOMPARE(sale->db("Sales.mdb")->scalar("SELECT Payments FROM Sales").toString(),
+                 QStringLiteral("card ************1111"));
+        QVERIFY(!printer->last().lines().join(' ').contains(QStringLiteral("4111111111111111")));
+        QVERIFY(printer->last().lines().join(' ').contains(QStringLiteral("************1111")));
+        QCOMPARE(sale->balance(QStringLiteral("C7")), 0.0);
+    }
+};
+
+BV_GUI_TEST_MAIN(SaleCommitTest)
+#include "sale_commit_guitest.moc"
