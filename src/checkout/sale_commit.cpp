@@ -24,41 +24,6 @@ const QString kConstant = QStringLiteral("constant");
 const QString kStock = QStringLiteral("stock");
 const QString kGlobal = QStringLiteral("global");
 
-// A write lock held by the commit or the cancel: set back on every way out
-// that did not hand it on (the commit hands N1 and N2 to the
-// transaction-complete window).
-class LockHold {
-public:
-    LockHold(data::MultiUserInterlock& interlock, WriteLock lock)
-        : interlock_(interlock), lock_(lock) {}
-    ~LockHold() {
-        if (!held_) return;
-        try {
-            interlock_.ReleaseWriteLock(lock_);
-        } catch (const platform::DbError&) {
-            // Leaving by the error the operator is told of; the lock is left
-            // for the start-up warning and Networking Preferences to clear.
-        }
-    }
-    LockHold(const LockHold&) = delete;
-    LockHold& operator=(const LockHold&) = delete;
-
-    bool take(int pollMs) {
-        held_ = interlock_.TakeWriteLock(lock_, pollMs);
-        return held_;
-    }
-    void keep() { held_ = false; }
-    void release() {
-        held_ = false;
-        interlock_.ReleaseWriteLock(lock_);
-    }
-
-private:
-    data::MultiUserInterlock& interlock_;
-    WriteLock lock_;
-    bool held_ = false;
-};
-
 QString lockBusy(const QString& what) {
     return QStringLiteral("The %1 is being updated by another till and did not become free. "
                           "Nothing of this sale has been written; press OK again to retry. If "
@@ -137,15 +102,16 @@ CommitOutcome commitSale(const CommitRequest& rq, const SaleFiles& files,
         quotation ? std::nullopt : registers::postingFor(f.SaleType, f.refundToInvoice);
     const bool posting = rq.customerSelected && postAs.has_value();
 
-    LockHold n1(interlock, WriteLock::N1);
-    if (!n1.take(data::kStockLockPollMs)) {
+    data::WriteLockGuard n1(interlock, WriteLock::N1, data::kStockLockPollMs);
+    if (!n1) {
         out.message = lockBusy(QStringLiteral("stock database"));
         out.title = QStringLiteral("Stock Database Busy");
         return out;
     }
     // One N2 for the whole transaction: the account and the sales records.
-    LockHold n2(interlock, WriteLock::N2);
-    if (!n2.take(posting ? data::kCustomerLockPollMs : data::kSalesRecordsLockPollMs)) {
+    data::WriteLockGuard n2(interlock, WriteLock::N2,
+                            posting ? data::kCustomerLockPollMs : data::kSalesRecordsLockPollMs);
+    if (!n2) {
         out.message = lockBusy(QStringLiteral("customer and sales records file"));
         out.title = QStringLiteral("Records Busy");
         return out;
@@ -226,8 +192,8 @@ CommitOutcome commitSale(const CommitRequest& rq, const SaleFiles& files,
 CancelOutcome cancelSale(std::int32_t refNumber, const SaleFiles& files,
                          data::MultiUserInterlock& interlock) {
     CancelOutcome out;
-    LockHold n1(interlock, WriteLock::N1);
-    if (!n1.take(data::kStockLockPollMs)) {
+    data::WriteLockGuard n1(interlock, WriteLock::N1, data::kStockLockPollMs);
+    if (!n1) {
         out.message = QStringLiteral("The stock database is being updated by another till and "
                                      "did not become free. Nothing was given back and the sale "
                                      "is still open; press Cancel again to retry.");
@@ -276,8 +242,8 @@ std::optional<int> clearLeftoverLines(std::optional<std::int32_t> openSale, cons
         if (tmp->scalar(QStringLiteral("SELECT COUNT(*) FROM Temporary")).toLongLong() == 0)
             return 0;
     }
-    LockHold n1(interlock, WriteLock::N1);
-    if (!n1.take(data::kStockLockPollMs)) return std::nullopt;
+    data::WriteLockGuard n1(interlock, WriteLock::N1, data::kStockLockPollMs);
+    if (!n1) return std::nullopt;
     int removed = 0;
     {
         data::FileSet fs({{kTmp, files.temporary}, {kStock, files.stock}});
