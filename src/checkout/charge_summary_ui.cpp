@@ -928,20 +928,7 @@ void Form17::commit() {
     rq.when = QDateTime::currentDateTime();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    CommitOutcome out;
-    data::MultiUserInterlock* interlock = nullptr;
-    try {
-        const data::LocalPaths local = store.localPaths();
-        const SaleFiles files = saleFiles(local);
-        interlock = &core::tillInterlock(data::openDataFile(data::MovableFile::Prefs, local));
-        out = commitSale(rq, files, *interlock);
-    } catch (const platform::DbError& e) {
-        out.message = QStringLiteral("The sale could not be recorded: %1\n\nNothing of it has "
-                                     "been written. Press OK to try again once the problem is "
-                                     "mended.")
-                          .arg(e.message());
-        out.title = QStringLiteral("Sale Not Recorded");
-    }
+    CommitOutcome out = commitSale(rq, store.localPaths());
     QApplication::restoreOverrideCursor();
     if (!out.committed) {
         MsgBox(out.message, MsgIcon::Warning, out.title);
@@ -966,7 +953,7 @@ void Form17::commit() {
     if ((type == kCashSale || type == kRefund) && store.flag(QStringLiteral("Drawer")))
         openCashDrawer(DrawerCaller::ChargeSummary, true);
     printCommitted(std::move(out.lines));
-    finish(interlock);
+    finish(out.interlock);
 }
 
 void Form17::printCommitted(std::vector<PrintedLine> lines) {
@@ -1036,17 +1023,7 @@ void Form17::Command6_Click() {
     model_->clearSnapshots();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    CancelOutcome out;
-    try {
-        const data::LocalPaths local = startup::settings().localPaths();
-        out = cancelSale(s.sale.CurrentRefNumber, saleFiles(local),
-                         core::tillInterlock(data::openDataFile(data::MovableFile::Prefs, local)));
-    } catch (const platform::DbError& e) {
-        out.message = QStringLiteral("The sale could not be cancelled: %1\n\nNothing was given "
-                                     "back and the sale is still open.")
-                          .arg(e.message());
-        out.title = QStringLiteral("Sale Not Cancelled");
-    }
+    const CancelOutcome out = cancelSale(s.sale.CurrentRefNumber, startup::settings().localPaths());
     QApplication::restoreOverrideCursor();
     if (!out.cancelled) {
         // Nothing changed: the charge summary stays, so Cancel can be

@@ -1,6 +1,7 @@
 #include "checkout/sale_commit.h"
 
 #include "checkout/charge_model.h"
+#include "core/till_interlock.h"
 #include "data/data_files.h"
 #include "data/file_set.h"
 #include "data/interlock.h"
@@ -30,6 +31,30 @@ QString lockBusy(const QString& what) {
                           "this persists, check the other tills (Networking Preferences can "
                           "defeat a lock left by a till that was shut down incorrectly).")
         .arg(what);
+}
+
+CommitOutcome notRecorded(const QString& why) {
+    CommitOutcome out;
+    out.message = QStringLiteral("The sale could not be recorded: %1\n\nNothing of it has been "
+                                 "written to any file and nothing was printed or charged. Press "
+                                 "OK to try again once the problem is mended.")
+                      .arg(why);
+    out.title = QStringLiteral("Sale Not Recorded");
+    return out;
+}
+
+CancelOutcome notCancelled(const QString& why) {
+    CancelOutcome out;
+    out.message = QStringLiteral("The sale could not be cancelled: %1\n\nNothing was given back "
+                                 "and the sale is still open; press Cancel again once the "
+                                 "problem is mended.")
+                      .arg(why);
+    out.title = QStringLiteral("Sale Not Cancelled");
+    return out;
+}
+
+data::MultiUserInterlock& tillInterlock(const data::LocalPaths& local) {
+    return core::tillInterlock(data::openDataFile(data::MovableFile::Prefs, local));
 }
 
 std::vector<PrintedLine> readLines(platform::Database& db, const QString& temporary,
@@ -174,19 +199,21 @@ CommitOutcome commitSale(const CommitRequest& rq, const SaleFiles& files,
         db.exec(QStringLiteral("DELETE FROM %1").arg(fs.table(kTmp, QStringLiteral("Temporary"))));
         tx.commit();
     } catch (const platform::DbError& e) {
-        out = CommitOutcome{};
-        out.message = QStringLiteral("The sale could not be recorded: %1\n\nNothing of it has "
-                                     "been written to any file and nothing was printed or "
-                                     "charged. Press OK to try again once the problem is "
-                                     "mended.")
-                          .arg(e.message());
-        out.title = QStringLiteral("Sale Not Recorded");
-        return out;
+        return notRecorded(e.message());
     }
     n1.keep();
     n2.keep();
     out.committed = true;
+    out.interlock = &interlock;
     return out;
+}
+
+CommitOutcome commitSale(const CommitRequest& request, const data::LocalPaths& local) {
+    try {
+        return commitSale(request, saleFiles(local), tillInterlock(local));
+    } catch (const platform::DbError& e) {
+        return notRecorded(e.message());
+    }
 }
 
 CancelOutcome cancelSale(std::int32_t refNumber, const SaleFiles& files,
@@ -217,13 +244,7 @@ CancelOutcome cancelSale(std::int32_t refNumber, const SaleFiles& files,
                     {refNumber}) > 0;
         tx.commit();
     } catch (const platform::DbError& e) {
-        out = CancelOutcome{};
-        out.message = QStringLiteral("The sale could not be cancelled: %1\n\nNothing was given "
-                                     "back and the sale is still open; press Cancel again once "
-                                     "the problem is mended.")
-                          .arg(e.message());
-        out.title = QStringLiteral("Sale Not Cancelled");
-        return out;
+        return notCancelled(e.message());
     }
     out.cancelled = true;
     try {
@@ -232,6 +253,19 @@ CancelOutcome cancelSale(std::int32_t refNumber, const SaleFiles& files,
         // The sale is cancelled; the lock is left for the start-up warning.
     }
     return out;
+}
+
+CancelOutcome cancelSale(std::int32_t refNumber, const data::LocalPaths& local) {
+    try {
+        return cancelSale(refNumber, saleFiles(local), tillInterlock(local));
+    } catch (const platform::DbError& e) {
+        return notCancelled(e.message());
+    }
+}
+
+std::optional<int> clearLeftoverLines(std::optional<std::int32_t> openSale,
+                                      const data::LocalPaths& local) {
+    return clearLeftoverLines(openSale, saleFiles(local), tillInterlock(local));
 }
 
 std::optional<int> clearLeftoverLines(std::optional<std::int32_t> openSale, const SaleFiles& files,

@@ -100,11 +100,17 @@ struct CommitOutcome {
     // The pending lines as they were committed, for the prints.
     std::vector<PrintedLine> lines;
     bool postedToAccount = false;
+    // The interlock that holds the commit's N1 and N2 (the till's own).
+    data::MultiUserInterlock* interlock = nullptr;
 };
 
 // The commit. `interlock` is this till's interlock on the Global record.
 CommitOutcome commitSale(const CommitRequest& request, const SaleFiles& files,
                          data::MultiUserInterlock& interlock);
+// The same on the files of the data-path rule, through this till's
+// interlock; a file that cannot be reached fails the commit like any other
+// failure.
+CommitOutcome commitSale(const CommitRequest& request, const data::LocalPaths& local);
 
 struct CancelOutcome {
     bool cancelled = false;
@@ -120,6 +126,7 @@ struct CancelOutcome {
 // nothing (the lines and the number stay, so the cancel can be tried again).
 CancelOutcome cancelSale(std::int32_t refNumber, const SaleFiles& files,
                          data::MultiUserInterlock& interlock);
+CancelOutcome cancelSale(std::int32_t refNumber, const data::LocalPaths& local);
 
 // Lines left in Temporary by an earlier run of the program (one that ended
 // in the middle of a sale): every line whose RefNumber is not `openSale`
@@ -129,5 +136,7 @@ CancelOutcome cancelSale(std::int32_t refNumber, const SaleFiles& files,
 // lock wait: nullopt, nothing changed.
 std::optional<int> clearLeftoverLines(std::optional<std::int32_t> openSale, const SaleFiles& files,
                                       data::MultiUserInterlock& interlock);
+std::optional<int> clearLeftoverLines(std::optional<std::int32_t> openSale,
+                                      const data::LocalPaths& local);
 
 } // namespace bv::checkout

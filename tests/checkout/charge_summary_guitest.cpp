@@ -13,6 +13,7 @@
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
+#include "window_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,16 +54,6 @@ class ChargeSummaryTest : public QObject {
         QCoreApplication::processEvents();
         return cs;
     }
-    static void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
-    static void leave(QLineEdit* box) {
-        // The focus moves on, as a Tab would take it.
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(box, &out);
-    }
 
 private slots:
     void init() {
@@ -80,22 +71,22 @@ private slots:
         QCOMPARE(cs.Text13->text(), QStringLiteral("12.33"));
         QCOMPARE(cs.ChargeTotal()->text(), QStringLiteral("12.33"));
         QCOMPARE(QApplication::focusWidget(), cs.CashTendered());
-        type(cs.CashTendered(), QStringLiteral("20"));
+        test::typeInto(cs.CashTendered(), QStringLiteral("20"));
         QCOMPARE(cs.ChargeTotal()->text(), QStringLiteral("12.35"));
         QCOMPARE(cs.ChangeAmount()->text(), QStringLiteral("7.65"));
         QCOMPARE(cs.ChangeLabel->text(), QStringLiteral("Change"));
         QCOMPARE(cs.Text40->text(), QStringLiteral("Cash: $ 20.00, "));
-        leave(cs.CashTendered());
+        test::leaveBox(cs.CashTendered());
         QCOMPARE(cs.CashTendered()->text(), QStringLiteral("20.00"));
 
         // Less than the total: the change reads as owing.
-        type(cs.CashTendered(), QStringLiteral("10"));
+        test::typeInto(cs.CashTendered(), QStringLiteral("10"));
         QCOMPARE(cs.ChangeAmount()->text(), QStringLiteral("-2.35"));
         QCOMPARE(cs.ChangeLabel->text(), QStringLiteral("owing"));
 
         // Letters in a money box: a beep, 0.00 and the focus back.
-        type(cs.CashTendered(), QStringLiteral("ab"));
-        leave(cs.CashTendered());
+        test::typeInto(cs.CashTendered(), QStringLiteral("ab"));
+        test::leaveBox(cs.CashTendered());
         QCOMPARE(cs.CashTendered()->text(), QStringLiteral("0.00"));
         QCOMPARE(till.seams().beeps(), 1);
         QCOMPARE(cs.Text7->text(), QStringLiteral("0.00"));
@@ -121,8 +112,8 @@ private slots:
         // fee keeps the whole charge received.
         Forms::hide(Forms::get<registers::Form11>());
         cs.setEnabled(true);
-        type(cs.FeesAmount(), QStringLiteral("5"));
-        leave(cs.FeesAmount());
+        test::typeInto(cs.FeesAmount(), QStringLiteral("5"));
+        test::leaveBox(cs.FeesAmount());
         QCOMPARE(cs.ChargeTotal()->text(), QStringLiteral("105.00"));
         QCOMPARE(cs.AmountReceived()->text(), QStringLiteral("105.00"));
         QCOMPARE(cs.ChangeLabel->text(), QStringLiteral("Change"));
@@ -130,12 +121,12 @@ private slots:
 
     void detailsPastTheLimitAreRefusedOnLeaving() {
         Form17& cs = handOver(QStringLiteral("30.00"), QStringLiteral("27.00"));
-        type(cs.Text29, QStringLiteral("Visa 4111 1111 1111 1234"));
-        type(cs.Text24, QStringLiteral("30"));
+        test::typeInto(cs.Text29, QStringLiteral("Visa 4111 1111 1111 1234"));
+        test::typeInto(cs.Text24, QStringLiteral("30"));
         QCOMPARE(cs.Text27->toPlainText(), QStringLiteral("Visa **** **** **** 1234: $ 30.00,  "));
         till.dialogs().answer(MsgResult::Ok);
         cs.SaleDetailsEntry()->setText(QString(240, u'x'));
-        leave(cs.SaleDetailsEntry());
+        test::leaveBox(cs.SaleDetailsEntry());
         QCOMPARE(till.dialogs().shown().size(), size_t(1));
         QCOMPARE(till.dialogs().shown()[0].msg.title, QStringLiteral("Too Many Characters"));
         QCOMPARE(cs.SaleDetailsEntry()->text(), QString());
@@ -144,9 +135,9 @@ private slots:
 
     void eftposAmountTurnsOkIntoNextAndCardNamesFillTheDetail() {
         Form17& cs = handOver(QStringLiteral("30.00"), QStringLiteral("27.00"));
-        type(cs.Text25, QStringLiteral("25"));
+        test::typeInto(cs.Text25, QStringLiteral("25"));
         QCOMPARE(cs.Command3->text(), QStringLiteral("&Next"));
-        type(cs.Text25, QStringLiteral("0"));
+        test::typeInto(cs.Text25, QStringLiteral("0"));
         QCOMPARE(cs.Command3->text(), QStringLiteral("&OK"));
 
         QTest::mouseClick(cs.Command11, Qt::LeftButton);
@@ -176,7 +167,7 @@ private slots:
 
     void discountCalculatorThroughF9() {
         Form17& cs = handOver(QStringLiteral("200.00"), QStringLiteral("180.00"));
-        type(cs.CashTendered(), QStringLiteral("250"));
+        test::typeInto(cs.CashTendered(), QStringLiteral("250"));
         QTest::keyClick(&cs, Qt::Key_F9);
         QCoreApplication::processEvents();
         Form58& dc = Forms::get<Form58>();
@@ -281,8 +272,8 @@ private slots:
 
     void backReturnsToItemEntryWithTheSaleKept() {
         Form17& cs = handOver(QStringLiteral("20.00"), QStringLiteral("18.00"));
-        type(cs.FeesAmount(), QStringLiteral("2"));
-        type(cs.CashTendered(), QStringLiteral("30"));
+        test::typeInto(cs.FeesAmount(), QStringLiteral("2"));
+        test::typeInto(cs.CashTendered(), QStringLiteral("30"));
         cs.SaleDetailsEntry()->setText(QStringLiteral("deliver Tuesday"));
         QTest::keyClick(&cs, Qt::Key_F11);
         QVERIFY(!cs.designVisible());

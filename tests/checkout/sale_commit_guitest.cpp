@@ -19,6 +19,7 @@
 #include "support/pseudo_terminal.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
+#include "window_input.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -64,11 +65,6 @@ class SaleCommitTest : public QObject {
         QCoreApplication::processEvents();
         return cs;
     }
-    static void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
     // OK, answering the commit's "Continue?" with Yes.
     void pressOk(Form17& cs) {
         till.dialogs().answer(MsgResult::Yes);
@@ -102,7 +98,7 @@ private slots:
 
     void okCommitsTheCashSaleAndTheCompleteWindowReleasesTheLocks() {
         Form17& cs = openSale();
-        type(cs.CashTendered(), QStringLiteral("10"));
+        test::typeInto(cs.CashTendered(), QStringLiteral("10"));
         QCOMPARE(cs.ChangeAmount()->text(), QStringLiteral("5.50"));
         till.dialogs().answer(MsgResult::Yes);
         QTest::mouseClick(cs.Command3, Qt::LeftButton);
@@ -149,7 +145,7 @@ private slots:
         pos.set(QStringLiteral("DOpening"), QStringLiteral("7"));
         QVERIFY(pos.write());
         Form17& cs = openSale();
-        type(cs.CashTendered(), QStringLiteral("5"));
+        test::typeInto(cs.CashTendered(), QStringLiteral("5"));
         sale->db("Sales.mdb")
             ->exec("CREATE TRIGGER fault BEFORE INSERT ON Sales BEGIN SELECT RAISE(ABORT, 'disk "
                    "full'); END");
@@ -180,7 +176,7 @@ private slots:
         startup::settings().setText(QStringLiteral("FloorLimit"), QStringLiteral("2"));
         Form17& cs = openSale();
         // A card amount above the floor limit: flashed, asked, refused.
-        type(cs.Text24, QStringLiteral("4.50"));
+        test::typeInto(cs.Text24, QStringLiteral("4.50"));
         till.dialogs().answer(MsgResult::No);
         QTest::mouseClick(cs.Command3, Qt::LeftButton);
         QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Continue?"));
@@ -190,7 +186,7 @@ private slots:
         QCOMPARE(till.seams().sleptMs(), 3000);
 
         // Not paid in full: "Incomplete Sale", nothing written.
-        type(cs.CashTendered(), QStringLiteral("1"));
+        test::typeInto(cs.CashTendered(), QStringLiteral("1"));
         till.dialogs().answer(MsgResult::Yes).answer(MsgResult::Ok);
         QTest::mouseClick(cs.Command3, Qt::LeftButton);
         QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Incomplete Sale"));
@@ -202,7 +198,7 @@ private slots:
         // register's customer): refused at OK, before anything is written.
         core::state().sale.CustomerPrefix = QString(240, u'c');
         cs.model().rebuildPaymentDetails();
-        type(cs.CashTendered(), QStringLiteral("5"));
+        test::typeInto(cs.CashTendered(), QStringLiteral("5"));
         till.dialogs().answer(MsgResult::Yes).answer(MsgResult::Ok);
         QTest::mouseClick(cs.Command3, Qt::LeftButton);
         QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Too Many Characters"));
@@ -212,7 +208,7 @@ private slots:
 
         // A customer with a standard discount: offered before the commit.
         core::state().sale.CustomerStandardDiscount = QStringLiteral("5");
-        type(cs.CashTendered(), QStringLiteral("5"));
+        test::typeInto(cs.CashTendered(), QStringLiteral("5"));
         till.dialogs().answer(MsgResult::Yes);
         QTest::mouseClick(cs.Command3, Qt::LeftButton);
         QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Discount?"));
