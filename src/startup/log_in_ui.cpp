@@ -1,6 +1,7 @@
 #include "startup/log_in_ui.h"
 
 #include "checkout/till_balance_ui.h"
+#include "checkout/titles_ui.h"
 #include "core/sale_flow.h"
 #include "core/sale_state.h"
 #include "core/state.h"
@@ -204,8 +205,8 @@ void Form7::Form_Activate() {
     Image3->setVisible(st().settings.AssistMessages);
     if (Forms::exists<checkout::Form18>()) Forms::hide(Forms::get<checkout::Form18>());
     Command1->setFocus();
-    // The titles and footers window (Form21) comes with the checkout; it is
-    // unloaded here once it exists.
+    // Each sale after a log-in starts from the titles of its type.
+    Forms::unload<checkout::Form21>();
     st().sale.CustomerStandardDiscount = QStringLiteral("0");
     st().sale.TitlesEdited = false;
 }
