@@ -26,8 +26,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace bv::registers {
 
@@ -43,8 +45,7 @@ namespace {
 // The windows OK and Cancel return to, as far as they are loaded.
 class RegisterReturns : public ChoiceReturns {
 public:
-    explicit RegisterReturns(Form11& reg)
-        : reg_(reg), jobCostingAtLogIn_(core::state().session.JobCostingMode) {}
+    explicit RegisterReturns(Form11& reg) : reg_(reg) {}
 
     void showAndEnableHub() override {
         auto& hub = Forms::show<startup::Form14>();
@@ -70,19 +71,19 @@ public:
         if (Forms::exists<checkout::Form17>()) Forms::get<checkout::Form17>().sync();
     }
     void clearLogIn() override {
-        // The log-in window's user list and password box come with the
-        // log-in; its stand-in has neither.
+        if (!Forms::exists<startup::Form7>()) return;
+        auto& login = Forms::get<startup::Form7>();
+        login.PasswordEntry()->clear();
+        login.UserList()->clearSelection();
     }
     bool jobCostingChosenAtLogIn() override {
-        // The stand-in log-in window has no options yet: the mode the last
-        // log-in chose stands for its "Job Costing" option.
-        return jobCostingAtLogIn_;
+        return Forms::exists<startup::Form7>() &&
+               Forms::get<startup::Form7>().JobCostingOption()->isChecked();
     }
     void hideRegister() override { Forms::hide(reg_); }
 
 private:
     Form11& reg_;
-    bool jobCostingAtLogIn_;
 };
 
 } // namespace

@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -97,6 +96,7 @@ PartyRegister::PartyRegister(const RegisterConfig& config) : config_(config) {
     buildControls();
     keys_ = new ui::WindowKeys(this);
     keys_->setPreview([this](QKeyEvent& k) { return previewKey(k); });
+    new ui::ResizeHandler(this, [this] { Form_Resize(); });
 }
 
 PartyRegister::~PartyRegister() = default;
@@ -461,34 +461,8 @@ void PartyRegister::Form_Unload() {
 
 void PartyRegister::closeEvent(QCloseEvent* event) {
     // The control menu cannot close a register; the program's own unload can.
-    if (event->spontaneous()) {
-        platform::beep();
-        event->ignore();
-        return;
-    }
+    if (ui::refuseWindowSystemClose(event)) return;
     FormBase::closeEvent(event);
-}
-
-void PartyRegister::changeEvent(QEvent* event) {
-    FormBase::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) queueResize();
-}
-
-void PartyRegister::resizeEvent(QResizeEvent* event) {
-    FormBase::resizeEvent(event);
-    queueResize();
-}
-
-void PartyRegister::queueResize() {
-    if (resizeQueued_) return;
-    resizeQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            resizeQueued_ = false;
-            Form_Resize();
-        },
-        Qt::QueuedConnection);
 }
 
 void PartyRegister::Form_Resize() {

@@ -142,8 +142,6 @@ protected:
     virtual bool previewKey(QKeyEvent& key);
 
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -165,7 +163,6 @@ private:
     void endRecordChange();
     void refuseNumber();
     void discountLeft();
-    void queueResize();
     void loadCaptions();
     void storeCaption(int index);
     void move(int how);
@@ -183,7 +180,6 @@ private:
     bool TurnOffT11LF = false;
     bool storeFailed_ = false;
     bool fillingList_ = false;
-    bool resizeQueued_ = false;
     ui::WindowKeys* keys_ = nullptr;
 };
 

@@ -10,6 +10,8 @@
 #include "platform/password_hash.h"
 #include "registers/customer_register_ui.h"
 #include "sales/price_computer_ui.h"
+#include "sales/sales_screen_ui.h"
+#include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
 #include "support/gui_main_ui.h"
@@ -24,6 +26,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace bv;
@@ -450,6 +453,22 @@ private slots:
         QVERIFY(!cs.Check2->isChecked());
         QVERIFY(cs.Text41->text().isEmpty());
         QVERIFY(!cs.Text27->toPlainText().contains(QStringLiteral("Smith")));
+    }
+
+    void aJobCostingLogInGetsTheSalesScreenBackAndItsPasswordEmptied() {
+        add(QStringLiteral("1005"), QStringLiteral("Smith"));
+        auto& login = Forms::get<startup::Form7>();
+        login.JobCostingOption()->setChecked(true);
+        login.PasswordEntry()->setText(QStringLiteral("typed"));
+        auto& screen = Forms::get<sales::Form1>();
+        screen.setEnabled(false);
+        Form11& f = registers::openCustomerRegister(registers::RegisterOpener::JobCostingLogIn);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(f.Command7, Qt::LeftButton);
+        QVERIFY(screen.isEnabled());
+        QVERIFY(login.PasswordEntry()->text().isEmpty());
+        QVERIFY(!core::state().session.JobCostingMode);
+        QVERIFY(core::state().sale.CustomerSelectCancelled);
     }
 
     void cancelFromTheChargeSummarysSwitchLoadsTheRegisterHidden() {
