@@ -713,7 +713,6 @@ void PartyRegister::Command2_Click() {
     Text12->setFocus();
     paintBoxes(markedBoxes(), kLightBlue, kWhite);
     stepMarks_.assign(steppingOrder().size(), true);
-    storeFailed_ = false;
 }
 
 void PartyRegister::refuseNumber() {
@@ -811,7 +810,6 @@ void PartyRegister::Command19_Click() {
     Command19->setEnabled(false);
     Text6->setEnabled(false);
     Command2->setText(QStringLiteral("&Update"));
-    storeFailed_ = false;
 }
 
 bool PartyRegister::writeBoxes() {
@@ -881,7 +879,6 @@ void PartyRegister::update() {
                                        "it."),
                         e.message());
         }
-        storeFailed_ = true;
         Command6->setEnabled(true);
         return;
     }
@@ -914,7 +911,6 @@ void PartyRegister::endRecordChange() {
         platform::MsgBox(lock_->failureMessage(), MsgIcon::Warning, RegisterLock::failureTitle());
     DisableStuff1();
     EnableStuff2();
-    storeFailed_ = false;
 }
 
 void PartyRegister::Command6_Click() {

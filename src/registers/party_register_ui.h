@@ -178,7 +178,6 @@ private:
     QStringList values_;
     std::vector<bool> stepMarks_;
     bool TurnOffT11LF = false;
-    bool storeFailed_ = false;
     bool fillingList_ = false;
     ui::WindowKeys* keys_ = nullptr;
 };
