@@ -3,6 +3,7 @@
 // reader's Enter to the price computer shown and set up; the list filled for
 // each of its fields; one keystroke in the list's search box (the search, the
 // highlight and the narrowing to the highlighted value's first item).
+#include "core/flags.h"
 #include "core/state.h"
 #include "data/data_files.h"
 #include "data/fresh_folder.h"
@@ -88,7 +89,8 @@ void BM_ScanLookUp(benchmark::State& state) {
 BENCHMARK(BM_ScanLookUp)->Unit(benchmark::kMicrosecond);
 
 // Enter in the reader's box: the look-up, the publish, the reader hidden,
-// the price computer shown and its activation run.
+// the price computer shown and its set-up run (the item slot claimed in the
+// shared Global record, the line filled, the focus in the quantity).
 void BM_ScanToPriceComputer(benchmark::State& state) {
     app();
     till();
@@ -97,10 +99,15 @@ void BM_ScanToPriceComputer(benchmark::State& state) {
     ui::Forms::get<sales::Form1>();
     core::state().reader.BarcoderOff = false;
     QCoreApplication::processEvents();
-    auto& reader = ui::Forms::get<sales::Form19>();
+    core::state().session.CurrentUser = u"Kim"_s;
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // As after an accepted line: the reader's activation frees the item
+        // slot, and it is a fresh reader (the price computer's set-up closed
+        // the last one).
+        core::flags().ItemLockRelease = true;
+        auto& reader = ui::Forms::get<sales::Form19>();
         ui::Forms::show(reader);
         QCoreApplication::processEvents();
         reader.BarcodeEntry()->setText(code(i++ % kItems));
