@@ -10,7 +10,6 @@
 #include "ui/conventions_ui.h"
 #include "ui/window_support_ui.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,7 +60,7 @@ Form22::Form22() {
 
     keys_ = new ui::WindowKeys(this);
     keys_->setDefaultButton(Command1);
-    keys_->setPreview([this](QKeyEvent& e) { return Form_KeyDown(e); });
+    keys_->setHotKeys([this](int key) { return Form_KeyDown(key); });
 }
 
 void Form22::Form_Load() {
@@ -101,9 +100,8 @@ void Form22::Command83_Click() {
     runDoneHandOver(core::DoneMember::RunningTotals);
 }
 
-bool Form22::Form_KeyDown(QKeyEvent& key) {
-    if (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
-    switch (key.key()) {
+bool Form22::Form_KeyDown(int key) {
+    switch (key) {
     case Qt::Key_F12:
         Command83->click();
         return true;

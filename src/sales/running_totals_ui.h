@@ -6,7 +6,6 @@
 
 #include "ui/forms_ui.h"
 
-class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -31,7 +30,8 @@ public:
     void Command1_Click();  // back to stock, also F11 and Enter
     void Command83_Click(); // "&Done?", also F12
 
-    bool Form_KeyDown(QKeyEvent& key);
+    // The window's hot keys. True when the key was one of them.
+    bool Form_KeyDown(int key);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

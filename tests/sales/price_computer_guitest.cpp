@@ -1,7 +1,6 @@
 // The price computer driven as the operator drives it: an item from the grid,
 // the keypad, Enter and the credit key, what lands in Temporary and the stock
 // file, the schedule's line, the slots, the alarms, Auto mode and the tools.
-#include "checkout/till_balance_ui.h"
 #include "core/flags.h"
 #include "core/state.h"
 #include "data/data_files.h"
@@ -23,6 +22,7 @@
 #include "ui/screen_surface_ui.h"
 #include "ui/window_support_ui.h"
 
+#include "screen_fixture.h"
 #include "stock_fixture.h"
 
 #include <QCheckBox>
@@ -42,12 +42,6 @@ class PriceComputerTest : public QObject {
     test::WindowTill till;
     std::shared_ptr<platform::Database> stock;
 
-    void setSetting(const QString& field, const QVariant& value) {
-        data::openLocalFile(QStringLiteral("Constant.mdb"))
-            ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?").arg(platform::quoteIdentifier(field)),
-                   {value});
-        startup::resetSettings();
-    }
     static void settle() {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
@@ -64,19 +58,8 @@ class PriceComputerTest : public QObject {
                                     {"SPITA", 2.24}});
     }
     Form1& startScreen() {
-        data::openLocalFile(QStringLiteral("Prefs.mdb"))
-            ->exec(QStringLiteral("UPDATE Global SET Group01 = 'Fruit'"));
-        core::state().SelectedGroup = QStringLiteral("Fruit");
-        core::state().RefreshSalesScreen = true;
-        Form1& f = Forms::get<Form1>();
-        Forms::show(f);
-        settle();
-        // The till balance that the first set-up opens is done with, as its
-        // OK and the log-in leave the screen.
-        Forms::hide(Forms::get<checkout::Form18>());
-        f.setEnabled(true);
-        core::state().settings.TaxName = QStringLiteral("GST");
-        return f;
+        test::storeGroupTitle(1, QStringLiteral("Fruit"));
+        return test::showSalesScreenForSelling();
     }
     // An item source's hand-over.
     Form55& publish(const QString& item, double excl = 1.99, double incl = 2.24, double count = 10,
@@ -126,7 +109,7 @@ private slots:
         stock = data::openLocalFile(QStringLiteral("Stock.mdb"));
         core::state().CurrentPriceGroup = QStringLiteral("Price A");
         core::state().session.CurrentUser = QStringLiteral("Kim");
-        setSetting(QStringLiteral("StockCon1"), 1);
+        test::storeSetting(QStringLiteral("StockCon1"), 1);
     }
     void cleanup() {
         const int unexpected = till.finish();
@@ -137,7 +120,7 @@ private slots:
     void anAcceptedLineIsStoredTakesItsStockAndIsDrawnOnTheSchedule() {
         addApple();
         // Reader and grid together: the grid is reloaded after the line.
-        setSetting(QStringLiteral("ComboSelect"), 1);
+        test::storeSetting(QStringLiteral("ComboSelect"), 1);
         Form1& f = startScreen();
         QTest::mouseClick(f.itemButton(1), Qt::LeftButton);
         settle();
@@ -359,7 +342,7 @@ private slots:
 
         // Stock control off: "Disabled", no stock written.
         QTest::keyClick(pc.Text1, Qt::Key_Escape);
-        setSetting(QStringLiteral("StockCon1"), 0);
+        test::storeSetting(QStringLiteral("StockCon1"), 0);
         core::flags().PriceComputerReady = false;
         publish(QStringLiteral("Apple"));
         QCOMPARE(pc.Label3->text(), QStringLiteral("Disabled"));
@@ -371,7 +354,7 @@ private slots:
     void autoModePostsAfterTheDelayAndTheNextItemIsSetUpAfresh() {
         addApple();
         test::addStockItem(*stock, {{"Item", "Pear"}, {"StockCount", 20}});
-        setSetting(QStringLiteral("AutoBarCode"), 1);
+        test::storeSetting(QStringLiteral("AutoBarCode"), 1);
         core::state().settings.PriceDisplayDelay = 1500;
         publish(QStringLiteral("Apple"));
         QCOMPARE(till.seams().sleptMs(), 1500);
@@ -396,8 +379,9 @@ private slots:
     }
 
     void changePriceIsBehindTheGateAndWritesTheLinesPrices() {
-        setSetting(QStringLiteral("YN3"), 1);
-        setSetting(QStringLiteral("AdminPW"), *platform::hashPassword(QStringLiteral("secret")));
+        test::storeSetting(QStringLiteral("YN3"), 1);
+        test::storeSetting(QStringLiteral("AdminPW"),
+                           *platform::hashPassword(QStringLiteral("secret")));
         Form55& pc = publish(QStringLiteral("Apple"), 8.89, 10.00);
         pc.Text1->setText(QStringLiteral("2"));
         till.dialogs().input(QStringLiteral("Secret")).answer(MsgResult::Ok);
@@ -478,7 +462,7 @@ private slots:
         till.dialogs().answer(MsgResult::Ok);
         pc.CustomerButton_Click();
         QCOMPARE(shownTitles().back(), QStringLiteral("Print Options Not Available"));
-        setSetting(QStringLiteral("DefPrint"), 1);
+        test::storeSetting(QStringLiteral("DefPrint"), 1);
         pc.CustomerButton_Click();
         auto& reg = Forms::get<registers::Form11>();
         QVERIFY(reg.designVisible());

@@ -3,7 +3,6 @@
 // totals once per stay, auto-return, the way back to stock and on to the
 // charge summary, and the end of a committed sale.
 #include "checkout/charge_summary_ui.h"
-#include "checkout/till_balance_ui.h"
 #include "core/flags.h"
 #include "core/state.h"
 #include "data/data_files.h"
@@ -21,6 +20,7 @@
 #include "ui/screen_surface_ui.h"
 #include "ui/window_support_ui.h"
 
+#include "screen_fixture.h"
 #include "stock_fixture.h"
 
 #include <QLineEdit>
@@ -40,12 +40,6 @@ class SalesScheduleTest : public QObject {
     test::WindowTill till;
     std::shared_ptr<platform::Database> stock;
 
-    void setSetting(const QString& field, const QVariant& value) {
-        data::openLocalFile(QStringLiteral("Constant.mdb"))
-            ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?").arg(platform::quoteIdentifier(field)),
-                   {value});
-        startup::resetSettings();
-    }
     static void settle() {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
@@ -54,14 +48,8 @@ class SalesScheduleTest : public QObject {
         return data::readGlobalLocks(*data::openLocalFile(QStringLiteral("Prefs.mdb"))).RefNumber;
     }
     Form1& startScreen() {
-        core::state().RefreshSalesScreen = true;
-        Form1& f = Forms::get<Form1>();
-        Forms::show(f);
-        settle();
-        // The till balance that the first set-up opens is done with, as its
-        // OK and the log-in leave the screen.
-        Forms::hide(Forms::get<checkout::Form18>());
-        f.setEnabled(true);
+        Form1& f = test::showSalesScreenForSelling();
+        // The till balance took the tax name from the settings.
         core::state().settings.TaxName = QStringLiteral("GST");
         return f;
     }
@@ -89,7 +77,7 @@ private slots:
         test::addStockItem(*stock, {{"Item", "Apple"}, {"StockCount", 10}});
         core::state().session.CurrentUser = QStringLiteral("Kim");
         core::state().settings.TaxName = QStringLiteral("GST");
-        setSetting(QStringLiteral("StockCon1"), 1);
+        test::storeSetting(QStringLiteral("StockCon1"), 1);
     }
     void cleanup() {
         const int unexpected = till.finish();
@@ -145,7 +133,7 @@ private slots:
     }
 
     void theRunningTotalsComeUpOncePerStayAndEnterGoesBackToStock() {
-        setSetting(QStringLiteral("ComboSelect"), 1);
+        test::storeSetting(QStringLiteral("ComboSelect"), 1);
         Form1& f = startScreen();
         sellOne();
         auto& schedule = Forms::get<Form56>();
@@ -174,8 +162,8 @@ private slots:
     }
 
     void withAutoReturnEachLineGoesStraightBackToTheSalesScreen() {
-        setSetting(QStringLiteral("ComboSelect"), 1);
-        setSetting(QStringLiteral("AutoReturn"), 1);
+        test::storeSetting(QStringLiteral("ComboSelect"), 1);
+        test::storeSetting(QStringLiteral("AutoReturn"), 1);
         Form1& f = startScreen();
         sellOne();
         auto& schedule = Forms::get<Form56>();
@@ -199,7 +187,7 @@ private slots:
         core::flags().ChargeSummaryReady = false;
         core::flags().TransactionDone = true;
         core::flags().RunningTotalsShown = false;
-        setSetting(QStringLiteral("ComboSelect"), 1);
+        test::storeSetting(QStringLiteral("ComboSelect"), 1);
         Forms::show(schedule);
         settle();
         QCOMPARE(till.seams().beeps(), 2);
@@ -208,7 +196,7 @@ private slots:
     }
 
     void doneFromTheScheduleAndFromTheRunningTotals() {
-        setSetting(QStringLiteral("ComboSelect"), 1);
+        test::storeSetting(QStringLiteral("ComboSelect"), 1);
         Form1& f = startScreen();
         sellOne();
         auto& schedule = Forms::get<Form56>();

@@ -4,6 +4,7 @@
 // due.
 #pragma once
 
+#include "checkout/till_balance_ui.h"
 #include "core/state.h"
 #include "data/data_files.h"
 #include "platform/db.h"
@@ -49,6 +50,15 @@ inline sales::Form1& showSalesScreen() {
     sales::Form1& f = ui::Forms::get<sales::Form1>();
     ui::Forms::show(f);
     QCoreApplication::processEvents();
+    return f;
+}
+
+// The till balance that the first set-up opens, done with: the screen as its
+// OK and the log-in leave it, enabled for selling.
+inline sales::Form1& showSalesScreenForSelling() {
+    sales::Form1& f = showSalesScreen();
+    ui::Forms::hide(ui::Forms::get<checkout::Form18>());
+    f.setEnabled(true);
     return f;
 }
 
