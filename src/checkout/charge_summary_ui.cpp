@@ -25,6 +25,7 @@
 #include "sales/calculator_ui.h"
 #include "sales/price_computer_ui.h"
 #include "sales/ref_number.h"
+#include "sales/running_totals_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "startup/conventions.h"
@@ -570,7 +571,15 @@ bool Form17::eventFilter(QObject* watched, QEvent* event) {
         if (watched == Combo1) {
             model_->netRule();
             sync();
-        } else if (watched == Text22 && core::flags().NumLockRequest) {
+        }
+        // The box the calculator's Apply writes.
+        const std::pair<QObject*, int> targets[] = {
+            {Text2, 2},   {Text5, 5},  {Text22, 22}, {Text23, 23}, {Text24, 24}, {Text25, 25},
+            {Text26, 26}, {Text28, 0}, {Text29, 0},  {Text30, 0},  {Text31, 0},  {Text1, 0}};
+        if (!st().SkipSelectAll)
+            for (const auto& [box, target] : targets)
+                if (box == watched) core::flags().CalculatorTarget = target;
+        if (watched == Text22 && core::flags().NumLockRequest) {
             core::flags().NumLockRequest = false;
             platform::switchNumLockOn();
         }
@@ -637,9 +646,11 @@ void Form17::Command1_Click() {
 void Form17::Command2_Click() {
     auto& reader = st().reader;
     reader.ReaderBlocked = false;
-    const bool combo = Forms::get<sales::Form19>().ComboSelect()->isChecked();
+    auto& readerWindow = Forms::get<sales::Form19>();
+    const bool combo = readerWindow.ComboSelect()->isChecked();
     auto& schedule = Forms::get<sales::Form56>();
     if (!combo) schedule.Command83->show();
+    Forms::get<sales::Form55>().AutoBarCode->setChecked(readerWindow.AutoBarCode()->isChecked());
     st().SkipSelectAll = false;
     core::flags().ReturnedFromCheckout = true;
     core::flags().CheckoutBackPending = true;
@@ -653,6 +664,7 @@ void Form17::Command2_Click() {
     st().RefreshSalesScreen = true;
     if (combo) {
         schedule.setEnabled(true);
+        Forms::show<sales::Form22>();
     } else if (core::readerWanted(reader)) {
         screen.ScannerOffIcon()->hide();
         if (Forms::exists<sales::Form19>()) Forms::get<sales::Form19>().BarcodeEntry()->clear();
@@ -661,7 +673,12 @@ void Form17::Command2_Click() {
     if (Forms::exists<sales::Form19>()) Forms::hide(Forms::get<sales::Form19>());
     Forms::show(schedule);
     schedule.Command1->show();
-    if (!combo && !reader.BarcoderOff) Forms::show<sales::Form19>();
+    if (combo) {
+        auto& totals = Forms::show<sales::Form22>();
+        totals.Command1->setFocus();
+    } else if (!reader.BarcoderOff) {
+        Forms::show<sales::Form19>();
+    }
     Forms::hide(*this);
     QApplication::restoreOverrideCursor();
 }
@@ -949,34 +966,40 @@ void Form17::commit() {
     schedule.setWindowTitle(rq.figures.isQuotation()
                                 ? QStringLiteral("Job Costing Only (Stock Control Off)")
                                 : QStringLiteral("Sales Schedule"));
+    std::optional<PrintedSale> printed;
+    try {
+        printed = printedSale(*model_, Forms::get<Form21>().titles(), s, std::move(out.lines),
+                              SalePrintSettings::fromStore());
+        schedule.surface().Font.bold = false;
+        drawScheduleTotals(schedule.surface(), *printed);
+        schedule.update();
+    } catch (const platform::DbError& e) {
+        MsgBox(QStringLiteral("The sale is recorded, but its print settings could not be read, "
+                              "so it was not printed: ") +
+                   e.message(),
+               MsgIcon::Warning, QString::fromLatin1(platform::kPrinterErrorTitle));
+    }
     const QString type = model_->saleType();
     if ((type == kCashSale || type == kRefund) && store.flag(QStringLiteral("Drawer")))
         openCashDrawer(DrawerCaller::ChargeSummary, true);
-    printCommitted(std::move(out.lines));
+    if (printed) printCommitted(*printed);
     finish(out.interlock);
 }
 
-void Form17::printCommitted(std::vector<PrintedLine> lines) {
+void Form17::printCommitted(const PrintedSale& sale) {
     startup::SettingsStore& store = startup::settings();
     if (!store.flag(QStringLiteral("DefPrint"))) return;
     const PrintPath path = printPath(model_->saleType(), store.flag(QStringLiteral("RollDefault")),
                                      store.flag(QStringLiteral("InvToRoll")));
-    PrintReport report;
-    try {
-        const PrintedSale sale = printedSale(*model_, Forms::get<Form21>().titles(), st(),
-                                             std::move(lines), SalePrintSettings::fromStore());
-        if (path == PrintPath::Page) {
-            Forms::unload<sales::Form19>();
-            st().reader.ReaderOn = false;
-            Forms::get<sales::Form1>().ScannerOffIcon()->show();
-        }
-        report =
-            printSale(platform::printer(), sale, path,
-                      pageCopies(store.text(QStringLiteral("T4")), model_->layout().printingOn),
-                      store.flag(QStringLiteral("PrintAsk")));
-    } catch (const platform::DbError& e) {
-        report.problems << e.message();
+    if (path == PrintPath::Page) {
+        Forms::unload<sales::Form19>();
+        st().reader.ReaderOn = false;
+        Forms::get<sales::Form1>().ScannerOffIcon()->show();
     }
+    const PrintReport report =
+        printSale(platform::printer(), sale, path,
+                  pageCopies(store.text(QStringLiteral("T4")), model_->layout().printingOn),
+                  store.flag(QStringLiteral("PrintAsk")));
     // The sale is recorded whatever became of its print; the operator is
     // told what the printer said.
     if (!report.problems.isEmpty())

@@ -171,7 +171,7 @@ private:
     void runEftpos();
     void commit();
     void backFromCommit();
-    void printCommitted(std::vector<PrintedLine> lines);
+    void printCommitted(const PrintedSale& sale);
     void finish(data::MultiUserInterlock* interlock);
     void bind(Box b, QLineEdit* e);
     void readSettings();

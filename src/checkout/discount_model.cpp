@@ -110,22 +110,23 @@ void DiscountModel::selectMode(DiscountMode mode, const DiscountTiers& tiers) {
     }
 }
 
-int DiscountModel::enter(DiscountBox b, bool skipSelectAll) {
+std::optional<int> DiscountModel::enter(DiscountBox b, bool skipSelectAll) {
     switch (b) {
     case DiscountBox::DiscountNet:
-        if (skipSelectAll) return 0;
+        if (skipSelectAll) return std::nullopt;
         interlock1_ = true;
         return 4;
     case DiscountBox::DiscountFixed:
         interlock1_ = false;
-        return skipSelectAll ? 0 : 1;
+        if (skipSelectAll) return std::nullopt;
+        return 1;
     case DiscountBox::DiscountGiven:
         return 3;
     case DiscountBox::DiscountPercent:
         interlock1_ = false;
-        return 0;
+        return std::nullopt;
     default:
-        return 0;
+        return std::nullopt;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace bv::checkout {
 
@@ -58,9 +59,9 @@ public:
     bool activate(const QString& chargeGrossTotal, int& calculatorCaller);
     // An option becoming selected.
     void selectMode(DiscountMode mode, const DiscountTiers& tiers);
-    // Entering a box (while the select-all is not skipped); returns the
-    // calculator target (1 fixed, 3 given, 4 net, 0 none).
-    int enter(DiscountBox b, bool skipSelectAll);
+    // Entering a box; returns the calculator target it sets (1 fixed, 3
+    // given, 4 net), nothing when the target stays as it is.
+    std::optional<int> enter(DiscountBox b, bool skipSelectAll);
     // Leaving a box: false on a number that does not convert strictly (the
     // beep sounded and the box took its fallback; the focus goes back).
     bool leave(DiscountBox b);

@@ -226,7 +226,9 @@ bool Form58::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         for (size_t i = 0; i < edits_.size(); ++i)
             if (edits_[i] == watched) {
-                model_.enter(static_cast<DiscountBox>(i), st().SkipSelectAll);
+                if (const auto target =
+                        model_.enter(static_cast<DiscountBox>(i), st().SkipSelectAll))
+                    core::flags().CalculatorTarget = *target;
                 break;
             }
     }

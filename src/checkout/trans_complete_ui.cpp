@@ -92,6 +92,7 @@ void TransComplete::Command1_Click() {
     auto& schedule = Forms::get<sales::Form56>();
     schedule.Command1->show();
     schedule.Command83->show();
+    schedule.PreCommand1();
     Forms::get<sales::Form1>().LoadSelectedTable();
 }
 

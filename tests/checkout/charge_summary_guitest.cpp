@@ -7,6 +7,8 @@
 #include "core/state.h"
 #include "platform/dialogs.h"
 #include "registers/customer_register_ui.h"
+#include "sales/barcode_reader_ui.h"
+#include "sales/running_totals_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "startup/settings_store.h"
@@ -71,6 +73,7 @@ private slots:
         QCOMPARE(cs.Text13->text(), QStringLiteral("12.33"));
         QCOMPARE(cs.ChargeTotal()->text(), QStringLiteral("12.33"));
         QCOMPARE(QApplication::focusWidget(), cs.CashTendered());
+        QCOMPARE(core::flags().CalculatorTarget, 22); // what the calculator's Apply writes
         test::typeInto(cs.CashTendered(), QStringLiteral("20"));
         QCOMPARE(cs.ChargeTotal()->text(), QStringLiteral("12.35"));
         QCOMPARE(cs.ChangeAmount()->text(), QStringLiteral("7.65"));
@@ -289,6 +292,12 @@ private slots:
         handOver(QStringLiteral("25.00"), QStringLiteral("22.50"));
         QCOMPARE(cs.CashTendered()->text(), QStringLiteral("0.00"));
         QCOMPARE(cs.Text13->text(), QStringLiteral("27.00"));
+
+        // With the reader's Combo ticked, Back brings up the running totals.
+        Forms::get<sales::Form19>().ComboSelect()->setChecked(true);
+        QTest::keyClick(&cs, Qt::Key_F11);
+        QVERIFY(Forms::get<sales::Form22>().designVisible());
+        QVERIFY(Forms::get<sales::Form56>().isEnabled());
     }
 };
 

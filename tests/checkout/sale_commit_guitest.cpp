@@ -19,6 +19,7 @@
 #include "support/pseudo_terminal.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
+#include "ui/screen_surface_ui.h"
 #include "window_input.h"
 
 #include <QComboBox>
@@ -64,6 +65,11 @@ class SaleCommitTest : public QObject {
         Forms::show(cs);
         QCoreApplication::processEvents();
         return cs;
+    }
+    static bool scheduleShows(const QString& text) {
+        for (const auto& d : Forms::get<sales::Form56>().Surface->drawn())
+            if (d.text.contains(text)) return true;
+        return false;
     }
     // OK, answering the commit's "Continue?" with Yes.
     void pressOk(Form17& cs) {
@@ -119,6 +125,7 @@ private slots:
         QCOMPARE(printer->sent.size(), size_t(1));
         QVERIFY(printer->last().roll);
         QVERIFY(printer->last().lines().join('\n').contains(QStringLiteral("Change given")));
+        QVERIFY(scheduleShows(QStringLiteral("TOTAL CHARGE")));
 
         QVERIFY(!Forms::exists<Form17>());
         QVERIFY(core::flags().SaleCommitted);
@@ -130,6 +137,9 @@ private slots:
         QCOMPARE(sale->locks().N2, 0);
         QTest::keyClick(&done, Qt::Key_Return);
         QVERIFY(!Forms::exists<checkout::TransComplete>());
+        // The schedule ends the sale: the log-in window is next.
+        QVERIFY(!core::flags().SaleCommitted);
+        QVERIFY(Forms::get<startup::Form7>().designVisible());
     }
 
     void aFailedCommitReturnsToTheSummaryAndTheSecondOkCommitsOnce() {
@@ -161,6 +171,7 @@ private slots:
         QCOMPARE(sale->locks().N2, 0);
         QVERIFY(printer->sent.empty());
         QCOMPARE(drawer.takeSent(), QByteArray());
+        QVERIFY(!scheduleShows(QStringLiteral("TOTAL CHARGE")));
         QVERIFY(!Forms::exists<checkout::TransComplete>());
         QCOMPARE(Forms::get<checkout::Form18>().Turnover->text(), QStringLiteral("0.00"));
 
