@@ -327,9 +327,8 @@ void Form17::buildControls() {
     for (QLineEdit* e : {Text28, Text29, Text30, Text31, Text1}) {
         ui::attachSelectAll(e);
         ui::attachLeaveCheck(e, [this, e] {
-            bool ok = true;
-            for (size_t i = 0; i < kBoxCount; ++i)
-                if (edits_[i] == e) ok = model_->leaveDetailBox(static_cast<Box>(i));
+            const auto b = boxes_.boxOf(e);
+            const bool ok = !b || model_->leaveDetailBox(*b);
             sync();
             return ok;
         });
@@ -342,10 +341,10 @@ void Form17::buildControls() {
         Combo1_Click();
     });
     connect(Check2, &QCheckBox::toggled, this, [this](bool on) {
-        if (!syncing_) model_->setPrintCustomerDetails(on);
+        if (!boxes_.copying()) model_->setPrintCustomerDetails(on);
     });
     connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
-        if (!syncing_) model_->layout().refundToInvoice = on;
+        if (!boxes_.copying()) model_->layout().refundToInvoice = on;
     });
     connect(Command3, &QPushButton::clicked, this, &Form17::Command3_Click);
     connect(Command6, &QPushButton::clicked, this, &Form17::Command6_Click);
@@ -362,27 +361,23 @@ void Form17::buildControls() {
 }
 
 void Form17::bind(Box b, QLineEdit* e) {
-    edits_[static_cast<size_t>(b)] = e;
     e->setText(model_->text(b));
-    // Any change of the box, the operator's or another window's, runs the
-    // model's chain; the window's own copies from the model run nothing.
-    connect(e, &QLineEdit::textChanged, this, [this, b](const QString& t) {
-        if (syncing_) return;
-        model_->setText(b, t);
+    boxes_.bind(this, b, e, [this](Box box, const QString& t) {
+        model_->setText(box, t);
         sync();
     });
 }
 
 QLineEdit* Form17::edit(Box b) const {
-    return edits_[static_cast<size_t>(b)];
+    return boxes_.edit(b);
 }
 
 void Form17::sync() {
-    syncing_ = true;
+    boxes_.copy([this](Box b) { return model_->text(b); }, [this] { showLayout(); });
+}
+
+void Form17::showLayout() {
     const ChargeModel& m = *model_;
-    for (size_t i = 0; i < kBoxCount; ++i)
-        if (QLineEdit* e = edits_[i]; e && e->text() != m.text(static_cast<Box>(i)))
-            e->setText(m.text(static_cast<Box>(i)));
     if (Text27->toPlainText() != m.text(Box::PaymentDetails))
         Text27->setPlainText(m.text(Box::PaymentDetails));
     if (Combo1->currentText() != m.saleType()) Combo1->setEditText(m.saleType());
@@ -445,7 +440,6 @@ void Form17::sync() {
     Label11->setText(l.taxLabel);
     Image3->setVisible(l.helpShown);
     cents->setText(data::plainNumber(m.settings().RoundDoll));
-    syncing_ = false;
 }
 
 void Form17::readSettings() {
@@ -594,7 +588,7 @@ void Form17::changeEvent(QEvent* event) {
     FormBase::changeEvent(event);
     // Enabled again by the window it handed the screen to: the customer
     // register may have left a new customer (or none) for the details.
-    if (event->type() == QEvent::EnabledChange && isEnabled() && !syncing_) {
+    if (event->type() == QEvent::EnabledChange && isEnabled() && !boxes_.copying()) {
         model_->rebuildPaymentDetails();
         sync();
     }

@@ -8,6 +8,7 @@
 // model's chain like the operator's typing does.
 #pragma once
 
+#include "checkout/box_binding_ui.h"
 #include "checkout/charge_model.h"
 #include "checkout/printed_sale.h"
 #include "ui/forms_ui.h"
@@ -174,20 +175,20 @@ private:
     void printCommitted(const PrintedSale& sale);
     void finish(data::MultiUserInterlock* interlock);
     void bind(Box b, QLineEdit* e);
+    void showLayout();
     void readSettings();
     void applyFocus(Focus f);
     void focusCashTendered();
     bool Form_KeyDown(int key);
 
     std::unique_ptr<ChargeModel> model_;
-    std::array<QLineEdit*, kBoxCount> edits_{};
+    BoxBinding<Box, kBoxCount> boxes_;
     std::array<QLabel*, 5> meansLabels_{}; // Cash, cheque word, EFTPOS (card: the button)
     std::array<QLabel*, 8> currencyLabels_{};
     QLabel* CashOutLabel = nullptr;
     QLabel* FeesLabel = nullptr;
     ui::WindowKeys* keys_ = nullptr;
     QString storedOtherCaption_;
-    bool syncing_ = false;
 };
 
 } // namespace bv::checkout

@@ -137,7 +137,7 @@ Form58::Form58() {
     }
     for (DiscountBox b :
          {DiscountBox::DiscountPercent, DiscountBox::DiscountFixed, DiscountBox::DiscountNet})
-        ui::attachLeaveCheck(edits_[static_cast<size_t>(b)], [this, b] {
+        ui::attachLeaveCheck(boxes_.edit(b), [this, b] {
             const bool ok = model_.leave(b);
             sync();
             return ok;
@@ -157,25 +157,21 @@ Form58::Form58() {
 }
 
 void Form58::bind(DiscountBox b, QLineEdit* e) {
-    edits_[static_cast<size_t>(b)] = e;
-    connect(e, &QLineEdit::textChanged, this, [this, b](const QString& t) {
-        if (syncing_) return;
-        model_.setText(b, t);
+    boxes_.bind(this, b, e, [this](DiscountBox box, const QString& t) {
+        model_.setText(box, t);
         sync();
     });
 }
 
 void Form58::sync() {
-    syncing_ = true;
-    for (size_t i = 0; i < edits_.size(); ++i)
-        if (QLineEdit* e = edits_[i]; e && e->text() != model_.text(static_cast<DiscountBox>(i)))
-            e->setText(model_.text(static_cast<DiscountBox>(i)));
-    Combo1->setEnabled(model_.percentEnabled());
-    Text1->setEnabled(model_.fixedEnabled());
-    Option1->setChecked(model_.mode() == DiscountMode::Percent);
-    Option2->setChecked(model_.mode() == DiscountMode::Amount);
-    Option3->setChecked(model_.mode() == DiscountMode::Auto);
-    syncing_ = false;
+    boxes_.copy([this](DiscountBox b) { return model_.text(b); },
+                [this] {
+                    Combo1->setEnabled(model_.percentEnabled());
+                    Text1->setEnabled(model_.fixedEnabled());
+                    Option1->setChecked(model_.mode() == DiscountMode::Percent);
+                    Option2->setChecked(model_.mode() == DiscountMode::Amount);
+                    Option3->setChecked(model_.mode() == DiscountMode::Auto);
+                });
 }
 
 void Form58::Form_Load() {
@@ -224,13 +220,9 @@ void Form58::applyFocus() {
 
 bool Form58::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        for (size_t i = 0; i < edits_.size(); ++i)
-            if (edits_[i] == watched) {
-                if (const auto target =
-                        model_.enter(static_cast<DiscountBox>(i), st().SkipSelectAll))
-                    core::flags().CalculatorTarget = *target;
-                break;
-            }
+        if (const auto b = boxes_.boxOf(watched))
+            if (const auto target = model_.enter(*b, st().SkipSelectAll))
+                core::flags().CalculatorTarget = *target;
     }
     return FormBase::eventFilter(watched, event);
 }

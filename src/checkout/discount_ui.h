@@ -4,6 +4,7 @@
 // and only hidden afterwards.
 #pragma once
 
+#include "checkout/box_binding_ui.h"
 #include "checkout/discount_model.h"
 #include "ui/forms_ui.h"
 
@@ -62,10 +63,9 @@ private:
     void backToChargeSummary();
 
     DiscountModel model_;
-    std::array<QLineEdit*, static_cast<std::size_t>(DiscountBox::Count)> edits_{};
+    BoxBinding<DiscountBox, static_cast<std::size_t>(DiscountBox::Count)> boxes_;
     std::array<QLabel*, 3> currencyLabels_{};
     ui::WindowKeys* keys_ = nullptr;
-    bool syncing_ = false;
 };
 
 } // namespace bv::checkout

@@ -124,20 +124,14 @@ Form18::Form18() {
 }
 
 void Form18::bind(TillBox b, QLineEdit* e) {
-    edits_[static_cast<size_t>(b)] = e;
-    connect(e, &QLineEdit::textChanged, this, [this, b](const QString& t) {
-        if (syncing_) return;
-        model_.setText(b, t);
+    boxes_.bind(this, b, e, [this](TillBox box, const QString& t) {
+        model_.setText(box, t);
         sync();
     });
 }
 
 void Form18::sync() {
-    syncing_ = true;
-    for (size_t i = 0; i < edits_.size(); ++i)
-        if (QLineEdit* e = edits_[i]; e && e->text() != model_.text(static_cast<TillBox>(i)))
-            e->setText(model_.text(static_cast<TillBox>(i)));
-    syncing_ = false;
+    boxes_.copy([this](TillBox b) { return model_.text(b); });
 }
 
 void Form18::Form_Load() {
