@@ -75,10 +75,16 @@ void Form4::buildControls() {
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(Label1, "Label1", 120, 120, 6000, 840);
 
+    // The lists keep their design font when the window is scaled; worked by
+    // touch, they start from the grid buttons' size rather than the labels'.
+    QFont listFont = font;
+    listFont.setPointSizeF(9.75);
+
     auto* fieldLabel = new QLabel(u"Field:"_s, this);
     place(fieldLabel, "Label2", 120, 1080, 1680, 255);
     List1 = new QListWidget(this);
     place(List1, "List1", 120, 1320, 1680, 1140);
+    List1->setFont(listFont);
     for (StockField f : kStockFields)
         List1->addItem(stockFieldName(f));
     connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
@@ -104,6 +110,7 @@ void Form4::buildControls() {
 
     List2 = new QListWidget(this);
     place(List2, "List2", 1920, 1560, 4200, 3240);
+    List2->setFont(listFont);
     List2->setUniformItemSizes(true);
     List2->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(List2, &QListWidget::currentRowChanged, this, [this] { List2_Click(); });
