@@ -2,6 +2,7 @@
 // mode against the real user store, Log Out, Job Costing, the once-a-run
 // warning, the checks before anything changes, the quit icon, the keys and
 // the window's states.
+#include "checkout/titles_ui.h"
 #include "core/state.h"
 #include "data/data_files.h"
 #include "platform/dialogs.h"
@@ -199,6 +200,31 @@ private slots:
         QVERIFY(!st().session.TemporaryPrinting);
         QVERIFY(!st().session.JobCostingMode);
         QVERIFY(screen.isEnabled());
+    }
+
+    void theCustomerRegisterEmptiesTheInputsAndReadsTheJobCostingOption() {
+        setSecurity("Sec5");
+        auto& screen = Forms::show<sales::Form1>();
+        Form7& f = openLogIn();
+        f.List1->setCurrentRow(0);
+        f.Option4->setChecked(true);
+        // Job Costing chosen here, though the mode is not (yet) set.
+        auto& reg = Forms::get<registers::Form11>();
+        Forms::show(reg);
+        QCoreApplication::processEvents();
+        reg.Command7_Click();
+        QVERIFY(!f.List1->currentItem() || !f.List1->currentItem()->isSelected());
+        QVERIFY(screen.isEnabled());
+    }
+
+    void theActivationStartsTheNextSaleFromItsOwnTitles() {
+        Forms::get<checkout::Form21>();
+        st().sale.TitlesEdited = true;
+        st().sale.CustomerStandardDiscount = QStringLiteral("5");
+        openLogIn();
+        QVERIFY(!Forms::exists<checkout::Form21>());
+        QVERIFY(!st().sale.TitlesEdited);
+        QCOMPARE(st().sale.CustomerStandardDiscount, QStringLiteral("0"));
     }
 
     void theStockControlWarningComesOncePerRun() {
