@@ -45,15 +45,10 @@ QuietSeams::~QuietSeams() {
     platform::setBeep(oldBeep_);
 }
 
-int asUnprivileged(const std::function<int()>& body) {
+int inChildProcess(const std::function<int()>& body) {
     const pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        if (geteuid() == 0) {
-            constexpr uid_t kNobody = 65534;
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
-                _exit(125);
-        }
         int result = 124;
         try {
             result = body();
@@ -64,6 +59,17 @@ int asUnprivileged(const std::function<int()>& body) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+int asUnprivileged(const std::function<int()>& body) {
+    return inChildProcess([&body] {
+        if (geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                return 125;
+        }
+        return body();
+    });
 }
 
 BusyTimeout::BusyTimeout(int ms) : previous_(platform::Database::setDefaultBusyTimeout(ms)) {}

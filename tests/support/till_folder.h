@@ -80,6 +80,12 @@ private:
     QStringList messages_;
 };
 
+// Runs `body` in a child process and returns what it returned, or -1 when
+// the child could not run or did not end by returning (killed). The child
+// ends with _exit: nothing of the test program's own clean-up runs there, as
+// nothing runs after a program is killed.
+int inChildProcess(const std::function<int()>& body);
+
 // Runs `body` in a child process that has no superuser rights (the user
 // "nobody" when the tests run as root, as CI does), so that file permissions
 // hold as they do for a till's own user. Returns what `body` returned, or -1
