@@ -27,28 +27,21 @@ std::shared_ptr<platform::Database> openDataFile(MovableFile file, const LocalPa
 }
 
 LocalPaths readLocalPaths(platform::Database& localPrefs) {
-    const auto rows = localPrefs.query(QStringLiteral(
-        "SELECT LocalNetwork, CompName, ShareName, InventoryNetwork, InventoryLocation, "
-        "InventoryName, CustomerNetwork, CustomerLocation, CustomerName, GlobalNetwork, "
-        "GlobalLocation, YN6, SalesRecordsLocation FROM Local ORDER BY ID LIMIT 1"));
+    QStringList columns;
+    for (const LocalField& f : localRecordFields())
+        if (f.flag || f.text) columns << platform::quoteIdentifier(f.name);
+    QStringList names;
+    const auto rows = localPrefs.query(
+        QStringLiteral("SELECT %1 FROM Local ORDER BY ID LIMIT 1").arg(columns.join(u", ")), {},
+        &names);
     if (rows.empty())
-        throw platform::DbError(QStringLiteral("The local settings record is missing."));
+        throw platform::DbError(
+            QStringLiteral("The local settings record (Local of %1) is missing.")
+                .arg(localPrefs.path()));
     const platform::Row& r = rows.front();
-    LocalPaths p;
-    p.LocalNetwork = r[0].toLongLong() != 0;
-    p.CompName = r[1].toString();
-    p.ShareName = r[2].toString();
-    p.InventoryNetwork = r[3].toLongLong() != 0;
-    p.InventoryLocation = r[4].toString();
-    p.InventoryName = r[5].toString();
-    p.CustomerNetwork = r[6].toLongLong() != 0;
-    p.CustomerLocation = r[7].toString();
-    p.CustomerName = r[8].toString();
-    p.GlobalNetwork = r[9].toLongLong() != 0;
-    p.GlobalLocation = r[10].toString();
-    p.YN6 = r[11].toLongLong() != 0;
-    p.SalesRecordsLocation = r[12].toString();
-    return p;
+    return localPathsFrom([&](const QString& field) {
+        return r[static_cast<size_t>(names.indexOf(field))];
+    });
 }
 
 } // namespace bv::data

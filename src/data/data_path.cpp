@@ -5,6 +5,8 @@
 
 namespace bv::data {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString& mountRootValue() {
@@ -13,6 +15,47 @@ QString& mountRootValue() {
 }
 
 } // namespace
+
+QVariant LocalField::initial() const {
+    static const LocalPaths initialPaths;
+    if (flag) return 0;
+    if (text) return initialPaths.*text;
+    return shownOnlyInitial;
+}
+
+const std::vector<LocalField>& localRecordFields() {
+    using P = LocalPaths;
+    static const std::vector<LocalField> fields = {
+        {u"LocalNetwork"_s, &P::LocalNetwork, nullptr, {}},
+        {u"CompName"_s, nullptr, &P::CompName, {}},
+        {u"ShareName"_s, nullptr, &P::ShareName, {}},
+        {u"InventoryNetwork"_s, &P::InventoryNetwork, nullptr, {}},
+        {u"InventoryLocation"_s, nullptr, &P::InventoryLocation, {}},
+        {u"InventoryName"_s, nullptr, &P::InventoryName, {}},
+        // Shown and stored only: no path or open depends on them.
+        {u"InventoryConnect"_s, nullptr, nullptr, u"Access"_s},
+        {u"InventoryTable"_s, nullptr, nullptr, u"Table1"_s},
+        {u"CustomerNetwork"_s, &P::CustomerNetwork, nullptr, {}},
+        {u"CustomerLocation"_s, nullptr, &P::CustomerLocation, {}},
+        {u"CustomerName"_s, nullptr, &P::CustomerName, {}},
+        {u"CustomerConnect"_s, nullptr, nullptr, u"Access"_s},
+        {u"CustomerTable"_s, nullptr, nullptr, u"Table1"_s},
+        {u"GlobalNetwork"_s, &P::GlobalNetwork, nullptr, {}},
+        {u"GlobalLocation"_s, nullptr, &P::GlobalLocation, {}},
+        {u"YN6"_s, &P::YN6, nullptr, {}},
+        {u"SalesRecordsLocation"_s, nullptr, &P::SalesRecordsLocation, {}},
+    };
+    return fields;
+}
+
+LocalPaths localPathsFrom(const std::function<QVariant(const QString& field)>& value) {
+    LocalPaths p;
+    for (const LocalField& f : localRecordFields()) {
+        if (f.flag) p.*f.flag = value(f.name).toBool();
+        if (f.text) p.*f.text = value(f.name).toString();
+    }
+    return p;
+}
 
 QString localFileName(MovableFile file) {
     switch (file) {

@@ -8,13 +8,19 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
 
 namespace bv::data {
 
 // The files that can move to the server.
 enum class MovableFile { Stock, Customer, Prefs, Sales, SalesTmp };
 
-// The data-path fields of this till's `Local` record.
+// The data-path fields of this till's `Local` record. The member
+// initialisers are the record's initial values: the fresh record is made
+// from them (localRecordFields()).
 struct LocalPaths {
     bool LocalNetwork = false;
     QString CompName = QStringLiteral("\\\\Default");
@@ -30,6 +36,28 @@ struct LocalPaths {
     bool YN6 = false;
     QString SalesRecordsLocation = QStringLiteral("\\Brevant\\");
 };
+
+// One field of the `Local` record, in its stored order: where LocalPaths
+// keeps it (a flag or a text; neither for the fields that are only shown and
+// stored) and, for those, its initial text.
+struct LocalField {
+    QString name;
+    bool LocalPaths::*flag = nullptr;
+    QString LocalPaths::*text = nullptr;
+    QString shownOnlyInitial; // the initial text of a field LocalPaths does not keep
+
+    bool isFlag() const { return flag != nullptr; }
+    // The value a new record holds: 0 for a flag, else the text.
+    QVariant initial() const;
+};
+
+// Every field of the `Local` record (the key aside), in stored order.
+const std::vector<LocalField>& localRecordFields();
+
+// The data paths from a record read field by field: `value(name)` gives the
+// stored value of each field LocalPaths keeps (a flag as anything QVariant
+// reads as a bool, a text as text; NULL reads as unticked or empty).
+LocalPaths localPathsFrom(const std::function<QVariant(const QString& field)>& value);
 
 // The local file name of a movable file ("Stock.mdb", ...).
 QString localFileName(MovableFile file);

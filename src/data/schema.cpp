@@ -1,5 +1,7 @@
 #include "data/schema.h"
 
+#include "data/data_path.h"
+
 #include "platform/db.h"
 
 #include <QSet>
@@ -250,25 +252,8 @@ TableDef globalRecord() {
 
 TableDef localRecord() {
     TableDef t{QStringLiteral("Prefs.mdb"), QStringLiteral("Local"), true, {key()}};
-    auto& f = t.fields;
-    const QString folder = QStringLiteral("\\Brevant\\");
-    f.push_back(flag(QStringLiteral("LocalNetwork")));
-    f.push_back(text(QStringLiteral("CompName"), 0, QStringLiteral("\\\\Default")));
-    f.push_back(text(QStringLiteral("ShareName"), 0, QStringLiteral("\\Hard disk")));
-    f.push_back(flag(QStringLiteral("InventoryNetwork")));
-    f.push_back(text(QStringLiteral("InventoryLocation"), 0, folder));
-    f.push_back(text(QStringLiteral("InventoryName"), 0, QStringLiteral("Stock.mdb")));
-    f.push_back(text(QStringLiteral("InventoryConnect"), 0, QStringLiteral("Access")));
-    f.push_back(text(QStringLiteral("InventoryTable"), 0, QStringLiteral("Table1")));
-    f.push_back(flag(QStringLiteral("CustomerNetwork")));
-    f.push_back(text(QStringLiteral("CustomerLocation"), 0, folder));
-    f.push_back(text(QStringLiteral("CustomerName"), 0, QStringLiteral("Customer.mdb")));
-    f.push_back(text(QStringLiteral("CustomerConnect"), 0, QStringLiteral("Access")));
-    f.push_back(text(QStringLiteral("CustomerTable"), 0, QStringLiteral("Table1")));
-    f.push_back(flag(QStringLiteral("GlobalNetwork")));
-    f.push_back(text(QStringLiteral("GlobalLocation"), 0, folder));
-    f.push_back(flag(QStringLiteral("YN6")));
-    f.push_back(text(QStringLiteral("SalesRecordsLocation"), 0, folder));
+    for (const LocalField& field : localRecordFields())
+        t.fields.push_back(field.isFlag() ? flag(field.name) : text(field.name, 0, field.initial()));
     return t;
 }
 

@@ -72,14 +72,29 @@ TEST_F(FileSetTest, NeverMakesAMissingFile) {
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
-TEST_F(FileSetTest, RefusesAWriteProtectedFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes to any file";
-    QFile::setPermissions(folder.file("Sales.mdb"), QFileDevice::ReadOwner);
-    EXPECT_THROW(FileSet({{QStringLiteral("tmp"), folder.file("SalesTmp.mdb")},
-                          {QStringLiteral("sales"), folder.file("Sales.mdb")}}),
-                 platform::DbError);
-    QFile::setPermissions(folder.file("Sales.mdb"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+TEST_F(FileSetTest, RefusesAWriteProtectedFileByName) {
+    // As a till's own user: root writes through the permission bits, and CI
+    // runs the tests as root.
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                     QFile::WriteOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), all));
+    for (const char* name : {"Sales.mdb", "SalesTmp.mdb"})
+        ASSERT_TRUE(QFile::setPermissions(folder.file(name), QFile::ReadOwner | QFile::WriteOwner |
+                                                                 QFile::ReadOther |
+                                                                 QFile::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(folder.file("Sales.mdb"), QFile::ReadOwner | QFile::ReadOther));
+    platform::Database::closeAll();
+    const QString sales = folder.file("Sales.mdb");
+    const QString tmp = folder.file("SalesTmp.mdb");
+    const int refused = test::asUnprivileged([&] {
+        try {
+            FileSet set({{QStringLiteral("tmp"), tmp}, {QStringLiteral("sales"), sales}});
+            return 1;
+        } catch (const platform::DbError& e) {
+            return e.message().contains(sales) && e.message().contains("write-protected") ? 0 : 2;
+        }
+    });
+    EXPECT_EQ(refused, 0);
 }
 
 } // namespace
