@@ -62,11 +62,12 @@ std::array<QString, 12> layoutCaptions(Layout layout) {
 
 void loadLayout(const PageValues& printing1, Layout layout, ColumnLayout& into) {
     const QString prefix = layoutPrefix(layout);
-    // Each column stands alone: a position the record does not hold keeps the
-    // text of the layout loaded before, and its column is scaled from that.
+    // Each column stands alone: a position the record does not hold, or
+    // holds no value in (NULL), keeps the text of the layout loaded before,
+    // and its column is scaled from that.
     for (int k = 1; k <= 12; ++k) {
         const QString field = prefix + QString::number(k);
-        if (printing1.hasField(field))
+        if (printing1.hasField(field) && !printing1.isNull(field))
             into.ColumnPos.at(static_cast<size_t>(k - 1)) = printing1.text(field);
     }
     const double mult = printing1.hasField(QStringLiteral("PrintMult"))

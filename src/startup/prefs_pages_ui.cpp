@@ -46,6 +46,13 @@ void setRadioChecked(QButtonGroup* group, QRadioButton* radio) {
     group->setExclusive(true);
 }
 
+// A refusal of the page protocol, told as the store decided it.
+void tell(const PageOutcome& outcome) {
+    if (outcome) return;
+    if (outcome.beep) platform::beep();
+    if (outcome.message) platform::MsgBox(*outcome.message);
+}
+
 QString askMasked(const QString& prompt, const QString& title) {
     platform::InputBoxRequest req;
     req.prompt = prompt;
@@ -138,7 +145,10 @@ void PrefsPage::Tab_Click(Page target) {
     // A box left for another window was never checked; the store refuses
     // the text as well, but here the focus goes back to the box.
     if (!ui::recheckLengths(this, tabButton(target))) return;
-    if (!settings().leaveByTab(page_, target)) return;
+    if (const PageOutcome r = settings().leaveByTab(page_, target); !r) {
+        tell(r);
+        return;
+    }
     PrefsPage& next = pageWindow(target);
     Forms::show(next);
     next.setEnabled(true);
@@ -148,7 +158,8 @@ void PrefsPage::Tab_Click(Page target) {
 void PrefsPage::CommandOK_Click() {
     if (!values_) return;
     if (!ui::recheckLengths(this, CommandOK)) return;
-    settings().ok(page_);
+    // This window may be unloaded by the OK: only the outcome is used after.
+    tell(settings().ok(page_));
 }
 
 void PrefsPage::place(QWidget* w, const QString& caption) {
@@ -514,11 +525,7 @@ Prefs2::Prefs2() : PrefsPage(Page::Pos) {
               false);
     Combo2 = combo("Combo2", {}, QStringLiteral("TSSortOrient"),
                    {QStringLiteral("ASC"), QStringLiteral("DESC")}, false);
-    Combo4 =
-        combo("Combo4", {}, QStringLiteral("StockLoad"),
-              {QStringLiteral("BarcodeNo"), QStringLiteral("Item"), QStringLiteral("NotLoaded"),
-               QStringLiteral("StockNo"), QStringLiteral("Supplier")},
-              false);
+    Combo4 = combo("Combo4", {}, QStringLiteral("StockLoad"), stockLoadChoices(), false);
     newRow();
     auto* itemCode = new QButtonGroup(this);
     Option8 = radio("Option8", QStringLiteral("Inventory No"), itemCode);

@@ -9,6 +9,7 @@
 #include "platform/seams.h"
 #include "startup/conventions.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace bv::startup {
@@ -16,120 +17,124 @@ namespace bv::startup {
 using data::FieldKind;
 using platform::Database;
 using platform::DbError;
+using platform::MsgBoxRequest;
 using platform::MsgIcon;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kConstantFile = QStringLiteral("Constant.mdb");
-const QString kPrefsFile = QStringLiteral("Prefs.mdb");
+struct RecordInfo {
+    Record record;
+    QString file;
+    QString table;
+    QString name; // as messages call it
+};
 
-QString fileOf(Record r) {
-    return r == Record::Local ? kPrefsFile : kConstantFile;
+const std::array<RecordInfo, 3>& recordInfos() {
+    static const std::array<RecordInfo, 3> records{{
+        {Record::Settings, u"Constant.mdb"_s, u"Table2"_s, u"settings record"_s},
+        {Record::PrintSettings, u"Constant.mdb"_s, u"PrintSettings"_s,
+         u"print settings record"_s},
+        {Record::Local, u"Prefs.mdb"_s, u"Local"_s, u"local settings record"_s},
+    }};
+    return records;
 }
 
-QString tableOf(Record r) {
-    switch (r) {
-    case Record::Settings:
-        return QStringLiteral("Table2");
-    case Record::PrintSettings:
-        return QStringLiteral("PrintSettings");
-    case Record::Local:
-        return QStringLiteral("Local");
-    }
-    return {};
+const RecordInfo& info(Record r) {
+    return recordInfos().at(static_cast<size_t>(r));
 }
 
-QString recordName(Record r) {
-    switch (r) {
-    case Record::Settings:
-        return QStringLiteral("settings record");
-    case Record::PrintSettings:
-        return QStringLiteral("print settings record");
-    case Record::Local:
-        return QStringLiteral("local settings record");
-    }
-    return {};
+QStringList numbered(const QString& prefix, int from, int to) {
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << prefix + QString::number(i);
+    return out;
+}
+
+struct PageInfo {
+    Page page;
+    QString caption;
+    QString tab;
+    std::vector<Record> records;
+    // The SettingsRecord fields the page edits. Fields kept by other windows
+    // (AutoBarCode, Group03, the till figures, the user-defined captions...)
+    // are on no page: those windows read and write the record themselves.
+    // The PrintSettingsRecord and the LocalRecord belong whole to their page.
+    QStringList settingsFields;
+};
+
+const std::array<PageInfo, kPageCount>& pageInfos() {
+    static const std::array<PageInfo, kPageCount> pages{{
+        {Page::General,
+         u"Preferences - General"_s,
+         u"&General"_s,
+         {Record::Settings},
+         QStringList{u"Sec4"_s,        u"Sec5"_s,          u"Sec6"_s,           u"DelTotals"_s,
+                     u"YN3"_s,         u"CatSetup"_s,      u"StockDB"_s,        u"UserSetup"_s,
+                     u"DelSales"_s,    u"TillAccess"_s,    u"AdminPW"_s,        u"Group01"_s,
+                     u"Group02"_s,     u"RestBal"_s,       u"StockCon1"_s,      u"StockPriceEntry"_s,
+                     u"InclTaxInPrice"_s, u"ProfitDef"_s,  u"MinStockDef"_s,    u"ReorderDef"_s,
+                     u"TaxDef"_s,      u"TaxDefB"_s,       u"TaxDefC"_s,        u"TaxDefS"_s,
+                     u"Tax2Def"_s,     u"Tax2DefB"_s,      u"Tax2DefC"_s,       u"Tax2DefS"_s} +
+             numbered(u"PriceB"_s, 1, 5) + numbered(u"PriceC"_s, 1, 5) +
+             numbered(u"PriceS"_s, 1, 5) +
+             QStringList{u"DefaultAutoFill"_s, u"Barcoder"_s, u"AutoReturn"_s, u"AutoBackup"_s}},
+        {Page::Pos,
+         u"Preferences - POS Settings"_s,
+         u"&Settings"_s,
+         {Record::Settings},
+         QStringList{u"DCYN"_s} + numbered(u"DCDoll"_s, 1, 5) + numbered(u"DCPerc"_s, 1, 5) +
+             QStringList{u"RoundDoll"_s,   u"Round1"_s,      u"Round2"_s,    u"Round3"_s,
+                         u"Round4"_s,      u"FloorLimit"_s,  u"Currency"_s,  u"Cheque"_s,
+                         u"Fee"_s,         u"EFTPOS"_s,      u"CommPort"_s,  u"CommSet"_s,
+                         u"Drawer"_s,      u"DCommPort"_s,   u"DCommSet"_s,  u"DrawerASCII"_s,
+                         u"DOpening"_s,    u"Group10"_s,     u"TSSortOrder"_s,
+                         u"TSSortOrient"_s, u"StockLoad"_s,  u"YN1"_s,       u"YN2"_s}},
+        {Page::Printing1,
+         u"Preferences - Printing 1"_s,
+         u"Printing &1"_s,
+         {Record::Settings, Record::PrintSettings},
+         QStringList{u"DefPrint"_s, u"PrintAsk"_s, u"T4"_s, u"CustTwips"_s, u"RollSize"_s} +
+             numbered(u"Twips"_s, 1, 4) +
+             QStringList{u"T2"_s, u"RollDefault"_s, u"InvToRoll"_s, u"AutoAdvance"_s,
+                         u"ItemsInclTax"_s}},
+        {Page::Printing2,
+         u"Preferences - Printing 2"_s,
+         u"Printing &2"_s,
+         {Record::Settings},
+         QStringList{u"Group05"_s, u"Group06"_s, u"PrintTax"_s} +
+             numbered(u"PrintTitle"_s, 1, 4) + numbered(u"Footer"_s, 1, 4) +
+             QStringList{u"CoyCheck"_s,  u"IRDNo"_s,     u"Merchant"_s, u"CoyName"_s,
+                         u"Address1"_s,  u"Address2"_s,  u"CityState"_s, u"PhoneNo"_s,
+                         u"FaxNo"_s,     u"A4Index"_s,   u"RollIndex"_s, u"T1"_s}},
+        {Page::Networking,
+         u"Preferences - Networking"_s,
+         u"&Networking"_s,
+         {Record::Local},
+         {}},
+    }};
+    return pages;
+}
+
+const PageInfo& info(Page p) {
+    return pageInfos().at(static_cast<size_t>(p));
 }
 
 const data::TableDef& tableDef(Record r) {
-    const data::TableDef* t = data::findTable(fileOf(r), tableOf(r));
+    const data::TableDef* t = data::findTable(info(r).file, info(r).table);
     if (!t) throw std::logic_error("settings table missing from the schema");
     return *t;
 }
 
-std::vector<Record> recordsOf(Page p) {
-    switch (p) {
-    case Page::Printing1:
-        return {Record::Settings, Record::PrintSettings};
-    case Page::Networking:
-        return {Record::Local};
-    default:
-        return {Record::Settings};
-    }
+QString recordMissingMessage(Record r) {
+    return u"The %1 (table %2 of %3) is missing: the file has no row."_s.arg(
+        info(r).name, info(r).table, info(r).file);
 }
 
-void addNumbered(QStringList& out, const char* prefix, int from, int to) {
-    for (int i = from; i <= to; ++i)
-        out << QString::fromLatin1(prefix) + QString::number(i);
-}
-
-// The SettingsRecord fields each page edits. Fields kept by other windows
-// (AutoBarCode, Group03, the till figures, the user-defined captions...) are
-// on no page: those windows read and write the record themselves.
-QStringList settingsFieldsOf(Page p) {
-    QStringList f;
-    switch (p) {
-    case Page::General:
-        f << QStringLiteral("Sec4") << QStringLiteral("Sec5") << QStringLiteral("Sec6")
-          << QStringLiteral("DelTotals") << QStringLiteral("YN3") << QStringLiteral("CatSetup")
-          << QStringLiteral("StockDB") << QStringLiteral("UserSetup") << QStringLiteral("DelSales")
-          << QStringLiteral("TillAccess") << QStringLiteral("AdminPW") << QStringLiteral("Group01")
-          << QStringLiteral("Group02") << QStringLiteral("RestBal") << QStringLiteral("StockCon1")
-          << QStringLiteral("StockPriceEntry") << QStringLiteral("InclTaxInPrice")
-          << QStringLiteral("ProfitDef") << QStringLiteral("MinStockDef")
-          << QStringLiteral("ReorderDef") << QStringLiteral("TaxDef") << QStringLiteral("TaxDefB")
-          << QStringLiteral("TaxDefC") << QStringLiteral("TaxDefS") << QStringLiteral("Tax2Def")
-          << QStringLiteral("Tax2DefB") << QStringLiteral("Tax2DefC") << QStringLiteral("Tax2DefS");
-        addNumbered(f, "PriceB", 1, 5);
-        addNumbered(f, "PriceC", 1, 5);
-        addNumbered(f, "PriceS", 1, 5);
-        f << QStringLiteral("DefaultAutoFill") << QStringLiteral("Barcoder")
-          << QStringLiteral("AutoReturn") << QStringLiteral("AutoBackup");
-        break;
-    case Page::Pos:
-        f << QStringLiteral("DCYN");
-        addNumbered(f, "DCDoll", 1, 5);
-        addNumbered(f, "DCPerc", 1, 5);
-        f << QStringLiteral("RoundDoll") << QStringLiteral("Round1") << QStringLiteral("Round2")
-          << QStringLiteral("Round3") << QStringLiteral("Round4") << QStringLiteral("FloorLimit")
-          << QStringLiteral("Currency") << QStringLiteral("Cheque") << QStringLiteral("Fee")
-          << QStringLiteral("EFTPOS") << QStringLiteral("CommPort") << QStringLiteral("CommSet")
-          << QStringLiteral("Drawer") << QStringLiteral("DCommPort") << QStringLiteral("DCommSet")
-          << QStringLiteral("DrawerASCII") << QStringLiteral("DOpening")
-          << QStringLiteral("Group10") << QStringLiteral("TSSortOrder")
-          << QStringLiteral("TSSortOrient") << QStringLiteral("StockLoad") << QStringLiteral("YN1")
-          << QStringLiteral("YN2");
-        break;
-    case Page::Printing1:
-        f << QStringLiteral("DefPrint") << QStringLiteral("PrintAsk") << QStringLiteral("T4")
-          << QStringLiteral("CustTwips") << QStringLiteral("RollSize");
-        addNumbered(f, "Twips", 1, 4);
-        f << QStringLiteral("T2") << QStringLiteral("RollDefault") << QStringLiteral("InvToRoll")
-          << QStringLiteral("AutoAdvance") << QStringLiteral("ItemsInclTax");
-        break;
-    case Page::Printing2:
-        f << QStringLiteral("Group05") << QStringLiteral("Group06") << QStringLiteral("PrintTax");
-        addNumbered(f, "PrintTitle", 1, 4);
-        addNumbered(f, "Footer", 1, 4);
-        f << QStringLiteral("CoyCheck") << QStringLiteral("IRDNo") << QStringLiteral("Merchant")
-          << QStringLiteral("CoyName") << QStringLiteral("Address1") << QStringLiteral("Address2")
-          << QStringLiteral("CityState") << QStringLiteral("PhoneNo") << QStringLiteral("FaxNo")
-          << QStringLiteral("A4Index") << QStringLiteral("RollIndex") << QStringLiteral("T1");
-        break;
-    case Page::Networking:
-        break;
-    }
-    return f;
+// The page whose record belongs to it whole.
+Page ownerOf(Record r) {
+    return r == Record::Local ? Page::Networking : Page::Printing1;
 }
 
 struct FieldHome {
@@ -149,13 +154,12 @@ const std::map<QString, FieldHome>& fieldHomes() {
             const bool fresh = m.emplace(name.toLower(), FieldHome{p, r, def->name}).second;
             if (!fresh) throw std::logic_error("settings field held by two pages");
         };
-        for (Page p : kAllPages)
-            for (const QString& name : settingsFieldsOf(p))
-                add(p, Record::Settings, name);
+        for (const PageInfo& p : pageInfos())
+            for (const QString& name : p.settingsFields)
+                add(p.page, Record::Settings, name);
         for (Record r : {Record::PrintSettings, Record::Local})
             for (const data::FieldDef& def : tableDef(r).fields)
-                if (def.kind != FieldKind::Key)
-                    add(r == Record::Local ? Page::Networking : Page::Printing1, r, def.name);
+                if (def.kind != FieldKind::Key) add(ownerOf(r), r, def.name);
         return m;
     }();
     return homes;
@@ -176,6 +180,8 @@ bool isFlagKind(Record r, const QString& field) {
     return def && def->kind == FieldKind::Flag;
 }
 
+// A NULL text stays a null QString: it reads as "" but is known to hold no
+// value (isNull), and writes back as NULL.
 QVariant normalised(bool isFlag, const QVariant& v) {
     if (isFlag) return QVariant(v.toBool() || v.toLongLong() != 0);
     return QVariant(v.isNull() ? QString() : v.toString());
@@ -185,14 +191,6 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool)
         return a.toBool() == b.toBool();
     return a.toString() == b.toString();
-}
-
-// The entry of a fixed list that the stored text names (any letter case),
-// else the list's first entry: a stored value never reaches SQL unchecked.
-QString listEntry(const QString& stored, const QStringList& list) {
-    for (const QString& entry : list)
-        if (entry.compare(stored.trimmed(), Qt::CaseInsensitive) == 0) return entry;
-    return list.front();
 }
 
 std::unique_ptr<SettingsStore>& storeSlot() {
@@ -205,22 +203,23 @@ std::unique_ptr<SettingsStore>& storeSlot() {
 // ------------------------------------------------------------------ PageValues
 
 PageValues::PageValues(Page page) : page_(page) {
-    for (Record r : recordsOf(page))
+    for (Record r : info(page).records)
         load(r);
 }
 
 PageValues::~PageValues() = default;
 
 void PageValues::load(Record record) {
-    const QString file = fileOf(record);
-    const QString table = tableOf(record);
+    const QString& file = info(record).file;
+    const QString& table = info(record).table;
+    const QString& name = info(record).name;
     std::shared_ptr<Database> db;
     try {
         db = data::openLocalFile(file);
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("The settings file %1 in the working folder cannot be "
-                                     "opened: %2")
-                          .arg(file, e.message()));
+        throw DbError(
+            u"The settings file %1 in the working folder cannot be opened: %2"_s.arg(file,
+                                                                                   e.message()));
     }
     QStringList columns;
     std::vector<platform::Row> rows;
@@ -229,12 +228,10 @@ void PageValues::load(Record record) {
                              .arg(platform::quoteIdentifier(table)),
                          {}, &columns);
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("The %1 (table %2 of %3) cannot be read: %4")
-                          .arg(recordName(record), table, file, e.message()));
+        throw DbError(
+            u"The %1 (table %2 of %3) cannot be read: %4"_s.arg(name, table, file, e.message()));
     }
-    if (rows.empty())
-        throw DbError(QStringLiteral("The %1 (table %2 of %3) is missing: the file has no row.")
-                          .arg(recordName(record), table, file));
+    if (rows.empty()) throw DbError(recordMissingMessage(record));
     const platform::Row& row = rows.front();
     std::map<QString, int> at;
     for (int i = 0; i < columns.size(); ++i)
@@ -252,8 +249,8 @@ void PageValues::load(Record record) {
             // The layout positions may be missing one by one (a loader skips
             // them); a setting the page edits may not.
             if (bound && record != Record::PrintSettings)
-                throw DbError(QStringLiteral("The %1 (table %2 of %3) has no field %4.")
-                                  .arg(recordName(record), table, file, def.name));
+                throw DbError(
+                    u"The %1 (table %2 of %3) has no field %4."_s.arg(name, table, file, def.name));
             continue;
         }
         const QVariant v =
@@ -287,6 +284,11 @@ double PageValues::number(const QString& field) const {
 
 bool PageValues::hasField(const QString& field) const {
     return fields_.count(field.toLower()) != 0;
+}
+
+bool PageValues::isNull(const QString& field) const {
+    const QVariant& v = slot(field).value;
+    return v.typeId() != QMetaType::Bool && v.toString().isNull();
 }
 
 QVariant PageValues::storedValue(const QString& field) const {
@@ -362,14 +364,11 @@ SaveResult PageValues::writeFields(const QStringList& changedNames) {
             const Slot& s = slot(name);
             const QVariant stored =
                 s.value.typeId() == QMetaType::Bool ? QVariant(s.value.toBool() ? 1 : 0) : s.value;
-            const int n = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?")
-                                      .arg(platform::quoteIdentifier(tableOf(s.record)),
-                                           platform::quoteIdentifier(s.name)),
+            const int n = db.exec(u"UPDATE %1 SET %2 = ? WHERE ID = ?"_s.arg(
+                                      platform::quoteIdentifier(info(s.record).table),
+                                      platform::quoteIdentifier(s.name)),
                                   {stored, rowKey_.at(s.record)});
-            if (n != 1)
-                throw DbError(QStringLiteral("The %1 (table %2 of %3) is missing: the file has "
-                                             "no row.")
-                                  .arg(recordName(s.record), tableOf(s.record), fileOf(s.record)));
+            if (n != 1) throw DbError(recordMissingMessage(s.record));
         }
         tx.commit();
     } catch (const DbError& e) {
@@ -425,7 +424,7 @@ bool SettingsStore::holds(const QString& field) {
 Record SettingsStore::recordOf(Page p, const QString& field) {
     const FieldHome* home = findHome(field);
     if (home && home->page == p) return home->record;
-    for (Record r : recordsOf(p))
+    for (Record r : info(p).records)
         if (data::findField(tableDef(r), field)) return r;
     unknownField(field);
 }
@@ -451,22 +450,8 @@ QString SettingsStore::storedText(const QString& field) {
 }
 
 data::LocalPaths SettingsStore::localPaths() {
-    PageValues& v = page(Page::Networking);
-    data::LocalPaths p;
-    p.LocalNetwork = v.flag(QStringLiteral("LocalNetwork"));
-    p.CompName = v.text(QStringLiteral("CompName"));
-    p.ShareName = v.text(QStringLiteral("ShareName"));
-    p.InventoryNetwork = v.flag(QStringLiteral("InventoryNetwork"));
-    p.InventoryLocation = v.text(QStringLiteral("InventoryLocation"));
-    p.InventoryName = v.text(QStringLiteral("InventoryName"));
-    p.CustomerNetwork = v.flag(QStringLiteral("CustomerNetwork"));
-    p.CustomerLocation = v.text(QStringLiteral("CustomerLocation"));
-    p.CustomerName = v.text(QStringLiteral("CustomerName"));
-    p.GlobalNetwork = v.flag(QStringLiteral("GlobalNetwork"));
-    p.GlobalLocation = v.text(QStringLiteral("GlobalLocation"));
-    p.YN6 = v.flag(QStringLiteral("YN6"));
-    p.SalesRecordsLocation = v.text(QStringLiteral("SalesRecordsLocation"));
-    return p;
+    const PageValues& v = page(Page::Networking);
+    return data::localPathsFrom([&v](const QString& field) { return v.value(field); });
 }
 
 void SettingsStore::set(const QString& field, const QVariant& value) {
@@ -550,76 +535,89 @@ double SettingsStore::roundingUnit() {
     return number(QStringLiteral("RoundDoll"));
 }
 
-QString SettingsStore::stockLoadField() {
-    static const QStringList list = {QStringLiteral("BarcodeNo"), QStringLiteral("Item"),
-                                     QStringLiteral("NotLoaded"), QStringLiteral("StockNo"),
-                                     QStringLiteral("Supplier")};
-    return listEntry(text(QStringLiteral("StockLoad")), list);
+const QStringList& stockLoadChoices() {
+    static const QStringList list{u"BarcodeNo"_s, u"Item"_s, u"NotLoaded"_s, u"StockNo"_s,
+                                  u"Supplier"_s};
+    return list;
 }
 
 // ----------------------------------------------------------------- protocol
 
-bool SettingsStore::checkPosNumbers() {
-    QStringList names;
-    addNumbered(names, "DCDoll", 1, 5);
-    addNumbered(names, "DCPerc", 1, 5);
-    names << QStringLiteral("FloorLimit") << QStringLiteral("Fee") << QStringLiteral("CommPort")
-          << QStringLiteral("DCommPort");
-    const PageValues& v = page(Page::Pos);
-    for (const QString& name : names) {
-        if (!data::isStrictNumber(v.text(name))) {
-            platform::beep();
-            platform::MsgBox(QStringLiteral("There is some problem with your values eg: Alpha and "
-                                            "blanks are not permitted. Please remedy and retry."),
-                             MsgIcon::Warning, QStringLiteral("Data Input Error"));
-            return false;
-        }
-    }
-    return true;
+MsgBoxRequest dataInputErrorBox(const QString& detail) {
+    QString text = u"There is some problem with your values eg: Alpha and blanks are not "
+                   "permitted. Please remedy and retry."_s;
+    if (!detail.isEmpty()) text += u"\n\n"_s + detail;
+    return {text, u"Data Input Error"_s, MsgIcon::Warning};
 }
 
-bool SettingsStore::writeOrReport(Page p, bool everything) {
-    if (!exists(p)) return true;
+PageOutcome PageOutcome::refused(MsgBoxRequest message, bool beep) {
+    PageOutcome r;
+    r.ok = false;
+    r.beep = beep;
+    r.message = std::move(message);
+    return r;
+}
+
+PageOutcome SettingsStore::checkPosNumbers() {
+    QStringList names = numbered(u"DCDoll"_s, 1, 5) + numbered(u"DCPerc"_s, 1, 5);
+    names << u"FloorLimit"_s << u"Fee"_s << u"CommPort"_s << u"DCommPort"_s;
+    try {
+        const PageValues& v = page(Page::Pos);
+        for (const QString& name : names)
+            if (!data::isStrictNumber(v.text(name)))
+                return PageOutcome::refused(dataInputErrorBox(), true);
+    } catch (const DbError& e) {
+        return PageOutcome::refused(dataInputErrorBox(e.message()), true);
+    }
+    return {};
+}
+
+PageOutcome SettingsStore::writePage(Page p, bool everything) {
+    if (!exists(p)) return {};
     // The tabs and OK save the SettingsRecord (the Networking page its
     // LocalRecord); the layout editor's own Update saves the
     // PrintSettingsRecord, and the destroy saves whatever is left.
     const SaveResult r =
         everything || p == Page::Networking ? page(p).write() : page(p).write(Record::Settings);
-    if (r) return true;
-    if (r.limit > 0) {
-        platform::MsgBox(tooLongBox(r.limit));
-    } else if (p == Page::Pos && r.message.isEmpty()) {
-        platform::beep();
-        platform::MsgBox(QStringLiteral("There is some problem with your values eg: Alpha and "
-                                        "blanks are not permitted. Please remedy and retry."),
-                         MsgIcon::Warning, QStringLiteral("Data Input Error"));
-    } else {
-        platform::MsgBox(QStringLiteral("The settings could not be saved.\n\n") + r.message,
-                         MsgIcon::Warning, r.title);
-    }
-    return false;
+    if (r) return {};
+    if (r.limit > 0) return PageOutcome::refused(tooLongBox(r.limit));
+    // The POS Settings page says any failed step of a tab or OK with its one
+    // message; the engine's words (which name the file) follow it.
+    if (p == Page::Pos) return PageOutcome::refused(dataInputErrorBox(r.message), true);
+    return PageOutcome::refused(
+        {u"The settings could not be saved.\n\n"_s + r.message, r.title, MsgIcon::Warning});
 }
 
-bool SettingsStore::leaveByTab(Page from, Page to) {
-    if (from == to) return false;
-    if (from == Page::Pos && !checkPosNumbers()) return false;
-    if (!writeOrReport(from)) return false;
+PageOutcome SettingsStore::leaveByTab(Page from, Page to) {
+    if (from == to) return PageOutcome::refused({});
+    if (from == Page::Pos)
+        if (PageOutcome r = checkPosNumbers(); !r) return r;
+    if (PageOutcome r = writePage(from); !r) return r;
     try {
         page(to);
     } catch (const DbError& e) {
-        platform::MsgBox(e.message(), MsgIcon::Warning, QStringLiteral("Brevant"));
-        return false;
+        return PageOutcome::refused({e.message(), u"Brevant"_s, MsgIcon::Warning});
     }
-    return true;
+    return {};
 }
 
-bool SettingsStore::ok(Page from) {
+PageOutcome SettingsStore::ok(Page from) {
     auto& st = core::state();
-    if (from == Page::Pos && !checkPosNumbers()) return false;
-    if (from == Page::Printing2) st.settings.TaxName = page(Page::Printing2).text("Group05");
-    st.FontsApplied = false;
-    st.settings.CurrencySymbol = text(QStringLiteral("Currency"));
-    if (!writeOrReport(from)) return false;
+    if (from == Page::Pos)
+        if (PageOutcome r = checkPosNumbers(); !r) return r;
+    try {
+        if (from == Page::Printing2) st.settings.TaxName = page(Page::Printing2).text(u"Group05"_s);
+        st.FontsApplied = false;
+        st.settings.CurrencySymbol = text(u"Currency"_s);
+    } catch (const DbError& e) {
+        return PageOutcome::refused({e.message(), u"Brevant"_s, MsgIcon::Warning});
+    }
+    // This page's record first, then everything every page holds, before
+    // anything is left or dropped: a write that fails keeps all the pages
+    // and their changes, and the operator can press OK again.
+    if (PageOutcome r = writePage(from); !r) return r;
+    for (Page p : kAllPages)
+        if (PageOutcome r = writePage(p, true); !r) return r;
 
     if (st.PrefsFromLogin) {
         st.PrefsFromLogin = false;
@@ -628,24 +626,32 @@ bool SettingsStore::ok(Page from) {
         hooks_.enableHub();
     }
     if (st.settings.AssistMessages)
-        platform::MsgBox(QStringLiteral("Please note that some changes (eg: Network paths) made to "
-                                        "Preferences may not update until Brevant is closed and "
-                                        "restarted."),
-                         MsgIcon::Information, QStringLiteral("Updating Of Settings"));
-    destroyAll(from);
-    return true;
+        platform::MsgBox(u"Please note that some changes (eg: Network paths) made to Preferences "
+                         "may not update until Brevant is closed and restarted."_s,
+                         MsgIcon::Information, u"Updating Of Settings"_s);
+    return destroyAll(from);
 }
 
-void SettingsStore::destroyAll(Page last) {
-    // The windows go first: they hand their last edits to the values and stop
-    // listening to them.
+PageOutcome SettingsStore::destroyAll(Page last) {
+    // The windows go first: they stop listening to the values they showed.
     if (hooks_.unloadPageWindows) hooks_.unloadPageWindows(last);
+    // Whatever is still unwritten goes in now. A page whose write fails is
+    // kept with its values, so they are not lost: the next reader finds
+    // them and the next OK writes them.
+    PageOutcome outcome;
+    auto drop = [&](Page p) {
+        PageOutcome r = writePage(p, true);
+        if (r) {
+            pages_.at(static_cast<size_t>(p)).reset();
+            if (p == Page::Printing1) columns_.reset();
+        } else if (outcome) {
+            outcome = std::move(r);
+        }
+    };
     for (Page p : kAllPages)
-        if (p != last) writeOrReport(p, true);
-    writeOrReport(last, true);
-    for (auto& slot : pages_)
-        slot.reset();
-    columns_.reset();
+        if (p != last) drop(p);
+    drop(last);
+    return outcome;
 }
 
 std::unique_ptr<ColumnLayout> SettingsStore::freshColumns() {
@@ -677,35 +683,11 @@ void resetSettings() {
 }
 
 QString tabCaption(Page p) {
-    switch (p) {
-    case Page::General:
-        return QStringLiteral("&General");
-    case Page::Pos:
-        return QStringLiteral("&Settings");
-    case Page::Printing1:
-        return QStringLiteral("Printing &1");
-    case Page::Printing2:
-        return QStringLiteral("Printing &2");
-    case Page::Networking:
-        return QStringLiteral("&Networking");
-    }
-    return {};
+    return info(p).tab;
 }
 
 QString pageCaption(Page p) {
-    switch (p) {
-    case Page::General:
-        return QStringLiteral("Preferences - General");
-    case Page::Pos:
-        return QStringLiteral("Preferences - POS Settings");
-    case Page::Printing1:
-        return QStringLiteral("Preferences - Printing 1");
-    case Page::Printing2:
-        return QStringLiteral("Preferences - Printing 2");
-    case Page::Networking:
-        return QStringLiteral("Preferences - Networking");
-    }
-    return {};
+    return info(p).caption;
 }
 
 } // namespace bv::startup

@@ -24,6 +24,7 @@
 #pragma once
 
 #include "data/data_path.h"
+#include "platform/dialogs.h"
 #include "startup/column_layouts.h"
 
 #include <QObject>
@@ -35,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace bv::platform {
 class Database;
@@ -93,6 +95,8 @@ public:
     // The lenient number parser: "" and "abc" are 0, "12abc" is 12.
     double number(const QString& field) const;
     bool hasField(const QString& field) const;
+    // The text field holds no value (NULL as read, and not set since).
+    bool isNull(const QString& field) const;
     // The value as last read from or written to the record.
     QVariant storedValue(const QString& field) const;
 
@@ -141,8 +145,9 @@ private:
     QStringList order_; // bound fields in record order
 };
 
-// Step 5 of the OK and the window side of the page protocol, supplied by the
-// window layer (prefs_pages_ui.cpp installs them). Each may be empty.
+// The window side of the page protocol: where the preference OK returns to,
+// and the unloading of the page windows. Supplied by the window layer
+// (prefs_pages_ui.cpp installs them); each may be empty.
 struct PrefsHooks {
     // PrefsFromLogin was set: the log-in window is destroyed and shown anew.
     std::function<void()> reopenLogin;
@@ -153,6 +158,30 @@ struct PrefsHooks {
     // listening to the values they showed).
     std::function<void(Page last)> unloadPageWindows;
 };
+
+// What a step of the page protocol tells the operator when it refuses: the
+// store decides, the page's window shows it. A refusal without a message
+// (pressing a page's own tab) shows nothing.
+struct PageOutcome {
+    bool ok = true;
+    bool beep = false;
+    std::optional<platform::MsgBoxRequest> message;
+    explicit operator bool() const { return ok; }
+
+    static PageOutcome refused(platform::MsgBoxRequest message, bool beep = false);
+    static PageOutcome refused(std::nullopt_t) {
+        PageOutcome r;
+        r.ok = false;
+        return r;
+    }
+};
+
+// The "Data Input Error" warning of the POS Settings page; `detail`, when
+// given, follows the page's text (the engine's words about the file).
+platform::MsgBoxRequest dataInputErrorBox(const QString& detail = {});
+
+// StockLoad's fixed list, as the POS Settings page offers it.
+const QStringList& stockLoadChoices();
 
 class SettingsStore {
 public:
@@ -194,7 +223,9 @@ public:
     void setText(const QString& field, const QString& text) { set(field, text); }
 
     // --- one-hot choices ---------------------------------------------------
-    // Modes are the run-time values, not radio positions.
+    // Modes are the run-time values, not radio positions. These calls, the
+    // restores and ok() are the only ones that set run-time values (each
+    // says which); reading a setting changes nothing.
     // Security: 2 user password (Sec4), 1 user name (Sec5), 0 free (Sec6);
     // sets SessionState::SecurityMode.
     void selectSecurity(int securityMode);
@@ -221,28 +252,27 @@ public:
     // The item grid's order (TSSortOrder, TSSortOrient) maps through its own
     // fixed lists in sales/item_grid.h: a stored value outside them ends the
     // grid's load instead of picking another order.
-    // StockLoad as an entry of its fixed list ("BarcodeNo", "Item",
-    // "NotLoaded", "StockNo", "Supplier"); anything else gives "BarcodeNo".
-    QString stockLoadField();
 
     // --- the page protocol --------------------------------------------------
-    // The POS Settings page's fourteen number boxes all hold numbers. On a
-    // failure shows "Data Input Error" and returns false.
-    bool checkPosNumbers();
+    // Each refuses with the message its window is to show; nothing is shown
+    // here except the OK's "Updating Of Settings" notice.
+    // The POS Settings page's fourteen number boxes all hold numbers; else
+    // "Data Input Error" with a beep.
+    PageOutcome checkPosNumbers();
     // Leaving `from` by the tab button of `to`: the checks of `from`, then
-    // its write. True: the window layer shows `to` and hides `from`. False:
-    // a message was shown and the page stays. Pressing a page's own tab does
-    // nothing (false, no message).
-    bool leaveByTab(Page from, Page to);
-    // OK on `from`: checks, TaxName, FontsApplied, CurrencySymbol, the write,
-    // the return (hooks), the assist message, then destroyAll(from). False:
-    // a message was shown, nothing was destroyed and the page stays.
-    bool ok(Page from);
-    // Runs the unloadPageWindows hook, writes every page holding changes
-    // (both records of Printing 1; `last` last), then drops all five and the
-    // loaded column layout. A page whose write fails reports it and is
-    // dropped all the same.
-    void destroyAll(Page last);
+    // its write. On success the window layer shows `to` and hides `from`.
+    // Pressing a page's own tab is refused without a message.
+    PageOutcome leaveByTab(Page from, Page to);
+    // OK on `from`: checks, TaxName, FontsApplied, CurrencySymbol (run-time
+    // values), then every change of every page written; only then the
+    // return (hooks), the assist notice and destroyAll(from). A refusal
+    // leaves every page as it was, with its changes, for another OK.
+    PageOutcome ok(Page from);
+    // Runs the unloadPageWindows hook, writes whatever a page still holds
+    // (`last` last), then drops the pages and the loaded column layout. A
+    // page whose write fails is kept with its values, and the refusal says
+    // why.
+    PageOutcome destroyAll(Page last);
 
     // The window layer's part of the OK (each hook may be left empty).
     PrefsHooks& hooks() { return hooks_; }
@@ -255,7 +285,7 @@ public:
 
 private:
     static std::unique_ptr<ColumnLayout> freshColumns();
-    bool writeOrReport(Page p, bool everything = false);
+    PageOutcome writePage(Page p, bool everything = false);
     std::array<std::unique_ptr<PageValues>, kPageCount> pages_;
     std::unique_ptr<ColumnLayout> columns_;
     PrefsHooks hooks_;

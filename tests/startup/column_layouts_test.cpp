@@ -86,17 +86,24 @@ TEST_F(ColumnLayoutsTest, AFreshRecordDrawsNoUsedColumnAtZero) {
     }
 }
 
-TEST_F(ColumnLayoutsTest, APositionTheRecordLacksKeepsThePreviousLayoutsValue) {
-    auto db = Database::openPrivate(folder.file("Constant.mdb"));
-    for (int k = 9; k <= 12; ++k)
-        db->exec(QStringLiteral("ALTER TABLE PrintSettings DROP COLUMN SStock%1").arg(k));
-    db.reset();
-    store("SDay10", "8500");
-    PreOption202Click();
-    PreOption204Click();
-    EXPECT_EQ(columns().pos(10), "8500");
-    EXPECT_DOUBLE_EQ(columns().x(10), 8500);
-    EXPECT_EQ(columns().Caption[9], ""); // the stock layout's captions all the same
+TEST_F(ColumnLayoutsTest, APositionThatCannotBeReadKeepsThePreviousLayoutsValue) {
+    // A position that holds no value, and one the record lacks altogether.
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "column dropped" : "column NULL");
+        resetSettings();
+        auto db = Database::openPrivate(folder.file("Constant.mdb"));
+        for (int k = 9; k <= 12; ++k)
+            db->exec(dropped ? QStringLiteral("ALTER TABLE PrintSettings DROP COLUMN SStock%1").arg(k)
+                             : QStringLiteral("UPDATE PrintSettings SET SStock%1 = NULL").arg(k));
+        db.reset();
+        store("SDay10", "8500");
+        PreOption202Click();
+        PreOption204Click();
+        EXPECT_EQ(columns().pos(10), "8500");
+        EXPECT_DOUBLE_EQ(columns().x(10), 8500);
+        EXPECT_EQ(columns().pos(1), "100") << "a readable position is loaded";
+        EXPECT_EQ(columns().Caption[9], ""); // the stock layout's captions all the same
+    }
 }
 
 TEST_F(ColumnLayoutsTest, TheLoadedSetGoesWithThePrintingOnePage) {

@@ -15,6 +15,7 @@ using bv::platform::Database;
 using bv::platform::DbError;
 using bv::platform::DialogScript;
 using bv::platform::MsgIcon;
+using bv::startup::PageOutcome;
 using namespace bv::startup;
 
 namespace {
@@ -140,28 +141,93 @@ TEST_F(SettingsStoreTest, RoundingUnitChosenOnPosSurvivesATabAndAnOkElsewhere) {
 
 TEST_F(SettingsStoreTest, PosPageRefusesToBeLeftWithANumberMissing) {
     settings().setText("Cheque", "Check");
-    dialogs.answer(bv::platform::MsgResult::Ok).answer(bv::platform::MsgResult::Ok);
-    EXPECT_FALSE(settings().leaveByTab(Page::Pos, Page::General));
-    EXPECT_FALSE(settings().ok(Page::Pos));
-    ASSERT_EQ(dialogs.shown().size(), 2u);
-    for (const auto& shown : dialogs.shown()) {
-        EXPECT_EQ(shown.msg.text, "There is some problem with your values eg: Alpha and blanks "
-                                  "are not permitted. Please remedy and retry.");
-        EXPECT_EQ(shown.msg.title, "Data Input Error");
-        EXPECT_EQ(shown.msg.icon, MsgIcon::Warning);
+    for (const PageOutcome& r : {settings().leaveByTab(Page::Pos, Page::General),
+                                 settings().ok(Page::Pos)}) {
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.beep);
+        ASSERT_TRUE(r.message);
+        EXPECT_EQ(r.message->text, "There is some problem with your values eg: Alpha and blanks "
+                                   "are not permitted. Please remedy and retry.");
+        EXPECT_EQ(r.message->title, "Data Input Error");
+        EXPECT_EQ(r.message->icon, MsgIcon::Warning);
     }
-    EXPECT_EQ(seams.beeps(), 2);
     EXPECT_EQ(stored("Cheque").toString(), "Cheque");
     EXPECT_TRUE(settings().exists(Page::Pos));
 
     // A text that is not strictly a number fails as well.
     fillPosNumbers();
     settings().setText("CommPort", "1x");
-    dialogs.answer(bv::platform::MsgResult::Ok);
     EXPECT_FALSE(settings().leaveByTab(Page::Pos, Page::General));
     settings().setText("CommPort", "1");
     EXPECT_TRUE(settings().leaveByTab(Page::Pos, Page::General));
     EXPECT_EQ(stored("Cheque").toString(), "Check");
+}
+
+TEST_F(SettingsStoreTest, APosPageWriteThatFailsIsADataInputError) {
+    bv::test::BusyTimeout quick(50);
+    fillPosNumbers();
+    settings().setText("Cheque", "Check");
+    // Another program holds the settings file while the page is saved.
+    auto holder = constant();
+    holder->exec("BEGIN EXCLUSIVE");
+    const PageOutcome r = settings().leaveByTab(Page::Pos, Page::General);
+    holder->exec("ROLLBACK");
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.beep);
+    ASSERT_TRUE(r.message);
+    EXPECT_EQ(r.message->title, "Data Input Error");
+    EXPECT_TRUE(r.message->text.startsWith("There is some problem with your values"));
+    EXPECT_TRUE(r.message->text.contains("Constant.mdb")) << r.message->text.toStdString();
+    EXPECT_TRUE(settings().page(Page::Pos).isChanged("Cheque"));
+}
+
+TEST_F(SettingsStoreTest, AnOkWhoseWriteFailsKeepsEveryPagesChangesForTheNextOk) {
+    bv::test::BusyTimeout quick(50);
+    int returned = 0;
+    settings().hooks().enableHub = [&] { ++returned; };
+    settings().setText("CompName", "\\\\SERVER");  // the Networking page, in Prefs.mdb
+    settings().setText("Group01", "14");             // the General page, in Constant.mdb
+    auto holder = constant();
+    holder->exec("BEGIN EXCLUSIVE");
+    const PageOutcome r = settings().ok(Page::Networking);
+    holder->exec("ROLLBACK");
+    EXPECT_FALSE(r);
+    ASSERT_TRUE(r.message);
+    EXPECT_TRUE(r.message->text.contains("Constant.mdb")) << r.message->text.toStdString();
+    EXPECT_EQ(returned, 0) << "the OK went on after a failed write";
+    ASSERT_TRUE(settings().exists(Page::General));
+    EXPECT_TRUE(settings().page(Page::General).isChanged("Group01"));
+
+    ASSERT_TRUE(settings().ok(Page::Networking));
+    EXPECT_EQ(returned, 1);
+    EXPECT_EQ(stored("Group01").toString(), "14");
+    EXPECT_FALSE(settings().exists(Page::General));
+}
+
+TEST_F(SettingsStoreTest, AnOverlongValueStoredByAnotherToolNeitherSpreadsNorBlocks) {
+    // A Table2 without the length constraints, as another tool may make it,
+    // already holding a currency longer than its three characters.
+    Database::closeAll();
+    {
+        auto db = constant();
+        db->execScript("CREATE TABLE Loose AS SELECT * FROM Table2; DROP TABLE Table2; "
+                       "ALTER TABLE Loose RENAME TO Table2;");
+        db->exec("UPDATE Table2 SET Currency = 'ABCDE'");
+    }
+    fillPosNumbers();
+    EXPECT_EQ(settings().text("Currency"), "ABCDE");
+    settings().setText("Cheque", "Check"); // another field of the page saves
+    ASSERT_TRUE(settings().leaveByTab(Page::Pos, Page::General));
+    EXPECT_EQ(stored("Cheque").toString(), "Check");
+
+    settings().setText("Currency", "WXYZ");
+    const SaveResult refused = settings().page(Page::Pos).write();
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.limit, 3);
+    EXPECT_EQ(stored("Currency").toString(), "ABCDE") << "an over-long value was stored";
+    settings().setText("Currency", "EU");
+    EXPECT_TRUE(settings().page(Page::Pos).write());
+    EXPECT_EQ(stored("Currency").toString(), "EU");
 }
 
 TEST_F(SettingsStoreTest, PrintTaxUntickedOnPrinting2StoresItemsInclTaxUnticked) {
@@ -228,11 +294,11 @@ TEST_F(SettingsStoreTest, OverlongCurrencyIsRefusedAtSaveAndNeverStored) {
     // Nothing of the page was written, not even its good fields.
     EXPECT_EQ(stored("DCDoll1").toString(), "");
 
-    dialogs.answer(bv::platform::MsgResult::Ok);
-    EXPECT_FALSE(settings().ok(Page::Pos));
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shown()[0].msg.text, r.message);
-    EXPECT_EQ(dialogs.shown()[0].msg.title, "Too Many Characters");
+    const PageOutcome ok = settings().ok(Page::Pos);
+    EXPECT_FALSE(ok);
+    ASSERT_TRUE(ok.message);
+    EXPECT_EQ(ok.message->text, r.message);
+    EXPECT_EQ(ok.message->title, "Too Many Characters");
     EXPECT_TRUE(settings().exists(Page::Pos));
     EXPECT_EQ(stored("Currency").toString(), "$");
 
@@ -278,24 +344,6 @@ TEST_F(SettingsStoreTest, OkTakesTheSnapshotsAndReturnsToItsCaller) {
     EXPECT_EQ(dialogs.shown()[0].msg.text,
               "Please note that some changes (eg: Network paths) made to Preferences may not "
               "update until Brevant is closed and restarted.");
-}
-
-TEST_F(SettingsStoreTest, StockLoadComesFromItsFixedList) {
-    struct Case {
-        const char* load;
-        const char* loadField;
-    };
-    const Case cases[] = {
-        {"Item", "Item"},       {"NotLoaded", "NotLoaded"},
-        {"stockno", "StockNo"}, {"Item\"; DROP TABLE Table1; --", "BarcodeNo"},
-        {"", "BarcodeNo"},      {"UserDef1", "BarcodeNo"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.load);
-        resetSettings();
-        store("StockLoad", c.load);
-        EXPECT_EQ(settings().stockLoadField(), c.loadField);
-    }
 }
 
 TEST_F(SettingsStoreTest, NamesAreThoseOfTheThreeRecords) {
