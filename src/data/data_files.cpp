@@ -39,9 +39,8 @@ LocalPaths readLocalPaths(platform::Database& localPrefs) {
             QStringLiteral("The local settings record (Local of %1) is missing.")
                 .arg(localPrefs.path()));
     const platform::Row& r = rows.front();
-    return localPathsFrom([&](const QString& field) {
-        return r[static_cast<size_t>(names.indexOf(field))];
-    });
+    return localPathsFrom(
+        [&](const QString& field) { return r[static_cast<size_t>(names.indexOf(field))]; });
 }
 
 } // namespace bv::data

@@ -71,8 +71,8 @@ bool writeMarker(const QDir& dir) {
     const QString marker = markerPath(dir);
     QFile f(partName(marker));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool written = f.write("all six parts are complete\n") > 0 && f.flush() &&
-                         ::fsync(f.handle()) == 0;
+    const bool written =
+        f.write("all six parts are complete\n") > 0 && f.flush() && ::fsync(f.handle()) == 0;
     f.close();
     if (!written || !QFile::rename(partName(marker), marker)) return false;
     syncFolder(dir);
@@ -92,8 +92,8 @@ bool placeParts(const QDir& dir, QString* error) {
         }
         if (!QFile::rename(part, target)) {
             if (error)
-                *error = u"%1 could not be put in place in '%2'."_s.arg(
-                    file, native(dir.absolutePath()));
+                *error = u"%1 could not be put in place in '%2'."_s.arg(file,
+                                                                        native(dir.absolutePath()));
             return false;
         }
     }
@@ -177,8 +177,8 @@ bool makeFreshFolder(const QString& folder, QString* error,
         // Never replaces a file: one that appeared meanwhile is left alone,
         // and the marker stays, so the next making puts the rest in place.
         if (!QFile::rename(partName(target), target))
-            return fail(u"%1 could not be put in place in '%2'."_s.arg(
-                file, native(dir.absolutePath())));
+            return fail(
+                u"%1 could not be put in place in '%2'."_s.arg(file, native(dir.absolutePath())));
         step(u"placed "_s + file);
     }
     syncFolder(dir);
@@ -204,9 +204,8 @@ bool readyTillFolder(const QString& folder, QString* error) {
     if (present.isEmpty()) return makeFreshFolder(folder, error);
     return fail(u"'%1' holds %2 but not %3. Brevant needs all six database files together: "
                 "restore the missing ones from a backup, or move the others away to start with "
-                "fresh files. Nothing was changed."_s.arg(native(dir.absolutePath()),
-                                                         present.join(u", "_s),
-                                                         missing.join(u", "_s)));
+                "fresh files. Nothing was changed."_s.arg(
+                    native(dir.absolutePath()), present.join(u", "_s), missing.join(u", "_s)));
 }
 
 } // namespace bv::data

@@ -253,7 +253,8 @@ TableDef globalRecord() {
 TableDef localRecord() {
     TableDef t{QStringLiteral("Prefs.mdb"), QStringLiteral("Local"), true, {key()}};
     for (const LocalField& field : localRecordFields())
-        t.fields.push_back(field.isFlag() ? flag(field.name) : text(field.name, 0, field.initial()));
+        t.fields.push_back(field.isFlag() ? flag(field.name)
+                                          : text(field.name, 0, field.initial()));
     return t;
 }
 

@@ -256,7 +256,8 @@ void Database::configure() {
     } catch (const DbError& e) {
         // A file another till holds is not a wrong file: fail() said so.
         if (e.busy()) throw;
-        throw DbError(notDatabaseMessage(path_, e.engineText().isEmpty() ? e.message() : e.engineText()));
+        throw DbError(
+            notDatabaseMessage(path_, e.engineText().isEmpty() ? e.message() : e.engineText()));
     }
     refuseWriteProtected(u"main"_s, path_);
     // A rollback journal works on a network share, where WAL does not.

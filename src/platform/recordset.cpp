@@ -80,9 +80,9 @@ bool Recordset::findFirst(const QString& criterion, const Params& params) {
     // Every row of the table that meets the criterion now, not only the
     // first: a row another till added after this recordset's query may come
     // first in the order, and it is no row of this recordset.
-    const auto rows = db_->query(QStringLiteral("SELECT rowid FROM %1 WHERE (%2)")
-                                     .arg(quoteIdentifier(table_), criterion),
-                                 params);
+    const auto rows = db_->query(
+        QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(quoteIdentifier(table_), criterion),
+        params);
     std::unordered_set<qint64> matching;
     matching.reserve(rows.size());
     for (const Row& r : rows)

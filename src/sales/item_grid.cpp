@@ -9,6 +9,10 @@ namespace bv::sales {
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
+// The price levels and the stock columns each reads: the one list the
+// binding, the query's check and the hub's choices come from.
 struct LevelColumns {
     const char* level;
     const char* excl;
@@ -29,29 +33,36 @@ const LevelColumns* findLevel(const QString& priceGroup) {
     return nullptr;
 }
 
-// The stock columns the touch-screen sort offers.
-constexpr std::array<const char*, 12> kSortColumns{
-    "BarcodeNo", "Category",  "Cost",      "Item",      "LongDescript", "StockNo",
-    "Supplier",  "UserDef1A", "UserDef2A", "UserDef3A", "UserDef4A",    "UserDef5A",
+// TSSortOrder's list, each choice with the stock column it orders by.
+struct SortChoice {
+    const char* choice;
+    const char* column;
 };
 
-// TSSortOrder's list: the entries the preference page offers.
-constexpr std::array<const char*, 12> kSortChoices{
-    "BarcodeNo", "Category", "Cost",     "Item",     "LongDescript", "StockNo",
-    "Supplier",  "UserDef1", "UserDef2", "UserDef3", "UserDef4",     "UserDef5",
-};
+constexpr std::array<SortChoice, 12> kSortChoices{{
+    {"BarcodeNo", "BarcodeNo"},
+    {"Category", "Category"},
+    {"Cost", "Cost"},
+    {"Item", "Item"},
+    {"LongDescript", "LongDescript"},
+    {"StockNo", "StockNo"},
+    {"Supplier", "Supplier"},
+    {"UserDef1", "UserDef1A"},
+    {"UserDef2", "UserDef2A"},
+    {"UserDef3", "UserDef3A"},
+    {"UserDef4", "UserDef4A"},
+    {"UserDef5", "UserDef5A"},
+}};
+
+constexpr std::array<const char*, 2> kSortOrients{"ASC", "DESC"};
 
 // The price columns are only ever set from kLevels, but a caller may have
-// filled the struct by hand: nothing outside the stock layout reaches SQL.
+// filled the struct by hand: nothing outside the level table reaches SQL.
 bool isPriceColumn(const QString& name) {
-    static const QStringList allowed = {
-        QStringLiteral("PriceExclTax"),  QStringLiteral("PriceExclTaxB"),
-        QStringLiteral("PriceExclTaxC"), QStringLiteral("SpecExcl"),
-        QStringLiteral("SPITA"),         QStringLiteral("SPITB"),
-        QStringLiteral("SPITC"),         QStringLiteral("SPITS"),
-        QStringLiteral("UseSpecial"),    QStringLiteral("UseSpecialB"),
-        QStringLiteral("UseSpecialC")};
-    return allowed.contains(name);
+    for (const auto& l : kLevels)
+        for (const char* column : {l.excl, l.incl, l.special})
+            if (column && name == QLatin1String(column)) return true;
+    return false;
 }
 
 double numericValue(const QVariant& v) {
@@ -63,6 +74,27 @@ bool ticked(const QVariant& v) {
 }
 
 } // namespace
+
+QStringList priceLevelNames() {
+    QStringList names;
+    for (const auto& l : kLevels)
+        names << QLatin1String(l.level);
+    return names;
+}
+
+QStringList sortOrderChoices() {
+    QStringList choices;
+    for (const auto& c : kSortChoices)
+        choices << QLatin1String(c.choice);
+    return choices;
+}
+
+QStringList sortOrientChoices() {
+    QStringList choices;
+    for (const char* o : kSortOrients)
+        choices << QLatin1String(o);
+    return choices;
+}
 
 void bindPriceColumns(PriceColumns& columns, const QString& priceGroup) {
     if (const LevelColumns* l = findLevel(priceGroup)) {
@@ -80,28 +112,26 @@ std::optional<GridSort> gridSort(const QString& tsSortOrder, const QString& tsSo
     const QString order = tsSortOrder.trimmed();
     const QString orient = tsSortOrient.trimmed();
     GridSort sort;
-    if (orient.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
+    if (orient.compare(QLatin1String(kSortOrients[1]), Qt::CaseInsensitive) == 0)
         sort.descending = true;
-    else if (orient.compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0)
+    else if (orient.compare(QLatin1String(kSortOrients[0]), Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    for (const char* choice : kSortChoices) {
-        if (order.compare(QLatin1String(choice), Qt::CaseInsensitive) != 0) continue;
-        sort.column = QLatin1String(choice);
-        // The user-defined columns of the stock table carry an "A".
-        if (sort.column.startsWith(QLatin1String("UserDef"))) sort.column += QLatin1Char('A');
+    for (const auto& c : kSortChoices) {
+        if (order.compare(QLatin1String(c.choice), Qt::CaseInsensitive) != 0) continue;
+        sort.column = QLatin1String(c.column);
         return sort;
     }
     return std::nullopt;
 }
 
 std::optional<QString> gridOrderBy(const QString& sortColumn, bool descending) {
-    for (const char* column : kSortColumns) {
-        if (sortColumn != QLatin1String(column)) continue;
-        QString order = platform::quoteIdentifier(sortColumn) +
-                        (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    for (const auto& c : kSortChoices) {
+        if (sortColumn != QLatin1String(c.column)) continue;
+        QString order =
+            platform::quoteIdentifier(sortColumn) + (descending ? u" DESC"_s : u" ASC"_s);
         // By name already: a second name term would only cost the engine a
         // sort that the group's index gives for free.
-        if (sortColumn != QLatin1String("Item")) order += QStringLiteral(", \"Item\"");
+        if (sortColumn != QLatin1String("Item")) order += u", \"Item\""_s;
         return order;
     }
     return std::nullopt;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -23,6 +24,16 @@ struct PriceColumns {
     QString PriceInclTaxColumn = QStringLiteral("SPITA");
     QString SpecialFlagColumn = QStringLiteral("UseSpecial");
 };
+
+// The till's price levels, as the maintenance hub offers them: "Price A",
+// "Price B", "Price C", "Special".
+QStringList priceLevelNames();
+
+// TSSortOrder's fixed list ("UserDef1".."UserDef5" stand for the stock
+// columns UserDef1A..UserDef5A) and TSSortOrient's, as the POS Settings page
+// offers them.
+QStringList sortOrderChoices();
+QStringList sortOrientChoices();
 
 // Rebinds the two price columns for `priceGroup` ("Price A", "Price B",
 // "Price C", "Special"); any other text leaves them as they are.

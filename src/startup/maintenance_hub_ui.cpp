@@ -4,6 +4,7 @@
 #include "core/till_interlock.h"
 #include "data/data_files.h"
 #include "platform/recordset.h"
+#include "sales/item_grid.h"
 #include "sales/sales_screen_ui.h"
 #include "startup/conventions.h"
 #include "startup/log_in_ui.h"
@@ -29,8 +30,8 @@ const QString kPriceA = QStringLiteral("Price A");
 } // namespace
 
 const QStringList& Form14::priceGroups() {
-    static const QStringList list{kPriceA, QStringLiteral("Price B"), QStringLiteral("Price C"),
-                                  QStringLiteral("Special")};
+    // The grid's levels: a level the hub offers is one the grid can price.
+    static const QStringList list = sales::priceLevelNames();
     return list;
 }
 

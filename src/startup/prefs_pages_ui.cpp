@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/password_hash.h"
 #include "platform/seams.h"
+#include "sales/item_grid.h"
 #include "sales/sales_screen_ui.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
@@ -27,6 +28,7 @@
 
 namespace bv::startup {
 
+using namespace Qt::StringLiterals;
 using platform::MsgIcon;
 using ui::Forms;
 
@@ -92,7 +94,7 @@ PrefsPage::PrefsPage(Page page) : page_(page), values_(&settings().page(page)) {
     TabPrinting2 = tab("TabPrinting2", tabCaption(Page::Printing2));
     TabBlank = tab("TabBlank", QString());
     TabNetworking = tab("TabNetworking", tabCaption(Page::Networking));
-    CommandOK = tab("CommandOK", QStringLiteral("&OK"));
+    CommandOK = tab("CommandOK", u"&OK"_s);
     outer->addLayout(tabs);
 
     for (Page target : kAllPages)
@@ -286,80 +288,70 @@ QLabel* PrefsPage::label(const char* name, const QString& caption) {
 
 Form5::Form5() : PrefsPage(Page::General) {
     auto* security = new QButtonGroup(this);
-    Option4 = radio("Option4", QStringLiteral("User Password access"), security);
-    Option5 = radio("Option5", QStringLiteral("User Name access"), security);
-    Option6 = radio("Option6", QStringLiteral("Free access (no security)"), security);
+    Option4 = radio("Option4", u"User Password access"_s, security);
+    Option5 = radio("Option5", u"User Name access"_s, security);
+    Option6 = radio("Option6", u"Free access (no security)"_s, security);
     newRow();
-    Check7 = check("Check7", {}, QStringLiteral("Sec4"));
-    Check8 = check("Check8", {}, QStringLiteral("Sec5"));
-    Check9 = check("Check9", {}, QStringLiteral("Sec6"));
+    Check7 = check("Check7", {}, u"Sec4"_s);
+    Check8 = check("Check8", {}, u"Sec5"_s);
+    Check9 = check("Check9", {}, u"Sec6"_s);
     for (QCheckBox* hidden : {Check7, Check8, Check9})
         hidden->setVisible(false);
     newRow();
-    Check16 = check("Check16", QStringLiteral("Price Changing"), QStringLiteral("YN3"));
-    Check11 =
-        check("Check11", QStringLiteral("Group (Category) setup"), QStringLiteral("CatSetup"));
-    Check13 = check("Check13", QStringLiteral("Stock database"), QStringLiteral("StockDB"));
-    Check10 = check("Check10", QStringLiteral("User Names and Passwords setup"),
-                    QStringLiteral("UserSetup"));
-    Check12 = check("Check12", QStringLiteral("Trash Sales records"), QStringLiteral("DelSales"));
-    Check15 = check("Check15", QStringLiteral("Trash Sales Summary"), QStringLiteral("DelTotals"));
-    Check6 = check("Check6", QStringLiteral("Till access"), QStringLiteral("TillAccess"));
-    Check2 = check("Check2", QStringLiteral("Force LogIn after each transaction"),
-                   QStringLiteral("DelTotals"));
-    Check2->setStyleSheet(QStringLiteral("color: red"));
-    Command2 = new QPushButton(QStringLiteral("Set Admin &Password"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Check16 = check("Check16", u"Price Changing"_s, u"YN3"_s);
+    Check11 = check("Check11", u"Group (Category) setup"_s, u"CatSetup"_s);
+    Check13 = check("Check13", u"Stock database"_s, u"StockDB"_s);
+    Check10 = check("Check10", u"User Names and Passwords setup"_s, u"UserSetup"_s);
+    Check12 = check("Check12", u"Trash Sales records"_s, u"DelSales"_s);
+    Check15 = check("Check15", u"Trash Sales Summary"_s, u"DelTotals"_s);
+    Check6 = check("Check6", u"Till access"_s, u"TillAccess"_s);
+    Check2 = check("Check2", u"Force LogIn after each transaction"_s, u"DelTotals"_s);
+    Check2->setStyleSheet(u"color: red"_s);
+    Command2 = new QPushButton(u"Set Admin &Password"_s, this);
+    Command2->setObjectName(u"Command2"_s);
     Command2->setAutoDefault(false);
     place(Command2, {});
-    Text13 = box("Text13", {}, QStringLiteral("AdminPW"), nullptr, 0, false);
+    Text13 = box("Text13", {}, u"AdminPW"_s, nullptr, 0, false);
     Text13->setVisible(false);
     newRow();
 
-    const QStringList sizes = {QStringLiteral("6"),  QStringLiteral("8"),  QStringLiteral("10"),
-                               QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"),
-                               QStringLiteral("18"), QStringLiteral("20"), QStringLiteral("22"),
-                               QStringLiteral("24")};
-    Combo1 =
-        combo("Combo1", QStringLiteral("Items Font Size:"), QStringLiteral("Group01"), sizes, true);
-    Combo2 = combo("Combo2", QStringLiteral("Groups Font size:"), QStringLiteral("Group02"), sizes,
-                   true);
+    const QStringList sizes = {u"6"_s,  u"8"_s,  u"10"_s, u"12"_s, u"14"_s,
+                               u"16"_s, u"18"_s, u"20"_s, u"22"_s, u"24"_s};
+    Combo1 = combo("Combo1", u"Items Font Size:"_s, u"Group01"_s, sizes, true);
+    Combo2 = combo("Combo2", u"Groups Font size:"_s, u"Group02"_s, sizes, true);
     for (QComboBox* c : {Combo1, Combo2})
-        ui::attachNumberCheck(c->lineEdit(), QStringLiteral("8"));
+        ui::attachNumberCheck(c->lineEdit(), u"8"_s);
     newRow();
-    Check18 = check("Check18", QStringLiteral("Use Barcode Reader by default."),
-                    QStringLiteral("Barcoder"));
+    Check18 = check("Check18", u"Use Barcode Reader by default."_s, u"Barcoder"_s);
     Check3 = check("Check3",
-                   QStringLiteral("Use Auto-Return (to the Stock Selector or Barcode Reader) by "
-                                  "default."),
-                   QStringLiteral("AutoReturn"));
-    Check104 = check("Check104", QStringLiteral("Restore Balances"), QStringLiteral("RestBal"));
-    Check1 = check("Check1", QStringLiteral("Stock Control"), QStringLiteral("StockCon1"));
-    Check4 =
-        check("Check4", QStringLiteral("Stock Price Entry"), QStringLiteral("StockPriceEntry"));
-    Check5 = check("Check5", QStringLiteral("Include Tax by default?"),
-                   QStringLiteral("InclTaxInPrice"));
+                   u"Use Auto-Return (to the Stock Selector or Barcode Reader) by "
+                   "default."_s,
+                   u"AutoReturn"_s);
+    Check104 = check("Check104", u"Restore Balances"_s, u"RestBal"_s);
+    Check1 = check("Check1", u"Stock Control"_s, u"StockCon1"_s);
+    Check4 = check("Check4", u"Stock Price Entry"_s, u"StockPriceEntry"_s);
+    Check5 = check("Check5", u"Include Tax by default?"_s, u"InclTaxInPrice"_s);
     newRow();
 
     const char* zero = "0.00";
-    Text16 = box("Text16", QStringLiteral("Profit"), QStringLiteral("ProfitDef"), zero);
-    Text4 = box("Text4", QStringLiteral("Min Stock"), QStringLiteral("MinStockDef"), zero);
-    Text5 = box("Text5", QStringLiteral("Reorder Level"), QStringLiteral("ReorderDef"), zero);
+    Text16 = box("Text16", u"Profit"_s, u"ProfitDef"_s, zero);
+    Text4 = box("Text4", u"Min Stock"_s, u"MinStockDef"_s, zero);
+    Text5 = box("Text5", u"Reorder Level"_s, u"ReorderDef"_s, zero);
     newRow();
     // The tax column headers are this page's own copy of the tax names.
-    Label13 = label("Label13", values()->text(QStringLiteral("Group05")));
-    Label67 = label("Label67", values()->text(QStringLiteral("Group06")));
+    Label13 = label("Label13", values()->text(u"Group05"_s));
+    Label67 = label("Label67", values()->text(u"Group06"_s));
     Label67->setEnabled(false);
     newRow();
-    Text17 = box("Text17", QStringLiteral("Price A"), QStringLiteral("TaxDef"), zero);
-    Text6 = box("Text6", QStringLiteral("Price B"), QStringLiteral("TaxDefB"), zero, 0, false);
-    Text8 = box("Text8", QStringLiteral("Price C"), QStringLiteral("TaxDefC"), zero, 0, false);
-    Text10 = box("Text10", QStringLiteral("Special"), QStringLiteral("TaxDefS"), zero, 0, false);
+    Text17 = box("Text17", u"Price A"_s, u"TaxDef"_s, zero);
+    Text6 = box("Text6", u"Price B"_s, u"TaxDefB"_s, zero, 0, false);
+    Text8 = box("Text8", u"Price C"_s, u"TaxDefC"_s, zero, 0, false);
+    Text10 = box("Text10", u"Special"_s, u"TaxDefS"_s, zero, 0, false);
     newRow();
-    Text19 = box("Text19", QStringLiteral("Price A"), QStringLiteral("Tax2Def"), zero, 0, false);
-    Text7 = box("Text7", QStringLiteral("Price B"), QStringLiteral("Tax2DefB"), zero, 0, false);
-    Text9 = box("Text9", QStringLiteral("Price C"), QStringLiteral("Tax2DefC"), zero, 0, false);
-    Text11 = box("Text11", QStringLiteral("Special"), QStringLiteral("Tax2DefS"), zero, 0, false);
+    Text19 = box("Text19", u"Price A"_s, u"Tax2Def"_s, zero, 0, false);
+    Text7 = box("Text7", u"Price B"_s, u"Tax2DefB"_s, zero, 0, false);
+    Text9 = box("Text9", u"Price C"_s, u"Tax2DefC"_s, zero, 0, false);
+    Text11 = box("Text11", u"Special"_s, u"Tax2DefS"_s, zero, 0, false);
     for (QLineEdit* e : {Text19, Text7, Text9, Text11})
         e->setEnabled(false);
     newRow();
@@ -368,17 +360,12 @@ Form5::Form5() : PrefsPage(Page::General) {
     const char* sNames[] = {"Text32", "Text31", "Text15", "Text14", "Text12"};
     for (size_t i = 0; i < 5; ++i) {
         const QString n = QString::number(i + 1);
-        PriceB.at(i) = box(bNames[i], QStringLiteral("B % ") + n, QStringLiteral("PriceB") + n,
-                           zero, 0, false);
-        PriceC.at(i) = box(cNames[i], QStringLiteral("C % ") + n, QStringLiteral("PriceC") + n,
-                           zero, 0, false);
-        PriceS.at(i) = box(sNames[i], QStringLiteral("Special % ") + n,
-                           QStringLiteral("PriceS") + n, zero, 0, false);
+        PriceB.at(i) = box(bNames[i], u"B % "_s + n, u"PriceB"_s + n, zero, 0, false);
+        PriceC.at(i) = box(cNames[i], u"C % "_s + n, u"PriceC"_s + n, zero, 0, false);
+        PriceS.at(i) = box(sNames[i], u"Special % "_s + n, u"PriceS"_s + n, zero, 0, false);
     }
-    Check14 = check("Check14", QStringLiteral("Allow Autofill by default?"),
-                    QStringLiteral("DefaultAutoFill"));
-    Check105 =
-        check("Check105", QStringLiteral("Launch Backup on Exit?"), QStringLiteral("AutoBackup"));
+    Check14 = check("Check14", u"Allow Autofill by default?"_s, u"DefaultAutoFill"_s);
+    Check105 = check("Check105", u"Launch Backup on Exit?"_s, u"AutoBackup"_s);
 
     connect(Option4, &QRadioButton::clicked, this, &Form5::Option4_Click);
     connect(Option5, &QRadioButton::clicked, this, &Form5::Option5_Click);
@@ -389,9 +376,9 @@ Form5::Form5() : PrefsPage(Page::General) {
     // them (the restores of the log-in window and of the preference entry).
     auto followSecurity = [this, security] {
         if (!values()) return;
-        const bool sec4 = values()->flag(QStringLiteral("Sec4"));
-        const bool sec5 = values()->flag(QStringLiteral("Sec5"));
-        const bool sec6 = values()->flag(QStringLiteral("Sec6"));
+        const bool sec4 = values()->flag(u"Sec4"_s);
+        const bool sec5 = values()->flag(u"Sec5"_s);
+        const bool sec6 = values()->flag(u"Sec6"_s);
         setRadioChecked(security, sec4 ? Option4 : sec5 ? Option5 : sec6 ? Option6 : nullptr);
         if (sec4 || sec5 || sec6) Check2->setEnabled(!sec6);
     };
@@ -422,41 +409,35 @@ void Form5::Option6_Click() {
 
 void Form5::Command2_Click() {
     if (!values()) return;
-    const QString noChange = QStringLiteral("No Change");
-    const QString old = askMasked(QStringLiteral("Enter Old Admin Password"),
-                                  QStringLiteral("Change Admin Password"));
-    if (!platform::verifyPassword(old, values()->text(QStringLiteral("AdminPW")))) {
+    const QString noChange = u"No Change"_s;
+    const QString old = askMasked(u"Enter Old Admin Password"_s, u"Change Admin Password"_s);
+    if (!platform::verifyPassword(old, values()->text(u"AdminPW"_s))) {
         if (old.isEmpty())
-            platform::MsgBox(QStringLiteral("No password entered. Password unchanged!"),
-                             MsgIcon::Warning, noChange);
+            platform::MsgBox(u"No password entered. Password unchanged!"_s, MsgIcon::Warning,
+                             noChange);
         else
-            platform::MsgBox(QStringLiteral("Wrong Password!"), MsgIcon::Warning,
-                             QStringLiteral("Admin Password Incorrect"));
+            platform::MsgBox(u"Wrong Password!"_s, MsgIcon::Warning, u"Admin Password Incorrect"_s);
         return;
     }
-    const QString first =
-        askMasked(QStringLiteral("Enter New Password."), QStringLiteral("Change Admin Password."));
-    const QString second =
-        askMasked(QStringLiteral("Re-enter New Password"), QStringLiteral("Change Admin Password"));
+    const QString first = askMasked(u"Enter New Password."_s, u"Change Admin Password."_s);
+    const QString second = askMasked(u"Re-enter New Password"_s, u"Change Admin Password"_s);
     if (second.isEmpty()) {
-        platform::MsgBox(QStringLiteral("No password entered. Password unchanged!"),
-                         MsgIcon::Warning, noChange);
+        platform::MsgBox(u"No password entered. Password unchanged!"_s, MsgIcon::Warning, noChange);
         return;
     }
     if (first != second) {
-        platform::MsgBox(QStringLiteral("You entered different passwords. Passwords not changed!"),
+        platform::MsgBox(u"You entered different passwords. Passwords not changed!"_s,
                          MsgIcon::Warning, noChange);
         return;
     }
     const std::optional<QString> stored = platform::hashPassword(first);
     if (!stored) {
-        platform::MsgBox(QStringLiteral("The password could not be stored. Password unchanged!"),
+        platform::MsgBox(u"The password could not be stored. Password unchanged!"_s,
                          MsgIcon::Warning, noChange);
         return;
     }
-    settings().setText(QStringLiteral("AdminPW"), *stored);
-    platform::MsgBox(QStringLiteral("Password changed!"), MsgIcon::Information,
-                     QStringLiteral("New Password Logged"));
+    settings().setText(u"AdminPW"_s, *stored);
+    platform::MsgBox(u"Password changed!"_s, MsgIcon::Information, u"New Password Logged"_s);
 }
 
 // --------------------------------------------------------------------- Prefs2
@@ -467,71 +448,58 @@ Prefs2::Prefs2() : PrefsPage(Page::Pos) {
     const char* percNames[] = {"Text6", "Text7", "Text8", "Text9", "Text10"};
     for (size_t i = 0; i < 5; ++i) {
         const QString n = QString::number(i + 1);
-        DCDoll.at(i) =
-            box(dollNames[i], QStringLiteral("$ ") + n, QStringLiteral("DCDoll") + n, zero);
-        DCPerc.at(i) =
-            box(percNames[i], QStringLiteral("% ") + n, QStringLiteral("DCPerc") + n, zero);
+        DCDoll.at(i) = box(dollNames[i], u"$ "_s + n, u"DCDoll"_s + n, zero);
+        DCPerc.at(i) = box(percNames[i], u"% "_s + n, u"DCPerc"_s + n, zero);
     }
     newRow();
-    Check4 = check("Check4", QStringLiteral("Allow Auto-discounts?"), QStringLiteral("DCYN"));
+    Check4 = check("Check4", u"Allow Auto-discounts?"_s, u"DCYN"_s);
     Label3 = label("Label3", core::state().settings.CurrencySymbol);
-    List1 = list("List1", {}, QStringLiteral("RoundDoll"),
-                 {QStringLiteral("0.05"), QStringLiteral("0.10")});
+    List1 = list("List1", {}, u"RoundDoll"_s, {u"0.05"_s, u"0.10"_s});
     newRow();
     auto* rounding = new QButtonGroup(this);
-    Option1 = radio("Option1", QStringLiteral("Up"), rounding);
-    Option2 = radio("Option2", QStringLiteral("Down"), rounding);
-    Option7 = radio("Option7", QStringLiteral("Nearest"), rounding);
-    Option3 = radio("Option3", QStringLiteral("No rounding"), rounding);
+    Option1 = radio("Option1", u"Up"_s, rounding);
+    Option2 = radio("Option2", u"Down"_s, rounding);
+    Option7 = radio("Option7", u"Nearest"_s, rounding);
+    Option3 = radio("Option3", u"No rounding"_s, rounding);
     newRow();
-    Check2 = check("Check2", {}, QStringLiteral("Round1"));
-    Check5 = check("Check5", {}, QStringLiteral("Round2"));
-    Check14 = check("Check14", {}, QStringLiteral("Round4"));
-    Check6 = check("Check6", {}, QStringLiteral("Round3"));
+    Check2 = check("Check2", {}, u"Round1"_s);
+    Check5 = check("Check5", {}, u"Round2"_s);
+    Check14 = check("Check14", {}, u"Round4"_s);
+    Check6 = check("Check6", {}, u"Round3"_s);
     for (QCheckBox* hidden : {Check2, Check5, Check14, Check6})
         hidden->setVisible(false);
     newRow();
     Label5 = label("Label5", core::state().settings.CurrencySymbol);
-    Text14 = box("Text14", QStringLiteral("Floor Limit"), QStringLiteral("FloorLimit"), zero);
+    Text14 = box("Text14", u"Floor Limit"_s, u"FloorLimit"_s, zero);
     newRow();
-    Text12 = box("Text12", QStringLiteral("Currency prefix (eg: Fr)."), QStringLiteral("Currency"),
-                 nullptr, 3);
-    Text15 = box("Text15", QStringLiteral("US or UK Cheque spelling:"), QStringLiteral("Cheque"),
-                 nullptr, 10);
-    Text11 = box("Text11", QStringLiteral("Default Fee"), QStringLiteral("Fee"), zero);
+    Text12 = box("Text12", u"Currency prefix (eg: Fr)."_s, u"Currency"_s, nullptr, 3);
+    Text15 = box("Text15", u"US or UK Cheque spelling:"_s, u"Cheque"_s, nullptr, 10);
+    Text11 = box("Text11", u"Default Fee"_s, u"Fee"_s, zero);
     newRow();
-    Check103 = check("Check103", QStringLiteral("Send EFTPOS?"), QStringLiteral("EFTPOS"));
-    Text109 = box("Text109", QStringLiteral("Port"), QStringLiteral("CommPort"), "1");
-    Text110 = box("Text110", QStringLiteral("Settings"), QStringLiteral("CommSet"), nullptr, 16);
+    Check103 = check("Check103", u"Send EFTPOS?"_s, u"EFTPOS"_s);
+    Text109 = box("Text109", u"Port"_s, u"CommPort"_s, "1");
+    Text110 = box("Text110", u"Settings"_s, u"CommSet"_s, nullptr, 16);
     newRow();
-    Check106 =
-        check("Check106", QStringLiteral("Send Drawer-open ASCII?"), QStringLiteral("Drawer"));
-    Text113 = box("Text113", QStringLiteral("Port"), QStringLiteral("DCommPort"), "2");
-    Text112 = box("Text112", QStringLiteral("Settings"), QStringLiteral("DCommSet"), nullptr, 16);
+    Check106 = check("Check106", u"Send Drawer-open ASCII?"_s, u"Drawer"_s);
+    Text113 = box("Text113", u"Port"_s, u"DCommPort"_s, "2");
+    Text112 = box("Text112", u"Settings"_s, u"DCommSet"_s, nullptr, 16);
     newRow();
-    List101 = list("List101", {}, QStringLiteral("DrawerASCII"),
-                   {QStringLiteral("Alpha"), QStringLiteral("Chr"), QStringLiteral("Chr$"),
-                    QStringLiteral("Dec"), QStringLiteral("Hex"), QStringLiteral("Oct")});
-    Text122 = box("Text122", {}, QStringLiteral("DOpening"), nullptr, 5);
+    List101 = list("List101", {}, u"DrawerASCII"_s,
+                   {u"Alpha"_s, u"Chr"_s, u"Chr$"_s, u"Dec"_s, u"Hex"_s, u"Oct"_s});
+    Text122 = box("Text122", {}, u"DOpening"_s, nullptr, 5);
     // The pulse count is never empty or 0 (Text13_Change, connected below).
-    Text13 = box("Text13", {}, QStringLiteral("Group10"), "1.00");
+    Text13 = box("Text13", {}, u"Group10"_s, "1.00");
     newRow();
-    Combo1 =
-        combo("Combo1", {}, QStringLiteral("TSSortOrder"),
-              {QStringLiteral("BarcodeNo"), QStringLiteral("Category"), QStringLiteral("Cost"),
-               QStringLiteral("Item"), QStringLiteral("LongDescript"), QStringLiteral("StockNo"),
-               QStringLiteral("Supplier"), QStringLiteral("UserDef1"), QStringLiteral("UserDef2"),
-               QStringLiteral("UserDef3"), QStringLiteral("UserDef4"), QStringLiteral("UserDef5")},
-              false);
-    Combo2 = combo("Combo2", {}, QStringLiteral("TSSortOrient"),
-                   {QStringLiteral("ASC"), QStringLiteral("DESC")}, false);
-    Combo4 = combo("Combo4", {}, QStringLiteral("StockLoad"), stockLoadChoices(), false);
+    // The grid's own lists: what the page offers is what the grid can sort by.
+    Combo1 = combo("Combo1", {}, u"TSSortOrder"_s, sales::sortOrderChoices(), false);
+    Combo2 = combo("Combo2", {}, u"TSSortOrient"_s, sales::sortOrientChoices(), false);
+    Combo4 = combo("Combo4", {}, u"StockLoad"_s, stockLoadChoices(), false);
     newRow();
     auto* itemCode = new QButtonGroup(this);
-    Option8 = radio("Option8", QStringLiteral("Inventory No"), itemCode);
-    Option9 = radio("Option9", QStringLiteral("Barcode"), itemCode);
-    Check18 = check("Check18", {}, QStringLiteral("YN1"));
-    Check19 = check("Check19", {}, QStringLiteral("YN2"));
+    Option8 = radio("Option8", u"Inventory No"_s, itemCode);
+    Option9 = radio("Option9", u"Barcode"_s, itemCode);
+    Check18 = check("Check18", {}, u"YN1"_s);
+    Check19 = check("Check19", {}, u"YN2"_s);
     Check18->setVisible(false);
     Check19->setVisible(false);
 
@@ -546,13 +514,13 @@ Prefs2::Prefs2() : PrefsPage(Page::Pos) {
     auto followRounding = [this, rounding] {
         if (!values()) return;
         QRadioButton* r = nullptr;
-        if (values()->flag(QStringLiteral("Round1")))
+        if (values()->flag(u"Round1"_s))
             r = Option1;
-        else if (values()->flag(QStringLiteral("Round2")))
+        else if (values()->flag(u"Round2"_s))
             r = Option2;
-        else if (values()->flag(QStringLiteral("Round4")))
+        else if (values()->flag(u"Round4"_s))
             r = Option7;
-        else if (values()->flag(QStringLiteral("Round3")))
+        else if (values()->flag(u"Round3"_s))
             r = Option3;
         setRadioChecked(rounding, r);
     };
@@ -560,13 +528,13 @@ Prefs2::Prefs2() : PrefsPage(Page::Pos) {
         onField(QString::fromLatin1(f), followRounding);
     auto followItemCode = [this, itemCode] {
         if (!values()) return;
-        QRadioButton* r = values()->flag(QStringLiteral("YN1"))   ? Option8
-                          : values()->flag(QStringLiteral("YN2")) ? Option9
-                                                                  : nullptr;
+        QRadioButton* r = values()->flag(u"YN1"_s)   ? Option8
+                          : values()->flag(u"YN2"_s) ? Option9
+                                                     : nullptr;
         setRadioChecked(itemCode, r);
     };
-    onField(QStringLiteral("YN1"), followItemCode);
-    onField(QStringLiteral("YN2"), followItemCode);
+    onField(u"YN1"_s, followItemCode);
+    onField(u"YN2"_s, followItemCode);
 }
 
 void Prefs2::Form_Activate() {
@@ -582,52 +550,43 @@ void Prefs2::Text13_Change() {
     const QString t = Text13->text();
     if (!data::isStrictNumber(t) || data::parseNumber(t) == 0) {
         platform::beep();
-        Text13->setText(QStringLiteral("1"));
+        Text13->setText(u"1"_s);
     }
 }
 
 // --------------------------------------------------------------------- Prefs3
 
 Prefs3::Prefs3() : PrefsPage(Page::Printing1) {
-    Text107 = box("Text107", QStringLiteral("Print Positioning (twips)"),
-                  QStringLiteral("CustTwips"), "2500");
-    Text207 = box("Text207", QStringLiteral("Font size"), QStringLiteral("RollSize"), "0.00");
+    Text107 = box("Text107", u"Print Positioning (twips)"_s, u"CustTwips"_s, "2500");
+    Text207 = box("Text207", u"Font size"_s, u"RollSize"_s, "0.00");
     newRow();
     const char* twipsNames[] = {"Text203", "Text204", "Text205", "Text206"};
     const char* twipsCaptions[] = {"Item", "Qty", "@", "Total"};
     for (size_t i = 0; i < 4; ++i)
         TwipsBox.at(i) = box(twipsNames[i], QString::fromLatin1(twipsCaptions[i]),
-                             QStringLiteral("Twips") + QString::number(i + 1), "0.00");
+                             u"Twips"_s + QString::number(i + 1), "0.00");
     newRow();
     Check201 = check("Check201",
-                     QStringLiteral("For Cash Sale receipts and Refunds, set roll printer as "
-                                    "default?"),
-                     QStringLiteral("RollDefault"));
-    Check203 = check("Check203",
-                     QStringLiteral("For Invoices and Job Costing, set roll printer as default?"),
-                     QStringLiteral("InvToRoll"));
-    Check205 = check("Check205", QStringLiteral("Auto-advance roll printer after sale?"),
-                     QStringLiteral("AutoAdvance"));
-    Combo1 = combo("Combo1", QStringLiteral("Roll Print Font Name:"), QStringLiteral("T2"),
-                   {QStringLiteral("Arial")}, true);
+                     u"For Cash Sale receipts and Refunds, set roll printer as "
+                     "default?"_s,
+                     u"RollDefault"_s);
+    Check203 = check("Check203", u"For Invoices and Job Costing, set roll printer as default?"_s,
+                     u"InvToRoll"_s);
+    Check205 = check("Check205", u"Auto-advance roll printer after sale?"_s, u"AutoAdvance"_s);
+    Combo1 = combo("Combo1", u"Roll Print Font Name:"_s, u"T2"_s, {u"Arial"_s}, true);
     newRow();
-    Check204 = check("Check204",
-                     QStringLiteral("Charge Summary charges to include tax? Also see *Note below."),
-                     QStringLiteral("ItemsInclTax"));
-    NoteItemsInclTax = label("NoteItemsInclTax",
-                             QStringLiteral("*Note: Tick if you want roll prints to include tax in "
-                                            "item totals (right hand column). Leave blank if tax "
-                                            "amount to be shown as an additional entry."));
+    Check204 = check("Check204", u"Charge Summary charges to include tax? Also see *Note below."_s,
+                     u"ItemsInclTax"_s);
+    NoteItemsInclTax =
+        label("NoteItemsInclTax", u"*Note: Tick if you want roll prints to include tax in "
+                                  "item totals (right hand column). Leave blank if tax "
+                                  "amount to be shown as an additional entry."_s);
     NoteItemsInclTax->setWordWrap(true);
     newRow();
-    Check101 = check("Check101", QStringLiteral("Allow prints?"), QStringLiteral("DefPrint"));
-    Check202 =
-        check("Check202", QStringLiteral("Ask before printing?"), QStringLiteral("PrintAsk"));
-    Combo2 =
-        combo("Combo2", QStringLiteral("Number of non-roll printer copies:"), QStringLiteral("T4"),
-              {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-               QStringLiteral("5")},
-              false);
+    Check101 = check("Check101", u"Allow prints?"_s, u"DefPrint"_s);
+    Check202 = check("Check202", u"Ask before printing?"_s, u"PrintAsk"_s);
+    Combo2 = combo("Combo2", u"Number of non-roll printer copies:"_s, u"T4"_s,
+                   {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}, false);
     newRow();
 
     auto* layouts = new QButtonGroup(this);
@@ -637,8 +596,7 @@ Prefs3::Prefs3() : PrefsPage(Page::Printing1) {
     for (size_t i = 0; i < 8; ++i) {
         if (i == 0 || i == 4) {
             newRow();
-            label(i == 0 ? "LabelScreen" : "LabelPrinter",
-                  i == 0 ? QStringLiteral("Screen:") : QStringLiteral("Printer:"));
+            label(i == 0 ? "LabelScreen" : "LabelPrinter", i == 0 ? u"Screen:"_s : u"Printer:"_s);
         }
         Option20x.at(i) =
             radio(layoutNames[i], QString::fromLatin1(layoutCaptions[i % 4]), layouts);
@@ -648,14 +606,14 @@ Prefs3::Prefs3() : PrefsPage(Page::Printing1) {
     newRow();
     for (size_t k = 0; k < 12; ++k) {
         auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("ColumnPos%1").arg(k + 1));
+        e->setObjectName(u"ColumnPos%1"_s.arg(k + 1));
         ColumnPos.at(k) = e;
         auto* caption = new QLabel(QString::number(k + 1), this);
         ColumnCaption.at(k) = caption;
         place(e, {});
         caption->setBuddy(e);
         ui::attachSelectAll(e);
-        ui::attachNumberCheck(e, QStringLiteral("0.00"));
+        ui::attachNumberCheck(e, u"0.00"_s);
         // The editor's boxes are the loaded positions.
         connect(e, &QLineEdit::textChanged, this, [this, e, k] {
             if (values()) settings().columns().ColumnPos.at(k) = e->text();
@@ -663,19 +621,17 @@ Prefs3::Prefs3() : PrefsPage(Page::Printing1) {
     }
     newRow();
     auto* resolution = new QButtonGroup(this);
-    OptionLoRes = radio("OptionLoRes", QStringLiteral("640x480"), resolution);
-    OptionMedRes = radio("OptionMedRes", QStringLiteral("800x600"), resolution);
-    OptionHiRes = radio("OptionHiRes", QStringLiteral("1024x768"), resolution);
+    OptionLoRes = radio("OptionLoRes", u"640x480"_s, resolution);
+    OptionMedRes = radio("OptionMedRes", u"800x600"_s, resolution);
+    OptionHiRes = radio("OptionHiRes", u"1024x768"_s, resolution);
     connect(OptionLoRes, &QRadioButton::clicked, this, [this] { Resolution_Click(0); });
     connect(OptionMedRes, &QRadioButton::clicked, this, [this] { Resolution_Click(1); });
     connect(OptionHiRes, &QRadioButton::clicked, this, [this] { Resolution_Click(2); });
     newRow();
-    TextSPrintSize =
-        box("TextSPrintSize", QStringLiteral("Screen"), QStringLiteral("SPrintSize"), "0");
-    TextPPrintSize =
-        box("TextPPrintSize", QStringLiteral("Printer"), QStringLiteral("PPrintSize"), "0.00");
-    CommandEdit = new QPushButton(QStringLiteral("&Edit"), this);
-    CommandEdit->setObjectName(QStringLiteral("CommandEdit"));
+    TextSPrintSize = box("TextSPrintSize", u"Screen"_s, u"SPrintSize"_s, "0");
+    TextPPrintSize = box("TextPPrintSize", u"Printer"_s, u"PPrintSize"_s, "0.00");
+    CommandEdit = new QPushButton(u"&Edit"_s, this);
+    CommandEdit->setObjectName(u"CommandEdit"_s);
     CommandEdit->setAutoDefault(false);
     place(CommandEdit, {});
     connect(CommandEdit, &QPushButton::clicked, this, &Prefs3::CommandEdit_Click);
@@ -683,10 +639,10 @@ Prefs3::Prefs3() : PrefsPage(Page::Printing1) {
 
     // The tax box follows the Printing 2 page's tax-data tick.
     PageValues& printing2 = settings().page(Page::Printing2);
-    followPrintTax(printing2.flag(QStringLiteral("PrintTax")));
+    followPrintTax(printing2.flag(u"PrintTax"_s));
     connect(&printing2, &PageValues::changed, this, [this](const QString& field) {
         if (values() && field == QLatin1String("PrintTax"))
-            followPrintTax(settings().flag(QStringLiteral("PrintTax")));
+            followPrintTax(settings().flag(u"PrintTax"_s));
     });
 }
 
@@ -700,9 +656,7 @@ void Prefs3::Form_Activate() {
     if (!values()) return;
     Option20x.at(0)->setChecked(true);
     Option20x_Click(0);
-    const int res = values()->flag(QStringLiteral("LoRes"))    ? 0
-                    : values()->flag(QStringLiteral("MedRes")) ? 1
-                                                               : 2;
+    const int res = values()->flag(u"LoRes"_s) ? 0 : values()->flag(u"MedRes"_s) ? 1 : 2;
     (res == 0 ? OptionLoRes : res == 1 ? OptionMedRes : OptionHiRes)->setChecked(true);
     Resolution_Click(res);
 }
@@ -729,10 +683,10 @@ void Prefs3::showLoaded() {
 void Prefs3::Resolution_Click(int resolution) {
     if (!values()) return;
     static const char* mult[] = {"1", "1.25", "1.6"};
-    settings().setFlag(QStringLiteral("LoRes"), resolution == 0);
-    settings().setFlag(QStringLiteral("MedRes"), resolution == 1);
-    settings().setFlag(QStringLiteral("HiRes"), resolution == 2);
-    settings().setText(QStringLiteral("PrintMult"), QString::fromLatin1(mult[resolution]));
+    settings().setFlag(u"LoRes"_s, resolution == 0);
+    settings().setFlag(u"MedRes"_s, resolution == 1);
+    settings().setFlag(u"HiRes"_s, resolution == 2);
+    settings().setText(u"PrintMult"_s, QString::fromLatin1(mult[resolution]));
 }
 
 int Prefs3::selectedLayout() const {
@@ -743,7 +697,7 @@ int Prefs3::selectedLayout() const {
 
 void Prefs3::setEditMode(bool on) {
     editing_ = on;
-    CommandEdit->setText(on ? QStringLiteral("&Update") : QStringLiteral("&Edit"));
+    CommandEdit->setText(on ? u"&Update"_s : u"&Edit"_s);
     for (Page p : kAllPages)
         if (p != page()) tabButton(p)->setEnabled(!on);
     CommandOK->setEnabled(!on);
@@ -779,87 +733,73 @@ void Prefs3::CommandEdit_Click() {
 // --------------------------------------------------------------------- Prefs4
 
 Prefs4::Prefs4() : PrefsPage(Page::Printing2) {
-    Text18 = box("Text18", QStringLiteral("First Tax Name"), QStringLiteral("Group05"), nullptr, 0,
-                 false);
-    Text20 = box("Text20", QStringLiteral("Second Tax Name"), QStringLiteral("Group06"), nullptr, 0,
-                 false);
+    Text18 = box("Text18", u"First Tax Name"_s, u"Group05"_s, nullptr, 0, false);
+    Text20 = box("Text20", u"Second Tax Name"_s, u"Group06"_s, nullptr, 0, false);
     Text20->setEnabled(false);
     newRow();
-    Check102 = check("Check102", QStringLiteral("Include Tax data on sales prints?"),
-                     QStringLiteral("PrintTax"));
-    Check103 = check("Check103", QStringLiteral("Separate taxes on sales prints?"),
-                     QStringLiteral("PrintTax"));
+    Check102 = check("Check102", u"Include Tax data on sales prints?"_s, u"PrintTax"_s);
+    Check103 = check("Check103", u"Separate taxes on sales prints?"_s, u"PrintTax"_s);
     Check103->setEnabled(false);
     newRow();
-    Text121 =
-        box("Text121", QStringLiteral("Cash Sale"), QStringLiteral("PrintTitle1"), nullptr, 30);
-    Text102 = box("Text102", QStringLiteral("Charge"), QStringLiteral("PrintTitle2"), nullptr, 30);
-    Text104 =
-        box("Text104", QStringLiteral("Job Costing"), QStringLiteral("PrintTitle4"), nullptr, 30);
-    Text103 = box("Text103", {}, QStringLiteral("PrintTitle3"), nullptr, 0, false);
+    Text121 = box("Text121", u"Cash Sale"_s, u"PrintTitle1"_s, nullptr, 30);
+    Text102 = box("Text102", u"Charge"_s, u"PrintTitle2"_s, nullptr, 30);
+    Text104 = box("Text104", u"Job Costing"_s, u"PrintTitle4"_s, nullptr, 30);
+    Text103 = box("Text103", {}, u"PrintTitle3"_s, nullptr, 0, false);
     Text103->setVisible(false);
     newRow();
-    Text101 = box("Text101", QStringLiteral("Cash Sale"), QStringLiteral("Footer1"), nullptr, 60);
-    Text105 = box("Text105", QStringLiteral("Charge"), QStringLiteral("Footer2"), nullptr, 60);
-    Text108 = box("Text108", QStringLiteral("Job Costing"), QStringLiteral("Footer4"), nullptr, 60);
-    Text106 =
-        box("Text106", QStringLiteral("All (common)"), QStringLiteral("Footer3"), nullptr, 60);
+    Text101 = box("Text101", u"Cash Sale"_s, u"Footer1"_s, nullptr, 60);
+    Text105 = box("Text105", u"Charge"_s, u"Footer2"_s, nullptr, 60);
+    Text108 = box("Text108", u"Job Costing"_s, u"Footer4"_s, nullptr, 60);
+    Text106 = box("Text106", u"All (common)"_s, u"Footer3"_s, nullptr, 60);
     newRow();
-    Check114 =
-        check("Check114", QStringLiteral("Check to enable printing"), QStringLiteral("CoyCheck"));
-    Text120 = box("Text120", QStringLiteral("Tax number"), QStringLiteral("IRDNo"), nullptr, 30);
-    Text111 =
-        box("Text111", QStringLiteral("Merchant No"), QStringLiteral("Merchant"), nullptr, 30);
-    Text114 =
-        box("Text114", QStringLiteral("Company Name"), QStringLiteral("CoyName"), nullptr, 30);
-    Text115 = box("Text115", QStringLiteral("Address1"), QStringLiteral("Address1"), nullptr, 30);
-    Text116 = box("Text116", QStringLiteral("Address2"), QStringLiteral("Address2"), nullptr, 30);
-    Text117 = box("Text117", QStringLiteral("State/ZIP"), QStringLiteral("CityState"), nullptr, 30);
-    Text118 = box("Text118", QStringLiteral("Phone No"), QStringLiteral("PhoneNo"), nullptr, 20);
-    Text119 = box("Text119", QStringLiteral("Fax No"), QStringLiteral("FaxNo"), nullptr, 20);
+    Check114 = check("Check114", u"Check to enable printing"_s, u"CoyCheck"_s);
+    Text120 = box("Text120", u"Tax number"_s, u"IRDNo"_s, nullptr, 30);
+    Text111 = box("Text111", u"Merchant No"_s, u"Merchant"_s, nullptr, 30);
+    Text114 = box("Text114", u"Company Name"_s, u"CoyName"_s, nullptr, 30);
+    Text115 = box("Text115", u"Address1"_s, u"Address1"_s, nullptr, 30);
+    Text116 = box("Text116", u"Address2"_s, u"Address2"_s, nullptr, 30);
+    Text117 = box("Text117", u"State/ZIP"_s, u"CityState"_s, nullptr, 30);
+    Text118 = box("Text118", u"Phone No"_s, u"PhoneNo"_s, nullptr, 20);
+    Text119 = box("Text119", u"Fax No"_s, u"FaxNo"_s, nullptr, 20);
     newRow();
-    Text201 =
-        box("Text201", QStringLiteral("A4/Letter print Index No"), QStringLiteral("A4Index"), "0");
-    Text202 =
-        box("Text202", QStringLiteral("Roll print Index No"), QStringLiteral("RollIndex"), "0");
-    Text1 = box("Text1", QStringLiteral("Ticket Writer print Index No"), QStringLiteral("T1"), "0");
+    Text201 = box("Text201", u"A4/Letter print Index No"_s, u"A4Index"_s, "0");
+    Text202 = box("Text202", u"Roll print Index No"_s, u"RollIndex"_s, "0");
+    Text1 = box("Text1", u"Ticket Writer print Index No"_s, u"T1"_s, "0");
 }
 
 // ------------------------------------------------------------------ MorePrefs
 
 MorePrefs::MorePrefs() : PrefsPage(Page::Networking) {
     const QStringList connects = {
-        QStringLiteral("Access"),      QStringLiteral("dBase III"),   QStringLiteral("dBase IV"),
-        QStringLiteral("Paradox 3.x"), QStringLiteral("Paradox 4.x"), QStringLiteral("Btrieve"),
-        QStringLiteral("FoxPro 2.0"),  QStringLiteral("FoxPro 2.5"),  QStringLiteral("FoxPro 2.6"),
-        QStringLiteral("Excel 3.0"),   QStringLiteral("Excel 4.0"),   QStringLiteral("Excel 5.0"),
-        QStringLiteral("Excel 7.0"),   QStringLiteral("Excel 8.0"),   QStringLiteral("Text"),
-        QStringLiteral("ODBC")};
-    T18 = box("T18", QStringLiteral("Computer Name"), QStringLiteral("CompName"));
-    T19 = box("T19", QStringLiteral("Share Drive Name"), QStringLiteral("ShareName"));
+        u"Access"_s,      u"dBase III"_s, u"dBase IV"_s,   u"Paradox 3.x"_s,
+        u"Paradox 4.x"_s, u"Btrieve"_s,   u"FoxPro 2.0"_s, u"FoxPro 2.5"_s,
+        u"FoxPro 2.6"_s,  u"Excel 3.0"_s, u"Excel 4.0"_s,  u"Excel 5.0"_s,
+        u"Excel 7.0"_s,   u"Excel 8.0"_s, u"Text"_s,       u"ODBC"_s};
+    T18 = box("T18", u"Computer Name"_s, u"CompName"_s);
+    T19 = box("T19", u"Share Drive Name"_s, u"ShareName"_s);
     newRow();
-    T04 = box("T04", QStringLiteral("Inventory"), QStringLiteral("InventoryLocation"));
-    C01 = combo("C01", {}, QStringLiteral("InventoryConnect"), connects, false);
-    T01 = box("T01", {}, QStringLiteral("InventoryName"));
-    T13 = box("T13", {}, QStringLiteral("InventoryTable"));
-    Chk18 = check("Chk18", QStringLiteral("Select"), QStringLiteral("InventoryNetwork"));
+    T04 = box("T04", u"Inventory"_s, u"InventoryLocation"_s);
+    C01 = combo("C01", {}, u"InventoryConnect"_s, connects, false);
+    T01 = box("T01", {}, u"InventoryName"_s);
+    T13 = box("T13", {}, u"InventoryTable"_s);
+    Chk18 = check("Chk18", u"Select"_s, u"InventoryNetwork"_s);
     newRow();
-    T02 = box("T02", QStringLiteral("Customers and Suppliers"), QStringLiteral("CustomerLocation"));
-    C02 = combo("C02", {}, QStringLiteral("CustomerConnect"), connects, false);
-    T05 = box("T05", {}, QStringLiteral("CustomerName"));
-    T12 = box("T12", {}, QStringLiteral("CustomerTable"));
-    Chk01 = check("Chk01", QStringLiteral("Select"), QStringLiteral("CustomerNetwork"));
+    T02 = box("T02", u"Customers and Suppliers"_s, u"CustomerLocation"_s);
+    C02 = combo("C02", {}, u"CustomerConnect"_s, connects, false);
+    T05 = box("T05", {}, u"CustomerName"_s);
+    T12 = box("T12", {}, u"CustomerTable"_s);
+    Chk01 = check("Chk01", u"Select"_s, u"CustomerNetwork"_s);
     newRow();
-    T07 = box("T07", QStringLiteral("Sales Records"), QStringLiteral("SalesRecordsLocation"));
-    Chk02 = check("Chk02", QStringLiteral("Select"), QStringLiteral("YN6"));
+    T07 = box("T07", u"Sales Records"_s, u"SalesRecordsLocation"_s);
+    Chk02 = check("Chk02", u"Select"_s, u"YN6"_s);
     newRow();
-    T03 = box("T03", QStringLiteral("Network Prefs"), QStringLiteral("GlobalLocation"));
-    Chk03 = check("Chk03", QStringLiteral("Select"), QStringLiteral("GlobalNetwork"));
+    T03 = box("T03", u"Network Prefs"_s, u"GlobalLocation"_s);
+    Chk03 = check("Chk03", u"Select"_s, u"GlobalNetwork"_s);
     newRow();
     Chk04 = check("Chk04",
-                  QStringLiteral("Use Selected Remote Data Paths? (Leave unticked if data is "
-                                 "local)."),
-                  QStringLiteral("LocalNetwork"));
+                  u"Use Selected Remote Data Paths? (Leave unticked if data is "
+                  "local)."_s,
+                  u"LocalNetwork"_s);
     // Only one kind of database is read, so the connect boxes are locked.
     C01->setEnabled(false);
     C02->setEnabled(false);

@@ -34,8 +34,7 @@ struct RecordInfo {
 const std::array<RecordInfo, 3>& recordInfos() {
     static const std::array<RecordInfo, 3> records{{
         {Record::Settings, u"Constant.mdb"_s, u"Table2"_s, u"settings record"_s},
-        {Record::PrintSettings, u"Constant.mdb"_s, u"PrintSettings"_s,
-         u"print settings record"_s},
+        {Record::PrintSettings, u"Constant.mdb"_s, u"PrintSettings"_s, u"print settings record"_s},
         {Record::Local, u"Prefs.mdb"_s, u"Local"_s, u"local settings record"_s},
     }};
     return records;
@@ -70,13 +69,34 @@ const std::array<PageInfo, kPageCount>& pageInfos() {
          u"Preferences - General"_s,
          u"&General"_s,
          {Record::Settings},
-         QStringList{u"Sec4"_s,        u"Sec5"_s,          u"Sec6"_s,           u"DelTotals"_s,
-                     u"YN3"_s,         u"CatSetup"_s,      u"StockDB"_s,        u"UserSetup"_s,
-                     u"DelSales"_s,    u"TillAccess"_s,    u"AdminPW"_s,        u"Group01"_s,
-                     u"Group02"_s,     u"RestBal"_s,       u"StockCon1"_s,      u"StockPriceEntry"_s,
-                     u"InclTaxInPrice"_s, u"ProfitDef"_s,  u"MinStockDef"_s,    u"ReorderDef"_s,
-                     u"TaxDef"_s,      u"TaxDefB"_s,       u"TaxDefC"_s,        u"TaxDefS"_s,
-                     u"Tax2Def"_s,     u"Tax2DefB"_s,      u"Tax2DefC"_s,       u"Tax2DefS"_s} +
+         QStringList{u"Sec4"_s,
+                     u"Sec5"_s,
+                     u"Sec6"_s,
+                     u"DelTotals"_s,
+                     u"YN3"_s,
+                     u"CatSetup"_s,
+                     u"StockDB"_s,
+                     u"UserSetup"_s,
+                     u"DelSales"_s,
+                     u"TillAccess"_s,
+                     u"AdminPW"_s,
+                     u"Group01"_s,
+                     u"Group02"_s,
+                     u"RestBal"_s,
+                     u"StockCon1"_s,
+                     u"StockPriceEntry"_s,
+                     u"InclTaxInPrice"_s,
+                     u"ProfitDef"_s,
+                     u"MinStockDef"_s,
+                     u"ReorderDef"_s,
+                     u"TaxDef"_s,
+                     u"TaxDefB"_s,
+                     u"TaxDefC"_s,
+                     u"TaxDefS"_s,
+                     u"Tax2Def"_s,
+                     u"Tax2DefB"_s,
+                     u"Tax2DefC"_s,
+                     u"Tax2DefS"_s} +
              numbered(u"PriceB"_s, 1, 5) + numbered(u"PriceC"_s, 1, 5) +
              numbered(u"PriceS"_s, 1, 5) +
              QStringList{u"DefaultAutoFill"_s, u"Barcoder"_s, u"AutoReturn"_s, u"AutoBackup"_s}},
@@ -85,12 +105,12 @@ const std::array<PageInfo, kPageCount>& pageInfos() {
          u"&Settings"_s,
          {Record::Settings},
          QStringList{u"DCYN"_s} + numbered(u"DCDoll"_s, 1, 5) + numbered(u"DCPerc"_s, 1, 5) +
-             QStringList{u"RoundDoll"_s,   u"Round1"_s,      u"Round2"_s,    u"Round3"_s,
-                         u"Round4"_s,      u"FloorLimit"_s,  u"Currency"_s,  u"Cheque"_s,
-                         u"Fee"_s,         u"EFTPOS"_s,      u"CommPort"_s,  u"CommSet"_s,
-                         u"Drawer"_s,      u"DCommPort"_s,   u"DCommSet"_s,  u"DrawerASCII"_s,
-                         u"DOpening"_s,    u"Group10"_s,     u"TSSortOrder"_s,
-                         u"TSSortOrient"_s, u"StockLoad"_s,  u"YN1"_s,       u"YN2"_s}},
+             QStringList{u"RoundDoll"_s, u"Round1"_s,     u"Round2"_s,      u"Round3"_s,
+                         u"Round4"_s,    u"FloorLimit"_s, u"Currency"_s,    u"Cheque"_s,
+                         u"Fee"_s,       u"EFTPOS"_s,     u"CommPort"_s,    u"CommSet"_s,
+                         u"Drawer"_s,    u"DCommPort"_s,  u"DCommSet"_s,    u"DrawerASCII"_s,
+                         u"DOpening"_s,  u"Group10"_s,    u"TSSortOrder"_s, u"TSSortOrient"_s,
+                         u"StockLoad"_s, u"YN1"_s,        u"YN2"_s}},
         {Page::Printing1,
          u"Preferences - Printing 1"_s,
          u"Printing &1"_s,
@@ -103,16 +123,12 @@ const std::array<PageInfo, kPageCount>& pageInfos() {
          u"Preferences - Printing 2"_s,
          u"Printing &2"_s,
          {Record::Settings},
-         QStringList{u"Group05"_s, u"Group06"_s, u"PrintTax"_s} +
-             numbered(u"PrintTitle"_s, 1, 4) + numbered(u"Footer"_s, 1, 4) +
-             QStringList{u"CoyCheck"_s,  u"IRDNo"_s,     u"Merchant"_s, u"CoyName"_s,
-                         u"Address1"_s,  u"Address2"_s,  u"CityState"_s, u"PhoneNo"_s,
-                         u"FaxNo"_s,     u"A4Index"_s,   u"RollIndex"_s, u"T1"_s}},
-        {Page::Networking,
-         u"Preferences - Networking"_s,
-         u"&Networking"_s,
-         {Record::Local},
-         {}},
+         QStringList{u"Group05"_s, u"Group06"_s, u"PrintTax"_s} + numbered(u"PrintTitle"_s, 1, 4) +
+             numbered(u"Footer"_s, 1, 4) +
+             QStringList{u"CoyCheck"_s, u"IRDNo"_s, u"Merchant"_s, u"CoyName"_s, u"Address1"_s,
+                         u"Address2"_s, u"CityState"_s, u"PhoneNo"_s, u"FaxNo"_s, u"A4Index"_s,
+                         u"RollIndex"_s, u"T1"_s}},
+        {Page::Networking, u"Preferences - Networking"_s, u"&Networking"_s, {Record::Local}, {}},
     }};
     return pages;
 }
@@ -217,9 +233,8 @@ void PageValues::load(Record record) {
     try {
         db = data::openLocalFile(file);
     } catch (const DbError& e) {
-        throw DbError(
-            u"The settings file %1 in the working folder cannot be opened: %2"_s.arg(file,
-                                                                                   e.message()));
+        throw DbError(u"The settings file %1 in the working folder cannot be opened: %2"_s.arg(
+            file, e.message()));
     }
     QStringList columns;
     std::vector<platform::Row> rows;

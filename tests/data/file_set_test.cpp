@@ -82,7 +82,8 @@ TEST_F(FileSetTest, RefusesAWriteProtectedFileByName) {
         ASSERT_TRUE(QFile::setPermissions(folder.file(name), QFile::ReadOwner | QFile::WriteOwner |
                                                                  QFile::ReadOther |
                                                                  QFile::WriteOther));
-    ASSERT_TRUE(QFile::setPermissions(folder.file("Sales.mdb"), QFile::ReadOwner | QFile::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(folder.file("Sales.mdb"), QFile::ReadOwner | QFile::ReadOther));
     platform::Database::closeAll();
     const QString sales = folder.file("Sales.mdb");
     const QString tmp = folder.file("SalesTmp.mdb");

@@ -65,9 +65,9 @@ TEST(FreshFolderTest, AMakingStoppedAfterAnyStepIsFinishedByTheNextRun) {
 TEST(FreshFolderTest, HalfWrittenLeftoversAreRemovedAndTheFolderMadeAfresh) {
     QTemporaryDir tmp;
     const QDir dir(tmp.path());
-    for (const QString& name : {QStringLiteral("Stock.mdb.part"),
-                                QStringLiteral("Stock.mdb.part-journal"),
-                                QStringLiteral(".make_till-parts-complete.part")}) {
+    for (const QString& name :
+         {QStringLiteral("Stock.mdb.part"), QStringLiteral("Stock.mdb.part-journal"),
+          QStringLiteral(".make_till-parts-complete.part")}) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("half");

@@ -93,8 +93,9 @@ TEST_F(ColumnLayoutsTest, APositionThatCannotBeReadKeepsThePreviousLayoutsValue)
         resetSettings();
         auto db = Database::openPrivate(folder.file("Constant.mdb"));
         for (int k = 9; k <= 12; ++k)
-            db->exec(dropped ? QStringLiteral("ALTER TABLE PrintSettings DROP COLUMN SStock%1").arg(k)
-                             : QStringLiteral("UPDATE PrintSettings SET SStock%1 = NULL").arg(k));
+            db->exec(dropped
+                         ? QStringLiteral("ALTER TABLE PrintSettings DROP COLUMN SStock%1").arg(k)
+                         : QStringLiteral("UPDATE PrintSettings SET SStock%1 = NULL").arg(k));
         db.reset();
         store("SDay10", "8500");
         PreOption202Click();
