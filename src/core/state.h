@@ -91,9 +91,9 @@ struct CustomerChoice {
 };
 
 struct SaleHeader {
-    // The sale's serial number. Its stored field is 16-bit; held wider here
-    // so that arithmetic past 32767 shows up instead of wrapping silently, and
-    // the writer checks the range.
+    // The sale's serial number. Its stored fields are 32-bit (RefNumber of
+    // Global and of every table that copies it), so a till goes past 32767;
+    // the allocation refuses the number past data::kRefNumberCeiling.
     std::int32_t CurrentRefNumber = 0;
     // RefNumber as read before the schedule adds 1 or a cancel takes 1 off.
     std::int32_t PrevRefNumber = 0;

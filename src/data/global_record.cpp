@@ -2,6 +2,10 @@
 
 namespace bv::data {
 
+QString globalRecordMissing(const platform::Database& prefs) {
+    return QStringLiteral("The shared record (Global of %1) is missing.").arg(prefs.path());
+}
+
 QString groupTitleField(int number) {
     return QStringLiteral("Group%1").arg(number, 2, 10, QLatin1Char('0'));
 }
@@ -13,7 +17,7 @@ QStringList readGroupTitles(platform::Database& prefs) {
     const auto rows = prefs.query(QStringLiteral("SELECT %1 FROM Global ORDER BY ID LIMIT 1")
                                       .arg(fields.join(QStringLiteral(", "))));
     if (rows.empty())
-        throw platform::DbError(QStringLiteral("The shared record (Global) is missing."));
+        throw platform::DbError(globalRecordMissing(prefs));
     QStringList titles;
     for (const QVariant& v : rows.front())
         titles << (v.isNull() ? QString() : v.toString());
@@ -31,7 +35,7 @@ int writeChangedGroupTitles(platform::Database& prefs, const QStringList& before
                 QStringLiteral("UPDATE Global SET %1 = ? WHERE ID = (SELECT min(ID) FROM Global)")
                     .arg(platform::quoteIdentifier(groupTitleField(i + 1))),
                 {after[i]}) != 1)
-            throw platform::DbError(QStringLiteral("The shared record (Global) is missing."));
+            throw platform::DbError(globalRecordMissing(prefs));
         ++written;
     }
     tx.commit();

@@ -10,6 +10,9 @@ namespace bv::data {
 
 constexpr int kGroupCount = 20;
 
+// The refusal for a Global table without its one record, naming the file.
+QString globalRecordMissing(const platform::Database& prefs);
+
 // "Group01" .. "Group20".
 QString groupTitleField(int number);
 

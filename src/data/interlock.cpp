@@ -1,5 +1,7 @@
 #include "data/interlock.h"
 
+#include "data/global_record.h"
+
 #include "platform/seams.h"
 
 #include <QSet>
@@ -39,7 +41,7 @@ GlobalLocks toLocks(const platform::Row& r) {
 platform::Row readRow(platform::Database& prefs) {
     auto rows = prefs.query(kSelectLocks);
     if (rows.empty())
-        throw platform::DbError(QStringLiteral("The shared record (Global) is missing."));
+        throw platform::DbError(globalRecordMissing(prefs));
     return rows.front();
 }
 

@@ -54,25 +54,25 @@ MsgBoxRequest refusalBox(RefusalForm form, bool noEntry) {
     MsgBoxRequest req;
     req.icon = MsgIcon::Warning;
     switch (form) {
-    case RefusalForm::Form3:
+    case RefusalForm::PasswordFailOrCancelled:
         req.text = QStringLiteral("Password fail or cancelled! No access to Start Balance. "
                                   "Remember passwords are case-sensitive.");
         req.title = QStringLiteral("Password Fail");
         return req;
-    case RefusalForm::Form4:
+    case RefusalForm::IncorrectOrNoPassword:
         req.text = QStringLiteral(
             "Incorrect password or no password entered! Remember passwords are case-sensitive.");
         req.title = QStringLiteral("Wrong Password");
         return req;
     case RefusalForm::Standard:
-    case RefusalForm::Form2:
+    case RefusalForm::IncorrectNoAccessAllowed:
         break;
     }
     if (noEntry) {
         req.text = QStringLiteral("Cancelled or no password entered.");
         req.title = QStringLiteral("Cancelled");
         req.icon = MsgIcon::Information;
-    } else if (form == RefusalForm::Form2) {
+    } else if (form == RefusalForm::IncorrectNoAccessAllowed) {
         req.text = QStringLiteral("Incorrect Admin Password entered - no access allowed. "
                                   "Remember passwords are case-sensitive.");
         req.title = QStringLiteral("Password Incorrect");

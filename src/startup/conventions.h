@@ -56,10 +56,18 @@ NumberCheck checkNumber(const QString& text, const QString& fallback, bool money
 // --- Administrator gate ---------------------------------------------------
 
 enum class RefusalForm {
-    Standard, // "Cancelled" for no entry, "Password Incorrect" otherwise
-    Form2,    // as Standard with the other wording of the incorrect warning
-    Form3,    // one "Password Fail" warning for both (the balances)
-    Form4,    // one "Wrong Password" warning for both (the log-in window)
+    // "Cancelled or no password entered." for no entry, else "Incorrect
+    // Admin Password entered. No access allowed. ..." ("Password Incorrect").
+    Standard,
+    // As Standard, but "Incorrect Admin Password entered - no access
+    // allowed. ..." (price changes, discounts).
+    IncorrectNoAccessAllowed,
+    // One warning for both: "Password fail or cancelled! No access to Start
+    // Balance. ..." ("Password Fail", the balances).
+    PasswordFailOrCancelled,
+    // One warning for both: "Incorrect password or no password entered! ..."
+    // ("Wrong Password", the log-in window's preferences).
+    IncorrectOrNoPassword,
 };
 
 // The refusal box of a form for an entry that was empty (or cancelled) or not.

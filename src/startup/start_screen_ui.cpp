@@ -353,9 +353,7 @@ void Form3::Form_Activate() {
         if (!Data1) Data1 = data::openLocalFile(QStringLiteral("Constant.mdb"));
         core::state().settings.PriceDisplayDelay = readPriceDisplayDelay(*Data1).value;
     } catch (const platform::DbError& e) {
-        stopStart(QStringLiteral("Brevant cannot start: the settings record of Constant.mdb "
-                                 "cannot be read.\n\n") +
-                  e.message());
+        stopStart(settingsRecordUnreadable(e.message()));
         return;
     }
 
@@ -380,9 +378,7 @@ void Form3::Command1_Click() {
     try {
         beginHandOver();
     } catch (const platform::DbError& e) {
-        stopStart(QStringLiteral("Brevant cannot start: the settings record of Constant.mdb "
-                                 "cannot be read.\n\n") +
-                  e.message());
+        stopStart(settingsRecordUnreadable(e.message()));
         return;
     }
     Label14->show();
@@ -402,9 +398,7 @@ void Form3::Command5_Click() {
     try {
         outcome = answerMultiUser(true);
     } catch (const platform::DbError& e) {
-        stopStart(QStringLiteral("Brevant cannot start: this till's data paths cannot be read."
-                                 "\n\n") +
-                  e.message());
+        stopStart(dataPathsUnreadable(e.message()));
         return;
     }
     if (outcome == AnswerOutcome::Refused) {
@@ -423,9 +417,7 @@ void Form3::Command4_Click() {
     try {
         answerMultiUser(false);
     } catch (const platform::DbError& e) {
-        stopStart(QStringLiteral("Brevant cannot start: this till's data paths cannot be read."
-                                 "\n\n") +
-                  e.message());
+        stopStart(dataPathsUnreadable(e.message()));
         return;
     }
     CancelClicked = 0;

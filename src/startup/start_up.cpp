@@ -30,6 +30,18 @@ QString withDetail(const QString& text, const QString& detail) {
 
 } // namespace
 
+QString settingsRecordUnreadable(const QString& detail) {
+    return withDetail(QStringLiteral("Brevant cannot start: the settings record of Constant.mdb "
+                                     "cannot be read."),
+                      detail);
+}
+
+QString dataPathsUnreadable(const QString& detail) {
+    return withDetail(QStringLiteral("Brevant cannot start: this till's data paths (the Local "
+                                     "record of Prefs.mdb in the working folder) cannot be read."),
+                      detail);
+}
+
 QString startProblem() {
     std::shared_ptr<platform::Database> constant;
     try {
@@ -42,17 +54,12 @@ QString startProblem() {
     try {
         readGroup03(*constant);
     } catch (const platform::DbError& e) {
-        return withDetail(QStringLiteral("Brevant cannot start: the settings record of "
-                                         "Constant.mdb cannot be read."),
-                          e.message());
+        return settingsRecordUnreadable(e.message());
     }
     try {
         data::readLocalPaths(*data::openLocalFile(QStringLiteral("Prefs.mdb")));
     } catch (const platform::DbError& e) {
-        return withDetail(QStringLiteral("Brevant cannot start: this till's data paths (the Local "
-                                         "record of Prefs.mdb in the working folder) cannot be "
-                                         "read."),
-                          e.message());
+        return dataPathsUnreadable(e.message());
     }
     // Every record a preference page reads, with every field it edits, so
     // that no window finds its settings missing halfway through the run.

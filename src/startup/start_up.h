@@ -29,6 +29,10 @@ namespace bv::startup {
 // this till's data-path record (Local of Prefs.mdb) is missing. Empty when
 // the till can start. Nothing is ever created.
 QString startProblem();
+// The start's stops for a settings record or data-path record that cannot be
+// read; `detail` is the engine's message.
+QString settingsRecordUnreadable(const QString& detail);
+QString dataPathsUnreadable(const QString& detail);
 
 // --- Network test -------------------------------------------------------------
 

@@ -163,15 +163,15 @@ TEST(ConventionsGate, RefusalFormsHaveTheirOwnTexts) {
     const QString form4 =
         "Incorrect password or no password entered! Remember passwords are case-sensitive.";
     const Case cases[] = {
-        {RefusalForm::Form2, false,
+        {RefusalForm::IncorrectNoAccessAllowed, false,
          "Incorrect Admin Password entered - no access allowed. Remember passwords are "
          "case-sensitive.",
          "Password Incorrect", MsgIcon::Warning},
-        {RefusalForm::Form2, true, kCancelled, "Cancelled", MsgIcon::Information},
-        {RefusalForm::Form3, false, form3, "Password Fail", MsgIcon::Warning},
-        {RefusalForm::Form3, true, form3, "Password Fail", MsgIcon::Warning},
-        {RefusalForm::Form4, false, form4, "Wrong Password", MsgIcon::Warning},
-        {RefusalForm::Form4, true, form4, "Wrong Password", MsgIcon::Warning},
+        {RefusalForm::IncorrectNoAccessAllowed, true, kCancelled, "Cancelled", MsgIcon::Information},
+        {RefusalForm::PasswordFailOrCancelled, false, form3, "Password Fail", MsgIcon::Warning},
+        {RefusalForm::PasswordFailOrCancelled, true, form3, "Password Fail", MsgIcon::Warning},
+        {RefusalForm::IncorrectOrNoPassword, false, form4, "Wrong Password", MsgIcon::Warning},
+        {RefusalForm::IncorrectOrNoPassword, true, form4, "Wrong Password", MsgIcon::Warning},
     };
     for (const Case& c : cases) {
         const auto box = refusalBox(c.form, c.noEntry);
@@ -182,7 +182,7 @@ TEST(ConventionsGate, RefusalFormsHaveTheirOwnTexts) {
     // Through the gate: a cancelled form-4 prompt gives its single warning.
     DialogScript script;
     script.cancelInput().answer(bv::platform::MsgResult::Ok);
-    EXPECT_FALSE(adminGate("p", "Preferences", RefusalForm::Form4, QString()));
+    EXPECT_FALSE(adminGate("p", "Preferences", RefusalForm::IncorrectOrNoPassword, QString()));
     ASSERT_EQ(script.texts().size(), 1u);
     EXPECT_EQ(script.texts()[0], form4);
 }
