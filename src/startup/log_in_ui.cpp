@@ -323,7 +323,7 @@ void Form7::Command3_Click() {
 void Form7::Command2_Click() {
     if (!adminGate(QStringLiteral("Enter Administrator Password to access Preferences and other "
                                   "Maintenance settings."),
-                   QStringLiteral("Preferences"), RefusalForm::Form4,
+                   QStringLiteral("Preferences"), RefusalForm::IncorrectOrNoPassword,
                    settings().text(QStringLiteral("AdminPW"))))
         return;
     enterPreferences();
