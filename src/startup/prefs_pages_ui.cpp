@@ -1,15 +1,19 @@
 #include "startup/prefs_pages_ui.h"
 
 #include "core/state.h"
+#include "core/till_interlock.h"
+#include "data/interlock.h"
 #include "data/number_text.h"
 #include "platform/dialogs.h"
 #include "platform/password_hash.h"
 #include "platform/seams.h"
+#include "sales/group_titles.h"
 #include "sales/item_grid.h"
 #include "sales/sales_screen_ui.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "ui/conventions_ui.h"
+#include "ui/tool_pictures_ui.h"
 #include "ui/window_support_ui.h"
 
 #include <QButtonGroup>
@@ -803,6 +807,59 @@ MorePrefs::MorePrefs() : PrefsPage(Page::Networking) {
     // Only one kind of database is read, so the connect boxes are locked.
     C01->setEnabled(false);
     C02->setEnabled(false);
+    newRow();
+
+    auto icon = [this](const char* name, ui::ToolPicture picture) {
+        auto* i = new ui::ToolIcon(this);
+        i->setObjectName(QLatin1String(name));
+        i->setPixmap(ui::toolPicture(picture, startup::twipsToPixels(495) - 4, true));
+        place(i, {});
+        return i;
+    };
+    I01 = icon("I01", ui::ToolPicture::Help);
+    Image1 = icon("Image1", ui::ToolPicture::Help);
+    Image7 = icon("Image7", ui::ToolPicture::Unlock);
+    Label10 = label("Label10", u"Defeat MultiUser Interlock"_s);
+    Label10->setStyleSheet(u"color: red"_s);
+    connect(I01, &ui::ToolIcon::clicked, this, &MorePrefs::I01_Click);
+    connect(Image1, &ui::ToolIcon::clicked, this, &MorePrefs::Image1_Click);
+    connect(Image7, &ui::ToolIcon::clicked, this, &MorePrefs::Image7_Click);
+}
+
+void MorePrefs::I01_Click() {
+    platform::MsgBox(
+        u"Notes: Currently only Microsoft Access databases are supported - changing Connect To "
+        "and Table Name fields has no effect. Enter the full description of your database files "
+        "(eg: Stock.mdb). Tick the corresponding Select box. Also tick the Use Selected Remote "
+        "Data Paths? box to activate the settings you make. Press F1 (Help) for further "
+        "information."_s,
+        MsgIcon::Information, u"Settings Assistance"_s);
+}
+
+void MorePrefs::Image1_Click() {
+    platform::MsgBox(
+        u"Defeat Multiuser Interlock only needs to used in exceptional circumstances such as "
+        "after your computer power supply fails when selecting an item (where the multiuser "
+        "pessimistic interlock may be engaged) - the interlock automatically re-engages when "
+        "inventory items are selected. To ensure multiuser conflicts do not occur, it is "
+        "recommended that other computers running Brevant complete their sales and cease "
+        "operations before proceeding."_s,
+        MsgIcon::Information, u"Defeating MultiUser Interlock"_s);
+}
+
+void MorePrefs::Image7_Click() {
+    if (!platform::AskYesNo(data::defeatQuestion(), data::defeatQuestionTitle(),
+                            MsgIcon::Question, true))
+        return;
+    try {
+        // The record this run's windows use, and this till's memory of the
+        // locks it took, which the defeat clears as well.
+        core::tillInterlock(sales::openGlobalPrefs()).DefeatInterlock();
+    } catch (const platform::DbError& e) {
+        platform::MsgBox(e.message(), MsgIcon::Critical, data::defeatDoneTitle());
+        return;
+    }
+    platform::MsgBox(data::defeatDoneMessage(), MsgIcon::Information, data::defeatDoneTitle());
 }
 
 void MorePrefs::resizeEvent(QResizeEvent* event) {

@@ -32,6 +32,7 @@ class QRadioButton;
 class QResizeEvent;
 
 namespace bv::ui {
+class ToolIcon;
 class WindowKeys;
 } // namespace bv::ui
 
@@ -308,6 +309,16 @@ public:
     QLineEdit* T03 = nullptr;   // GlobalLocation
     QCheckBox* Chk03 = nullptr; // GlobalNetwork
     QCheckBox* Chk04 = nullptr; // LocalNetwork
+    ui::ToolIcon* I01 = nullptr;    // help: the data paths
+    ui::ToolIcon* Image1 = nullptr; // help: the interlock defeat
+    ui::ToolIcon* Image7 = nullptr; // the interlock defeat
+    QLabel* Label10 = nullptr;      // "Defeat MultiUser Interlock", in red
+
+    void I01_Click();
+    void Image1_Click();
+    // The defeat of the MultiUser interlock, asked first (No the default:
+    // the locks may belong to tills that are running now).
+    void Image7_Click();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -131,6 +131,19 @@ void drawPicture(QPainter& p, ToolPicture picture, const QColor& ink, const QCol
         p.drawLine(QPointF(16, 3), QPointF(16, 6));
         break;
     }
+    case ToolPicture::Unlock: { // an open padlock
+        p.setBrush(Qt::NoBrush);
+        QPen shackle(ink, 3.0, Qt::SolidLine, Qt::RoundCap);
+        p.setPen(shackle);
+        p.drawArc(QRectF(15, 3, 12, 14), 0, 180 * 16);
+        p.drawLine(QPointF(27, 10), QPointF(27, 15));
+        p.setPen(pen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(5, 15, 18, 14), 2, 2);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(12, 19, 4, 4));
+        break;
+    }
     }
 }
 

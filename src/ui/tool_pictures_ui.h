@@ -18,6 +18,7 @@ enum class ToolPicture {
     InventoryList,
     Quit,
     Alarm, // a bell: the price computer's low-stock alarm
+    Unlock, // the Networking page's interlock defeat: an open padlock
 };
 
 // A square picture of `size` pixels. `on` false draws the tool's off face:

@@ -7,8 +7,10 @@
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
+#include "ui/window_support_ui.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -184,15 +186,64 @@ private slots:
         clickCheck(general.Check15);
         QVERIFY(general.Check2->isChecked());
         QVERIFY(settings().flag(QStringLiteral("DelTotals")));
-        QTest::mouseClick(general.Option6, Qt::LeftButton);
-        QVERIFY(!general.Check2->isEnabled());
-        QVERIFY(general.Check2->isChecked());
-        QVERIFY(settings().flag(QStringLiteral("Sec6")));
-        QTest::mouseClick(general.Option4, Qt::LeftButton);
-        QVERIFY(general.Check2->isEnabled());
-        QCOMPARE(state().session.SecurityMode, 2);
+        // Forced log-in goes with identified users, whichever way they are
+        // identified; free access only disables it.
+        const struct {
+            QRadioButton* radio;
+            int mode;
+            bool forcedLogInEnabled;
+        } modes[] = {{general.Option6, 0, false}, {general.Option5, 1, true},
+                     {general.Option6, 0, false}, {general.Option4, 2, true}};
+        for (const auto& m : modes) {
+            QTest::mouseClick(m.radio, Qt::LeftButton, {}, QPoint(6, m.radio->height() / 2));
+            QCOMPARE(state().session.SecurityMode, m.mode);
+            QCOMPARE(general.Check2->isEnabled(), m.forcedLogInEnabled);
+            QVERIFY(general.Check2->isChecked());
+        }
+        QVERIFY(settings().flag(QStringLiteral("Sec4")));
         clickCheck(general.Check2);
         QVERIFY(!general.Check15->isChecked());
+    }
+
+    void theNetworkingPagesDefeatClearsTheInterlockOnlyWhenAskedYes() {
+        auto global = [&] {
+            return Database::openPrivate(till.folder().file("Prefs.mdb"));
+        };
+        global()->exec("UPDATE Global SET N1 = 1, N2 = 1, T1 = 'Milk', T2 = 'Bread'");
+        MorePrefs& net = Forms::show<MorePrefs>();
+        settle();
+        QCOMPARE(net.Label10->text(), QStringLiteral("Defeat MultiUser Interlock"));
+
+        till.dialogs().answer(bv::platform::MsgResult::No);
+        QTest::mouseClick(net.Image7, Qt::LeftButton);
+        QCOMPARE(global()->scalar("SELECT N1 + N2 FROM Global").toInt(), 2);
+
+        till.dialogs().answer(bv::platform::MsgResult::Yes).answer(bv::platform::MsgResult::Ok);
+        QTest::mouseClick(net.Image7, Qt::LeftButton);
+        const auto& shown = till.dialogs().shown();
+        QCOMPARE(shown.size(), size_t(3));
+        for (size_t i : {size_t(0), size_t(1)}) {
+            QCOMPARE(shown[i].msg.title, QStringLiteral("MultiUser Interlock About To Be Defeated"));
+            QVERIFY(shown[i].msg.text.startsWith(
+                "This operation is unlikely to be necessary unless Brevant was previously shut "
+                "down incorrectly (such as through a power or system failure)."));
+            QCOMPARE(shown[i].msg.buttons, bv::platform::MsgButtons::YesNo);
+            QCOMPARE(shown[i].msg.defaultButton, bv::platform::MsgResult::No);
+        }
+        QCOMPARE(shown[2].msg.text, QStringLiteral("MultiUser interlock defeated."));
+        QCOMPARE(shown[2].msg.title, QStringLiteral("MultiUser Interlock"));
+        const auto rest = global()->query("SELECT N1, N2, T1, T2 FROM Global").front();
+        QCOMPARE(rest[0].toInt() + rest[1].toInt(), 0);
+        QCOMPARE(rest[2].toString(), QStringLiteral("0"));
+        QCOMPARE(rest[3].toString(), QStringLiteral("0"));
+
+        till.dialogs().answer(bv::platform::MsgResult::Ok).answer(bv::platform::MsgResult::Ok);
+        QTest::mouseClick(net.I01, Qt::LeftButton);
+        QTest::mouseClick(net.Image1, Qt::LeftButton);
+        QCOMPARE(shown[3].msg.title, QStringLiteral("Settings Assistance"));
+        QVERIFY(shown[3].msg.text.startsWith("Notes: Currently only Microsoft Access databases"));
+        QCOMPARE(shown[4].msg.title, QStringLiteral("Defeating MultiUser Interlock"));
+        QVERIFY(shown[4].msg.text.startsWith("Defeat Multiuser Interlock only needs to used"));
     }
 
     void pulseCountIsNeverEmptyOrZero() {
