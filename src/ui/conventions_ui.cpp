@@ -114,12 +114,24 @@ void takeFocusBack(QLineEdit* box) {
     box->setFocus(Qt::OtherFocusReason);
 }
 
+// The line edit of a box: the box itself, or an editable combo's editor.
+QLineEdit* editorOf(QWidget* box) {
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->lineEdit();
+    return nullptr;
+}
+
 class SelectAllFilter : public QObject {
 public:
-    explicit SelectAllFilter(QWidget* box) : QObject(box) {}
+    explicit SelectAllFilter(QWidget* box) : QObject(box), box_(box) {
+        // A click lands on an editable combo's editor, not on the combo.
+        if (QLineEdit* edit = editorOf(box); edit && edit != box) edit->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusIn || forwarding_) return false;
+        if (forwarding_) return false;
+        if (event->type() == QEvent::MouseButtonRelease) return releaseAfterFocus(watched, event);
+        if (event->type() != QEvent::FocusIn || watched != box_) return false;
         auto* w = static_cast<QWidget*>(watched);
         const bool skip = core::state().SkipSelectAll;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -130,16 +142,31 @@ public:
         QCoreApplication::sendEvent(w, &substitute);
         forwarding_ = false;
         if (!skip) {
-            if (auto* edit = qobject_cast<QLineEdit*>(w))
-                edit->selectAll();
-            else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-                combo->lineEdit()->selectAll();
+            if (QLineEdit* edit = editorOf(w)) edit->selectAll();
+            // This till is worked by touch: the press that gave the focus
+            // goes on to put the caret where it landed, so the selection is
+            // made again when that press ends.
+            selectOnRelease_ = reason == Qt::MouseFocusReason;
         }
         return true;
     }
 
 private:
+    bool releaseAfterFocus(QObject* watched, QEvent* event) {
+        QLineEdit* edit = editorOf(box_);
+        if (!selectOnRelease_ || watched != edit) return false;
+        selectOnRelease_ = false;
+        forwarding_ = true;
+        QCoreApplication::sendEvent(edit, event);
+        forwarding_ = false;
+        // A drag that chose part of the text keeps its choice.
+        if (!edit->hasSelectedText()) edit->selectAll();
+        return true;
+    }
+
+    QWidget* box_;
     bool forwarding_ = false;
+    bool selectOnRelease_ = false;
 };
 
 class LengthCheck : public QObject {

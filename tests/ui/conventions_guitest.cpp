@@ -286,6 +286,34 @@ private slots:
         QCOMPARE(combo->lineEdit()->selectedText(), QString("Price A"));
     }
 
+    void aClickOrTapIntoABoxSelectsItAll() {
+        Boxes b;
+        auto* combo = new QComboBox(&b.window);
+        combo->setEditable(true);
+        combo->setEditText("Price A");
+        setTwipsGeometry(combo, 150, 1350, 3000, 375);
+        combo->show();
+        attachSelectAll(b.second);
+        attachSelectAll(combo);
+        b.second->setText("hello");
+        // The press that gives the focus would put the caret where it lands.
+        QTest::mouseClick(b.second, Qt::LeftButton, {}, QPoint(8, b.second->height() / 2));
+        QVERIFY(b.second->hasFocus());
+        QCOMPARE(b.second->selectedText(), QString("hello"));
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton, {},
+                          QPoint(8, combo->lineEdit()->height() / 2));
+        QCOMPARE(combo->lineEdit()->selectedText(), QString("Price A"));
+        // A second click in a box that has the focus places the caret.
+        QTest::mouseClick(b.second, Qt::LeftButton, {}, QPoint(8, b.second->height() / 2));
+        QTest::mouseClick(b.second, Qt::LeftButton, {}, QPoint(8, b.second->height() / 2));
+        QVERIFY(!b.second->hasSelectedText());
+        // While SkipSelectAll is set a click selects nothing either.
+        b.first->setFocus();
+        state().SkipSelectAll = true;
+        QTest::mouseClick(b.second, Qt::LeftButton, {}, QPoint(8, b.second->height() / 2));
+        QVERIFY(!b.second->hasSelectedText());
+    }
+
 private:
     using QuietSeams = bv::test::QuietSeams;
 
