@@ -107,10 +107,15 @@ void Form2::Form_Load() {
     setFixedSize(size());
     try {
         store_ = std::make_unique<GroupTitleStore>(openGlobalPrefs());
-    } catch (const platform::DbError&) {
+    } catch (const platform::DbError& e) {
         // The boxes stay empty, and a save writes only what is typed into
-        // them, so titles this window never saw are not blanked.
+        // them, so titles this window never saw are not blanked; the
+        // operator is told why the group buttons have no titles.
         store_ = std::make_unique<GroupTitleStore>();
+        MsgBox(QStringLiteral("The inventory group titles cannot be read, so the groups show no "
+                              "titles.\n\n") +
+                   e.message(),
+               MsgIcon::Warning, QStringLiteral("Inventory Group Titles"));
     }
     const QStringList t = store_->titles();
     for (int n = 1; n <= kTitles && n <= t.size(); ++n)
@@ -121,11 +126,22 @@ void Form2::Form_Activate() {
     Image1->setVisible(core::state().settings.AssistMessages);
 }
 
-bool Form2::saveTitles(QString* why) {
+bool Form2::saveTitles(platform::MsgBoxRequest* refusal) {
     try {
         store_->save(titles());
     } catch (const platform::DbError& e) {
-        if (why) *why = e.tooLong() ? QString() : e.message();
+        if (!refusal) return false;
+        if (e.tooLong()) {
+            *refusal = startup::tooLongBox(e.limit());
+        } else {
+            // Every other failure of OK has its own text; the engine's words,
+            // which name the file, follow it.
+            refusal->text = QStringLiteral("Your entry text(s) appears to be too long (refer "
+                                           "Help). Please retry.\n\n") +
+                            e.message();
+            refusal->title = QStringLiteral("Entry Error");
+            refusal->icon = MsgIcon::Information;
+        }
         return false;
     }
     return true;
@@ -168,8 +184,9 @@ void Form2::MenuCaptions() {
 
 void Form2::Command1_Click() {
     // Enter presses OK from inside a box without leaving it, so that box's
-    // own check has not run yet.
-    if (!ui::recheckLengths(this)) return;
+    // own check has not run yet. A click on OK left the box first, and its
+    // check has warned already: the recheck knows that OK's press caused it.
+    if (!ui::recheckLengths(this, Command1)) return;
     if (core::state().settings.AssistMessages)
         MsgBox(QStringLiteral("If you have changed any existing Group names, remember to change "
                               "your database Groups to match!"),
@@ -177,15 +194,9 @@ void Form2::Command1_Click() {
     // Saved before anything shows the titles: when the record refuses them
     // the owner stays here with the typed titles, and no list or caption
     // shows a title that is not stored.
-    QString why;
-    if (!saveTitles(&why)) {
-        if (why.isEmpty())
-            MsgBox(QStringLiteral("Your entry text(s) appears to be too long (refer Help). Please "
-                                  "retry."),
-                   MsgIcon::Information, QStringLiteral("Entry Error"));
-        else
-            MsgBox(QStringLiteral("The group titles could not be saved.\n\n") + why,
-                   MsgIcon::Warning, QStringLiteral("Entry Error"));
+    platform::MsgBoxRequest refusal;
+    if (!saveTitles(&refusal)) {
+        MsgBox(refusal);
         return;
     }
     const QStringList t = titles();

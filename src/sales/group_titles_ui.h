@@ -3,6 +3,7 @@
 // them from (title N is the text of box N). Closing it saves what was edited.
 #pragma once
 
+#include "platform/dialogs.h"
 #include "ui/forms_ui.h"
 
 #include <QStringList>
@@ -62,8 +63,8 @@ protected:
 
 private:
     // Writes the titles edited since the window was made. False when the
-    // record refused them; nothing is written then.
-    bool saveTitles(QString* why = nullptr);
+    // record refused them (nothing is written then), with the box to show.
+    bool saveTitles(platform::MsgBoxRequest* refusal = nullptr);
 
     std::array<QLineEdit*, kTitles> boxes_{};
     std::unique_ptr<GroupTitleStore> store_;

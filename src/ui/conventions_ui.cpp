@@ -195,31 +195,61 @@ public:
         // A button pressed while the focus was in the box first takes the
         // focus, which this check refused a moment ago with its warning; the
         // click that follows is the same press and is refused without
-        // showing the warning twice.
-        const bool samePress = trigger && refusedTaker_ == trigger && refusedText_ == box->text() &&
-                               refusedAt_.isValid() && refusedAt_.elapsed() < kSamePressMs;
-        refusedTaker_ = nullptr;
+        // showing the warning twice. A mouse press is the same press until
+        // its release has been handled; a shortcut's animated click comes
+        // a moment later, so it counts for a short while.
+        const bool samePress =
+            trigger && refusedTaker_ == trigger && refusedText_ == box->text() &&
+            (pressPending_ || (refusedAt_.isValid() && refusedAt_.elapsed() < kSamePressMs));
+        forgetRefusal();
         if (!samePress) return check(box);
         takeFocusBack(box);
         return false;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != parent()) return takerReleased(watched, event);
         if (QLineEdit* box = leftBox(watched, event)) {
             if (clearSkip_) core::state().SkipSelectAll = false;
             // During a focus-out the control taking the focus already holds it.
             QPointer<QWidget> taker(QApplication::focusWidget());
-            refusedTaker_ = nullptr;
-            if (!check(box)) {
+            const bool byMouse =
+                static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            forgetRefusal();
+            if (!check(box) && taker) {
                 refusedTaker_ = taker;
                 refusedText_ = box->text();
                 refusedAt_.start();
+                if (byMouse) {
+                    pressPending_ = true;
+                    taker->installEventFilter(this);
+                }
             }
         }
         return false;
     }
 
 private:
+    // The release of the press that took the focus: it is delivered here
+    // first (its click, and so the save's recheck, run inside it), then the
+    // refusal is forgotten.
+    bool takerReleased(QObject* watched, QEvent* event) {
+        if (watched != refusedTaker_ || event->type() != QEvent::MouseButtonRelease ||
+            forwarding_)
+            return false;
+        forwarding_ = true;
+        QCoreApplication::sendEvent(watched, event);
+        forwarding_ = false;
+        forgetRefusal();
+        return true;
+    }
+
+    void forgetRefusal() {
+        if (refusedTaker_ && pressPending_) refusedTaker_->removeEventFilter(this);
+        refusedTaker_ = nullptr;
+        pressPending_ = false;
+    }
+
     // Longer than a shortcut's animated click, short enough that a later
     // press of the same button is not taken for it.
     static constexpr qint64 kSamePressMs = 400;
@@ -228,6 +258,8 @@ private:
     QPointer<QWidget> refusedTaker_;
     QString refusedText_;
     QElapsedTimer refusedAt_;
+    bool pressPending_ = false;
+    bool forwarding_ = false;
 };
 
 class NumberCheckFilter : public QObject {

@@ -135,6 +135,9 @@ private slots:
         till.dialogs().answer(MsgResult::Ok);
         QTest::keyClick(f.Text(2), Qt::Key_Enter);
         QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Entry Error"));
+        QVERIFY(till.dialogs().shown().back().msg.text.startsWith(
+            "Your entry text(s) appears to be too long (refer Help). Please retry."));
+        QVERIFY(till.dialogs().shown().back().msg.text.contains("Prefs.mdb"));
         QVERIFY(Forms::exists<Form2>());
         QCOMPARE(f.title(2), QStringLiteral("Deli"));
         QVERIFY(!Forms::exists<sales::Form1>());
@@ -145,6 +148,39 @@ private slots:
         QVERIFY(!Forms::exists<Form2>());
         QCOMPARE(stored()[1], QStringLiteral("Deli"));
         QCOMPARE(stored()[4].size(), 50);
+    }
+
+    void okPressedWithTheMouseWarnsOnceForATitleTooLong() {
+        Form2& f = openEditor();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.Text(5)->setFocus();
+        f.Text(5)->setText(QString(51, QLatin1Char('x')));
+        // The press on OK leaves the box, whose check warns; the click that
+        // follows is the same press of OK.
+        till.dialogs().answer(MsgResult::Ok);
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Too Many Characters"));
+        QVERIFY(Forms::exists<Form2>());
+        QVERIFY(f.Text(5)->hasFocus());
+        // The next press of OK is another press, and warns again.
+        till.dialogs().answer(MsgResult::Ok);
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().size(), size_t(2));
+    }
+
+    void titlesThatCannotBeReadAreSaid() {
+        data::openLocalFile(QStringLiteral("Prefs.mdb"))
+            ->exec(QStringLiteral("ALTER TABLE Global RENAME TO Held"));
+        till.dialogs().answer(MsgResult::Ok);
+        Form2& f = Forms::get<Form2>();
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Inventory Group Titles"));
+        QVERIFY(till.dialogs().shown().back().msg.text.contains("Prefs.mdb"));
+        QCOMPARE(f.title(1), QString());
+        data::openLocalFile(QStringLiteral("Prefs.mdb"))
+            ->exec(QStringLiteral("ALTER TABLE Held RENAME TO Global"));
     }
 
     void leavingABoxWithFiftyOneCharactersWarns() {
