@@ -27,6 +27,7 @@
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/settings_store.h"
+#include "ui/caption_button_ui.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
 #include "ui/window_support_ui.h"
@@ -92,7 +93,8 @@ void Form1::buildControls() {
     itemFont.setPointSizeF(9.75);
     itemFont.setBold(true);
     for (int k = 1; k <= kItemButtons; ++k) {
-        auto* b = new QPushButton(Frame3);
+        // Item names wrap onto several lines, as the design's buttons did.
+        auto* b = new ui::CaptionButton(Frame3);
         b->setObjectName(QStringLiteral("Command%1").arg(itemButtonNumber(k)));
         const int r = (k - 1) / 7;
         const int c = (k - 1) % 7;
