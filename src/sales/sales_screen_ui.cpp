@@ -244,7 +244,16 @@ void Form1::Form_Activate() {
         Form1Load = 0;
     }
     update();
-    st().settings.CurrencySymbol = screenText(QStringLiteral("Currency"));
+    try {
+        st().settings.CurrencySymbol = startup::settings().text(QStringLiteral("Currency"));
+    } catch (const platform::DbError& e) {
+        // Prices keep the symbol in force rather than lose it without a word.
+        MsgBox(QStringLiteral("The currency symbol cannot be read from the settings; prices keep "
+                              "the symbol \"%1\".\n\n")
+                       .arg(st().settings.CurrencySymbol) +
+                   e.message(),
+               MsgIcon::Warning, QStringLiteral("Settings Error"));
+    }
     if (!st().session.TillBalanceShown) {
         st().session.TillBalanceShown = true;
         st().session.RestoreBalancesPending = true;

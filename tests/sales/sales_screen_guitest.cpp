@@ -98,6 +98,19 @@ private slots:
         QCOMPARE(unexpected, 0);
     }
 
+    void aCurrencySymbolThatCannotBeReadIsSaidAndTheSymbolKept() {
+        data::openLocalFile(QStringLiteral("Constant.mdb"))
+            ->exec(QStringLiteral("ALTER TABLE Table2 RENAME COLUMN Currency TO Unreadable"));
+        startup::resetSettings();
+        core::state().settings.CurrencySymbol = QStringLiteral("$");
+        till.dialogs().answer(platform::MsgResult::Ok);
+        startScreen();
+        QCOMPARE(core::state().settings.CurrencySymbol, QStringLiteral("$"));
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
+        QCOMPARE(till.dialogs().shown()[0].msg.title, QStringLiteral("Settings Error"));
+        QVERIFY(till.dialogs().shown()[0].msg.text.contains(QStringLiteral("Constant.mdb")));
+    }
+
     void firstActivationFillsTheGridOnceAndOpensTheTillBalanceOnce() {
         setTitles({QStringLiteral("Fruit"), QStringLiteral("Veg")});
         test::addPlainItem(*stock, QStringLiteral("Pear"), QStringLiteral("Fruit"));
