@@ -664,7 +664,8 @@ void Form55::BackButton_Click() {
 void Form55::ChangePriceButton_Click() {
     if (screenFlag(QStringLiteral("YN3")) &&
         !startup::adminGate(QStringLiteral("Enter Administrator Password to allow price changes."),
-                            QStringLiteral("Restricted Access"), startup::RefusalForm::Form2,
+                            QStringLiteral("Restricted Access"),
+                            startup::RefusalForm::IncorrectNoAccessAllowed,
                             screenText(QStringLiteral("AdminPW"))))
         return;
     fl().PriceEntryMode = kPriceEntryChange;

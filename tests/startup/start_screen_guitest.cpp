@@ -296,11 +296,15 @@ private slots:
         } else {
             exec(QStringLiteral("Prefs.mdb"), QStringLiteral("DELETE FROM Global"));
         }
-        till.dialogs().answer(MsgResult::Ok);
+        till.dialogs().answer(MsgResult::Ok).answer(MsgResult::Ok);
         Form3& f = startToQuestion();
         QTest::mouseClick(remote ? f.Command5 : f.Command4, Qt::LeftButton);
-        QCOMPARE(till.dialogs().texts(), std::vector<QString>{kInterlockUnreadable});
+        // The same record holds the group titles: that they cannot be read
+        // is said as well.
+        QCOMPARE(till.dialogs().shown().size(), size_t(2));
+        QCOMPARE(till.dialogs().texts().front(), kInterlockUnreadable);
         QCOMPARE(till.dialogs().shown().front().msg.title, QStringLiteral("Interlock Activated"));
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Inventory Group Titles"));
         QVERIFY(!Forms::exists<startup::Form14>());
         verifyHandedOver();
         // Nothing was made on the server.
