@@ -1,6 +1,7 @@
 #include "sales/inventory_list.h"
 
 #include "platform/db.h"
+#include "startup/settings_store.h"
 
 #include <algorithm>
 #include <numeric>
@@ -10,7 +11,12 @@ namespace bv::sales {
 using namespace Qt::StringLiterals;
 
 std::optional<StockField> listFieldFromStockLoad(const QString& stockLoad) {
-    return stockFieldNamed(stockLoad);
+    // An entry of StockLoad's own list; those that name a field name one of
+    // the list's four, and "NotLoaded" names none.
+    const QString value = stockLoad.trimmed();
+    for (const QString& choice : startup::stockLoadChoices())
+        if (value.compare(choice, Qt::CaseInsensitive) == 0) return stockFieldNamed(choice);
+    return std::nullopt;
 }
 
 ValueList ValueList::read(platform::Database& stock, StockField field, QString* error) {
