@@ -1,12 +1,14 @@
 // The commit of a 10-line sale against the floor set by the disk: the
-// fsyncs the commit has to make. Both run in one process on the same
-// folder. The commit's syncs are counted by a thin layer over the engine's
-// file system calls; BM_FsyncFloor then makes that many small writes, each
-// synced the way the engine syncs (fdatasync for a file, fsync for the
-// folder when a journal goes), so the two times compare directly.
+// fsyncs the commit has to make. All run in one process on the same folder.
+// The commit's syncs are counted by a thin layer over the engine's file
+// system calls; BM_FsyncFloor makes the same syncs with only the file
+// operations a rollback journal needs around them; BM_SameFilesNoSale is
+// the engine's own cost of one all-or-nothing transaction over the same
+// files under the same locks with no sale in it.
 #include "checkout/charge_model.h"
 #include "checkout/sale_commit.h"
 #include "data/data_path.h"
+#include "data/file_set.h"
 #include "data/fresh_folder.h"
 #include "data/interlock.h"
 #include "platform/db.h"
@@ -18,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -198,37 +201,116 @@ void BM_Commit10LineSale(benchmark::State& state) {
     state.counters["file_syncs"] = t.commitFileSyncs;
     state.counters["folder_syncs"] = t.commitFolderSyncs;
 }
-BENCHMARK(BM_Commit10LineSale)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Commit10LineSale)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// As many synced writes as the commit above made syncs, in the same folder.
+// The syncs any all-or-nothing commit of a sale to these files must make,
+// with no sale in them: the two locks taken, one transaction that changes
+// one row in each file the commit writes, the locks released.
+void BM_SameFilesNoSale(benchmark::State& state) {
+    Till& t = till();
+    data::FileSet fs({{"tmp", t.files.temporary},
+                      {"lines", t.files.saleLines},
+                      {"sales", t.files.summaries},
+                      {"constant", t.files.constant},
+                      {"cust", t.files.customer}});
+    auto& db = fs.db();
+    for (auto _ : state) {
+        if (!t.interlock->TakeWriteLock(data::WriteLock::N1, data::kStockLockPollMs) ||
+            !t.interlock->TakeWriteLock(data::WriteLock::N2, data::kCustomerLockPollMs))
+            state.SkipWithError("lock");
+        platform::Transaction tx(db);
+        db.exec("DELETE FROM " + fs.table("tmp", "Temporary") + " WHERE ID = -1");
+        db.exec("INSERT INTO " + fs.table("lines", "Sales") + " (Description) VALUES ('x')");
+        db.exec("INSERT INTO " + fs.table("sales", "Sales") + " (Type) VALUES ('x')");
+        db.exec("UPDATE " + fs.table("constant", "Table2") + " SET Turnover = Turnover");
+        db.exec("UPDATE " + fs.table("cust", "Table1") + " SET Balance = Balance");
+        tx.commit();
+        t.interlock->ReleaseHeldLocks();
+    }
+}
+BENCHMARK(BM_SameFilesNoSale)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The syncs themselves, with the file operations the rollback journal
+// needs around them and nothing else: what the commit above costs at the
+// least on this disk. The commit makes three one-file transactions (N1
+// taken, N2 taken, both released) and one transaction over the four sale
+// files. A one-file transaction: a journal created, written and synced
+// twice (its first sync also syncs the folder), the page written to the file
+// and synced, the journal deleted. The four-file one: four such journals, a
+// super-journal created, synced with its folder, the four files written and
+// synced, the journals deleted, the super-journal deleted with a folder
+// sync. That is the 22 file syncs and one folder sync counted above.
+class SyncFloor {
+public:
+    explicit SyncFloor(const QString& folder) : folder_(folder) {
+        dir_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY);
+        std::memset(page_, 'x', sizeof page_);
+        for (int i = 0; i < 5; ++i)
+            files_[i] = ::open(path(i, "").constData(), O_RDWR | O_CREAT, 0600);
+    }
+    ~SyncFloor() {
+        for (int fd : files_)
+            ::close(fd);
+        ::close(dir_);
+    }
+    void transaction(int first, int count) {
+        int journals[4];
+        for (int i = 0; i < count; ++i) {
+            journals[i] =
+                ::open(path(first + i, "-journal").constData(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+            ok(::pwrite(journals[i], page_, sizeof page_, 512));
+            ok(::pwrite(journals[i], page_, 512, 0));
+            ::fdatasync(journals[i]);
+            ::fsync(dir_);
+            ok(::pwrite(journals[i], page_, 28, 0));
+            ::fdatasync(journals[i]);
+        }
+        int super = -1;
+        if (count > 1) {
+            super = ::open(path(0, "-mj").constData(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+            ok(::pwrite(super, page_, 256, 0));
+            ::fdatasync(super);
+            ::fsync(dir_);
+        }
+        for (int i = 0; i < count; ++i) {
+            ok(::pwrite(files_[first + i], page_, sizeof page_, 0));
+            ::fdatasync(files_[first + i]);
+        }
+        for (int i = 0; i < count; ++i) {
+            ::close(journals[i]);
+            ::unlink(path(first + i, "-journal").constData());
+        }
+        if (super >= 0) {
+            ::close(super);
+            ::unlink(path(0, "-mj").constData());
+            ::fsync(dir_);
+        }
+    }
+
+private:
+    QByteArray path(int i, const char* suffix) const {
+        return QFile::encodeName(QDir(folder_).filePath(
+            QStringLiteral("floor%1.db%2").arg(i).arg(QString::fromLatin1(suffix))));
+    }
+    static void ok(ssize_t written) {
+        if (written < 0) qFatal("write failed");
+    }
+    QString folder_;
+    int dir_ = -1;
+    int files_[5]{};
+    char page_[4096];
+};
+
 void BM_FsyncFloor(benchmark::State& state) {
     Till& t = till();
-    if (t.commitFileSyncs == 0) {
-        t.postTenLines();
-        g_fileSyncs = 0;
-        g_folderSyncs = 0;
-        t.commit();
-        t.commitFileSyncs = g_fileSyncs;
-        t.commitFolderSyncs = g_folderSyncs;
-    }
-    const QByteArray path = QDir(t.dir.path()).filePath("floor.bin").toLocal8Bit();
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
-    const int folder = ::open(t.dir.path().toLocal8Bit().constData(), O_RDONLY);
-    char page[4096];
-    std::memset(page, 'x', sizeof page);
+    SyncFloor floor(t.dir.path());
     for (auto _ : state) {
-        for (int i = 0; i < t.commitFileSyncs; ++i) {
-            if (::pwrite(fd, page, sizeof page, 4096 * (i % 8)) < 0) state.SkipWithError("write");
-            ::fdatasync(fd);
-        }
-        for (int i = 0; i < t.commitFolderSyncs; ++i)
-            ::fsync(folder);
+        floor.transaction(4, 1); // N1 taken
+        floor.transaction(4, 1); // N2 taken
+        floor.transaction(0, 4); // the sale
+        floor.transaction(4, 1); // both released
     }
-    ::close(folder);
-    ::close(fd);
-    state.counters["file_syncs"] = t.commitFileSyncs;
-    state.counters["folder_syncs"] = t.commitFolderSyncs;
 }
-BENCHMARK(BM_FsyncFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FsyncFloor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

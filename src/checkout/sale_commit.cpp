@@ -10,6 +10,12 @@
 #include "registers/account_posting.h"
 #include "sales/pending_lines.h"
 
+#include <QFile>
+
+#include <memory>
+
+#include <sys/stat.h>
+
 namespace bv::checkout {
 
 using data::roundMoney;
@@ -51,6 +57,48 @@ CancelOutcome notCancelled(const QString& why) {
                       .arg(why);
     out.title = QStringLiteral("Sale Not Cancelled");
     return out;
+}
+
+// The commit's files stay attached from one sale to the next: opening and
+// attaching four files for every sale costs more than the sale's own
+// writes. The set is used again only while every path still names the
+// same file (device and inode), so a file replaced or moved in the meantime
+// is never written through a stale connection.
+class CommitFiles {
+public:
+    data::FileSet& get(const std::vector<data::FileSet::File>& files) {
+        std::vector<QString> paths;
+        std::vector<std::pair<dev_t, ino_t>> ids;
+        for (const data::FileSet::File& f : files) {
+            paths.push_back(f.alias + QLatin1Char('=') + f.path);
+            struct stat st {};
+            const QByteArray local = QFile::encodeName(platform::Database::resolvedPath(f.path));
+            if (::stat(local.constData(), &st) != 0) {
+                set_.reset();
+                break;
+            }
+            ids.emplace_back(st.st_dev, st.st_ino);
+        }
+        if (!set_ || paths != paths_ || ids != ids_ || set_->db().inTransaction()) {
+            set_.reset();
+            set_ = std::make_unique<data::FileSet>(files);
+            paths_ = std::move(paths);
+            ids_ = std::move(ids);
+        }
+        return *set_;
+    }
+    // After a failure the connection is not trusted again.
+    void drop() { set_.reset(); }
+
+private:
+    std::unique_ptr<data::FileSet> set_;
+    std::vector<QString> paths_;
+    std::vector<std::pair<dev_t, ino_t>> ids_;
+};
+
+CommitFiles& commitFiles() {
+    static CommitFiles files;
+    return files;
 }
 
 data::MultiUserInterlock& tillInterlock(const data::LocalPaths& local) {
@@ -150,7 +198,7 @@ CommitOutcome commitSale(const CommitRequest& rq, const SaleFiles& files,
             set.push_back({kConstant, files.constant});
         }
         if (posting) set.push_back({kCust, files.customer});
-        data::FileSet fs(set);
+        data::FileSet& fs = commitFiles().get(set);
         platform::Database& db = fs.db();
         platform::Transaction tx(db);
 
@@ -199,6 +247,7 @@ CommitOutcome commitSale(const CommitRequest& rq, const SaleFiles& files,
         db.exec(QStringLiteral("DELETE FROM %1").arg(fs.table(kTmp, QStringLiteral("Temporary"))));
         tx.commit();
     } catch (const platform::DbError& e) {
+        commitFiles().drop();
         return notRecorded(e.message());
     }
     n1.keep();
@@ -206,6 +255,10 @@ CommitOutcome commitSale(const CommitRequest& rq, const SaleFiles& files,
     out.committed = true;
     out.interlock = &interlock;
     return out;
+}
+
+void releaseCommitFiles() {
+    commitFiles().drop();
 }
 
 CommitOutcome commitSale(const CommitRequest& request, const data::LocalPaths& local) {

@@ -107,6 +107,11 @@ struct CommitOutcome {
 // The commit. `interlock` is this till's interlock on the Global record.
 CommitOutcome commitSale(const CommitRequest& request, const SaleFiles& files,
                          data::MultiUserInterlock& interlock);
+// The commit keeps its files attached from one sale to the next (used again
+// only while each path names the same file). This closes them: before the
+// folder is replaced, and in a process about to fork.
+void releaseCommitFiles();
+
 // The same on the files of the data-path rule, through this till's
 // interlock; a file that cannot be reached fails the commit like any other
 // failure.

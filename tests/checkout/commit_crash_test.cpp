@@ -137,7 +137,9 @@ TEST(CommitCrash, EverySaleIsWhollyThereOrWhollyAbsentAfterAKill) {
         ->exec(
             QStringLiteral("INSERT INTO Table1 (CustNo, Surname, Balance) VALUES ('C7', 'Smith', "
                            "0)"));
+    // No connection crosses the fork.
     platform::Database::closeAll();
+    checkout::releaseCommitFiles();
 
     using Clock = std::chrono::steady_clock;
     std::mt19937 random(std::random_device{}());
