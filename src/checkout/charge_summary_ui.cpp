@@ -658,20 +658,19 @@ void Form17::Command2_Click() {
     st().RefreshSalesScreen = true;
     if (combo) {
         schedule.setEnabled(true);
-        Forms::show<sales::Form22>();
     } else if (core::readerWanted(reader)) {
         screen.ScannerOffIcon()->hide();
-        if (Forms::exists<sales::Form19>()) Forms::get<sales::Form19>().BarcodeEntry()->clear();
+        readerWindow.BarcodeEntry()->clear();
     }
     pc.LineQuantity()->setText(QStringLiteral("1"));
-    if (Forms::exists<sales::Form19>()) Forms::hide(Forms::get<sales::Form19>());
+    Forms::hide(readerWindow);
     Forms::show(schedule);
     schedule.Command1->show();
     if (combo) {
         auto& totals = Forms::show<sales::Form22>();
         totals.Command1->setFocus();
     } else if (!reader.BarcoderOff) {
-        Forms::show<sales::Form19>();
+        Forms::show(readerWindow);
     }
     Forms::hide(*this);
     QApplication::restoreOverrideCursor();
