@@ -1,6 +1,7 @@
 #include "ui/forms_ui.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -72,10 +73,12 @@ void Forms::adopt(std::type_index type, FormBase* w) {
 }
 
 void Forms::show(FormBase& w) {
-    // A window just shown comes up on top; one already up is brought there.
-    const bool wasUp = w.isVisible();
+    // Shown or shown again, a window comes up in front of the others. A
+    // window mapped again comes back where it was in the X server's stack,
+    // which, with no window manager to place it, is under a full-screen
+    // window raised since. The offscreen platform has no stacking order.
     w.show();
-    if (wasUp) w.raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w.raise();
     w.activateWindow();
     // With the window as context, the call is dropped if the window is
     // destroyed before it runs.

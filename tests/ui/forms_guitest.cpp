@@ -4,12 +4,19 @@
 #include "ui/forms_ui.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QtGui/qguiapplication_platform.h>
 #include <QtTest>
 
 #include <QStringList>
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <vector>
 
 using bv::ui::FormBase;
 using bv::ui::Forms;
@@ -59,6 +66,23 @@ public:
     QPushButton* Command1;
 };
 
+// The top-level windows as the X server stacks them, bottom to top; empty
+// without an X display (offscreen there is no stacking).
+std::vector<WId> stacking() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display()) return {};
+    Display* d = x11->display();
+    // A round trip: the server has done every request sent before it.
+    XSync(d, False);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return {};
+    std::vector<WId> out(children, children + n);
+    XFree(children);
+    return out;
+}
+
 void drain() {
     QCoreApplication::processEvents();
     bv::test::flushDeferredDeletes();
@@ -85,6 +109,7 @@ private slots:
     void windowDeletedDirectlyLeavesTheRegistry();
     void unloadAllGoesNewestFirst();
     void designVisibleFollowsTheDesignNotTheScreen();
+    void aWindowShownAgainComesUpInFront();
 };
 
 void FormsGuiTest::firstTouchCreatesHiddenAndLoadsOnce() {
@@ -246,6 +271,28 @@ void FormsGuiTest::designVisibleFollowsTheDesignNotTheScreen() {
     Forms::show(f);
     f.hide();
     QVERIFY(!f.designVisible());
+}
+
+void FormsGuiTest::aWindowShownAgainComesUpInFront() {
+    // The log-in window hidden during a sale, the sales screen brought to the
+    // front meanwhile, and the log-in shown again at the end of the sale.
+    Form1& screen = Forms::get<Form1>();
+    Form2& login = Forms::get<Form2>();
+    Forms::show(screen);
+    Forms::show(login);
+    drain();
+    Forms::hide(login);
+    Forms::show(screen);
+    Forms::show(login);
+    drain();
+    const std::vector<WId> stack = stacking();
+    const auto at = [&stack](const QWidget& w) {
+        return std::find(stack.begin(), stack.end(), w.winId()) - stack.begin();
+    };
+    if (stack.empty() || at(screen) == qsizetype(stack.size()) ||
+        at(login) == qsizetype(stack.size()))
+        QSKIP("the windows are stacked by an X display with no window manager only");
+    QVERIFY2(at(login) > at(screen), "the window shown again is under the one raised before");
 }
 
 BV_GUI_TEST_MAIN(FormsGuiTest)
