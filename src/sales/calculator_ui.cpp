@@ -214,6 +214,15 @@ void Calculator::Command1_Click() {
         pc.LineQuantity()->setText(calc_.quantityText());
         focusAndSelect(pc.LineQuantity());
     }
+    handBackCaller();
+}
+
+void Calculator::handBackCaller() {
+    // The caller has its box and is usable again: nothing waits on the code
+    // any more. Left set, it would make the charge summary of the next visit
+    // (or the next discount) take itself for one coming back from the
+    // calculator and skip its set-up.
+    core::flags().CalculatorCaller = 0;
     Forms::unload(*this);
 }
 
@@ -231,7 +240,7 @@ void Calculator::OK_Click() {
     } else if (caller == kCallerPriceComputer) {
         if (Forms::exists<Form55>()) Forms::get<Form55>().setEnabled(true);
     }
-    Forms::unload(*this);
+    handBackCaller();
 }
 
 } // namespace bv::sales

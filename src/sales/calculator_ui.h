@@ -51,6 +51,8 @@ public:
 
 private:
     void show();
+    // Clears CalculatorCaller and closes the window.
+    void handBackCaller();
     CalculatorState calc_;
     ui::WindowKeys* keys_ = nullptr;
 };

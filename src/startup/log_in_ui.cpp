@@ -285,11 +285,10 @@ void Form7::Command1_Click() {
                MsgIcon::Information, QStringLiteral("Stock Control Off"));
     }
 
-    if (core::readerWanted(s.reader)) {
+    const bool reader = core::readerWanted(s.reader);
+    if (reader) {
         Forms::get<sales::Form1>().ScannerOffIcon()->hide();
-        auto& reader = Forms::get<sales::Form19>();
-        reader.BarcodeEntry()->clear();
-        Forms::show(reader);
+        Forms::get<sales::Form19>().BarcodeEntry()->clear();
     }
     s.sale.SaleCustomerNo.clear();
     Forms::hide(*this);
@@ -300,6 +299,10 @@ void Form7::Command1_Click() {
         screen.update();
         screen.setEnabled(true);
     }
+    // The reader stands in front of the sales screen with the keyboard, so
+    // the first scan after the log-in reaches it: it is shown after the
+    // screen, which would otherwise come up over it.
+    if (reader) Forms::show(Forms::get<sales::Form19>());
     if (jobCosting) {
         // The sales screen stays disabled: the customer register's OK or
         // Cancel enables it.

@@ -61,15 +61,16 @@ int inChildProcess(const std::function<int()>& body) {
     return WEXITSTATUS(status);
 }
 
+bool dropSuperuserRights(QString* error) {
+    if (geteuid() != 0) return true;
+    constexpr uid_t kNobody = 65534;
+    if (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0) return true;
+    if (error) *error = QStringLiteral("could not become the user nobody");
+    return false;
+}
+
 int asUnprivileged(const std::function<int()>& body) {
-    return inChildProcess([&body] {
-        if (geteuid() == 0) {
-            constexpr uid_t kNobody = 65534;
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
-                return 125;
-        }
-        return body();
-    });
+    return inChildProcess([&body] { return dropSuperuserRights() ? body() : 125; });
 }
 
 BusyTimeout::BusyTimeout(int ms) : previous_(platform::Database::setDefaultBusyTimeout(ms)) {}

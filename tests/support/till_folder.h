@@ -93,6 +93,14 @@ int inChildProcess(const std::function<int()>& body);
 // test program's own clean-up runs there.
 int asUnprivileged(const std::function<int()>& body);
 
+// The rest of this process runs without superuser rights, as a till's own
+// user does (the user "nobody" when it runs as root, as CI does), so that
+// file permissions hold. For a window test, whose display connection cannot
+// be shared with a child process: call it once the application object is
+// made, before any till folder. False (with `error`) when the rights could
+// not be dropped.
+bool dropSuperuserRights(QString* error = nullptr);
+
 // Every connection opened while this lives waits `ms` for a file another
 // connection holds: a slow, loaded machine gets room to spare, or a held file
 // fails at once.
