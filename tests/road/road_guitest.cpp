@@ -530,6 +530,7 @@ private slots:
         QVERIFY(!cs.isEnabled());
         click(calc.Number[2]);
         click(calc.Number[0]);
+        shot("12-calculator");
         click(calc.Command1);
         QVERIFY(!Forms::exists<sales::Calculator>());
         QVERIFY(cs.isEnabled());
