@@ -1002,9 +1002,10 @@ void Form17::printCommitted(const PrintedSale& sale) {
 }
 
 void Form17::finish(data::MultiUserInterlock* interlock) {
-    core::AppState& s = st();
-    s.totals.RunningGrossIncl = 0;
-    s.totals.RunningGrossExcl = 0;
+    // The sale's totals go with the price computer that showed them: the
+    // next sale starts from none, so a Done before its first line hands on
+    // 0.00 and its stored profit is its own.
+    st().totals = core::SaleTotals{};
     Forms::unload(*this);
     Forms::unload<sales::Form55>();
     auto& schedule = Forms::get<sales::Form56>();
@@ -1054,8 +1055,7 @@ void Form17::Command6_Click() {
     s.sale.CustomerPrefix.clear();
     s.sale.PrintCustomerDetails = false;
     s.sale.SaleCustomerNo.clear();
-    s.totals.RunningGrossExcl = 0;
-    s.totals.RunningGrossIncl = 0;
+    s.totals = core::SaleTotals{};
     Forms::unload(*this);
     Forms::unload<sales::Form55>();
     Forms::unload<sales::Form56>();

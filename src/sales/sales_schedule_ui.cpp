@@ -174,13 +174,16 @@ void Form56::Command1_Click() {
         Forms::show<Form4>();
         return;
     }
-    if (core::readerWanted(st().reader)) showReaderWindow(false);
     Command1->hide();
     Command83->hide();
     Forms::hide(*this);
     auto& screen = Forms::get<Form1>();
     Forms::show(screen);
     screen.Command83->setFocus();
+    // The reader stands in front of the screen with the keyboard, so the
+    // next scan reaches it: shown after the screen, which would otherwise
+    // come up over it.
+    if (core::readerWanted(st().reader)) showReaderWindow(false);
     if (fl().SaleCommitted) {
         fl().RunningTotalsShown = false;
         fl().SaleCommitted = false;

@@ -576,15 +576,25 @@ private slots:
         acknowledge(1001);
         QCOMPARE(stockCount(kPear), 4.0);
         QCOMPARE(rows("SalesTmp.mdb", "Sales"), 1);
+        // The summary's profit and tax are this sale's alone.
+        const auto summary = file("Sales.mdb")->query(u"SELECT Profit, Tax FROM Sales"_s);
+        QCOMPARE(summary[0][0].toDouble(), 0.30);
+        QCOMPARE(summary[0][1].toDouble(), 0.12);
         sharedRecordIsFree(1001);
     }
 
     void aCreditLineGivesStockBackAndLowersTheSale() {
         startTheTill();
         logIn(0);
+        // The reader together with the touch screen ("Combo"): after a line
+        // from the grid the screen is back, and the reader in front of it
+        // takes the next scan.
+        click(window<sales::Form19>().ComboSelect());
+        QCOMPARE(setting("ComboSelect").toInt(), 1);
         chooseFromGrid(2, 1);
         typeQuantity(u"3"_s);
         acceptLine();
+        QVERIFY(!up<sales::Form56>());
         // An apple brought back: scanned, then "-".
         scan(kApple);
         click(window<sales::Form55>().CreditImage);
@@ -612,6 +622,18 @@ private slots:
         QCOMPARE(stockCount(kApple), 21.0);
         QCOMPARE(stockCount(kBread), 7.0);
         QCOMPARE(setting("Turnover").toDouble(), 8.10);
+        sharedRecordIsFree(1001);
+
+        // The next operator's Done before any item: nothing of this sale is
+        // handed on.
+        logIn(1);
+        till.dialogs().answer(MsgResult::Ok);
+        checkout::Form17& empty = done();
+        QCOMPARE(till.dialogs().shown().back().msg.title, u"Zero Value Transaction"_s);
+        QCOMPARE(empty.Text13->text(), u"0.00"_s);
+        till.dialogs().answer(MsgResult::Yes);
+        key(empty.CashTendered(), Qt::Key_F5);
+        loginIsBackEmpty();
         sharedRecordIsFree(1001);
     }
 
