@@ -1,5 +1,6 @@
 #include "ui/forms_ui.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -39,8 +40,10 @@ void forget(const QObject* w) {
 FormBase::FormBase(QWidget* parent) : QWidget(parent, Qt::Window) {}
 
 void FormBase::setVisible(bool visible) {
+    const bool hiding = !visible && isVisible();
     designVisible_ = visible;
     QWidget::setVisible(visible);
+    if (hiding) Forms::handKeyboardBackLater();
 }
 
 void FormBase::closeEvent(QCloseEvent* event) {
@@ -72,7 +75,59 @@ void Forms::adopt(std::type_index type, FormBase* w) {
     w->Form_Load();
 }
 
+namespace {
+
+quint64& showCount() {
+    static quint64 n = 0;
+    return n;
+}
+
+bool& handBackPending() {
+    static bool pending = false;
+    return pending;
+}
+
+} // namespace
+
+void Forms::handKeyboardBackLater() {
+    if (handBackPending() || !QCoreApplication::instance()) return;
+    handBackPending() = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            handBackPending() = false;
+            handKeyboardBack();
+        },
+        Qt::QueuedConnection);
+}
+
+// The keyboard does not stay with a window that has gone while a window of
+// the program is still up: the window shown most recently of those up and
+// enabled gets it, as a desktop gives it to the window behind. A window
+// manager would choose one itself; without one (a till's own display) the
+// keyboard would be nobody's, and the caller that an OK or Cancel enabled
+// again would not get its focus back. Only the keyboard moves: the
+// window's Form_Activate runs when Forms::show asks for it, never here.
+void Forms::handKeyboardBack() {
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible()) return;
+    // A box, a popup or another window of the toolkit's own coming up takes
+    // the keyboard itself.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<const FormBase*>(w) && w->windowType() != Qt::ToolTip)
+            return;
+    FormBase* next = nullptr;
+    for (const Entry& e : registry()) {
+        FormBase* f = e.form;
+        if (f->unloading_ || !f->isVisible() || !f->isEnabled()) continue;
+        if (!next || f->shownAt_ > next->shownAt_) next = f;
+    }
+    if (next) next->activateWindow();
+}
+
 void Forms::show(FormBase& w) {
+    w.shownAt_ = ++showCount();
     // Shown or shown again, a window comes up in front of the others. A
     // window mapped again comes back where it was in the X server's stack,
     // which, with no window manager to place it, is under a full-screen

@@ -45,6 +45,8 @@ private:
     friend class Forms;
     bool designVisible_ = false;
     bool unloading_ = false;
+    // When Forms::show last showed the window (a running count).
+    quint64 shownAt_ = 0;
 };
 
 // A control's Visible as the design means it: its own setting, also while its
@@ -89,8 +91,12 @@ public:
     static void unloadAll();
 
 private:
+    friend class FormBase;
     static FormBase* find(std::type_index type);
     static void adopt(std::type_index type, FormBase* w);
+    // Once the handler that hid a window is done: see forms_ui.cpp.
+    static void handKeyboardBackLater();
+    static void handKeyboardBack();
 };
 
 } // namespace bv::ui

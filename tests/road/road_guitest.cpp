@@ -535,6 +535,8 @@ private slots:
         QVERIFY(!Forms::exists<sales::Calculator>());
         QVERIFY(cs.isEnabled());
         QCOMPARE(cs.CashTendered()->text(), u"20.00"_s);
+        if (QGuiApplication::platformName() == u"offscreen"_s)
+            QCOMPARE(QApplication::focusWidget(), cs.CashTendered());
         QCOMPARE(cs.ChangeAmount()->text(), u"7.40"_s);
         // The drawer opened from the charge summary, by its key.
         key(cs.CashTendered(), Qt::Key_F8);

@@ -3,6 +3,7 @@
 #include "support/gui_main_ui.h"
 #include "ui/forms_ui.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -110,6 +111,7 @@ private slots:
     void unloadAllGoesNewestFirst();
     void designVisibleFollowsTheDesignNotTheScreen();
     void aWindowShownAgainComesUpInFront();
+    void theKeyboardGoesBackToTheWindowAnOkEnablesAgain();
 };
 
 void FormsGuiTest::firstTouchCreatesHiddenAndLoadsOnce() {
@@ -293,6 +295,26 @@ void FormsGuiTest::aWindowShownAgainComesUpInFront() {
         at(login) == qsizetype(stack.size()))
         QSKIP("the windows are stacked by an X display with no window manager only");
     QVERIFY2(at(login) > at(screen), "the window shown again is under the one raised before");
+}
+
+void FormsGuiTest::theKeyboardGoesBackToTheWindowAnOkEnablesAgain() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("on a display the window system moves the keyboard, in its own time");
+    Form1& caller = Forms::show<Form1>();
+    drain();
+    caller.setEnabled(false);
+    Form2& calculator = Forms::show<Form2>();
+    drain();
+    QCOMPARE(QApplication::activeWindow(), &calculator);
+    // Its Apply: the caller enabled again with the focus on its box, and the
+    // calculator gone.
+    caller.setEnabled(true);
+    caller.Command1->setFocus();
+    Forms::unload(calculator);
+    drain();
+    drain();
+    QCOMPARE(QApplication::activeWindow(), &caller);
+    QCOMPARE(QApplication::focusWidget(), caller.Command1);
 }
 
 BV_GUI_TEST_MAIN(FormsGuiTest)
