@@ -1,5 +1,6 @@
 // The commit of a 10-line sale against the floor set by the disk: the
-// fsyncs the commit has to make. All run in one process on the same folder.
+// fsyncs the commit has to make. All run in one process on the same folder,
+// a till folder whose Stock.mdb holds 50,000 items.
 // The commit's syncs are counted by a thin layer over the engine's file
 // system calls; BM_FsyncFloor makes the same syncs with only the file
 // operations a rollback journal needs around them; BM_SameFilesNoSale is
@@ -15,6 +16,8 @@
 #include "platform/seams.h"
 #include "sales/pending_lines.h"
 #include "sales/sale_line.h"
+
+#include "bench_stock.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -120,7 +123,7 @@ void installCountingVfs() {
 // ---------------------------------------------------------------- the till
 
 struct Till {
-    QTemporaryDir dir;
+    QTemporaryDir dir{bench::benchRoot() + QStringLiteral("/commit_XXXXXX")};
     checkout::SaleFiles files;
     std::unique_ptr<data::MultiUserInterlock> interlock;
     core::CustomerChoice customer;
@@ -135,6 +138,9 @@ struct Till {
         QString error;
         if (!data::makeFreshFolder(dir.path(), &error)) qFatal("%s", qPrintable(error));
         QDir::setCurrent(dir.path());
+        // The shop's stock file: the commit never writes it, but the sale
+        // is rung up against it.
+        bench::fillStock(*platform::Database::openPrivate(QStringLiteral("Stock.mdb")));
         files = checkout::saleFiles(data::LocalPaths{});
         interlock = std::make_unique<data::MultiUserInterlock>(
             platform::Database::openPrivate(QStringLiteral("Prefs.mdb")));

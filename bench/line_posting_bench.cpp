@@ -11,6 +11,8 @@
 #include "sales/pending_lines.h"
 #include "sales/sale_line.h"
 
+#include "bench_stock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -25,16 +27,8 @@ using namespace bv;
 
 namespace {
 
-// The folder is made under BREVANT_BENCH_DIR when it is set (a tmpfs there
-// takes the disk's flush time out of the figures), else in the system's
-// temporary folder.
-QString benchRoot() {
-    const QString root = qEnvironmentVariable("BREVANT_BENCH_DIR");
-    return root.isEmpty() ? QDir::tempPath() : root;
-}
-
 struct Till {
-    QTemporaryDir dir{benchRoot() + QStringLiteral("/line_posting_XXXXXX")};
+    QTemporaryDir dir{bench::benchRoot() + QStringLiteral("/line_posting_XXXXXX")};
     Till() {
         QString error;
         if (!data::makeFreshFolder(dir.path(), &error)) qFatal("%s", qPrintable(error));

@@ -1,6 +1,7 @@
 // The barcode reader and the inventory list on a large stock file: 50,000
 // items with 13-digit codes, stock numbers and 500 suppliers. A scan from the
-// reader's Enter to the price computer shown and set up; the list filled for
+// reader's Enter to the price computer shown and set up, and on to the line
+// posted; the list filled for
 // each of its fields; one keystroke in the list's search box (the search, the
 // highlight and the narrowing to the highlighted value's first item).
 #include "core/flags.h"
@@ -12,8 +13,11 @@
 #include "sales/barcode_reader_ui.h"
 #include "sales/inventory_list_ui.h"
 #include "sales/price_computer_ui.h"
+#include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "ui/forms_ui.h"
+
+#include "bench_stock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,34 +33,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kItems = 50000;
-
-QString code(int i) {
-    return u"93%1"_s.arg((i * 7919) % kItems + 1000000000, 11, 10, QChar('0'));
-}
+using bench::itemCode;
+using bench::kItems;
 
 struct Till {
-    QTemporaryDir dir;
+    QTemporaryDir dir{bench::benchRoot() + u"/reader_list_XXXXXX"_s};
     std::shared_ptr<platform::Database> stock;
     Till() {
         QString error;
         if (!data::makeFreshFolder(dir.path(), &error)) qFatal("%s", qPrintable(error));
         QDir::setCurrent(dir.path());
+        // Stock control on: an accepted line takes its quantity off under N1.
+        data::openLocalFile(u"Constant.mdb"_s)->exec(u"UPDATE Table2 SET StockCon1 = 1"_s);
         stock = data::openLocalFile(u"Stock.mdb"_s);
-        platform::Transaction tx(*stock);
-        for (int i = 0; i < kItems; ++i)
-            stock->exec(u"INSERT INTO Table1 (Item, \"Group\", BarcodeNo, StockNo, Supplier, Unit, "
-                        "Cost, StockCount, PriceExclTax, PriceInclTax, SPITA) VALUES (?, ?, ?, ?, "
-                        "?, ?, ?, ?, ?, ?, ?)"_s,
-                        {u"Item %1"_s.arg((i * 7919) % kItems, 5, 10, QChar('0')),
-                         u"Group %1"_s.arg(i % 20), code(i), u"S-%1"_s.arg(i, 6, 10, QChar('0')),
-                         u"Supplier %1"_s.arg(i % 500, 3, 10, QChar('0')), u"each"_s,
-                         (i % 97) * 0.5, 100, 1.0 + (i % 13), 1.15 + (i % 13), 1.15 + (i % 13)});
-        // A supplier of one item, the last one added: its narrowing cannot
-        // stop early in the table's order.
-        stock->exec(u"INSERT INTO Table1 (Item, Supplier) VALUES ('Last item', 'Zulu')"_s);
-        tx.commit();
-        stock->exec(u"PRAGMA cache_size=-65536"_s);
+        bench::fillStock(*stock);
     }
 };
 
@@ -70,15 +60,17 @@ QApplication& app() {
     static char name[] = "reader_list_bench";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
+    // Never destroyed: the windows the benchmarks leave loaded would be torn
+    // down under it at the program's exit, which crashes.
+    static auto* a = new QApplication(argc, argv);
+    return *a;
 }
 
 void BM_ScanLookUp(benchmark::State& state) {
     auto& db = *till().stock;
     int i = 0;
     for (auto _ : state) {
-        auto row = sales::lookUpScan(db, code(i++ % kItems));
+        auto row = sales::lookUpScan(db, itemCode(i++ % kItems));
         if (!row) {
             state.SkipWithError("code not found");
             break;
@@ -110,7 +102,7 @@ void BM_ScanToPriceComputer(benchmark::State& state) {
         auto& reader = ui::Forms::get<sales::Form19>();
         ui::Forms::show(reader);
         QCoreApplication::processEvents();
-        reader.BarcodeEntry()->setText(code(i++ % kItems));
+        reader.BarcodeEntry()->setText(itemCode(i++ % kItems));
         state.ResumeTiming();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(reader.BarcodeEntry(), &enter);
@@ -126,6 +118,66 @@ void BM_ScanToPriceComputer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScanToPriceComputer)->Unit(benchmark::kMillisecond);
+
+// A scan to its posted line, as the operator meets it in reader mode: the
+// reader's Enter, the price computer set up, Enter on its quantity, and the
+// line stored in Temporary with its quantity taken off the item's count
+// under N1 (stock control on), drawn on the schedule, and the reader back
+// in front for the next code. Every 20 lines the sale's windows go, as
+// after a commit, so the schedule does not grow past a real sale's length.
+void BM_ScanToPostedLine(benchmark::State& state) {
+    app();
+    till();
+    core::state().CurrentPriceGroup = u"Price A"_s;
+    ui::Forms::get<sales::Form1>();
+    core::state().reader.BarcoderOff = false;
+    core::state().reader.ReaderResume = true;
+    QCoreApplication::processEvents();
+    core::state().session.CurrentUser = u"Kim"_s;
+    auto temporary = platform::Database::openPrivate(u"SalesTmp.mdb"_s);
+    const auto stored = [&] {
+        return temporary->scalar(u"SELECT COUNT(*) FROM Temporary"_s).toLongLong();
+    };
+    const auto settle = [] {
+        for (int k = 0; k < 4; ++k)
+            QCoreApplication::processEvents();
+    };
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (i % 20 == 0) {
+            ui::Forms::unload<sales::Form55>();
+            ui::Forms::unload<sales::Form56>();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            temporary->exec(u"DELETE FROM Temporary"_s);
+            core::state().sale.RefNumberAllocated = false;
+        }
+        const qint64 before = stored();
+        auto& reader = ui::Forms::get<sales::Form19>();
+        if (!reader.designVisible()) {
+            core::flags().ItemLockRelease = true;
+            ui::Forms::show(reader);
+            settle();
+        }
+        reader.BarcodeEntry()->setText(itemCode(i++ % kItems));
+        state.ResumeTiming();
+        QKeyEvent scanEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(reader.BarcodeEntry(), &scanEnter);
+        settle();
+        auto& pc = ui::Forms::get<sales::Form55>();
+        QKeyEvent quantityEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(pc.LineQuantity(), &quantityEnter);
+        settle();
+        state.PauseTiming();
+        if (stored() != before + 1 || pc.designVisible() ||
+            !ui::Forms::get<sales::Form19>().designVisible()) {
+            state.SkipWithError("the line was not posted with the reader back in front");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScanToPostedLine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 sales::Form4& list() {
     app();

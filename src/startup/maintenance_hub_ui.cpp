@@ -112,9 +112,12 @@ void Form14::Form_Load() {
             Data1Error = e.message();
         }
         try {
+            // The first row alone: the whole table of a shop's stock would
+            // be read into memory at every start for one field.
             Data2 = std::make_unique<platform::Recordset>(
                 data::openDataFile(data::MovableFile::Stock, paths), QStringLiteral("Table1"),
-                QString(), platform::Params{}, QStringLiteral("ID"));
+                QStringLiteral("ID = (SELECT MIN(ID) FROM Table1)"), platform::Params{},
+                QStringLiteral("ID"));
         } catch (const platform::DbError& e) {
             Data2Error = e.message();
         }

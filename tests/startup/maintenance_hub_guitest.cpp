@@ -81,6 +81,8 @@ private slots:
             QCOMPARE(hub.Combo1->count(), 4);
             QCOMPARE(hub.Combo1->currentText(), QStringLiteral("Price C"));
             QCOMPARE(core::state().CurrentPriceGroup, QStringLiteral("Price C"));
+            // The first row is all the hub holds of the stock file.
+            QCOMPARE(hub.Data2->recordCount(), 1);
             // A change written by another window meanwhile is not overwritten
             // by an unchanged box.
             stock->exec(QStringLiteral("UPDATE Table1 SET PriceGroup = ? WHERE Item = ?"),
