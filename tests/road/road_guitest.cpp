@@ -149,13 +149,15 @@ class RoadTest : public QObject {
     // With BREVANT_ROAD_SCREENSHOTS naming a folder, the screen is saved
     // there as a picture at the steps that show a window of the road, to be
     // looked at (under Xvfb at 1024x768). The wait lets the X server paint;
-    // nothing is checked on the pictures.
+    // nothing is checked on the pictures. A step that several tests pass
+    // through keeps the picture of the first, the road of one cash sale.
     static void shot(const char* name) {
         const QString folder = qEnvironmentVariable("BREVANT_ROAD_SCREENSHOTS");
         if (folder.isEmpty()) return;
+        const QString path = folder + u'/' + QString::fromLatin1(name) + u".png"_s;
+        if (QFile::exists(path)) return;
         QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' +
-                                                             QString::fromLatin1(name) + u".png"_s);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     }
 
     // Every activation and hand-over queued by what was just done runs.
