@@ -83,8 +83,7 @@ Form19::~Form19() = default;
 void Form19::buildControls() {
     // A strip over the lower half of the sales screen.
     ui::setTwipsGeometry(this, 360, 4560, 8400, 1140);
-    QFont font(u"MS Sans Serif"_s);
-    font.setPointSizeF(8.25);
+    QFont font = ui::designFont();
     setFont(font);
 
     const auto place = ui::placeControl;

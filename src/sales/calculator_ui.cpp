@@ -67,9 +67,7 @@ Calculator::Calculator() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     ui::setTwipsGeometry(this, 3000, 1080, 3600, 4500);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
+    QFont font = ui::designFont(true);
     setFont(font);
 
     Readout = new QLabel(QStringLiteral("0."), this);

@@ -40,8 +40,7 @@ Form2::Form2() {
     // scaled; the design's own font, so that the scaled texts keep their
     // proportions.
     ui::setTwipsGeometry(this, 360, 1320, 8880, 4560);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
+    QFont font = ui::designFont();
     setFont(font);
 
     auto* top = new QLabel(QStringLiteral("All items entered below must appear as Groups in your "

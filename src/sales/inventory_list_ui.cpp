@@ -60,8 +60,7 @@ Form4::~Form4() = default;
 
 void Form4::buildControls() {
     ui::setTwipsGeometry(this, 1680, 600, 6240, 5520);
-    QFont font(u"MS Sans Serif"_s);
-    font.setPointSizeF(8.25);
+    QFont font = ui::designFont();
     setFont(font);
 
     const auto place = ui::placeControl;

@@ -50,8 +50,7 @@ Form15::Form15() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     ui::setTwipsGeometry(this, 1200, 360, 7200, 6480);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
+    QFont font = ui::designFont();
     setFont(font);
 
     Frame1 = new QGroupBox(this);

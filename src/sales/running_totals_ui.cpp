@@ -23,8 +23,7 @@ Form22::Form22() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     ui::setTwipsGeometry(this, 2880, 5160, 3840, 720);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
+    QFont font = ui::designFont();
     setFont(font);
     QFont boxFont(QStringLiteral("Arial"));
     boxFont.setPointSizeF(12);

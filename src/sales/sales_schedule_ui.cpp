@@ -74,9 +74,7 @@ Form56::Form56() {
     Surface->setObjectName(QStringLiteral("Surface"));
     ui::setTwipsGeometry(Surface, 0, 0, 9600, 7200);
 
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
+    QFont font = ui::designFont(true);
     Command1 = new QPushButton(QStringLiteral("<< &Stock [Enter]"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     ui::setTwipsGeometry(Command1, 120, 6600, 1815, 495);

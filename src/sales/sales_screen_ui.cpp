@@ -109,9 +109,7 @@ void Form1::buildControls() {
     Command83 = new QPushButton(QStringLiteral("&Done [F12]"), this);
     Command83->setObjectName(QStringLiteral("Command83"));
     ui::setTwipsGeometry(Command83, 7440, 5040, 1215, 615);
-    QFont doneFont(QStringLiteral("MS Sans Serif"));
-    doneFont.setPointSizeF(8.25);
-    doneFont.setBold(true);
+    QFont doneFont = ui::designFont(true);
     Command83->setFont(doneFont);
     connect(Command83, &QPushButton::clicked, this, &Form1::Command83_Click);
 

@@ -67,8 +67,7 @@ Form7::Form7() {
                    Qt::MSWindowsFixedSizeDialogHint);
     // Centred on the design canvas, so that it stays centred once scaled.
     ui::setTwipsGeometry(this, 2340, 2310, 4920, 2565);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
+    QFont font = ui::designFont();
     setFont(font);
 
     auto label = [this](const char* name, const QString& text, int x, int y, int w, int h) {

@@ -39,8 +39,7 @@ Form6::Form6() {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     ui::setTwipsGeometry(this, 2745, 420, 4110, 6375);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
+    QFont font = ui::designFont();
     setFont(font);
 
     auto* note = new QLabel(QStringLiteral("If you wish to activate the user Name or Password (see "

@@ -367,6 +367,13 @@ void setTwipsGeometry(QWidget* w, int left, int top, int width, int height) {
                    twipsToPixels(height));
 }
 
+QFont designFont(bool bold) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
 void placeControl(QWidget* w, const char* designName, int left, int top, int width, int height) {
     if (!w) return;
     w->setObjectName(QLatin1String(designName));

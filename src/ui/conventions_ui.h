@@ -5,6 +5,7 @@
 
 #include "startup/conventions.h"
 
+#include <QFont>
 #include <QSize>
 #include <QSizeF>
 
@@ -37,6 +38,9 @@ bool resizeHandshake();
 void setTwipsGeometry(QWidget* w, int left, int top, int width, int height);
 // The same for a control of a window, named by its design name.
 void placeControl(QWidget* w, const char* designName, int left, int top, int width, int height);
+
+// The windows' own font, MS Sans Serif at 8.25 points (bold when asked).
+QFont designFont(bool bold = false);
 
 // Select-all on focus for a QLineEdit or an editable QComboBox. While
 // SkipSelectAll is set the box takes the focus without selecting anything.
