@@ -8,6 +8,7 @@
 // time until the start screen's OK is offered (after the start sound, which
 // plays to its end on a till with a sound device).
 #include "data/fresh_folder.h"
+#include "data/schema.h"
 #include "platform/db.h"
 
 #include "bench_stock.h"
@@ -31,10 +32,6 @@ long long monotonicNs() {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
-
-const QStringList kFiles = {QStringLiteral("Stock.mdb"), QStringLiteral("Customer.mdb"),
-                            QStringLiteral("Sales.mdb"), QStringLiteral("SalesTmp.mdb"),
-                            QStringLiteral("Prefs.mdb"), QStringLiteral("Constant.mdb")};
 
 // The folder every run copies: fresh files, the 50,000 items, and the group
 // the sales screen opens with.
@@ -71,7 +68,7 @@ void BM_StartToSalesScreen(benchmark::State& state) {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     for (auto _ : state) {
         QTemporaryDir run(bench::benchRoot() + QStringLiteral("/start_run_XXXXXX"));
-        for (const QString& f : kFiles)
+        for (const QString& f : data::databaseFiles())
             if (!QFile::copy(t.dir.filePath(f), run.filePath(f))) qFatal("copy failed");
         QProcess till;
         till.setProcessEnvironment(env);
