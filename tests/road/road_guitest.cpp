@@ -61,27 +61,22 @@ using ui::Forms;
 
 namespace {
 
-// The text of a PDF with every space taken out, one printed line a line:
-// how far apart pdftotext sets the columns is its own guess.
-QStringList pdfLines(const QString& path) {
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
-    if (!p.waitForFinished(60000)) return {u"<pdftotext did not finish>"_s};
-    QStringList out;
-    static const QRegularExpression gap(u"\\s+"_s);
-    for (QString line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
-        line.remove(gap);
-        if (!line.isEmpty()) out << line;
-    }
-    return out;
-}
-
+// Printed lines with every space taken out and the blank ones dropped.
 QStringList squeezed(QStringList lines) {
     static const QRegularExpression gap(u"\\s+"_s);
     for (QString& l : lines)
         l.remove(gap);
     lines.removeAll(QString());
     return lines;
+}
+
+// The text of a PDF, squeezed, one printed line a line: how far apart
+// pdftotext sets the columns is its own guess.
+QStringList pdfLines(const QString& path) {
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
+    if (!p.waitForFinished(60000)) return {u"<pdftotext did not finish>"_s};
+    return squeezed(QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'));
 }
 
 // The item of the stock fixture that the road sells.
