@@ -2,7 +2,6 @@
 
 #include "checkout/sale_commit.h"
 #include "core/state.h"
-#include "core/till_interlock.h"
 #include "data/data_files.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -236,10 +235,8 @@ void Form18::clearLeftovers() {
         sale.RefNumberAllocated ? std::optional<std::int32_t>(sale.CurrentRefNumber) : std::nullopt;
     QString why;
     try {
-        const data::LocalPaths local = startup::settings().localPaths();
-        const std::optional<int> removed = clearLeftoverLines(
-            open, saleFiles(local),
-            core::tillInterlock(data::openDataFile(data::MovableFile::Prefs, local)));
+        const std::optional<int> removed =
+            clearLeftoverLines(open, startup::settings().localPaths());
         if (removed) {
             leftoversCleared_ = true;
             return;
