@@ -601,10 +601,7 @@ void Form17::resizeEvent(QResizeEvent* event) {
 
 void Form17::closeEvent(QCloseEvent* event) {
     // No control box: a close from the window system is refused.
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
+    if (ui::refuseWindowSystemClose(event, false)) return;
     FormBase::closeEvent(event);
 }
 

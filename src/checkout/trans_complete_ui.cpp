@@ -77,10 +77,7 @@ void TransComplete::resizeEvent(QResizeEvent* event) {
 }
 
 void TransComplete::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
+    if (ui::refuseWindowSystemClose(event, false)) return;
     FormBase::closeEvent(event);
 }
 
