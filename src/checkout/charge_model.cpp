@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/seams.h"
 #include "startup/conventions.h"
+#include "startup/settings_store.h"
 
 #include <cmath>
 #include <vector>
@@ -379,9 +380,7 @@ Activation ChargeModel::activate(const ChargeVisit& visit) {
     layout_.typeBoxEnabled = !visit.jobCostingLogin && saleType() != kRefund;
     if (!isStrictNumber(text(Box::CashOutAmount)) || !isStrictNumber(text(Box::FeesAmount))) {
         platform::beep();
-        platform::MsgBox(QStringLiteral("There is some problem with your values eg: Alpha and "
-                                        "blanks are not permitted. Please remedy and retry."),
-                         platform::MsgIcon::Warning, QStringLiteral("Data Input Error"));
+        platform::MsgBox(startup::dataInputErrorBox());
         return Activation::InputError;
     }
     layout_.taxLabel = settings_.ItemsInclTax ? QStringLiteral("Charges Include Tax")

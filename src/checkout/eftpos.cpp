@@ -44,9 +44,7 @@ bool isEftposAmount(const QString& text) {
 
 EftposResult runEftposExchange(const QString& amountText, const EftposSettings& s) {
     if (!isEftposAmount(amountText)) {
-        platform::MsgBox(QStringLiteral("There is some problem with your values eg: Alpha and "
-                                        "blanks are not permitted. Please remedy and retry."),
-                         MsgIcon::Warning, QStringLiteral("Data Input Error"));
+        platform::MsgBox(startup::dataInputErrorBox());
         return {EftposOutcome::BadAmount, {}, {}};
     }
 
