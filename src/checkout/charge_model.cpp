@@ -327,6 +327,14 @@ void ChargeModel::rebuildPaymentDetails() {
     rebuildDetails(*links_.SaleDetailsText);
 }
 
+void warnPaymentDetailsTooLong() {
+    platform::MsgBox(QStringLiteral("Your text length is too long. The maximum combined Details "
+                                    "field length is ") +
+                         QString::number(kPaymentDetailsLimit) +
+                         QStringLiteral(" characters. Please edit your entry."),
+                     platform::MsgIcon::Warning, QStringLiteral("Too Many Characters"));
+}
+
 bool ChargeModel::paymentDetailsTooLong() const {
     return startup::exceedsLength(text(Box::PaymentDetails), kPaymentDetailsLimit);
 }
@@ -503,11 +511,7 @@ TypeChoiceResult ChargeModel::typeChoice() {
 
 bool ChargeModel::leaveDetailBox(Box b) {
     if (paymentDetailsTooLong()) {
-        platform::MsgBox(QStringLiteral("Your text length is too long. The maximum combined "
-                                        "Details field length is ") +
-                             QString::number(kPaymentDetailsLimit) +
-                             QStringLiteral(" characters. Please edit your entry."),
-                         platform::MsgIcon::Warning, QStringLiteral("Too Many Characters"));
+        warnPaymentDetailsTooLong();
         set(b, QString());
         return false;
     }

@@ -98,6 +98,9 @@ std::optional<Box> detailBox(Means m);
 Box descriptionBox(Means m);
 
 inline constexpr int kPaymentDetailsLimit = 250;
+// The "Too Many Characters" warning of the combined details, shown when
+// they pass kPaymentDetailsLimit.
+void warnPaymentDetailsTooLong();
 
 // The settings the model reads. The window fills this from the settings
 // store at load and at every activation.

@@ -885,9 +885,7 @@ void Form17::commit() {
     // The details may have grown since their box was left (the register's
     // customer, a description): checked again before anything is written.
     if (model_->paymentDetailsTooLong()) {
-        MsgBox(QStringLiteral("Your text length is too long. The maximum combined Details field "
-                              "length is 250 characters. Please edit your entry."),
-               MsgIcon::Warning, QStringLiteral("Too Many Characters"));
+        warnPaymentDetailsTooLong();
         backFromCommit();
         return;
     }
