@@ -213,9 +213,7 @@ void ChargeModel::changed(Box b) {
     case Box::ChargeTotal: {
         set(Box::ChangeAmount, number(Box::AmountReceived) - number(Box::ChargeTotal));
         typeRule();
-        const QString type = saleType();
-        if (type == kChargeSale || type == kRefund || type == kJobCosting)
-            set(Box::AmountReceived, text(Box::ChargeTotal));
+        if (receivedIsCharge()) set(Box::AmountReceived, text(Box::ChargeTotal));
         break;
     }
     case Box::AmountReceived:
@@ -337,6 +335,11 @@ void warnPaymentDetailsTooLong() {
 
 bool ChargeModel::paymentDetailsTooLong() const {
     return startup::exceedsLength(text(Box::PaymentDetails), kPaymentDetailsLimit);
+}
+
+bool ChargeModel::receivedIsCharge() const {
+    const QString type = saleType();
+    return type == kChargeSale || type == kRefund || type == kJobCosting;
 }
 
 // A negative total makes the sale a refund, and a total of 0 or more returns
@@ -567,6 +570,18 @@ bool ChargeModel::incompleteSale() const {
 void ChargeModel::takeSnapshots() {
     for (Means m : kAllMeans)
         snapshots_[static_cast<int>(m)] = text(tenderedBox(m));
+}
+
+void ChargeModel::dropPayment(Means m) {
+    set(tenderedBox(m), kZero);
+    snapshots_[static_cast<int>(m)] = QStringLiteral("0");
+}
+
+void ChargeModel::eftposSent(const QString& sentAmount) {
+    set(Box::EftposSentAmount, sentAmount);
+    if (receivedIsCharge()) set(Box::AmountReceived, text(Box::ChargeTotal));
+    lockInputs();
+    layout_.okCaption = QStringLiteral("&OK");
 }
 
 void ChargeModel::clearSnapshots() {

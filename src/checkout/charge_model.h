@@ -283,7 +283,10 @@ public:
     void takeSnapshots();
     void clearSnapshots();
     const std::array<QString, 5>& snapshots() const { return snapshots_; }
-    void setSnapshot(Means m, const QString& t) { snapshots_[static_cast<int>(m)] = t; }
+    // A payment taken back (the card over the floor limit declined, an
+    // EFTPOS exchange that did not go through): its box "0.00", its snapshot
+    // "0".
+    void dropPayment(Means m);
 
     bool zeroValueSale() const { return zeroValueSale_; }
     void setZeroValueSale(bool on) { zeroValueSale_ = on; }
@@ -294,6 +297,10 @@ public:
         layout_.titlesButtonEnabled = false;
     }
     void unlockInputs() { layout_.inputsLocked = false; }
+    // The EFTPOS exchange went through: the amount as sent kept, the types
+    // not paid by the boxes receive the whole charge, the inputs locked and
+    // OK ("&OK") commits.
+    void eftposSent(const QString& sentAmount);
 
     // The focus an action asked for, taken once by the window.
     Focus takeFocusRequest();
@@ -311,6 +318,8 @@ private:
     void describe(Means m, bool fromDetail);
     void rebuildDetails(const QString& details);
     void typeRule();
+    // Charge, refund and job costing: what is received is the charge.
+    bool receivedIsCharge() const;
     void initialise(const ChargeVisit& visit);
     void requestFocus(Focus f) { focus_ = f; }
 

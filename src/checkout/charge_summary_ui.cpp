@@ -793,8 +793,7 @@ void Form17::Command3_Click() {
                                                "transaction with banker before actioning this "
                                                "sale. Do you wish to continue?"),
                                 QStringLiteral("Continue?"))) {
-            model_->setText(Box::CardTendered, QStringLiteral("0.00"));
-            model_->setSnapshot(Means::Card, QStringLiteral("0"));
+            model_->dropPayment(Means::Card);
             sync();
             Text24->setFocus();
             Text24->selectAll();
@@ -843,25 +842,17 @@ void Form17::Command3_Click() {
 void Form17::runEftpos() {
     const EftposResult r =
         model_->settings().EFTPOS ? runEftposExchange(Text25->text()) : refuseEftpos();
-    ChargeLayout& l = model_->layout();
     switch (r.outcome) {
-    case EftposOutcome::Sent: {
-        model_->setText(Box::EftposSentAmount, r.sentAmount);
-        const QString type = model_->saleType();
-        if (type == kChargeSale || type == kRefund || type == kJobCosting)
-            model_->setText(Box::AmountReceived, model_->text(Box::ChargeTotal));
-        model_->lockInputs();
-        l.okCaption = QStringLiteral("&OK");
+    case EftposOutcome::Sent:
+        model_->eftposSent(r.sentAmount);
         sync();
         Command3->setFocus();
         break;
-    }
     case EftposOutcome::Cancelled:
     case EftposOutcome::Unsuccessful:
     case EftposOutcome::Disabled:
-        model_->setText(Box::EftposTendered, QStringLiteral("0.00"));
-        model_->setSnapshot(Means::Eftpos, QStringLiteral("0"));
-        l.okCaption = QStringLiteral("&OK");
+        model_->dropPayment(Means::Eftpos);
+        model_->layout().okCaption = QStringLiteral("&OK");
         sync();
         Text25->setFocus();
         Text25->selectAll();
