@@ -4,6 +4,7 @@
 // draws its sale on one; the on-screen listing page can use it too.
 #pragma once
 
+#include "platform/recording_surface.h"
 #include "platform/twips_surface.h"
 
 #include <QFont>
@@ -22,13 +23,7 @@ public:
     double TextHeight(const QString& text = QStringLiteral("Ag")) const override;
     void Cls() override;
 
-    struct Drawn {
-        double x = 0;
-        double y = 0;
-        QString text;
-        platform::SurfaceFont font;
-        unsigned color = platform::kBlack;
-    };
+    using Drawn = platform::DrawnText;
     // What is drawn now, in drawing order.
     const std::vector<Drawn>& drawn() const { return drawn_; }
 
