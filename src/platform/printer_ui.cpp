@@ -1,5 +1,7 @@
 #include "platform/printer_ui.h"
 
+#include "platform/surface_font_ui.h"
+
 #include <QColor>
 #include <QFile>
 #include <QFileInfo>
@@ -17,13 +19,10 @@ namespace bv::platform {
 
 namespace {
 
-QFont qtFont(const SurfaceFont& f) {
-    QFont q(f.name);
-    q.setPointSizeF(f.size > 0 ? f.size : 10);
-    q.setBold(f.bold);
-    q.setItalic(f.italic);
-    q.setUnderline(f.underline);
-    q.setStrikeOut(f.strikethrough);
+// A font without a size prints at 10 points, not at the toolkit's default.
+QFont printerFont(const SurfaceFont& f) {
+    QFont q = qtFont(f);
+    if (f.size <= 0) q.setPointSizeF(10);
     return q;
 }
 
@@ -69,12 +68,12 @@ double PaintedPrinter::ScaleHeight() const {
 }
 
 double PaintedPrinter::TextWidth(const QString& text) const {
-    const QFontMetricsF fm(qtFont(Font), device_.get());
+    const QFontMetricsF fm(printerFont(Font), device_.get());
     return fm.horizontalAdvance(text) * kTwipsPerInch / device_->resolution();
 }
 
 double PaintedPrinter::TextHeight(const QString&) const {
-    const QFontMetricsF fm(qtFont(Font), device_.get());
+    const QFontMetricsF fm(printerFont(Font), device_.get());
     return fm.lineSpacing() * kTwipsPerInch / device_->resolution();
 }
 
@@ -106,7 +105,7 @@ PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
                 break;
             }
             for (const DrawnText& t : job.pages[i]) {
-                const QFont f = qtFont(t.font);
+                const QFont f = printerFont(t.font);
                 painter.setFont(f);
                 painter.setPen(QColor::fromRgb(t.color));
                 const QFontMetricsF fm(f, &dev);

@@ -1,5 +1,7 @@
 #include "ui/screen_surface_ui.h"
 
+#include "platform/surface_font_ui.h"
+
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,22 +15,12 @@ double ScreenSurface::twipsPerPixel() const {
     return dpi > 0 ? platform::kTwipsPerInch / static_cast<double>(dpi) : 15.0;
 }
 
-QFont ScreenSurface::qtFont(const platform::SurfaceFont& f) {
-    QFont font(f.name);
-    if (f.size > 0) font.setPointSizeF(f.size);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    font.setStrikeOut(f.strikethrough);
-    return font;
-}
-
 double ScreenSurface::TextWidth(const QString& text) const {
-    return QFontMetricsF(qtFont(Font), this).horizontalAdvance(text) * twipsPerPixel();
+    return QFontMetricsF(platform::qtFont(Font), this).horizontalAdvance(text) * twipsPerPixel();
 }
 
 double ScreenSurface::TextHeight(const QString&) const {
-    return QFontMetricsF(qtFont(Font), this).height() * twipsPerPixel();
+    return QFontMetricsF(platform::qtFont(Font), this).height() * twipsPerPixel();
 }
 
 void ScreenSurface::Cls() {
@@ -46,7 +38,7 @@ void ScreenSurface::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const double tpp = twipsPerPixel();
     for (const Drawn& d : drawn_) {
-        const QFont font = qtFont(d.font);
+        const QFont font = platform::qtFont(d.font);
         p.setFont(font);
         p.setPen(QColor(QRgb(d.color)));
         const QFontMetricsF fm(font, this);

@@ -7,7 +7,6 @@
 #include "platform/recording_surface.h"
 #include "platform/twips_surface.h"
 
-#include <QFont>
 #include <QWidget>
 
 #include <vector>
@@ -29,8 +28,6 @@ public:
 
     // Twips per pixel of this widget's screen.
     double twipsPerPixel() const;
-    // The Qt font of a surface font.
-    static QFont qtFont(const platform::SurfaceFont& font);
 
 protected:
     void drawText(double x, double y, const QString& text) override;
