@@ -250,23 +250,28 @@ void Database::configure() {
                             likeFunction, nullptr, nullptr);
     sqlite3_create_collation_v2(db_, kCaseFoldCollation, SQLITE_UTF8, nullptr, caseFoldCollation,
                                 nullptr);
+    configureFile(u"main"_s, path_);
+    exec(u"PRAGMA foreign_keys=ON"_s);
+}
+
+void Database::configureFile(const QString& schema, const QString& file) {
+    const QString name = quoteIdentifier(schema);
     try {
         // The probe: a file that is not a database fails here, not later.
-        scalar(u"SELECT count(*) FROM sqlite_master"_s);
+        scalar(u"SELECT count(*) FROM %1.sqlite_master"_s.arg(name));
     } catch (const DbError& e) {
-        // A file another till holds is not a wrong file: fail() said so.
-        if (e.busy()) throw;
+        // A file another till holds is not a wrong file.
+        if (e.busy()) throw DbError::engine(fileInUseMessage(file), e.code(), e.engineText());
         throw DbError(
-            notDatabaseMessage(path_, e.engineText().isEmpty() ? e.message() : e.engineText()));
+            notDatabaseMessage(file, e.engineText().isEmpty() ? e.message() : e.engineText()));
     }
-    refuseWriteProtected(u"main"_s, path_);
+    refuseWriteProtected(schema, file);
     // A rollback journal works on a network share, where WAL does not.
-    const QVariant mode = scalar(u"PRAGMA journal_mode=DELETE"_s);
+    const QVariant mode = scalar(u"PRAGMA %1.journal_mode=DELETE"_s.arg(name));
     if (mode.toString().compare(u"delete"_s, Qt::CaseInsensitive) != 0)
         throw DbError(notDatabaseMessage(
-            path_, u"the file is in use in journal mode '%1'"_s.arg(mode.toString())));
-    exec(u"PRAGMA synchronous=FULL"_s);
-    exec(u"PRAGMA foreign_keys=ON"_s);
+            file, u"the file is in use in journal mode '%1'"_s.arg(mode.toString())));
+    exec(u"PRAGMA %1.synchronous=FULL"_s.arg(name));
 }
 
 void Database::refuseWriteProtected(const QString& schema, const QString& file) {
@@ -303,18 +308,7 @@ void Database::attach(const QString& path, const QString& schema) {
     const QString name = quoteIdentifier(schema);
     exec(u"ATTACH DATABASE ? AS "_s + name, {uri.toString(QUrl::FullyEncoded)});
     try {
-        try {
-            scalar(u"SELECT count(*) FROM %1.sqlite_master"_s.arg(name));
-        } catch (const DbError& e) {
-            if (e.busy()) throw DbError::engine(fileInUseMessage(file), e.code(), e.engineText());
-            throw DbError(notDatabaseMessage(file, e.engineText()));
-        }
-        refuseWriteProtected(schema, file);
-        const QVariant mode = scalar(u"PRAGMA %1.journal_mode=DELETE"_s.arg(name));
-        if (mode.toString().compare(u"delete"_s, Qt::CaseInsensitive) != 0)
-            throw DbError(notDatabaseMessage(
-                file, u"the file is in use in journal mode '%1'"_s.arg(mode.toString())));
-        exec(u"PRAGMA %1.synchronous=FULL"_s.arg(name));
+        configureFile(schema, file);
     } catch (const DbError&) {
         try {
             exec(u"DETACH DATABASE "_s + name);

@@ -161,6 +161,9 @@ private:
     Database(sqlite3* db, QString path);
     static std::shared_ptr<Database> openConnection(const QString& path, int flags);
     void configure();
+    // The probe and the settings of one file of the connection (the main
+    // file or an attached one); `file` names it in the refusals.
+    void configureFile(const QString& schema, const QString& file);
     // Refuses a file the engine opened read-only, or whose folder cannot take
     // the rollback journal (write-protected, or on a read-only mount).
     void refuseWriteProtected(const QString& schema, const QString& file);
