@@ -55,6 +55,12 @@ bool isBusyCode(int code) {
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
+// The engine's failure `code` on `file`, in the operator's words.
+[[noreturn]] void throwEngineError(const QString& file, int code, const QString& engineText) {
+    if (isBusyCode(code)) throw DbError::engine(fileInUseMessage(file), code, engineText);
+    throw DbError::engine(engineErrorMessage(file, engineText), code, engineText);
+}
+
 std::mutex& registryMutex() {
     static std::mutex m;
     return m;
@@ -353,8 +359,7 @@ void Database::fail(int rc) {
             throw DbError(tooLongMessage(limit), m.captured(1), limit);
         }
     }
-    if (isBusyCode(code)) throw DbError::engine(fileInUseMessage(path_), code, msg);
-    throw DbError::engine(engineErrorMessage(path_, msg), code, msg);
+    throwEngineError(path_, code, msg);
 }
 
 Statement& Database::prepare(const QString& sql) {
@@ -418,8 +423,7 @@ void Database::execScript(const QString& sql) {
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
-        if (isBusyCode(rc & 0xff)) throw DbError::engine(fileInUseMessage(path_), rc & 0xff, msg);
-        throw DbError::engine(engineErrorMessage(path_, msg), rc & 0xff, msg);
+        throwEngineError(path_, rc & 0xff, msg);
     }
 }
 
