@@ -122,30 +122,27 @@ bool recoverInterruptedMaking(const QDir& dir, QString* error) {
     return true;
 }
 
-} // namespace
-
-bool folderHasDatabases(const QString& folder) {
-    const QDir dir(folder);
-    for (const QString& file : databaseFiles())
-        if (!QFileInfo(dir.filePath(file)).isFile()) return false;
-    return true;
+bool failWith(QString* error, const QString& message) {
+    if (error) *error = message;
+    return false;
 }
 
-bool makeFreshFolder(const QString& folder, QString* error,
-                     const std::function<void(const QString& step)>& afterStep) {
-    auto fail = [error](const QString& message) {
-        if (error) *error = message;
-        return false;
-    };
+// Creates `folder` if need be and finishes or cleans up a making that was
+// stopped there.
+bool prepareFolder(const QString& folder, QString* error) {
+    if (folder.isEmpty()) return failWith(error, u"No folder was given."_s);
+    if (!QDir().mkpath(folder))
+        return failWith(error, u"The folder '%1' could not be created."_s.arg(folder));
+    return recoverInterruptedMaking(QDir(folder), error);
+}
+
+// The six files made in a prepared folder.
+bool makeInPreparedFolder(const QDir& dir, QString* error,
+                          const std::function<void(const QString& step)>& afterStep) {
+    auto fail = [error](const QString& message) { return failWith(error, message); };
     auto step = [&afterStep](const QString& name) {
         if (afterStep) afterStep(name);
     };
-    if (folder.isEmpty()) return fail(u"No folder was given."_s);
-    if (!QDir().mkpath(folder)) return fail(u"The folder '%1' could not be created."_s.arg(folder));
-    const QDir dir(folder);
-    QString why;
-    if (!recoverInterruptedMaking(dir, &why)) return fail(why);
-
     for (const QString& file : databaseFiles()) {
         if (QFileInfo::exists(dir.filePath(file)))
             return fail(u"'%1' already holds %2; nothing was changed."_s.arg(
@@ -187,25 +184,33 @@ bool makeFreshFolder(const QString& folder, QString* error,
     return true;
 }
 
-bool readyTillFolder(const QString& folder, QString* error) {
-    auto fail = [error](const QString& message) {
-        if (error) *error = message;
-        return false;
-    };
-    if (folder.isEmpty()) return fail(u"No folder was given."_s);
-    if (!QDir().mkpath(folder)) return fail(u"The folder '%1' could not be created."_s.arg(folder));
+} // namespace
+
+bool folderHasDatabases(const QString& folder) {
     const QDir dir(folder);
-    QString why;
-    if (!recoverInterruptedMaking(dir, &why)) return fail(why);
+    for (const QString& file : databaseFiles())
+        if (!QFileInfo(dir.filePath(file)).isFile()) return false;
+    return true;
+}
+
+bool makeFreshFolder(const QString& folder, QString* error,
+                     const std::function<void(const QString& step)>& afterStep) {
+    return prepareFolder(folder, error) && makeInPreparedFolder(QDir(folder), error, afterStep);
+}
+
+bool readyTillFolder(const QString& folder, QString* error) {
+    if (!prepareFolder(folder, error)) return false;
+    const QDir dir(folder);
     QStringList present, missing;
     for (const QString& file : databaseFiles())
         (QFileInfo(dir.filePath(file)).isFile() ? present : missing) << file;
     if (missing.isEmpty()) return true;
-    if (present.isEmpty()) return makeFreshFolder(folder, error);
-    return fail(u"'%1' holds %2 but not %3. Brevant needs all six database files together: "
-                "restore the missing ones from a backup, or move the others away to start with "
-                "fresh files. Nothing was changed."_s.arg(
-                    native(dir.absolutePath()), present.join(u", "_s), missing.join(u", "_s)));
+    if (present.isEmpty()) return makeInPreparedFolder(dir, error, {});
+    return failWith(error,
+                    u"'%1' holds %2 but not %3. Brevant needs all six database files together: "
+                    "restore the missing ones from a backup, or move the others away to start with "
+                    "fresh files. Nothing was changed."_s.arg(
+                        native(dir.absolutePath()), present.join(u", "_s), missing.join(u", "_s)));
 }
 
 } // namespace bv::data
