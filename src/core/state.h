@@ -187,11 +187,11 @@ inline AppState& state() {
     return instance;
 }
 
-// Back to the values of a fresh start, for tests.
 inline ProgramFlags& flags() {
     return state().flags;
 }
 
+// Back to the values of a fresh start, for tests.
 inline void resetState() {
     state() = AppState{};
 }
