@@ -211,13 +211,9 @@ void Form6::Image3_Click() {
 }
 
 void Form6::closeEvent(QCloseEvent* event) {
-    // No control box: a close from the window system (Alt+F4) is refused.
-    // The program's own close goes ahead.
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    FormBase::closeEvent(event);
+    // No control box: a close from the window system (Alt+F4) is refused,
+    // without a beep. The program's own close goes ahead.
+    if (!ui::refuseWindowSystemClose(event, false)) FormBase::closeEvent(event);
 }
 
 void Form6::resizeEvent(QResizeEvent* event) {
