@@ -71,10 +71,7 @@ public:
         if (Forms::exists<checkout::Form17>()) Forms::get<checkout::Form17>().sync();
     }
     void clearLogIn() override {
-        if (!Forms::exists<startup::Form7>()) return;
-        auto& login = Forms::get<startup::Form7>();
-        login.PasswordEntry()->clear();
-        login.UserList()->clearSelection();
+        if (Forms::exists<startup::Form7>()) Forms::get<startup::Form7>().clearInputs();
     }
     bool jobCostingChosenAtLogIn() override {
         return Forms::exists<startup::Form7>() &&
