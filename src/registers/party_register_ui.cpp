@@ -851,11 +851,7 @@ void PartyRegister::update() {
         if (state_ == RecordState::Editing) {
             const qint64 key = records_->rows().key();
             try {
-                gone = records_->database()
-                           .query(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?")
-                                      .arg(platform::quoteIdentifier(config_.table)),
-                                  {key})
-                           .empty();
+                gone = records_->rowGone(key);
             } catch (const DbError&) {
             }
         }

@@ -216,6 +216,12 @@ void RegisterRecords::goToNumberOrLast(const QString& number) {
     rows_->moveLast();
 }
 
+bool RegisterRecords::rowGone(qint64 key) {
+    const QString sql =
+        QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(quoteIdentifier(config_.table));
+    return db_->query(sql, {key}).empty();
+}
+
 void RegisterRecords::deleteCurrent() {
     if (!hasCurrent()) return;
     rows_->deleteCurrent();

@@ -121,6 +121,9 @@ public:
     // After a refused duplicate: the row holding the number when the
     // selection has it, else the last row.
     void goToNumberOrLast(const QString& number);
+    // Whether the row with this key is no longer in the table (deleted at
+    // another till, say). Throws DbError.
+    bool rowGone(qint64 key);
 
     // Deletes the current row; afterwards the first row is current. Throws
     // DbError (the row stays).
