@@ -328,7 +328,7 @@ bool Form11::post() {
     RegisterRecords* rec = records();
     RegisterLockScope held(lock());
     if (!held.taken()) {
-        platform::MsgBox(lock().failureMessage(), MsgIcon::Warning, RegisterLock::failureTitle());
+        showLockFailure();
         return false;
     }
     AccountPostingResult r;
@@ -416,8 +416,7 @@ void Form11::Image3_Click() {
         RegisterLockScope held(lock());
         if (!held.taken()) {
             QApplication::restoreOverrideCursor();
-            platform::MsgBox(lock().failureMessage(), MsgIcon::Warning,
-                             RegisterLock::failureTitle());
+            showLockFailure();
             return;
         }
         try {

@@ -555,6 +555,10 @@ void PartyRegister::showFailure(const QString& what, const QString& detail) {
                      MsgIcon::Warning, config_.caption);
 }
 
+void PartyRegister::showLockFailure() {
+    platform::MsgBox(lock_->failureMessage(), MsgIcon::Warning, RegisterLock::failureTitle());
+}
+
 // ------------------------------------------------------------------ find
 
 void PartyRegister::Command13_Click() {
@@ -650,7 +654,7 @@ void PartyRegister::Command2_Click() {
     }
     if (!recordsReady()) return;
     if (!lock_->take()) {
-        platform::MsgBox(lock_->failureMessage(), MsgIcon::Warning, RegisterLock::failureTitle());
+        showLockFailure();
         return;
     }
     setBrowsingButtonsEnabled(false);
@@ -784,7 +788,7 @@ void PartyRegister::Command19_Click() {
         return;
     }
     if (!lock_->take()) {
-        platform::MsgBox(lock_->failureMessage(), MsgIcon::Warning, RegisterLock::failureTitle());
+        showLockFailure();
         return;
     }
     try {
@@ -903,8 +907,7 @@ void PartyRegister::endRecordChange() {
     Command6->setEnabled(false);
     keys_->setDefaultButton(browsingDefault());
     whiteBoxes();
-    if (!lock_->release())
-        platform::MsgBox(lock_->failureMessage(), MsgIcon::Warning, RegisterLock::failureTitle());
+    if (!lock_->release()) showLockFailure();
     DisableStuff1();
     EnableStuff2();
 }
@@ -936,7 +939,7 @@ void PartyRegister::Command5_Click() {
     if (!recordsReady()) return;
     RegisterLockScope held(*lock_);
     if (!held.taken()) {
-        platform::MsgBox(lock_->failureMessage(), MsgIcon::Warning, RegisterLock::failureTitle());
+        showLockFailure();
         return;
     }
     if (!records_->hasCurrent()) return;
@@ -966,7 +969,7 @@ void PartyRegister::Image4_Click() {
     }
     RegisterLockScope held(*lock_);
     if (!held.taken()) {
-        platform::MsgBox(lock_->failureMessage(), MsgIcon::Warning, RegisterLock::failureTitle());
+        showLockFailure();
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

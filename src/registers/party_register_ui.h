@@ -138,6 +138,8 @@ protected:
     // The records are open; else the operator is told why not.
     bool recordsReady();
     void showFailure(const QString& what, const QString& detail);
+    // The lock's last failure, in its own words.
+    void showLockFailure();
     ui::WindowKeys* keys() const { return keys_; }
     virtual bool previewKey(QKeyEvent& key);
 
