@@ -438,10 +438,7 @@ void Form11::Image3_Click() {
     platform::MsgBox(
         QStringLiteral("All selected records cleared from database, ready for new transactions."),
         MsgIcon::Information, QStringLiteral("Database Cleared"));
-    try {
-        rec->requery();
-    } catch (const DbError&) {
-    }
+    requeryQuietly();
     showCurrent();
     if (rec->hasCurrent())
         showBalanceToDate(rec->rows().field(QStringLiteral("Balance")).toDouble());

@@ -559,6 +559,14 @@ void PartyRegister::showLockFailure() {
     platform::MsgBox(lock_->failureMessage(), MsgIcon::Warning, RegisterLock::failureTitle());
 }
 
+void PartyRegister::requeryQuietly() {
+    if (!records_) return;
+    try {
+        records_->requery();
+    } catch (const DbError&) {
+    }
+}
+
 // ------------------------------------------------------------------ find
 
 void PartyRegister::Command13_Click() {
@@ -703,11 +711,8 @@ void PartyRegister::Command2_Click() {
     Command5->setEnabled(false);
     Frame3->setEnabled(false);
     Text6->setEnabled(false);
-    try {
-        records_->requery();
-    } catch (const DbError&) {
-        // The selection as it was; the new row is added all the same.
-    }
+    // A failing query is passed over: the new row is added all the same.
+    requeryQuietly();
     records_->rows().addNew();
     for (const Bound& b : boundBoxes())
         setBoxText(b.box, QString());
@@ -780,10 +785,7 @@ void PartyRegister::Command19_Click() {
     if (!recordsReady()) return;
     if (Text6->text().isEmpty()) {
         platform::beep();
-        try {
-            records_->requery();
-        } catch (const DbError&) {
-        }
+        requeryQuietly();
         showCurrent();
         return;
     }
@@ -796,10 +798,7 @@ void PartyRegister::Command19_Click() {
     } catch (const DbError& e) {
         lock_->release();
         showFailure(QStringLiteral("This record cannot be edited."), e.message());
-        try {
-            records_->requery();
-        } catch (const DbError&) {
-        }
+        requeryQuietly();
         showCurrent();
         return;
     }
@@ -864,10 +863,7 @@ void PartyRegister::update() {
                                        "could not be stored."),
                         QString());
             endRecordChange();
-            try {
-                records_->requery();
-            } catch (const DbError&) {
-            }
+            requeryQuietly();
             showCurrent();
             return;
         }
@@ -920,12 +916,7 @@ void PartyRegister::Command6_Click() {
     // deleted in its place.
     if (records_) records_->rows().cancelUpdate();
     endRecordChange();
-    if (records_) {
-        try {
-            records_->requery();
-        } catch (const DbError&) {
-        }
-    }
+    requeryQuietly();
     showCurrent();
 }
 

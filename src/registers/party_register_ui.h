@@ -140,6 +140,9 @@ protected:
     void showFailure(const QString& what, const QString& detail);
     // The lock's last failure, in its own words.
     void showLockFailure();
+    // Runs the selection's query again, passing over a failure: the boxes
+    // then show whatever the selection holds.
+    void requeryQuietly();
     ui::WindowKeys* keys() const { return keys_; }
     virtual bool previewKey(QKeyEvent& key);
 
