@@ -746,36 +746,34 @@ void PartyRegister::Command8_Click() {
         return;
     }
     if (box == Text11) {
-        st().SkipSelectAll = false;
-        const startup::NumberCheck r =
-            startup::checkNumber(Text11->text(), QStringLiteral("0.00"), true);
-        if (!r.ok) {
-            platform::beep();
-            st().SkipSelectAll = true;
-            Text11->setText(QStringLiteral("0.00"));
+        if (!checkDiscount()) {
             Text11->setFocus(Qt::OtherFocusReason);
             Text11->selectAll();
             return;
         }
-        Text11->setText(r.text);
         TurnOffT11LF = true;
     }
     markStep(box, false);
     update();
 }
 
-void PartyRegister::discountLeft() {
-    if (TurnOffT11LF || state_ == RecordState::Browsing) return;
+bool PartyRegister::checkDiscount() {
     st().SkipSelectAll = false;
     const startup::NumberCheck r =
         startup::checkNumber(Text11->text(), QStringLiteral("0.00"), true);
     if (r.ok) {
         if (r.text != Text11->text()) Text11->setText(r.text);
-        return;
+        return true;
     }
     platform::beep();
     st().SkipSelectAll = true;
     Text11->setText(QStringLiteral("0.00"));
+    return false;
+}
+
+void PartyRegister::discountLeft() {
+    if (TurnOffT11LF || state_ == RecordState::Browsing) return;
+    if (checkDiscount()) return;
     // After the focus change in progress has landed.
     QMetaObject::invokeMethod(
         this, [this] { Text11->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);

@@ -167,6 +167,10 @@ private:
     bool writeBoxes();
     void endRecordChange();
     void refuseNumber();
+    // The discount box's number check, when it is left or stepped past:
+    // SkipSelectAll cleared, then a number is put in its "0.00" form (true);
+    // anything else gives a beep, SkipSelectAll set and "0.00" in the box.
+    bool checkDiscount();
     void discountLeft();
     void loadCaptions();
     void storeCaption(int index);
