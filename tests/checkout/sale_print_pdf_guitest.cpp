@@ -8,6 +8,7 @@
 
 #include "sale_print_fixture.h"
 #include "support/gui_main_ui.h"
+#include "support/printed_text.h"
 
 #include <QDir>
 #include <QProcess>
@@ -16,45 +17,17 @@
 
 using namespace bv::checkout;
 using bv::platform::PdfPrinter;
+using bv::test::inOrder;
+using bv::test::pdfLines;
+using bv::test::squeezed;
 
 namespace {
-
-// The text of a PDF, one printed line a line, blank lines dropped and every
-// space taken out: how far apart pdftotext sets the columns is its own guess.
-QStringList pdfLines(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return {QStringLiteral("<pdftotext did not finish>")};
-    QStringList out;
-    const QRegularExpression gap(QStringLiteral("\\s+"));
-    for (QString line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        line = line.remove(gap);
-        if (!line.isEmpty()) out << line;
-    }
-    return out;
-}
 
 int pageCount(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     p.waitForFinished(60000);
     return static_cast<int>(p.readAllStandardOutput().count('\f'));
-}
-
-QStringList squeezed(QStringList lines) {
-    for (QString& l : lines)
-        l.remove(QLatin1Char(' '));
-    return lines;
-}
-
-// The lines of `got` that are in `want` (spaces aside), in the order they
-// appear.
-QStringList inOrder(const QStringList& got, const QStringList& want) {
-    const QStringList w = squeezed(want);
-    QStringList out;
-    for (const QString& l : got)
-        if (w.contains(l)) out << l;
-    return out;
 }
 
 PrintedSale invoiceSale() {

@@ -32,6 +32,7 @@
 #include "startup/settings_store.h"
 #include "startup/start_screen_ui.h"
 #include "support/gui_main_ui.h"
+#include "support/printed_text.h"
 #include "support/pseudo_terminal.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
@@ -45,9 +46,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -60,24 +59,6 @@ using platform::MsgResult;
 using ui::Forms;
 
 namespace {
-
-// Printed lines with every space taken out and the blank ones dropped.
-QStringList squeezed(QStringList lines) {
-    static const QRegularExpression gap(u"\\s+"_s);
-    for (QString& l : lines)
-        l.remove(gap);
-    lines.removeAll(QString());
-    return lines;
-}
-
-// The text of a PDF, squeezed, one printed line a line: how far apart
-// pdftotext sets the columns is its own guess.
-QStringList pdfLines(const QString& path) {
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
-    if (!p.waitForFinished(60000)) return {u"<pdftotext did not finish>"_s};
-    return squeezed(QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'));
-}
 
 // The item of the stock fixture that the road sells.
 struct Item {
@@ -450,18 +431,15 @@ private slots:
         QStringList got;
         if (pdf) {
             QCOMPARE(pdfPrinter->writtenFiles(), QStringList{pdfPath});
-            got = pdfLines(pdfPath);
+            got = test::pdfLines(pdfPath);
         } else {
             QCOMPARE(recorder->sent.size(), size_t(1));
             QVERIFY(recorder->last().roll);
             QCOMPARE(recorder->last().printerName, u"Roll"_s);
-            got = squeezed(recorder->last().lines());
+            got = test::squeezed(recorder->last().lines());
         }
         // Every line of the receipt that matters, in its order.
-        QStringList inOrder;
-        for (const QString& l : got)
-            if (squeezed(want).contains(l)) inOrder << l;
-        QCOMPARE(inOrder, squeezed(want));
+        QCOMPARE(test::inOrder(got, want), test::squeezed(want));
 
         acknowledge(1001);
         shot("10-log-in-again");
@@ -608,7 +586,7 @@ private slots:
         QCOMPARE(cs.ChargeTotal()->text(), u"8.10"_s);
         QCOMPARE(cs.ChangeAmount()->text(), u"1.90"_s);
         pressOk(cs, {MsgResult::Yes});
-        QStringList got = squeezed(recorderOf().last().lines());
+        QStringList got = test::squeezed(recorderOf().last().lines());
         QVERIFY2(got.contains(u"Apple-1@2.24-2.24"_s), qPrintable(got.join(u'|')));
         acknowledge(1001);
 
@@ -673,7 +651,7 @@ private slots:
         // An invoice on the page printer, with the customer's details.
         QCOMPARE(recorderOf().sent.size(), size_t(1));
         QVERIFY(!recorderOf().last().roll);
-        const QStringList page = squeezed(recorderOf().last().lines());
+        const QStringList page = test::squeezed(recorderOf().last().lines());
         QVERIFY2(page.contains(u"SmithAccountNo:1005"_s), qPrintable(page.join(u'|')));
         // No cash in the drawer for a charge.
         QVERIFY(drawer->takeSent().isEmpty());
