@@ -45,10 +45,4 @@ void runDoneHandOver(DoneMember member) {
     if (member == DoneMember::Schedule) Forms::hide(Forms::get<Form1>());
 }
 
-bool readerShowing() {
-    const bool offFace =
-        Forms::exists<Form1>() && ui::designVisible(Forms::get<Form1>().ScannerOffIcon());
-    return core::readerShowing(core::state().reader, offFace);
-}
-
 } // namespace bv::sales

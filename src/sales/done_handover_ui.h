@@ -19,8 +19,4 @@ namespace bv::sales {
 // taken first when this log-in has none yet.
 void runDoneHandOver(core::DoneMember member);
 
-// Whether the reader is part of the screen right now (the sales screen's
-// Scanner tool shows its on face and reader mode is not switched off).
-bool readerShowing();
-
 } // namespace bv::sales

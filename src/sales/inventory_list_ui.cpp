@@ -8,6 +8,7 @@
 #include "sales/barcode_reader_ui.h"
 #include "sales/item_slot_ui.h"
 #include "sales/price_computer_ui.h"
+#include "sales/reader_routing_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "sales/screen_settings.h"
 #include "startup/settings_store.h"
@@ -163,7 +164,7 @@ void Form4::Form_Load() {
 }
 
 void Form4::Form_Activate() {
-    if (Forms::exists<Form19>()) Forms::hide(Forms::get<Form19>());
+    hideReaderWindow();
     specialFlag_ = listSpecialFlag(st().CurrentPriceGroup).value_or(specialFlag_);
     showCurrentRow();
     releaseAcceptedItemSlot();

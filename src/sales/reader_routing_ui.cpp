@@ -30,6 +30,10 @@ void showReaderWindow(bool emptyEntry) {
     r.repaint();
 }
 
+void hideReaderWindow() {
+    if (Forms::exists<Form19>()) Forms::hide(Forms::get<Form19>());
+}
+
 void closeReaderWindow() {
     Forms::unload<Form19>();
 }

@@ -12,6 +12,10 @@ bool readerComboTicked();
 // repaints it.
 void showReaderWindow(bool emptyEntry);
 
+// Hides the reader window when it is loaded; it keeps its box and ticks for
+// its next showing.
+void hideReaderWindow();
+
 // Closes the reader window when it is loaded.
 void closeReaderWindow();
 

@@ -21,6 +21,7 @@
 #include "sales/item_slot_ui.h"
 #include "sales/non_inventory_ui.h"
 #include "sales/price_computer_ui.h"
+#include "sales/reader_routing_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/screen_settings.h"
 #include "startup/column_layouts.h"
@@ -367,21 +368,6 @@ bool Form1::readerWanted() const {
 bool Form1::readerShowing() const {
     return core::readerShowing(reader(), ui::designVisible(Image11));
 }
-
-void Form1::showReaderWindow(bool emptyEntry) {
-    auto& r = Forms::get<Form19>();
-    if (emptyEntry) r.BarcodeEntry()->clear();
-    Forms::show(r);
-    r.repaint();
-}
-
-namespace {
-
-void hideReaderWindow() {
-    if (Forms::exists<Form19>()) Forms::hide(Forms::get<Form19>());
-}
-
-} // namespace
 
 void Form1::ScannerOff() {
     reader().BarcoderOff = true;

@@ -128,9 +128,6 @@ private:
     void buildControls();
     void applyButtonFonts();
     void fillButton(int k, const ItemCell& cell);
-    // Shows the reader window and repaints it; `emptyEntry` empties its
-    // barcode box first.
-    void showReaderWindow(bool emptyEntry);
     bool readerShowing() const;
     bool readerWanted() const;
 
