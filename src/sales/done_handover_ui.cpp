@@ -5,6 +5,7 @@
 #include "data/number_text.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/price_computer_ui.h"
+#include "sales/ref_number.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "ui/window_support_ui.h"

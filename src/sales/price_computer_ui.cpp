@@ -544,8 +544,7 @@ void Form55::accept(bool credit) {
     }
     // The first accepted line takes the sale's number, if nothing took it
     // yet; a failure is said, and the checkout tries again.
-    const RefNumberResult ref = ensureRefNumber();
-    if (!ref.ok) MsgBox(ref.message, MsgIcon::Warning, ref.title);
+    takeRefNumber();
 
     core::AppState& s = st();
     const PendingSaleLine line =

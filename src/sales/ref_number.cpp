@@ -2,6 +2,7 @@
 
 #include "core/till_interlock.h"
 #include "data/data_files.h"
+#include "platform/dialogs.h"
 #include "startup/settings_store.h"
 
 namespace bv::sales {
@@ -45,6 +46,12 @@ RefNumberResult ensureRefNumber() {
     } catch (const platform::DbError& e) {
         return failed(e.message());
     }
+}
+
+bool takeRefNumber() {
+    const RefNumberResult r = ensureRefNumber();
+    if (!r.ok) platform::MsgBox(r.message, platform::MsgIcon::Warning, r.title);
+    return r.ok;
 }
 
 } // namespace bv::sales

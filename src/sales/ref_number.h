@@ -33,4 +33,8 @@ RefNumberResult ensureRefNumber(core::SaleHeader& sale, data::MultiUserInterlock
 // data-path rule (GlobalNetwork), for the run-time state.
 RefNumberResult ensureRefNumber();
 
+// The same, telling the operator when no number can be had. True when the
+// sale has its number.
+bool takeRefNumber();
+
 } // namespace bv::sales

@@ -5,7 +5,6 @@
 #include "core/sale_flow.h"
 #include "core/state.h"
 #include "data/number_text.h"
-#include "platform/dialogs.h"
 #include "platform/seams.h"
 #include "sales/done_handover_ui.h"
 #include "sales/inventory_list_ui.h"
@@ -28,8 +27,6 @@
 
 namespace bv::sales {
 
-using platform::MsgBox;
-using platform::MsgIcon;
 using ui::Forms;
 
 namespace {
@@ -52,12 +49,6 @@ bool scannerOffShown() {
 }
 
 } // namespace
-
-bool takeRefNumber() {
-    const RefNumberResult r = ensureRefNumber();
-    if (!r.ok) MsgBox(r.message, MsgIcon::Warning, r.title);
-    return r.ok;
-}
 
 Form56::Form56() {
     setWindowTitle(QStringLiteral("Sales Schedule"));

@@ -58,8 +58,4 @@ private:
     bool refNumberRefusedAtLoad_ = false;
 };
 
-// Takes the sale's serial number if this log-in has none yet, and tells the
-// operator when it cannot be had. True when the sale has its number.
-bool takeRefNumber();
-
 } // namespace bv::sales
