@@ -87,6 +87,12 @@ Form1* salesScreen() {
     return Forms::exists<Form1>() ? &Forms::get<Form1>() : nullptr;
 }
 
+// The sales screen's Messages tool shows its on face.
+bool messagesOn() {
+    const Form1* screen = salesScreen();
+    return screen && !ui::designVisible(screen->AssistMessagesOffIcon());
+}
+
 const char* kSelectingQuantities =
     "Item quantities are entered in the colored box, then press ENTER key or '+' (or '-' for "
     "credited items). Press Done on the Stock Selector when purchase complete.";
@@ -408,7 +414,7 @@ void Form55::setUpLine() {
         setEnabled(true);
     }
 
-    if (!screenFlag(QStringLiteral("StockCon1")) || st().session.JobCostingMode) {
+    if (!stockControl()) {
         Label3->setText(QStringLiteral("Disabled"));
         Label3->show();
     } else if (parseNumber(Text22->text()) > parseNumber(Text21->text())) {
@@ -638,7 +644,7 @@ void Form55::BackButton_Click() {
         }
     }
     Form1* screen = salesScreen();
-    if (screen && !ui::designVisible(screen->AssistMessagesOffIcon()))
+    if (messagesOn())
         MsgBox(QStringLiteral("Item selection cancelled. Choose a different item or click Done."),
                MsgIcon::Information, QStringLiteral("Cancel Selection"));
     Text1->setText(QStringLiteral("1"));
@@ -697,15 +703,6 @@ void Form55::HelpIcon_Click() {
     MsgBox(QLatin1String(kSelectingQuantities), MsgIcon::Information,
            QStringLiteral("Selecting Quantities"));
 }
-
-namespace {
-
-bool messagesOn() {
-    return Forms::exists<Form1>() &&
-           !ui::designVisible(Forms::get<Form1>().AssistMessagesOffIcon());
-}
-
-} // namespace
 
 void Form55::AlarmOnImage_Click() {
     fl().LowStockAlarmOn = false;
