@@ -21,6 +21,7 @@
 #include "sales/item_slot_ui.h"
 #include "sales/non_inventory_ui.h"
 #include "sales/price_computer_ui.h"
+#include "sales/price_entry.h"
 #include "sales/reader_routing_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/screen_settings.h"
@@ -412,7 +413,7 @@ void Form1::Image6_Click() {
 }
 
 void Form1::Image10_Click() {
-    core::flags().CalculatorCaller = 1;
+    core::flags().CalculatorCaller = kCallerSalesScreen;
     Forms::show<Calculator>();
     setEnabled(false);
 }
@@ -488,7 +489,7 @@ void Form1::Image2_Click() {
 void Form1::Image5_Click() {
     setEnabled(false);
     hideReaderWindow();
-    core::flags().PriceEntryMode = 1;
+    core::flags().PriceEntryMode = kPriceEntryNonInventory;
     Forms::show<Form15>();
 }
 
