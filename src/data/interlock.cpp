@@ -258,8 +258,8 @@ void WriteLockGuard::release() {
 }
 
 QString defeatQuestion() {
-    // The locks may belong to tills that are running now, so the Part's
-    // notice is asked as a question with No as the answer of Enter.
+    // The locks may belong to tills that are running now, so the notice is
+    // asked as a question with No as the answer of Enter.
     return u"This operation is unlikely to be necessary unless Brevant was previously shut down "
            "incorrectly (such as through a power or system failure).\n\nDefeat the MultiUser "
            "interlock now?"_s;

@@ -369,9 +369,13 @@ private slots:
 
     void aCodeLongerThanThirtyCharactersIsRefusedOnLeavingTheBox() {
         Form19& r = showReader();
+        // Under a real X server the box only loses the focus (and is
+        // checked) once the window is active.
+        QVERIFY(QTest::qWaitForWindowActive(&r, 60000));
         QTest::keyClicks(r.BarcodeEntry(), QString(31, u'7'));
         till.dialogs().answer(platform::MsgResult::Ok);
         r.Command5->setFocus();
+        QVERIFY2(!till.dialogs().shown().empty(), "no box was shown");
         QCOMPARE(till.dialogs().shown().back().msg.title, u"Too Many Characters"_s);
         QVERIFY(till.dialogs().shown().back().msg.text.contains(u" 30 characters"_s));
         QCOMPARE(QApplication::focusWidget(), r.BarcodeEntry());

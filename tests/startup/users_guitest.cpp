@@ -37,9 +37,18 @@ class UsersTest : public QObject {
     Form6& openUsers() {
         startup::showUserSetup();
         QCoreApplication::processEvents();
-        return Forms::get<Form6>();
+        Form6& f = Forms::get<Form6>();
+        // Under a real X server a box only loses the focus (and is checked)
+        // once the window is active; the server takes its time on a busy
+        // machine.
+        if (!QTest::qWaitForWindowActive(&f, 60000)) qWarning("the user setup is not active");
+        return f;
     }
-    QString lastTitle() { return till.dialogs().shown().back().msg.title; }
+    // The title of the last box shown, or nothing when none was.
+    QString lastTitle() {
+        const auto& shown = till.dialogs().shown();
+        return shown.empty() ? QString() : shown.back().msg.title;
+    }
 
 private slots:
     void init() {
