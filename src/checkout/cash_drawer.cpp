@@ -4,7 +4,7 @@
 #include "platform/db.h"
 #include "platform/printer.h"
 #include "platform/serial_port.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <cmath>
 
@@ -55,7 +55,7 @@ DrawerPulse drawerPulse(const QString& encoding, const QString& opening) {
 }
 
 DrawerSettings DrawerSettings::fromStore() {
-    auto& st = startup::settings();
+    auto& st = settings::settings();
     DrawerSettings s;
     s.drawer = st.flag(QStringLiteral("Drawer"));
     s.port = st.text(QStringLiteral("DCommPort"));

@@ -3,8 +3,8 @@
 #include "data/number_text.h"
 #include "platform/dialogs.h"
 #include "platform/seams.h"
-#include "startup/conventions.h"
-#include "startup/settings_store.h"
+#include "settings/conventions.h"
+#include "settings/settings_store.h"
 
 #include <cmath>
 #include <vector>
@@ -334,7 +334,7 @@ void warnPaymentDetailsTooLong() {
 }
 
 bool ChargeModel::paymentDetailsTooLong() const {
-    return startup::exceedsLength(text(Box::PaymentDetails), kPaymentDetailsLimit);
+    return settings::exceedsLength(text(Box::PaymentDetails), kPaymentDetailsLimit);
 }
 
 bool ChargeModel::receivedIsCharge() const {
@@ -391,7 +391,7 @@ Activation ChargeModel::activate(const ChargeVisit& visit) {
     layout_.typeBoxEnabled = !visit.jobCostingLogin && saleType() != kRefund;
     if (!isStrictNumber(text(Box::CashOutAmount)) || !isStrictNumber(text(Box::FeesAmount))) {
         platform::beep();
-        platform::MsgBox(startup::dataInputErrorBox());
+        platform::MsgBox(settings::dataInputErrorBox());
         return Activation::InputError;
     }
     layout_.taxLabel = settings_.ItemsInclTax ? QStringLiteral("Charges Include Tax")

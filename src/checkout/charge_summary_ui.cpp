@@ -28,9 +28,9 @@
 #include "sales/running_totals_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
-#include "startup/conventions.h"
+#include "settings/conventions.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
-#include "startup/settings_store.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
 #include "ui/window_support_ui.h"
@@ -444,7 +444,7 @@ void Form17::showLayout() {
 
 void Form17::readSettings() {
     try {
-        ChargeSettings s = readChargeSettings(startup::settings(), st().settings.CurrencySymbol,
+        ChargeSettings s = readChargeSettings(settings::settings(), st().settings.CurrencySymbol,
                                               st().settings.RoundingMode);
         model_->settings() = s;
     } catch (const platform::DbError&) {
@@ -619,11 +619,11 @@ void Form17::Combo1_Click() {
 
 void Form17::Command1_Click() {
     Forms::hide(Forms::get<sales::Form1>());
-    startup::SettingsStore& store = startup::settings();
+    settings::SettingsStore& store = settings::settings();
     if (store.flag(QStringLiteral("YN3")) &&
-        !startup::adminGate(QStringLiteral("Enter Administrator Password to access Discounting."),
-                            QStringLiteral("Restricted Access"), startup::RefusalForm::Standard,
-                            store.text(QStringLiteral("AdminPW")))) {
+        !settings::adminGate(QStringLiteral("Enter Administrator Password to access Discounting."),
+                             QStringLiteral("Restricted Access"), settings::RefusalForm::Standard,
+                             store.text(QStringLiteral("AdminPW")))) {
         focusCashTendered();
         return;
     }
@@ -683,7 +683,7 @@ void Form17::Command12_Click() {
 
 void Form17::Command5_Click() {
     model_->takeSnapshots();
-    startup::SettingsStore& store = startup::settings();
+    settings::SettingsStore& store = settings::settings();
     if (!store.flag(QStringLiteral("DefPrint"))) {
         const bool yes = platform::AskYesNo(
             QStringLiteral("Printing is currently disabled under Preferences. If you want "
@@ -708,7 +708,7 @@ void Form17::Command5_Click() {
 
 void Form17::Command9_Click() {
     const bool on = model_->togglePrinting();
-    startup::settings().setFlag(QStringLiteral("DefPrint"), on);
+    settings::settings().setFlag(QStringLiteral("DefPrint"), on);
     sync();
     Combo1->update();
     focusCashTendered();
@@ -776,7 +776,7 @@ void Form17::Command3_Click() {
     model_->takeSnapshots();
     Text27->hide();
     model_->setZeroValueSale(false);
-    startup::SettingsStore& store = startup::settings();
+    settings::SettingsStore& store = settings::settings();
 
     if (model_->floorLimitExceeded(store.text(QStringLiteral("FloorLimit")))) {
         for (int i = 0; i < 3; ++i) {
@@ -905,7 +905,7 @@ void Form17::commit() {
     }
 
     core::AppState& s = st();
-    startup::SettingsStore& store = startup::settings();
+    settings::SettingsStore& store = settings::settings();
     const bool jobCosting = jobCostingLogin(s);
     CommitRequest rq;
     rq.figures = saleFigures(*model_, jobCosting);
@@ -966,7 +966,7 @@ void Form17::commit() {
 }
 
 void Form17::printCommitted(const PrintedSale& sale) {
-    startup::SettingsStore& store = startup::settings();
+    settings::SettingsStore& store = settings::settings();
     if (!store.flag(QStringLiteral("DefPrint"))) return;
     const PrintPath path = printPath(model_->saleType(), store.flag(QStringLiteral("RollDefault")),
                                      store.flag(QStringLiteral("InvToRoll")));
@@ -1026,7 +1026,8 @@ void Form17::Command6_Click() {
     model_->clearSnapshots();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const CancelOutcome out = cancelSale(s.sale.CurrentRefNumber, startup::settings().localPaths());
+    const CancelOutcome out =
+        cancelSale(s.sale.CurrentRefNumber, settings::settings().localPaths());
     QApplication::restoreOverrideCursor();
     if (!out.cancelled) {
         // Nothing changed: the charge summary stays, so Cancel can be

@@ -1,10 +1,10 @@
 #include "checkout/checkout_settings.h"
 
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace bv::checkout {
 
-ChargeSettings readChargeSettings(startup::SettingsStore& store, const QString& currencySymbol,
+ChargeSettings readChargeSettings(settings::SettingsStore& store, const QString& currencySymbol,
                                   int roundingMode) {
     ChargeSettings s;
     s.ItemsInclTax = store.flag(QStringLiteral("ItemsInclTax"));
@@ -19,7 +19,7 @@ ChargeSettings readChargeSettings(startup::SettingsStore& store, const QString& 
     return s;
 }
 
-DiscountTiers readDiscountTiers(startup::SettingsStore& store) {
+DiscountTiers readDiscountTiers(settings::SettingsStore& store) {
     DiscountTiers t;
     t.DCYN = store.flag(QStringLiteral("DCYN"));
     for (int i = 0; i < 5; ++i) {
@@ -29,7 +29,7 @@ DiscountTiers readDiscountTiers(startup::SettingsStore& store) {
     return t;
 }
 
-TitleSettings readTitleSettings(startup::SettingsStore& store) {
+TitleSettings readTitleSettings(settings::SettingsStore& store) {
     TitleSettings t;
     t.PrintTitle1 = store.text(QStringLiteral("PrintTitle1"));
     t.PrintTitle2 = store.text(QStringLiteral("PrintTitle2"));

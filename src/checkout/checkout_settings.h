@@ -6,16 +6,16 @@
 #include "checkout/discount_model.h"
 #include "checkout/titles_footers.h"
 
-namespace bv::startup {
+namespace bv::settings {
 class SettingsStore;
 }
 
 namespace bv::checkout {
 
 // `currencySymbol` and `roundingMode` are the settings snapshot's copies.
-ChargeSettings readChargeSettings(startup::SettingsStore& store, const QString& currencySymbol,
+ChargeSettings readChargeSettings(settings::SettingsStore& store, const QString& currencySymbol,
                                   int roundingMode);
-DiscountTiers readDiscountTiers(startup::SettingsStore& store);
-TitleSettings readTitleSettings(startup::SettingsStore& store);
+DiscountTiers readDiscountTiers(settings::SettingsStore& store);
+TitleSettings readTitleSettings(settings::SettingsStore& store);
 
 } // namespace bv::checkout

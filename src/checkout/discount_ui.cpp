@@ -5,7 +5,7 @@
 #include "core/state.h"
 #include "platform/dialogs.h"
 #include "sales/calculator_ui.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
 #include "ui/window_support_ui.h"
@@ -177,7 +177,7 @@ void Form58::sync() {
 void Form58::Form_Load() {
     ui::ScaleFormToScreen(this);
     setFixedSize(size());
-    Option3->setEnabled(startup::settings().flag(QStringLiteral("DCYN")));
+    Option3->setEnabled(settings::settings().flag(QStringLiteral("DCYN")));
     const QString cur = st().settings.CurrencySymbol;
     for (QLabel* l : currencyLabels_)
         l->setText(cur);
@@ -195,7 +195,7 @@ void Form58::Form_Activate() {
 }
 
 void Form58::selectMode(DiscountMode mode) {
-    model_.selectMode(mode, readDiscountTiers(startup::settings()));
+    model_.selectMode(mode, readDiscountTiers(settings::settings()));
     sync();
     applyFocus();
 }

@@ -4,7 +4,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/serial_port.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <cmath>
 
@@ -27,7 +27,7 @@ EftposResult portError(const QString& detail) {
 } // namespace
 
 EftposSettings EftposSettings::fromStore() {
-    auto& st = startup::settings();
+    auto& st = settings::settings();
     EftposSettings s;
     s.port = st.text(QStringLiteral("CommPort"));
     s.settings = st.text(QStringLiteral("CommSet"));
@@ -44,7 +44,7 @@ bool isEftposAmount(const QString& text) {
 
 EftposResult runEftposExchange(const QString& amountText, const EftposSettings& s) {
     if (!isEftposAmount(amountText)) {
-        platform::MsgBox(startup::dataInputErrorBox());
+        platform::MsgBox(settings::dataInputErrorBox());
         return {EftposOutcome::BadAmount, {}, {}};
     }
 

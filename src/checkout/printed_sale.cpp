@@ -1,15 +1,15 @@
 #include "checkout/printed_sale.h"
 
 #include "data/number_text.h"
-#include "startup/column_layouts.h"
-#include "startup/settings_store.h"
+#include "settings/column_layouts.h"
+#include "settings/settings_store.h"
 
 #include <cmath>
 
 namespace bv::checkout {
 
 SalePrintSettings SalePrintSettings::fromStore() {
-    auto& st = startup::settings();
+    auto& st = settings::settings();
     const auto text = [&](const char* f) { return st.text(QString::fromLatin1(f)); };
     const auto flag = [&](const char* f) { return st.flag(QString::fromLatin1(f)); };
     const auto number = [&](const char* f) { return st.number(QString::fromLatin1(f)); };
@@ -35,12 +35,12 @@ SalePrintSettings SalePrintSettings::fromStore() {
     s.FaxNo = text("FaxNo");
     s.IRDNo = text("IRDNo");
     s.Merchant = text("Merchant");
-    const startup::PageValues& printing1 = st.page(startup::Page::Printing1);
-    startup::ColumnLayout page;
-    startup::loadLayout(printing1, startup::Layout::PSales, page);
+    const settings::PageValues& printing1 = st.page(settings::Page::Printing1);
+    settings::ColumnLayout page;
+    settings::loadLayout(printing1, settings::Layout::PSales, page);
     s.PageColumns = page.ColumnX;
-    startup::ColumnLayout screen;
-    startup::loadLayout(printing1, startup::Layout::SSales, screen);
+    settings::ColumnLayout screen;
+    settings::loadLayout(printing1, settings::Layout::SSales, screen);
     s.ScreenColumns = screen.ColumnX;
     return s;
 }

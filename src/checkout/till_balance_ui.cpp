@@ -7,9 +7,9 @@
 #include "platform/dialogs.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/sales_screen_ui.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
-#include "startup/settings_store.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
 #include "ui/window_support_ui.h"
@@ -145,14 +145,14 @@ void Form18::Form_Load() {
 
 void Form18::Form_Activate() {
     try {
-        st().settings.TaxName = startup::settings().text(QStringLiteral("Group05"));
+        st().settings.TaxName = settings::settings().text(QStringLiteral("Group05"));
     } catch (const platform::DbError&) {
     }
     Image3->setVisible(st().settings.AssistMessages);
     Forms::get<sales::Form1>().setEnabled(false);
     bool restBal = false;
     try {
-        restBal = startup::settings().flag(QStringLiteral("RestBal"));
+        restBal = settings::settings().flag(QStringLiteral("RestBal"));
     } catch (const platform::DbError&) {
     }
     if (restBal && st().session.RestoreBalancesPending) {
@@ -236,7 +236,7 @@ void Form18::clearLeftovers() {
     QString why;
     try {
         const std::optional<int> removed =
-            clearLeftoverLines(open, startup::settings().localPaths());
+            clearLeftoverLines(open, settings::settings().localPaths());
         if (removed) {
             leftoversCleared_ = true;
             return;

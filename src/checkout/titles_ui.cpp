@@ -4,7 +4,7 @@
 #include "checkout/checkout_settings.h"
 #include "core/state.h"
 #include "platform/db.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 #include "ui/conventions_ui.h"
 #include "ui/window_support_ui.h"
 
@@ -82,7 +82,7 @@ SaleTitles Form21::titles() const {
 bool Form21::applyDefaults(const QString& saleType) {
     std::optional<SaleTitles> t;
     try {
-        t = defaultTitles(saleType, readTitleSettings(startup::settings()));
+        t = defaultTitles(saleType, readTitleSettings(settings::settings()));
     } catch (const platform::DbError&) {
         t = defaultTitles(saleType, TitleSettings{});
     }

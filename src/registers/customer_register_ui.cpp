@@ -12,10 +12,10 @@
 #include "sales/item_grid.h"
 #include "sales/price_computer_ui.h"
 #include "sales/sales_screen_ui.h"
-#include "startup/conventions.h"
+#include "settings/conventions.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
-#include "startup/settings_store.h"
 #include "ui/conventions_ui.h"
 #include "ui/window_support_ui.h"
 
@@ -394,9 +394,9 @@ void Form11::Image3_Click() {
                                   "to proceed, enter your Administrator Password to begin record "
                                   "destruction.");
     TransactionsToBeRemoved = rec->currentNumber();
-    if (!startup::adminGate(prompt, QStringLiteral("Trash Transactions?"),
-                            startup::RefusalForm::Standard,
-                            startup::settings().text(QStringLiteral("AdminPW"))))
+    if (!settings::adminGate(prompt, QStringLiteral("Trash Transactions?"),
+                             settings::RefusalForm::Standard,
+                             settings::settings().text(QStringLiteral("AdminPW"))))
         return;
     if (!platform::AskYesNo(QStringLiteral("Are you sure you wish to DESTROY selected transaction "
                                            "records? Please note that you can NOT recover trashed "

@@ -11,10 +11,10 @@
 #include "registers/register_layout_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
-#include "startup/conventions.h"
+#include "settings/conventions.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
-#include "startup/settings_store.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
 #include "ui/window_support_ui.h"
@@ -397,7 +397,8 @@ void PartyRegister::Form_Load() {
     data::MultiUserInterlock* interlock = nullptr;
     QString lockError;
     try {
-        auto prefs = data::openDataFile(data::MovableFile::Prefs, startup::settings().localPaths());
+        auto prefs =
+            data::openDataFile(data::MovableFile::Prefs, settings::settings().localPaths());
         interlock = &core::tillInterlock(prefs);
     } catch (const DbError& e) {
         lockError = e.message();
@@ -419,7 +420,7 @@ bool PartyRegister::openRecords() {
     if (records_) return true;
     try {
         records_ = std::make_unique<RegisterRecords>(
-            data::openDataFile(data::MovableFile::Customer, startup::settings().localPaths()),
+            data::openDataFile(data::MovableFile::Customer, settings::settings().localPaths()),
             config_);
         loadError_.clear();
         return true;
@@ -680,8 +681,8 @@ void PartyRegister::Command2_Click() {
         refuseNumber();
         return;
     }
-    if (startup::exceedsLength(answer.text, 20)) {
-        platform::MsgBox(startup::tooLongBox(20));
+    if (settings::exceedsLength(answer.text, 20)) {
+        platform::MsgBox(settings::tooLongBox(20));
         refuseNumber();
         return;
     }
@@ -759,8 +760,8 @@ void PartyRegister::Command8_Click() {
 
 bool PartyRegister::checkDiscount() {
     st().SkipSelectAll = false;
-    const startup::NumberCheck r =
-        startup::checkNumber(Text11->text(), QStringLiteral("0.00"), true);
+    const settings::NumberCheck r =
+        settings::checkNumber(Text11->text(), QStringLiteral("0.00"), true);
     if (r.ok) {
         if (r.text != Text11->text()) Text11->setText(r.text);
         return true;
@@ -866,7 +867,7 @@ void PartyRegister::update() {
             return;
         }
         if (e.tooLong()) {
-            platform::MsgBox(startup::tooLongBox(e.limit()));
+            platform::MsgBox(settings::tooLongBox(e.limit()));
         } else {
             showFailure(QStringLiteral("The record could not be stored. What you typed is still "
                                        "here: try Update again, or Cancel (no update) to leave "
@@ -947,9 +948,9 @@ void PartyRegister::Image4_Click() {
                          QStringLiteral("Record Trashing"));
     const bool onlyThis = Check4->isChecked();
     const QString number = Text6->text();
-    if (!startup::adminGate(onlyThis ? config_.trashPromptOne : config_.trashPromptAll,
-                            config_.trashTitle, startup::RefusalForm::Standard,
-                            startup::settings().text(QStringLiteral("AdminPW"))))
+    if (!settings::adminGate(onlyThis ? config_.trashPromptOne : config_.trashPromptAll,
+                             config_.trashTitle, settings::RefusalForm::Standard,
+                             settings::settings().text(QStringLiteral("AdminPW"))))
         return;
     if (!platform::AskYesNo(config_.trashQuestion, config_.trashQuestionTitle, MsgIcon::Critical)) {
         platform::MsgBox(QStringLiteral("Request cancelled - all records remain."),

@@ -2,14 +2,14 @@
 
 #include "data/data_files.h"
 #include "data/global_record.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace bv::sales {
 
 std::shared_ptr<platform::Database> openGlobalPrefs() {
     // The paths as the settings store holds them: the start screen's Remote
     // or Local answer is held there, not yet in the file.
-    return data::openDataFile(data::MovableFile::Prefs, startup::settings().localPaths());
+    return data::openDataFile(data::MovableFile::Prefs, settings::settings().localPaths());
 }
 
 GroupTitleStore::GroupTitleStore(std::shared_ptr<platform::Database> prefsGlobal)

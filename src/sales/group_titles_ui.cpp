@@ -131,7 +131,7 @@ bool Form2::saveTitles(platform::MsgBoxRequest* refusal) {
     } catch (const platform::DbError& e) {
         if (!refusal) return false;
         if (e.tooLong()) {
-            *refusal = startup::tooLongBox(e.limit());
+            *refusal = settings::tooLongBox(e.limit());
         } else {
             // Every other failure of OK has its own text; the engine's words,
             // which name the file, follow it.

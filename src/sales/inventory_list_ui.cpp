@@ -11,7 +11,7 @@
 #include "sales/reader_routing_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "sales/screen_settings.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
 #include "ui/window_support_ui.h"
@@ -148,7 +148,7 @@ void Form4::Form_Load() {
     ui::ScaleFormToScreen(this);
     setFixedSize(size());
     try {
-        stock_ = data::openDataFile(data::MovableFile::Stock, startup::settings().localPaths());
+        stock_ = data::openDataFile(data::MovableFile::Stock, settings::settings().localPaths());
     } catch (const platform::DbError& e) {
         stock_.reset();
         stockError(e.message());
@@ -222,8 +222,8 @@ void Form4::List2_Click() {
                    u"Select Field"_s);
         } else {
             try {
-                current_ = firstStockRow(*stock_, *field_, List2->item(row)->text(),
-                                         RowOrder::TableOrder);
+                current_ =
+                    firstStockRow(*stock_, *field_, List2->item(row)->text(), RowOrder::TableOrder);
             } catch (const platform::DbError& e) {
                 stockError(e.message());
             }

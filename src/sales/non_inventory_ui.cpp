@@ -10,7 +10,7 @@
 #include "sales/reader_routing_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "sales/screen_settings.h"
-#include "startup/conventions.h"
+#include "settings/conventions.h"
 #include "ui/conventions_ui.h"
 #include "ui/window_support_ui.h"
 
@@ -244,9 +244,9 @@ void Form15::Command1_Click() {
     }
     // Texts past their fields' limits are the design's "Entry Error": the
     // window stays open with what was typed.
-    if (startup::exceedsLength(Text1->text(), kNameLimit) ||
-        startup::exceedsLength(Text2->text(), kCodeLimit) ||
-        startup::exceedsLength(Text5->text(), kUnitLimit)) {
+    if (settings::exceedsLength(Text1->text(), kNameLimit) ||
+        settings::exceedsLength(Text2->text(), kCodeLimit) ||
+        settings::exceedsLength(Text5->text(), kUnitLimit)) {
         platform::MsgBox(
             QStringLiteral("Your entry text(s) appears to be too long (refer User Guide). Please "
                            "retry."),

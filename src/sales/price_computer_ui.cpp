@@ -24,8 +24,8 @@
 #include "sales/sales_screen_ui.h"
 #include "sales/schedule_drawing.h"
 #include "sales/screen_settings.h"
-#include "startup/conventions.h"
-#include "startup/settings_store.h"
+#include "settings/conventions.h"
+#include "settings/settings_store.h"
 #include "startup/settings_window_ui.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
@@ -250,7 +250,7 @@ void Form55::buildControls() {
     AcceptImage->setToolTip(QStringLiteral("Enter"));
     CreditImage->setToolTip(QStringLiteral("Credit"));
 
-    const int picture = startup::twipsToPixels(495) - 4;
+    const int picture = settings::twipsToPixels(495) - 4;
     auto icon = [&](ui::ToolPicture pic, bool on, int x, const char* tip,
                     void (Form55::*handler)()) {
         auto* i = new ToolIcon(this);
@@ -304,7 +304,7 @@ void Form55::Form_Load() {
     ui::ScaleFormToScreen(this);
     setFixedSize(size());
     try {
-        const data::LocalPaths local = startup::settings().localPaths();
+        const data::LocalPaths local = settings::settings().localPaths();
         try {
             poster_ =
                 std::make_unique<LinePoster>(data::localFilePath(QStringLiteral("SalesTmp.mdb")),
@@ -508,7 +508,7 @@ void Form55::accept(bool credit) {
     const QuantityInput typed = readQuantity(Text1->text());
     if (typed.check == QuantityCheck::TooLong) {
         st().SkipSelectAll = true;
-        MsgBox(startup::tooLongBox(kQuantityLimit));
+        MsgBox(settings::tooLongBox(kQuantityLimit));
         Text1->setFocus();
         return;
     }
@@ -668,10 +668,10 @@ void Form55::BackButton_Click() {
 
 void Form55::ChangePriceButton_Click() {
     if (screenFlag(QStringLiteral("YN3")) &&
-        !startup::adminGate(QStringLiteral("Enter Administrator Password to allow price changes."),
-                            QStringLiteral("Restricted Access"),
-                            startup::RefusalForm::IncorrectNoAccessAllowed,
-                            screenText(QStringLiteral("AdminPW"))))
+        !settings::adminGate(QStringLiteral("Enter Administrator Password to allow price changes."),
+                             QStringLiteral("Restricted Access"),
+                             settings::RefusalForm::IncorrectNoAccessAllowed,
+                             screenText(QStringLiteral("AdminPW"))))
         return;
     fl().PriceEntryMode = kPriceEntryChange;
     Forms::show<Form15>();

@@ -3,7 +3,7 @@
 #include "core/till_interlock.h"
 #include "data/data_files.h"
 #include "platform/dialogs.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace bv::sales {
 
@@ -41,7 +41,7 @@ RefNumberResult ensureRefNumber() {
     if (sale.RefNumberAllocated) return {true, {}, {}};
     try {
         auto global =
-            data::openDataFile(data::MovableFile::Prefs, startup::settings().localPaths());
+            data::openDataFile(data::MovableFile::Prefs, settings::settings().localPaths());
         return ensureRefNumber(sale, core::tillInterlock(global));
     } catch (const platform::DbError& e) {
         return failed(e.message());

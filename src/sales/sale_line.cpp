@@ -1,7 +1,7 @@
 #include "sales/sale_line.h"
 
 #include "data/number_text.h"
-#include "startup/conventions.h"
+#include "settings/conventions.h"
 
 #include <cmath>
 
@@ -26,7 +26,7 @@ LineFigures lineFigures(double quantity, double unitExcl, double unitIncl, doubl
 
 QuantityInput readQuantity(const QString& text) {
     QuantityInput in;
-    if (startup::exceedsLength(text, kQuantityLimit)) {
+    if (settings::exceedsLength(text, kQuantityLimit)) {
         in.check = QuantityCheck::TooLong;
         return in;
     }

@@ -25,10 +25,10 @@
 #include "sales/reader_routing_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/screen_settings.h"
-#include "startup/column_layouts.h"
+#include "settings/column_layouts.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
-#include "startup/settings_store.h"
 #include "ui/caption_button_ui.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
@@ -134,7 +134,7 @@ void Form1::buildControls() {
     Frame2->setObjectName(QStringLiteral("Frame2"));
     ui::setTwipsGeometry(Frame2, 8880, 0, 615, 5775);
 
-    const int picture = startup::twipsToPixels(495) - 4;
+    const int picture = settings::twipsToPixels(495) - 4;
     auto icon = [&](const char* name, QWidget* parent, int x, int y, int size, ui::ToolPicture pic,
                     bool onFace, bool bordered, const char* tip, void (Form1::*handler)()) {
         auto* i = new ToolIcon(parent);
@@ -176,7 +176,7 @@ void Form1::buildControls() {
                    "Inventory List [F10]", &Form1::Image13_Click);
     Image4 =
         icon("Image4", Frame1, 8640, 360, 615, P::Quit, true, false, nullptr, &Form1::Image4_Click);
-    Image4->setPixmap(ui::toolPicture(P::Quit, startup::twipsToPixels(615) - 6, true));
+    Image4->setPixmap(ui::toolPicture(P::Quit, settings::twipsToPixels(615) - 6, true));
 
     Command83->raise();
 }
@@ -209,7 +209,7 @@ void Form1::Form_Load() {
     Form1Load = 1;
     setWindowState(Qt::WindowFullScreen);
     try {
-        stock_ = data::openDataFile(data::MovableFile::Stock, startup::settings().localPaths());
+        stock_ = data::openDataFile(data::MovableFile::Stock, settings::settings().localPaths());
     } catch (const platform::DbError& e) {
         // The grid stays empty; the operator is told why once, here.
         stock_.reset();
@@ -220,7 +220,7 @@ void Form1::Form_Load() {
     st().settings.AssistMessages = true;
     Image1->hide();
     Image14->setVisible(!screenFlag(QStringLiteral("AutoReturn")));
-    startup::applyPreviewPageHeight();
+    settings::applyPreviewPageHeight();
     if (screenFlag(QStringLiteral("Barcoder"))) {
         Image11->hide();
         reader().BarcoderOff = false;
@@ -245,7 +245,7 @@ void Form1::Form_Activate() {
     }
     update();
     try {
-        st().settings.CurrencySymbol = startup::settings().text(QStringLiteral("Currency"));
+        st().settings.CurrencySymbol = settings::settings().text(QStringLiteral("Currency"));
     } catch (const platform::DbError& e) {
         // Prices keep the symbol in force rather than lose it without a word.
         MsgBox(QStringLiteral("The currency symbol cannot be read from the settings; prices keep "

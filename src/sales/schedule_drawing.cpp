@@ -3,8 +3,8 @@
 #include "core/state.h"
 #include "data/number_text.h"
 #include "sales/screen_settings.h"
-#include "startup/column_layouts.h"
-#include "startup/settings_store.h"
+#include "settings/column_layouts.h"
+#include "settings/settings_store.h"
 
 namespace bv::sales {
 
@@ -33,8 +33,8 @@ void useFont(TwipsSurface& s, const char* name, double size) {
 
 ScheduleStyle currentScheduleStyle() {
     ScheduleStyle st;
-    startup::PreOption201click();
-    const startup::ColumnLayout& c = startup::settings().columns();
+    settings::PreOption201click();
+    const settings::ColumnLayout& c = settings::settings().columns();
     for (int k = 1; k <= 9; ++k)
         st.columnX.at(static_cast<size_t>(k - 1)) = c.x(k);
     // A size that is not a positive number would give no text at all.

@@ -1,13 +1,13 @@
 #include "sales/screen_settings.h"
 
 #include "platform/db.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace bv::sales {
 
 bool screenFlag(const QString& field) {
     try {
-        return startup::settings().flag(field);
+        return settings::settings().flag(field);
     } catch (const platform::DbError&) {
         return false;
     }
@@ -15,7 +15,7 @@ bool screenFlag(const QString& field) {
 
 QString screenText(const QString& field) {
     try {
-        return startup::settings().text(field);
+        return settings::settings().text(field);
     } catch (const platform::DbError&) {
         return {};
     }

@@ -1,7 +1,7 @@
 #include "startup/log_in.h"
 
 #include "core/state.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -58,7 +58,7 @@ platform::MsgBoxRequest refusalMessage(LoginRefusal refusal) {
     return r;
 }
 
-void startLogInOk(core::AppState& s, SettingsStore& settings, bool saleOpen) {
+void startLogInOk(core::AppState& s, settings::SettingsStore& settings, bool saleOpen) {
     if (!saleOpen) s.sale.RefNumberAllocated = false;
     // The next operator's sale starts without the last one's customer.
     s.sale.CustomerSelected = false;

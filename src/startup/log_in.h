@@ -16,9 +16,11 @@ namespace bv::core {
 struct AppState;
 }
 
-namespace bv::startup {
-
+namespace bv::settings {
 class SettingsStore;
+}
+
+namespace bv::startup {
 
 enum class LoginRefusal {
     None,
@@ -55,7 +57,7 @@ platform::MsgBoxRequest refusalMessage(LoginRefusal refusal);
 // next operator (the choice, its details text and its print tick), temporary
 // printing taken back (DefPrint unticked, which also disables the charge
 // summary's "Print Customer details?"), a cash sale.
-void startLogInOk(core::AppState& s, SettingsStore& settings, bool saleOpen);
+void startLogInOk(core::AppState& s, settings::SettingsStore& settings, bool saleOpen);
 
 // The banner's clock text: the time in the system's long time format,
 // without a time zone.

@@ -10,11 +10,11 @@
 #include "registers/customer_register_ui.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/sales_screen_ui.h"
-#include "startup/conventions.h"
+#include "settings/conventions.h"
+#include "settings/settings_store.h"
 #include "startup/log_in.h"
 #include "startup/prefs_pages_ui.h"
 #include "startup/quit.h"
-#include "startup/settings_store.h"
 #include "startup/users_ui.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
@@ -50,7 +50,7 @@ core::AppState& st() {
 
 bool settingFlag(const QString& field, bool fallback) {
     try {
-        return settings().flag(field);
+        return settings::settings().flag(field);
     } catch (const platform::DbError&) {
         return fallback;
     }
@@ -194,7 +194,7 @@ void Form7::Form_Load() {
 }
 
 void Form7::Form_Activate() {
-    SettingsStore& s = settings();
+    settings::SettingsStore& s = settings::settings();
     Command3->setEnabled(!s.flag(QStringLiteral("DelTotals")));
     if (Forms::exists<sales::Form19>()) Forms::hide(Forms::get<sales::Form19>());
     clearInputs();
@@ -228,7 +228,7 @@ void Form7::Command1_Click() {
     if (!ui::recheckLength(Text1, Command1)) return;
 
     core::AppState& s = st();
-    SettingsStore& store = settings();
+    settings::SettingsStore& store = settings::settings();
     // The charge summary takes its print tick's state from DefPrint, and the
     // Job Costing layout and type from SaleTypeCode, when it sets itself up.
     startLogInOk(s, store, core::saleIsOpen());
@@ -323,10 +323,11 @@ void Form7::Command3_Click() {
 }
 
 void Form7::Command2_Click() {
-    if (!adminGate(QStringLiteral("Enter Administrator Password to access Preferences and other "
-                                  "Maintenance settings."),
-                   QStringLiteral("Preferences"), RefusalForm::IncorrectOrNoPassword,
-                   settings().text(QStringLiteral("AdminPW"))))
+    if (!settings::adminGate(
+            QStringLiteral("Enter Administrator Password to access Preferences and other "
+                           "Maintenance settings."),
+            QStringLiteral("Preferences"), settings::RefusalForm::IncorrectOrNoPassword,
+            settings::settings().text(QStringLiteral("AdminPW"))))
         return;
     enterPreferences();
     st().PrefsFromLogin = true;
@@ -334,7 +335,7 @@ void Form7::Command2_Click() {
 }
 
 void Form7::Option1_Click() {
-    SettingsStore& store = settings();
+    settings::SettingsStore& store = settings::settings();
     if (store.flag(QStringLiteral("StockCon1"))) return;
     if (platform::AskYesNo(QStringLiteral("Stock Control currently OFF! Do you want to enable the "
                                           "Stock Control facility?"),

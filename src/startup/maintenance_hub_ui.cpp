@@ -6,9 +6,9 @@
 #include "platform/recordset.h"
 #include "sales/item_grid.h"
 #include "sales/sales_screen_ui.h"
-#include "startup/conventions.h"
+#include "settings/conventions.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
-#include "startup/settings_store.h"
 #include "startup/users_ui.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
@@ -98,7 +98,7 @@ void Form14::Form_Load() {
         // The store's copy: it carries the start screen's Remote or Local
         // answer, which is not written to the record until the Networking
         // page is saved.
-        paths = settings().localPaths();
+        paths = settings::settings().localPaths();
     } catch (const platform::DbError& e) {
         pathsError = e.message();
     }
@@ -181,11 +181,12 @@ void Form14::Form_Unload() {
 }
 
 void Form14::Image6_Click() {
-    if (settings().flag(QStringLiteral("UserSetup")) &&
-        !adminGate(QStringLiteral("Enter Administrator Password to access User Names and "
-                                  "Passwords."),
-                   QStringLiteral("User Names and Passwords"), RefusalForm::Standard,
-                   settings().text(QStringLiteral("AdminPW"))))
+    if (settings::settings().flag(QStringLiteral("UserSetup")) &&
+        !settings::adminGate(QStringLiteral("Enter Administrator Password to access User Names and "
+                                            "Passwords."),
+                             QStringLiteral("User Names and Passwords"),
+                             settings::RefusalForm::Standard,
+                             settings::settings().text(QStringLiteral("AdminPW"))))
         return;
     try {
         showUserSetup();

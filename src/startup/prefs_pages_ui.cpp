@@ -53,7 +53,7 @@ void setRadioChecked(QButtonGroup* group, QRadioButton* radio) {
 }
 
 // A refusal of the page protocol, told as the store decided it.
-void tell(const PageOutcome& outcome) {
+void tell(const settings::PageOutcome& outcome) {
     if (outcome) return;
     if (outcome.beep) platform::beep();
     if (outcome.message) platform::MsgBox(*outcome.message);
@@ -72,8 +72,8 @@ QString askMasked(const QString& prompt, const QString& title) {
 
 // ------------------------------------------------------------------ PrefsPage
 
-PrefsPage::PrefsPage(Page page) : page_(page), values_(&settings().page(page)) {
-    setWindowTitle(pageCaption(page));
+PrefsPage::PrefsPage(settings::Page page) : page_(page), values_(&settings::settings().page(page)) {
+    setWindowTitle(settings::pageCaption(page));
     setObjectName(QString::fromLatin1(metaObject()->className()));
     installPageHooks();
     // Full screen on the design canvas; Form_Load scales it.
@@ -92,16 +92,16 @@ PrefsPage::PrefsPage(Page page) : page_(page), values_(&settings().page(page)) {
         tabs->addWidget(b);
         return b;
     };
-    TabGeneral = tab("TabGeneral", tabCaption(Page::General));
-    TabSettings = tab("TabSettings", tabCaption(Page::Pos));
-    TabPrinting1 = tab("TabPrinting1", tabCaption(Page::Printing1));
-    TabPrinting2 = tab("TabPrinting2", tabCaption(Page::Printing2));
+    TabGeneral = tab("TabGeneral", settings::tabCaption(settings::Page::General));
+    TabSettings = tab("TabSettings", settings::tabCaption(settings::Page::Pos));
+    TabPrinting1 = tab("TabPrinting1", settings::tabCaption(settings::Page::Printing1));
+    TabPrinting2 = tab("TabPrinting2", settings::tabCaption(settings::Page::Printing2));
     TabBlank = tab("TabBlank", QString());
-    TabNetworking = tab("TabNetworking", tabCaption(Page::Networking));
+    TabNetworking = tab("TabNetworking", settings::tabCaption(settings::Page::Networking));
     CommandOK = tab("CommandOK", u"&OK"_s);
     outer->addLayout(tabs);
 
-    for (Page target : kAllPages)
+    for (settings::Page target : settings::kAllPages)
         connect(tabButton(target), &QPushButton::clicked, this,
                 [this, target] { Tab_Click(target); });
     connect(CommandOK, &QPushButton::clicked, this, &PrefsPage::CommandOK_Click);
@@ -109,22 +109,22 @@ PrefsPage::PrefsPage(Page page) : page_(page), values_(&settings().page(page)) {
     keys_ = new ui::WindowKeys(this);
     keys_->setDefaultButton(CommandOK);
 
-    connect(values_.data(), &PageValues::changed, this, &PrefsPage::fieldChanged);
+    connect(values_.data(), &settings::PageValues::changed, this, &PrefsPage::fieldChanged);
 }
 
 PrefsPage::~PrefsPage() = default;
 
-QPushButton* PrefsPage::tabButton(Page p) const {
+QPushButton* PrefsPage::tabButton(settings::Page p) const {
     switch (p) {
-    case Page::General:
+    case settings::Page::General:
         return TabGeneral;
-    case Page::Pos:
+    case settings::Page::Pos:
         return TabSettings;
-    case Page::Printing1:
+    case settings::Page::Printing1:
         return TabPrinting1;
-    case Page::Printing2:
+    case settings::Page::Printing2:
         return TabPrinting2;
-    case Page::Networking:
+    case settings::Page::Networking:
         return TabNetworking;
     }
     return nullptr;
@@ -135,7 +135,7 @@ void PrefsPage::Form_Load() {
 }
 
 void PrefsPage::Form_Activate() {
-    for (Page p : kAllPages)
+    for (settings::Page p : settings::kAllPages)
         tabButton(p)->setEnabled(p != page_);
 }
 
@@ -146,12 +146,12 @@ void PrefsPage::Form_Unload() {
     values_ = nullptr;
 }
 
-void PrefsPage::Tab_Click(Page target) {
+void PrefsPage::Tab_Click(settings::Page target) {
     if (target == page_ || !values_) return;
     // A box left for another window was never checked; the store refuses
     // the text as well, but here the focus goes back to the box.
     if (!ui::recheckLengths(this, tabButton(target))) return;
-    if (const PageOutcome r = settings().leaveByTab(page_, target); !r) {
+    if (const settings::PageOutcome r = settings::settings().leaveByTab(page_, target); !r) {
         tell(r);
         return;
     }
@@ -165,7 +165,7 @@ void PrefsPage::CommandOK_Click() {
     if (!values_) return;
     if (!ui::recheckLengths(this, CommandOK)) return;
     // This window may be unloaded by the OK: only the outcome is used after.
-    tell(settings().ok(page_));
+    tell(settings::settings().ok(page_));
 }
 
 void PrefsPage::place(QWidget* w, const QString& caption) {
@@ -204,7 +204,7 @@ QCheckBox* PrefsPage::check(const char* name, const QString& caption, const QStr
         if (values_) cb->setChecked(values_->flag(field));
     });
     connect(cb, &QCheckBox::toggled, this, [this, field](bool on) {
-        if (values_) settings().set(field, on);
+        if (values_) settings::settings().set(field, on);
     });
     return cb;
 }
@@ -220,7 +220,7 @@ QLineEdit* PrefsPage::box(const char* name, const QString& caption, const QStrin
     // The box's text as it is now, not the signal's: a change rule may have
     // replaced it while this change was on its way.
     connect(e, &QLineEdit::textChanged, this, [this, e, field] {
-        if (values_) settings().set(field, e->text());
+        if (values_) settings::settings().set(field, e->text());
     });
     if (selectAll) ui::attachSelectAll(e);
     if (fallback) ui::attachNumberCheck(e, QString::fromLatin1(fallback));
@@ -248,7 +248,7 @@ QComboBox* PrefsPage::combo(const char* name, const QString& caption, const QStr
     connect(c, &QComboBox::currentTextChanged, this, [this, c, field, editable] {
         // A list without a choice says nothing about the field.
         if (!values_ || (!editable && c->currentIndex() < 0)) return;
-        settings().set(field, c->currentText());
+        settings::settings().set(field, c->currentText());
     });
     return c;
 }
@@ -268,7 +268,7 @@ QListWidget* PrefsPage::list(const char* name, const QString& caption, const QSt
     });
     connect(l, &QListWidget::currentRowChanged, this, [this, l, field](int row) {
         if (!values_ || row < 0) return;
-        settings().set(field, l->item(row)->text());
+        settings::settings().set(field, l->item(row)->text());
     });
     return l;
 }
@@ -290,7 +290,7 @@ QLabel* PrefsPage::label(const char* name, const QString& caption) {
 
 // ---------------------------------------------------------------------- Form5
 
-Form5::Form5() : PrefsPage(Page::General) {
+Form5::Form5() : PrefsPage(settings::Page::General) {
     auto* security = new QButtonGroup(this);
     Option4 = radio("Option4", u"User Password access"_s, security);
     Option5 = radio("Option5", u"User Name access"_s, security);
@@ -400,15 +400,15 @@ void Form5::resizeEvent(QResizeEvent* event) {
 }
 
 void Form5::Option4_Click() {
-    settings().selectSecurity(2);
+    settings::settings().selectSecurity(2);
 }
 
 void Form5::Option5_Click() {
-    settings().selectSecurity(1);
+    settings::settings().selectSecurity(1);
 }
 
 void Form5::Option6_Click() {
-    settings().selectSecurity(0);
+    settings::settings().selectSecurity(0);
 }
 
 void Form5::Command2_Click() {
@@ -440,13 +440,13 @@ void Form5::Command2_Click() {
                          MsgIcon::Warning, noChange);
         return;
     }
-    settings().setText(u"AdminPW"_s, *stored);
+    settings::settings().setText(u"AdminPW"_s, *stored);
     platform::MsgBox(u"Password changed!"_s, MsgIcon::Information, u"New Password Logged"_s);
 }
 
 // --------------------------------------------------------------------- Prefs2
 
-Prefs2::Prefs2() : PrefsPage(Page::Pos) {
+Prefs2::Prefs2() : PrefsPage(settings::Page::Pos) {
     const char* zero = "0.00";
     const char* dollNames[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
     const char* percNames[] = {"Text6", "Text7", "Text8", "Text9", "Text10"};
@@ -497,7 +497,7 @@ Prefs2::Prefs2() : PrefsPage(Page::Pos) {
     // The grid's own lists: what the page offers is what the grid can sort by.
     Combo1 = combo("Combo1", {}, u"TSSortOrder"_s, sales::sortOrderChoices(), false);
     Combo2 = combo("Combo2", {}, u"TSSortOrient"_s, sales::sortOrientChoices(), false);
-    Combo4 = combo("Combo4", {}, u"StockLoad"_s, stockLoadChoices(), false);
+    Combo4 = combo("Combo4", {}, u"StockLoad"_s, settings::stockLoadChoices(), false);
     newRow();
     auto* itemCode = new QButtonGroup(this);
     Option8 = radio("Option8", u"Inventory No"_s, itemCode);
@@ -507,12 +507,14 @@ Prefs2::Prefs2() : PrefsPage(Page::Pos) {
     Check18->setVisible(false);
     Check19->setVisible(false);
 
-    connect(Option1, &QRadioButton::clicked, this, [] { settings().selectRounding(1); });
-    connect(Option2, &QRadioButton::clicked, this, [] { settings().selectRounding(2); });
-    connect(Option3, &QRadioButton::clicked, this, [] { settings().selectRounding(0); });
-    connect(Option7, &QRadioButton::clicked, this, [] { settings().selectRounding(3); });
-    connect(Option8, &QRadioButton::clicked, this, [] { settings().selectItemCode(true); });
-    connect(Option9, &QRadioButton::clicked, this, [] { settings().selectItemCode(false); });
+    connect(Option1, &QRadioButton::clicked, this, [] { settings::settings().selectRounding(1); });
+    connect(Option2, &QRadioButton::clicked, this, [] { settings::settings().selectRounding(2); });
+    connect(Option3, &QRadioButton::clicked, this, [] { settings::settings().selectRounding(0); });
+    connect(Option7, &QRadioButton::clicked, this, [] { settings::settings().selectRounding(3); });
+    connect(Option8, &QRadioButton::clicked, this,
+            [] { settings::settings().selectItemCode(true); });
+    connect(Option9, &QRadioButton::clicked, this,
+            [] { settings::settings().selectItemCode(false); });
     connect(Text13, &QLineEdit::textChanged, this, &Prefs2::Text13_Change);
 
     auto followRounding = [this, rounding] {
@@ -545,8 +547,8 @@ void Prefs2::Form_Activate() {
     PrefsPage::Form_Activate();
     Label3->setText(core::state().settings.CurrencySymbol);
     Label5->setText(core::state().settings.CurrencySymbol);
-    settings().restoreItemCode();
-    settings().restoreRounding();
+    settings::settings().restoreItemCode();
+    settings::settings().restoreRounding();
 }
 
 void Prefs2::Text13_Change() {
@@ -560,7 +562,7 @@ void Prefs2::Text13_Change() {
 
 // --------------------------------------------------------------------- Prefs3
 
-Prefs3::Prefs3() : PrefsPage(Page::Printing1) {
+Prefs3::Prefs3() : PrefsPage(settings::Page::Printing1) {
     Text107 = box("Text107", u"Print Positioning (twips)"_s, u"CustTwips"_s, "2500");
     Text207 = box("Text207", u"Font size"_s, u"RollSize"_s, "0.00");
     newRow();
@@ -620,7 +622,7 @@ Prefs3::Prefs3() : PrefsPage(Page::Printing1) {
         ui::attachNumberCheck(e, u"0.00"_s);
         // The editor's boxes are the loaded positions.
         connect(e, &QLineEdit::textChanged, this, [this, e, k] {
-            if (values()) settings().columns().ColumnPos.at(k) = e->text();
+            if (values()) settings::settings().columns().ColumnPos.at(k) = e->text();
         });
     }
     newRow();
@@ -642,11 +644,11 @@ Prefs3::Prefs3() : PrefsPage(Page::Printing1) {
     setEditMode(false);
 
     // The tax box follows the Printing 2 page's tax-data tick.
-    PageValues& printing2 = settings().page(Page::Printing2);
+    settings::PageValues& printing2 = settings::settings().page(settings::Page::Printing2);
     followPrintTax(printing2.flag(u"PrintTax"_s));
-    connect(&printing2, &PageValues::changed, this, [this](const QString& field) {
+    connect(&printing2, &settings::PageValues::changed, this, [this](const QString& field) {
         if (values() && field == QLatin1String("PrintTax"))
-            followPrintTax(settings().flag(u"PrintTax"_s));
+            followPrintTax(settings::settings().flag(u"PrintTax"_s));
     });
 }
 
@@ -668,15 +670,16 @@ void Prefs3::Form_Activate() {
 void Prefs3::Option20x_Click(int index) {
     if (!values()) return;
     using Loader = void (*)();
-    static const Loader loaders[] = {PreOption201click, PreOption202Click, PreOption203Click,
-                                     PreOption204Click, PreOption205Click, PreOption206Click,
-                                     PreOption207Click, PreOption208Click};
+    static const Loader loaders[] = {settings::PreOption201click, settings::PreOption202Click,
+                                     settings::PreOption203Click, settings::PreOption204Click,
+                                     settings::PreOption205Click, settings::PreOption206Click,
+                                     settings::PreOption207Click, settings::PreOption208Click};
     loaders[index]();
     showLoaded();
 }
 
 void Prefs3::showLoaded() {
-    const ColumnLayout& c = settings().columns();
+    const settings::ColumnLayout& c = settings::settings().columns();
     for (size_t k = 0; k < 12; ++k) {
         if (ColumnPos.at(k)->text() != c.ColumnPos.at(k))
             ColumnPos.at(k)->setText(c.ColumnPos.at(k));
@@ -687,10 +690,10 @@ void Prefs3::showLoaded() {
 void Prefs3::Resolution_Click(int resolution) {
     if (!values()) return;
     static const char* mult[] = {"1", "1.25", "1.6"};
-    settings().setFlag(u"LoRes"_s, resolution == 0);
-    settings().setFlag(u"MedRes"_s, resolution == 1);
-    settings().setFlag(u"HiRes"_s, resolution == 2);
-    settings().setText(u"PrintMult"_s, QString::fromLatin1(mult[resolution]));
+    settings::settings().setFlag(u"LoRes"_s, resolution == 0);
+    settings::settings().setFlag(u"MedRes"_s, resolution == 1);
+    settings::settings().setFlag(u"HiRes"_s, resolution == 2);
+    settings::settings().setText(u"PrintMult"_s, QString::fromLatin1(mult[resolution]));
 }
 
 int Prefs3::selectedLayout() const {
@@ -702,7 +705,7 @@ int Prefs3::selectedLayout() const {
 void Prefs3::setEditMode(bool on) {
     editing_ = on;
     CommandEdit->setText(on ? u"&Update"_s : u"&Edit"_s);
-    for (Page p : kAllPages)
+    for (settings::Page p : settings::kAllPages)
         if (p != page()) tabButton(p)->setEnabled(!on);
     CommandOK->setEnabled(!on);
     for (QRadioButton* r : {OptionLoRes, OptionMedRes, OptionHiRes})
@@ -723,20 +726,20 @@ void Prefs3::CommandEdit_Click() {
         return;
     }
     setEditMode(false);
-    applyPreviewPageHeight();
+    settings::applyPreviewPageHeight();
     const int selected = selectedLayout();
     if (selected >= 0) {
-        const QString prefix = layoutPrefix(static_cast<Layout>(selected));
+        const QString prefix = settings::layoutPrefix(static_cast<settings::Layout>(selected));
         for (size_t k = 0; k < 12; ++k)
-            settings().setText(prefix + QString::number(k + 1), ColumnPos.at(k)->text());
+            settings::settings().setText(prefix + QString::number(k + 1), ColumnPos.at(k)->text());
     }
-    const SaveResult r = values()->write(Record::PrintSettings);
+    const settings::SaveResult r = values()->write(settings::Record::PrintSettings);
     if (!r) platform::MsgBox(r.message, MsgIcon::Warning, r.title);
 }
 
 // --------------------------------------------------------------------- Prefs4
 
-Prefs4::Prefs4() : PrefsPage(Page::Printing2) {
+Prefs4::Prefs4() : PrefsPage(settings::Page::Printing2) {
     Text18 = box("Text18", u"First Tax Name"_s, u"Group05"_s, nullptr, 0, false);
     Text20 = box("Text20", u"Second Tax Name"_s, u"Group06"_s, nullptr, 0, false);
     Text20->setEnabled(false);
@@ -773,7 +776,7 @@ Prefs4::Prefs4() : PrefsPage(Page::Printing2) {
 
 // ------------------------------------------------------------------ MorePrefs
 
-MorePrefs::MorePrefs() : PrefsPage(Page::Networking) {
+MorePrefs::MorePrefs() : PrefsPage(settings::Page::Networking) {
     const QStringList connects = {
         u"Access"_s,      u"dBase III"_s, u"dBase IV"_s,   u"Paradox 3.x"_s,
         u"Paradox 4.x"_s, u"Btrieve"_s,   u"FoxPro 2.0"_s, u"FoxPro 2.5"_s,
@@ -812,7 +815,7 @@ MorePrefs::MorePrefs() : PrefsPage(Page::Networking) {
     auto icon = [this](const char* name, ui::ToolPicture picture) {
         auto* i = new ui::ToolIcon(this);
         i->setObjectName(QLatin1String(name));
-        i->setPixmap(ui::toolPicture(picture, startup::twipsToPixels(495) - 4, true));
+        i->setPixmap(ui::toolPicture(picture, settings::twipsToPixels(495) - 4, true));
         place(i, {});
         return i;
     };
@@ -848,8 +851,8 @@ void MorePrefs::Image1_Click() {
 }
 
 void MorePrefs::Image7_Click() {
-    if (!platform::AskYesNo(data::defeatQuestion(), data::defeatQuestionTitle(),
-                            MsgIcon::Question, true))
+    if (!platform::AskYesNo(data::defeatQuestion(), data::defeatQuestionTitle(), MsgIcon::Question,
+                            true))
         return;
     try {
         // The record this run's windows use, and this till's memory of the
@@ -873,17 +876,17 @@ namespace {
 
 // Runs `f` with a null pointer of the window class of page `p`, so the two
 // registry calls below name each class once.
-template <class F> decltype(auto) forPageClass(Page p, F&& f) {
+template <class F> decltype(auto) forPageClass(settings::Page p, F&& f) {
     switch (p) {
-    case Page::Pos:
+    case settings::Page::Pos:
         return f(static_cast<Prefs2*>(nullptr));
-    case Page::Printing1:
+    case settings::Page::Printing1:
         return f(static_cast<Prefs3*>(nullptr));
-    case Page::Printing2:
+    case settings::Page::Printing2:
         return f(static_cast<Prefs4*>(nullptr));
-    case Page::Networking:
+    case settings::Page::Networking:
         return f(static_cast<MorePrefs*>(nullptr));
-    case Page::General:
+    case settings::Page::General:
         break;
     }
     return f(static_cast<Form5*>(nullptr));
@@ -891,26 +894,27 @@ template <class F> decltype(auto) forPageClass(Page p, F&& f) {
 
 } // namespace
 
-PrefsPage& pageWindow(Page p) {
+PrefsPage& pageWindow(settings::Page p) {
     return forPageClass(p, [](auto* type) -> PrefsPage& {
         return Forms::get<std::remove_pointer_t<decltype(type)>>();
     });
 }
 
-bool pageWindowExists(Page p) {
+bool pageWindowExists(settings::Page p) {
     return forPageClass(
         p, [](auto* type) { return Forms::exists<std::remove_pointer_t<decltype(type)>>(); });
 }
 
-void unloadPageWindows(Page last) {
-    for (Page p : kAllPages)
+void unloadPageWindows(settings::Page last) {
+    for (settings::Page p : settings::kAllPages)
         if (p != last && pageWindowExists(p)) Forms::unload(pageWindow(p));
     if (pageWindowExists(last)) Forms::unload(pageWindow(last));
 }
 
 void installPageHooks() {
-    PrefsHooks& h = settings().hooks();
-    if (!h.unloadPageWindows) h.unloadPageWindows = [](Page last) { unloadPageWindows(last); };
+    settings::PrefsHooks& h = settings::settings().hooks();
+    if (!h.unloadPageWindows)
+        h.unloadPageWindows = [](settings::Page last) { unloadPageWindows(last); };
     if (!h.reopenLogin)
         h.reopenLogin = [] {
             // Afresh: the log-in window reads the new settings at its load.
@@ -926,7 +930,7 @@ void installPageHooks() {
 }
 
 Form5& enterPreferences() {
-    settings().restoreSecurityOnEntry();
+    settings::settings().restoreSecurityOnEntry();
     Form5& general = Forms::get<Form5>();
     Forms::show(general);
     general.setEnabled(true);

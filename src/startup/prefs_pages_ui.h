@@ -10,7 +10,7 @@
 // and CommandOK.
 #pragma once
 
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 #include "ui/forms_ui.h"
 
 #include <QPointer>
@@ -45,7 +45,7 @@ class PrefsPage : public ui::FormBase {
 public:
     ~PrefsPage() override;
 
-    Page page() const { return page_; }
+    settings::Page page() const { return page_; }
 
     QPushButton* TabGeneral = nullptr;
     QPushButton* TabSettings = nullptr;
@@ -55,7 +55,7 @@ public:
     QPushButton* TabNetworking = nullptr;
     QPushButton* CommandOK = nullptr;
 
-    QPushButton* tabButton(Page p) const;
+    QPushButton* tabButton(settings::Page p) const;
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -63,12 +63,12 @@ public:
 
     // A tab button: the store's tab protocol, then the target page is shown
     // (created when it does not exist) and this one hidden.
-    void Tab_Click(Page target);
+    void Tab_Click(settings::Page target);
     // "&OK": the store's OK protocol (which unloads the five windows).
     void CommandOK_Click();
 
 protected:
-    explicit PrefsPage(Page page);
+    explicit PrefsPage(settings::Page page);
 
     // Builders: each control is made, named, placed in the next grid cell,
     // filled from the page's values and bound to its field.
@@ -88,7 +88,7 @@ protected:
 
     // Runs `refresh` now and whenever `field` changes in the page's values.
     void onField(const QString& field, std::function<void()> refresh);
-    PageValues* values() const { return values_; }
+    settings::PageValues* values() const { return values_; }
 
     // Places a control (with its caption label when there is one).
     void place(QWidget* w, const QString& caption);
@@ -96,8 +96,8 @@ protected:
 private:
     void fieldChanged(const QString& field);
 
-    Page page_;
-    QPointer<PageValues> values_;
+    settings::Page page_;
+    QPointer<settings::PageValues> values_;
     QGridLayout* grid_ = nullptr;
     int row_ = 0;
     int column_ = 0;
@@ -292,23 +292,23 @@ class MorePrefs : public PrefsPage {
 public:
     MorePrefs();
 
-    QLineEdit* T18 = nullptr;   // CompName
-    QLineEdit* T19 = nullptr;   // ShareName
-    QLineEdit* T04 = nullptr;   // InventoryLocation
-    QComboBox* C01 = nullptr;   // InventoryConnect (locked)
-    QLineEdit* T01 = nullptr;   // InventoryName
-    QLineEdit* T13 = nullptr;   // InventoryTable
-    QCheckBox* Chk18 = nullptr; // InventoryNetwork
-    QLineEdit* T02 = nullptr;   // CustomerLocation
-    QComboBox* C02 = nullptr;   // CustomerConnect (locked)
-    QLineEdit* T05 = nullptr;   // CustomerName
-    QLineEdit* T12 = nullptr;   // CustomerTable
-    QCheckBox* Chk01 = nullptr; // CustomerNetwork
-    QLineEdit* T07 = nullptr;   // SalesRecordsLocation
-    QCheckBox* Chk02 = nullptr; // YN6
-    QLineEdit* T03 = nullptr;   // GlobalLocation
-    QCheckBox* Chk03 = nullptr; // GlobalNetwork
-    QCheckBox* Chk04 = nullptr; // LocalNetwork
+    QLineEdit* T18 = nullptr;       // CompName
+    QLineEdit* T19 = nullptr;       // ShareName
+    QLineEdit* T04 = nullptr;       // InventoryLocation
+    QComboBox* C01 = nullptr;       // InventoryConnect (locked)
+    QLineEdit* T01 = nullptr;       // InventoryName
+    QLineEdit* T13 = nullptr;       // InventoryTable
+    QCheckBox* Chk18 = nullptr;     // InventoryNetwork
+    QLineEdit* T02 = nullptr;       // CustomerLocation
+    QComboBox* C02 = nullptr;       // CustomerConnect (locked)
+    QLineEdit* T05 = nullptr;       // CustomerName
+    QLineEdit* T12 = nullptr;       // CustomerTable
+    QCheckBox* Chk01 = nullptr;     // CustomerNetwork
+    QLineEdit* T07 = nullptr;       // SalesRecordsLocation
+    QCheckBox* Chk02 = nullptr;     // YN6
+    QLineEdit* T03 = nullptr;       // GlobalLocation
+    QCheckBox* Chk03 = nullptr;     // GlobalNetwork
+    QCheckBox* Chk04 = nullptr;     // LocalNetwork
     ui::ToolIcon* I01 = nullptr;    // help: the data paths
     ui::ToolIcon* Image1 = nullptr; // help: the interlock defeat
     ui::ToolIcon* Image7 = nullptr; // the interlock defeat
@@ -325,12 +325,12 @@ protected:
 };
 
 // The page window of a page, created hidden on first touch.
-PrefsPage& pageWindow(Page p);
-bool pageWindowExists(Page p);
+PrefsPage& pageWindow(settings::Page p);
+bool pageWindowExists(settings::Page p);
 
 // Unloads the windows of the five pages, `last` last (the store's
 // unloadPageWindows hook, which every page window puts in place).
-void unloadPageWindows(Page last);
+void unloadPageWindows(settings::Page last);
 
 // Puts the window layer's part of the store's OK in place (done by every
 // page window; idempotent): the five windows unloaded, the log-in window

@@ -7,7 +7,7 @@
 #include "platform/printer.h"
 #include "platform/process.h"
 #include "platform/sound.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <QCoreApplication>
 
@@ -54,7 +54,7 @@ bool QuitProgram(const QString& strongWarning) {
     // can never give back; what other tills hold is theirs.
     passingOver([] { core::releaseTillHoldings(); });
     bool backup = false;
-    passingOver([&] { backup = settings().flag(QStringLiteral("AutoBackup")); });
+    passingOver([&] { backup = settings::settings().flag(QStringLiteral("AutoBackup")); });
     if (backup)
         passingOver([] {
             // Backup copies the files of its working folder: this till's.

@@ -7,8 +7,8 @@
 #include "platform/sound.h"
 #include "sales/group_titles_ui.h"
 #include "sales/sales_screen_ui.h"
+#include "settings/settings_store.h"
 #include "startup/maintenance_hub_ui.h"
-#include "startup/settings_store.h"
 #include "startup/start_up.h"
 #include "ui/conventions_ui.h"
 #include "ui/window_support_ui.h"
@@ -336,7 +336,7 @@ void Form3::Form_Load() {
 
     NetworkTest test;
     try {
-        test = runNetworkTest(settings().localPaths());
+        test = runNetworkTest(settings::settings().localPaths());
     } catch (const platform::DbError& e) {
         // No record to build the server path from: the test fails like any
         // unreachable server.

@@ -5,7 +5,7 @@
 #include "data/interlock.h"
 #include "data/number_text.h"
 #include "platform/db.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <algorithm>
 #include <array>
@@ -63,9 +63,9 @@ QString startProblem() {
     }
     // Every record a preference page reads, with every field it edits, so
     // that no window finds its settings missing halfway through the run.
-    for (Page p : kAllPages) {
+    for (settings::Page p : settings::kAllPages) {
         try {
-            PageValues probe(p);
+            settings::PageValues probe(p);
         } catch (const platform::DbError& e) {
             return withDetail(QStringLiteral("Brevant cannot start: the settings of this till "
                                              "cannot be read."),
@@ -151,7 +151,7 @@ AnswerOutcome answerMultiUser(bool remote) {
     core::state().session.RemoteData = remote;
     // The test is not repeated: Remote stays refused for the whole run.
     if (remote && core::state().NetworkFailed) return AnswerOutcome::Refused;
-    settings().setFlag(QStringLiteral("LocalNetwork"), remote);
+    settings::settings().setFlag(QStringLiteral("LocalNetwork"), remote);
     return remote ? AnswerOutcome::Remote : AnswerOutcome::Local;
 }
 
@@ -165,7 +165,7 @@ InterlockState readInterlockState(const std::function<data::MultiUserInterlock&(
 
 void beginHandOver() {
     core::state().session.LoginPending = true;
-    core::state().settings.CurrencySymbol = settings().text(QStringLiteral("Currency"));
+    core::state().settings.CurrencySymbol = settings::settings().text(QStringLiteral("Currency"));
 }
 
 void finishHandOver(const QString& group01) {

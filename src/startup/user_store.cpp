@@ -3,7 +3,7 @@
 #include "data/data_files.h"
 #include "platform/db.h"
 #include "platform/password_hash.h"
-#include "startup/conventions.h"
+#include "settings/conventions.h"
 
 #include <map>
 
@@ -85,10 +85,10 @@ void UserStore::save(const QStringList& names,
     // Every text is checked before anything is hashed or written.
     for (int k = 1; k <= kUserRows; ++k) {
         const QString& n = k <= names.size() ? names[k - 1] : QString();
-        if (exceedsLength(n, kUserTextLimit))
+        if (settings::exceedsLength(n, kUserTextLimit))
             throw DbError(platform::tooLongMessage(kUserTextLimit), nameField(k), kUserTextLimit);
         const PasswordChange& p = passwords[static_cast<size_t>(k - 1)];
-        if (p.kind == PasswordChange::Set && exceedsLength(p.typed, kUserTextLimit))
+        if (p.kind == PasswordChange::Set && settings::exceedsLength(p.typed, kUserTextLimit))
             throw DbError(platform::tooLongMessage(kUserTextLimit), passwordField(k),
                           kUserTextLimit);
     }

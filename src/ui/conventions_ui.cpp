@@ -25,14 +25,14 @@
 
 namespace bv::ui {
 
-using startup::checkNumber;
-using startup::exceedsLength;
-using startup::NumberCheck;
-using startup::ScaleFactors;
-using startup::scaleFactors;
-using startup::screenTwips;
-using startup::tooLongBox;
-using startup::twipsToPixels;
+using settings::checkNumber;
+using settings::exceedsLength;
+using settings::NumberCheck;
+using settings::ScaleFactors;
+using settings::scaleFactors;
+using settings::screenTwips;
+using settings::tooLongBox;
+using settings::twipsToPixels;
 
 namespace {
 
@@ -213,8 +213,7 @@ public:
             if (clearSkip_) core::state().SkipSelectAll = false;
             // During a focus-out the control taking the focus already holds it.
             QPointer<QWidget> taker(QApplication::focusWidget());
-            const bool byMouse =
-                static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            const bool byMouse = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
             forgetRefusal();
             if (!check(box) && taker) {
                 refusedTaker_ = taker;
@@ -234,8 +233,7 @@ private:
     // first (its click, and so the save's recheck, run inside it), then the
     // refusal is forgotten.
     bool takerReleased(QObject* watched, QEvent* event) {
-        if (watched != refusedTaker_ || event->type() != QEvent::MouseButtonRelease ||
-            forwarding_)
+        if (watched != refusedTaker_ || event->type() != QEvent::MouseButtonRelease || forwarding_)
             return false;
         forwarding_ = true;
         QCoreApplication::sendEvent(watched, event);

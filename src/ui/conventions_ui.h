@@ -3,7 +3,7 @@
 // leaving a box. Windows call these from their load, resize and set-up code.
 #pragma once
 
-#include "startup/conventions.h"
+#include "settings/conventions.h"
 
 #include <QFont>
 #include <QSize>

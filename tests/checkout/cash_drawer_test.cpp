@@ -1,7 +1,7 @@
 #include "checkout/cash_drawer.h"
 
 #include "platform/recording_printer.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 #include "support/pseudo_terminal.h"
 #include "support/till_folder.h"
 
@@ -153,8 +153,8 @@ TEST(DrawerByPrinterTest, AnEmptyJobPerKickAndNoneWhenSilent) {
 TEST(DrawerSettingsTest, ReadsTheStoredSettings) {
     bv::test::TillFolder till;
     ASSERT_TRUE(till.ok()) << till.error().toStdString();
-    bv::startup::resetSettings();
-    auto& st = bv::startup::settings();
+    bv::settings::resetSettings();
+    auto& st = bv::settings::settings();
     const DrawerSettings fresh = DrawerSettings::fromStore();
     EXPECT_TRUE(fresh.drawer);
     EXPECT_EQ(fresh.port, QStringLiteral("2"));
@@ -164,7 +164,7 @@ TEST(DrawerSettingsTest, ReadsTheStoredSettings) {
     // The encoding is the record's, not an edit still held by the page.
     st.set(QStringLiteral("DrawerASCII"), QStringLiteral("Hex"));
     EXPECT_EQ(DrawerSettings::fromStore().encoding, QString());
-    bv::startup::resetSettings();
+    bv::settings::resetSettings();
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "sales/running_totals_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
@@ -61,12 +61,12 @@ private slots:
     void init() {
         QString error;
         QVERIFY2(till.start(&error), qPrintable(error));
-        startup::settings().setFlag(QStringLiteral("ItemsInclTax"), true);
+        settings::settings().setFlag(QStringLiteral("ItemsInclTax"), true);
     }
     void cleanup() { QCOMPARE(till.finish(), 0); }
 
     void cashSaleRoundsAndShowsTheChange() {
-        startup::settings().set(QStringLiteral("RoundDoll"), QStringLiteral("0.05"));
+        settings::settings().set(QStringLiteral("RoundDoll"), QStringLiteral("0.05"));
         core::state().settings.RoundingMode = 3;
         Form17& cs = handOver(QStringLiteral("12.33"), QStringLiteral("10.72"));
         QCOMPARE(cs.windowTitle(), QStringLiteral("Charge Summary - Serial No: 1001"));
@@ -163,7 +163,7 @@ private slots:
         QTest::mouseClick(cs.PrintToggle(), Qt::LeftButton);
         QCOMPARE(cs.PrintToggle()->text(), QStringLiteral("Turn &Print OFF"));
         QCOMPARE(cs.Label25->text(), QStringLiteral("Printing is ON"));
-        QVERIFY(startup::settings().flag(QStringLiteral("DefPrint")));
+        QVERIFY(settings::settings().flag(QStringLiteral("DefPrint")));
         QVERIFY(cs.Command5->isEnabled());
         QVERIFY(cs.Check2->isEnabled());
     }
@@ -217,8 +217,8 @@ private slots:
     }
 
     void discountNeedsThePasswordWhenPriceChangingIsLocked() {
-        startup::settings().setFlag(QStringLiteral("YN3"), true);
-        startup::settings().setText(QStringLiteral("AdminPW"), QString());
+        settings::settings().setFlag(QStringLiteral("YN3"), true);
+        settings::settings().setText(QStringLiteral("AdminPW"), QString());
         Form17& cs = handOver(QStringLiteral("20.00"), QStringLiteral("18.00"));
         till.dialogs().cancelInput().answer(MsgResult::Ok);
         QTest::mouseClick(cs.Command1, Qt::LeftButton);
@@ -240,7 +240,7 @@ private slots:
         QTest::mouseClick(cs.Command5, Qt::LeftButton);
         QVERIFY(tf.designVisible());
         QVERIFY(!cs.isEnabled());
-        QVERIFY(startup::settings().flag(QStringLiteral("DefPrint")));
+        QVERIFY(settings::settings().flag(QStringLiteral("DefPrint")));
 
         // A title over its 30 characters: warned on leaving, kept, focus back.
         tf.activateWindow();

@@ -219,7 +219,7 @@ TEST(RollReceiptTest, LongFooterTextsWrapOnTheRoll) {
 
 } // namespace
 
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 #include "support/till_folder.h"
 
 namespace {
@@ -227,7 +227,7 @@ namespace {
 TEST(SalePrintSettingsTest, ReadsTheStoreAndBothSalesLayouts) {
     bv::test::TillFolder till;
     ASSERT_TRUE(till.ok()) << till.error().toStdString();
-    bv::startup::resetSettings();
+    bv::settings::resetSettings();
     const SalePrintSettings s = SalePrintSettings::fromStore();
     EXPECT_EQ(s.PageColumns[0], 200);
     EXPECT_EQ(s.PageColumns[8], 10800);
@@ -239,7 +239,7 @@ TEST(SalePrintSettingsTest, ReadsTheStoreAndBothSalesLayouts) {
     EXPECT_EQ(s.CustTwips, 2500);
     EXPECT_TRUE(s.CoyCheck);
     EXPECT_TRUE(s.PrintTax);
-    bv::startup::resetSettings();
+    bv::settings::resetSettings();
 }
 
 } // namespace

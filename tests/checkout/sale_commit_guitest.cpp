@@ -13,8 +13,8 @@
 #include "platform/sound.h"
 #include "sale_fixture.h"
 #include "sales/sales_schedule_ui.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
-#include "startup/settings_store.h"
 #include "support/gui_main_ui.h"
 #include "support/pseudo_terminal.h"
 #include "support/window_till_ui.h"
@@ -89,7 +89,7 @@ private slots:
         scopedPrinter = std::make_unique<platform::ScopedPrinter>(std::move(p));
         sounds.clear();
         platform::setSoundPlayer([this](const QString& name, const QString&) { sounds << name; });
-        startup::SettingsStore& s = startup::settings();
+        settings::SettingsStore& s = settings::settings();
         s.setFlag(QStringLiteral("ItemsInclTax"), true);
         s.setFlag(QStringLiteral("Drawer"), false);
         s.setFlag(QStringLiteral("DefPrint"), true);
@@ -148,7 +148,7 @@ private slots:
         test::PseudoTerminal drawer;
         QVERIFY(drawer.ok());
         drawer.becomePort(2);
-        startup::PageValues& pos = startup::settings().page(startup::Page::Pos);
+        settings::PageValues& pos = settings::settings().page(settings::Page::Pos);
         pos.set(QStringLiteral("Drawer"), true);
         pos.set(QStringLiteral("DCommPort"), QStringLiteral("2"));
         pos.set(QStringLiteral("DrawerASCII"), QStringLiteral("Chr"));
@@ -184,7 +184,7 @@ private slots:
     }
 
     void theChecksOfOkStopBeforeAnythingIsWritten() {
-        startup::settings().setText(QStringLiteral("FloorLimit"), QStringLiteral("2"));
+        settings::settings().setText(QStringLiteral("FloorLimit"), QStringLiteral("2"));
         Form17& cs = openSale();
         // A card amount above the floor limit: flashed, asked, refused.
         test::typeInto(cs.Text24, QStringLiteral("4.50"));
@@ -228,7 +228,7 @@ private slots:
     }
 
     void eftposWithTheFacilityOffIsRefused() {
-        startup::settings().setFlag(QStringLiteral("EFTPOS"), false);
+        settings::settings().setFlag(QStringLiteral("EFTPOS"), false);
         Form17& cs = openSale();
         cs.model().setText(checkout::Box::EftposTendered, QStringLiteral("4.50"));
         cs.sync();
@@ -242,7 +242,7 @@ private slots:
     }
 
     void aQuotationIsPrintedAndRecordsNothing() {
-        startup::settings().setText(QStringLiteral("T4"), QStringLiteral("2"));
+        settings::settings().setText(QStringLiteral("T4"), QStringLiteral("2"));
         core::state().sale.SaleTypeCode = 4;
         auto customer = sale->addCustomer(QStringLiteral("C7"), 0);
         core::state().sale.Customer = customer;
@@ -287,7 +287,7 @@ private slots:
         QVERIFY(!core::state().sale.CustomerSelected);
 
         // The next sale, a charge with no customer chosen: no account entry.
-        startup::settings().setText(QStringLiteral("T4"), QStringLiteral("1"));
+        settings::settings().setText(QStringLiteral("T4"), QStringLiteral("1"));
         Form17& next = openSale(1);
         next.Combo1->setCurrentIndex(1);
         next.model().setText(checkout::Box::SaleType, checkout::kChargeSale);

@@ -7,8 +7,8 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "sale_fixture.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
-#include "startup/settings_store.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
@@ -52,7 +52,7 @@ private slots:
     void theBalanceFollowsTheBoxesAndOkStoresTheFigures() {
         store({QStringLiteral("200"), QStringLiteral("-20"), QStringLiteral("350.50"),
                QStringLiteral("530.50")});
-        startup::settings().setFlag(QStringLiteral("RestBal"), true);
+        settings::settings().setFlag(QStringLiteral("RestBal"), true);
         Form18& f = open();
         QCOMPARE(f.StartBalance->text(), QStringLiteral("200.00"));
         QCOMPARE(f.TillBalance->text(), QStringLiteral("530.50"));

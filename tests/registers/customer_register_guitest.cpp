@@ -11,9 +11,9 @@
 #include "registers/customer_register_ui.h"
 #include "sales/price_computer_ui.h"
 #include "sales/sales_screen_ui.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
-#include "startup/settings_store.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
@@ -302,8 +302,8 @@ private slots:
     }
 
     void trashRemovesTheShownNumberOrTheSelectionAndSaysWhenItFails() {
-        startup::settings().setText(QStringLiteral("AdminPW"),
-                                    *platform::hashPassword(QStringLiteral("Secret")));
+        settings::settings().setText(QStringLiteral("AdminPW"),
+                                     *platform::hashPassword(QStringLiteral("Secret")));
         add(QStringLiteral("17B"), QStringLiteral("Smith"));
         add(QStringLiteral("17B"), QStringLiteral("SMITH"));
         add(QStringLiteral("17b"), QStringLiteral("smith"));
@@ -538,8 +538,8 @@ private slots:
     }
 
     void trashOfEntriesZeroesTheBalancesWhoseEntriesWentWhateverTheFind() {
-        startup::settings().setText(QStringLiteral("AdminPW"),
-                                    *platform::hashPassword(QStringLiteral("Secret")));
+        settings::settings().setText(QStringLiteral("AdminPW"),
+                                     *platform::hashPassword(QStringLiteral("Secret")));
         add(QStringLiteral("1"), QStringLiteral("Alpha"));
         add(QStringLiteral("2"), QStringLiteral("Bravo"));
         Form11& f = shown();

@@ -27,9 +27,9 @@
 #include "sales/price_computer_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
 #include "startup/quit.h"
-#include "startup/settings_store.h"
 #include "startup/start_screen_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/printed_text.h"
@@ -340,7 +340,7 @@ private slots:
                  {u"DOpening"_s, u"7"_s},
              })
             store(field, value);
-        startup::resetSettings();
+        settings::resetSettings();
         drawer = std::make_unique<test::PseudoTerminal>();
         QVERIFY(drawer->ok());
         drawer->becomePort(2);
@@ -619,7 +619,7 @@ private slots:
             ->exec(u"INSERT INTO Table1 (CustNo, Surname, Company, Balance) VALUES "
                    "('1005', 'Smith', 'Acme', -20)"_s);
         store(u"T4"_s, u"1"_s);
-        startup::resetSettings();
+        settings::resetSettings();
         startTheTill();
         logIn(0);
         chooseFromGrid(2, 1);

@@ -14,7 +14,7 @@
 #include "sales/price_computer_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 #include "startup/settings_window_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"

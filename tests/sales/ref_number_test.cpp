@@ -4,7 +4,7 @@
 #include "core/till_interlock.h"
 #include "data/interlock.h"
 #include "sales/ref_number.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 #include "support/till_folder.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +22,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
         core::resetState();
-        startup::resetSettings();
+        settings::resetSettings();
         core::resetTillInterlocks();
         prefs = platform::Database::openPrivate(folder.file("Prefs.mdb"));
     }
     void TearDown() override {
         core::resetTillInterlocks();
-        startup::resetSettings();
+        settings::resetSettings();
     }
     void setCounter(qint64 v) {
         prefs->exec(QStringLiteral("UPDATE Global SET RefNumber = ?"), {v});

@@ -12,8 +12,8 @@
 #include "sales/running_totals_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
-#include "startup/settings_store.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(drawn[2].font.name, QStringLiteral("Arial Narrow"));
         QCOMPARE(drawn.back().text, QString(162, QLatin1Char('_')));
         // Money titles end at their column, measured on the screen.
-        const double x9 = startup::settings().columns().x(9);
+        const double x9 = settings::settings().columns().x(9);
         bool found = false;
         for (const auto& d : drawn)
             if (d.text == QStringLiteral("Incl GST $")) {

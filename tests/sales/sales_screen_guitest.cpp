@@ -17,9 +17,9 @@
 #include "sales/price_computer_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
-#include "startup/settings_store.h"
 #include "support/gui_main_ui.h"
 #include "support/pseudo_terminal.h"
 #include "support/window_till_ui.h"
@@ -61,7 +61,7 @@ class SalesScreenTest : public QObject {
         data::openLocalFile(QStringLiteral("Constant.mdb"))
             ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?").arg(platform::quoteIdentifier(field)),
                    {value});
-        startup::resetSettings();
+        settings::resetSettings();
     }
     // Start-up's hand-over: group 1 selected, the set-up due, the screen shown.
     Form1& startScreen() {
@@ -101,7 +101,7 @@ private slots:
     void aCurrencySymbolThatCannotBeReadIsSaidAndTheSymbolKept() {
         data::openLocalFile(QStringLiteral("Constant.mdb"))
             ->exec(QStringLiteral("ALTER TABLE Table2 RENAME COLUMN Currency TO Unreadable"));
-        startup::resetSettings();
+        settings::resetSettings();
         core::state().settings.CurrencySymbol = QStringLiteral("$");
         till.dialogs().answer(platform::MsgResult::Ok);
         startScreen();

@@ -10,7 +10,7 @@
 #include "platform/db.h"
 #include "sales/group_titles_ui.h"
 #include "sales/sales_screen_ui.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 #include "ui/forms_ui.h"
 
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ inline void storeSetting(const QString& field, const QVariant& value) {
     data::openLocalFile(QStringLiteral("Constant.mdb"))
         ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?").arg(platform::quoteIdentifier(field)),
                {value});
-    startup::resetSettings();
+    settings::resetSettings();
 }
 
 inline QVariant storedSetting(const QString& field) {

@@ -9,11 +9,11 @@
 #include "platform/password_hash.h"
 #include "registers/customer_register_ui.h"
 #include "sales/sales_screen_ui.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/prefs_pages_ui.h"
 #include "startup/quit.h"
-#include "startup/settings_store.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
@@ -31,8 +31,8 @@
 using namespace bv;
 using platform::MsgIcon;
 using platform::MsgResult;
+using settings::settings;
 using startup::Form7;
-using startup::settings;
 using ui::Forms;
 
 class LogInTest : public QObject {
@@ -58,7 +58,7 @@ class LogInTest : public QObject {
         }
     }
     // The security mode as the General page stores it.
-    void setSecurity(const char* flag) { settings().setFlag(QLatin1String(flag), true); }
+    void setSecurity(const char* flag) { settings::settings().setFlag(QLatin1String(flag), true); }
     Form7& openLogIn() {
         auto& f = Forms::show<Form7>();
         QCoreApplication::processEvents();
@@ -81,7 +81,7 @@ private slots:
         storeUsers();
         // Stock control on, as the Sales option would otherwise ask to turn
         // it on; the till balance already done.
-        settings().setFlag(QStringLiteral("StockCon1"), true);
+        settings::settings().setFlag(QStringLiteral("StockCon1"), true);
         st().session.TillBalanceShown = true;
         st().session.LoginPending = true; // as the start screen leaves it
     }
@@ -117,14 +117,14 @@ private slots:
     }
 
     void freeAccessWithForcedLogInKeepsTheUser() {
-        settings().setFlag(QStringLiteral("DelTotals"), true);
+        settings::settings().setFlag(QStringLiteral("DelTotals"), true);
         st().session.CurrentUser = QStringLiteral("Ann");
         st().session.LoginPending = false;
         Form7& f = openLogIn();
         QVERIFY(!f.Command3->isEnabled()); // no Log Out with forced log-in
         QVERIFY(!f.List1->isEnabled() && !f.Text1->isEnabled());
         // The free-access radio is what the activation restored.
-        QVERIFY(settings().flag(QStringLiteral("Sec6")));
+        QVERIFY(settings::settings().flag(QStringLiteral("Sec6")));
         pressOk(f);
         QCOMPARE(st().session.CurrentUser, QStringLiteral("Ann"));
         QVERIFY(!f.designVisible());
@@ -173,15 +173,15 @@ private slots:
         QVERIFY(f.designVisible());
         QVERIFY(st().session.JobCostingMode);
         QCOMPARE(st().sale.SaleTypeCode, 4);
-        QVERIFY(!settings().flag(QStringLiteral("DefPrint")));
+        QVERIFY(!settings::settings().flag(QStringLiteral("DefPrint")));
 
         st().reader.ReaderOn = true;
         till.dialogs().answer(MsgResult::Yes).answer(MsgResult::Ok);
         pressOk(f);
         QCOMPARE(lastTitle(), QStringLiteral("Stock Control Off"));
-        QVERIFY(settings().flag(QStringLiteral("DefPrint")));
+        QVERIFY(settings::settings().flag(QStringLiteral("DefPrint")));
         QVERIFY(st().session.TemporaryPrinting);
-        QVERIFY(!settings().flag(QStringLiteral("StockCon1")));
+        QVERIFY(!settings::settings().flag(QStringLiteral("StockCon1")));
         QVERIFY(Forms::get<registers::Form11>().designVisible());
         QVERIFY(!f.designVisible());
         QVERIFY(!screen.isEnabled());
@@ -196,7 +196,7 @@ private slots:
         QTest::mouseClick(f.Option1, Qt::LeftButton);
         QCOMPARE(lastTitle(), QStringLiteral("Stock Control Off"));
         pressOk(f);
-        QVERIFY(!settings().flag(QStringLiteral("DefPrint")));
+        QVERIFY(!settings::settings().flag(QStringLiteral("DefPrint")));
         QVERIFY(!st().session.TemporaryPrinting);
         QVERIFY(!st().session.JobCostingMode);
         QVERIFY(screen.isEnabled());
@@ -228,7 +228,7 @@ private slots:
     }
 
     void theStockControlWarningComesOncePerRun() {
-        settings().setFlag(QStringLiteral("StockCon1"), false);
+        settings::settings().setFlag(QStringLiteral("StockCon1"), false);
         st().session.StockControlWarned = false; // as a fresh run starts
         till.dialogs().answer(MsgResult::Ok);
         Forms::get<Form7>();
@@ -319,8 +319,9 @@ private slots:
     }
 
     void preferencesOpenOnlyForTheAdministratorPassword() {
-        settings().setText(QStringLiteral("AdminPW"),
-                           platform::hashPassword(QStringLiteral("Boss")).value_or(QString()));
+        settings::settings().setText(
+            QStringLiteral("AdminPW"),
+            platform::hashPassword(QStringLiteral("Boss")).value_or(QString()));
         Form7& f = openLogIn();
         till.dialogs().input(QStringLiteral("boss")).answer(MsgResult::Ok);
         QTest::mouseClick(f.Command2, Qt::LeftButton);
@@ -354,7 +355,7 @@ private slots:
     }
 
     void activationRestoresNearestRoundingAndTheClockReplacesWelcome() {
-        settings().setFlag(QStringLiteral("Round4"), true);
+        settings::settings().setFlag(QStringLiteral("Round4"), true);
         Form7& f = openLogIn();
         QCOMPARE(st().settings.RoundingMode, 3);
         QCOMPARE(f.Label3->text(), QStringLiteral("Welcome"));

@@ -1,13 +1,14 @@
 // The log-in's rules: who an OK identifies in each security mode, and what
 // every OK resets before the next operator's sale.
 #include "core/state.h"
+#include "settings/settings_store.h"
 #include "startup/log_in.h"
-#include "startup/settings_store.h"
 #include "support/till_folder.h"
 
 #include <gtest/gtest.h>
 
 using namespace bv::startup;
+namespace settings = bv::settings;
 
 namespace {
 
@@ -54,9 +55,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
         bv::core::resetState();
-        resetSettings();
+        settings::resetSettings();
     }
-    void TearDown() override { resetSettings(); }
+    void TearDown() override { settings::resetSettings(); }
     bv::test::TillFolder folder;
 };
 
@@ -70,7 +71,7 @@ TEST_F(LogInOkTest, TheSerialNumberIsKeptOnlyByAnOpenSale) {
         s.sale.PrintCustomerDetails = true;
         s.session.JobCostingMode = true;
         s.sale.SaleTypeCode = 4;
-        startLogInOk(s, settings(), saleOpen);
+        startLogInOk(s, settings::settings(), saleOpen);
         EXPECT_EQ(s.sale.RefNumberAllocated, saleOpen);
         // No customer is carried over to the next operator, sale or not.
         EXPECT_FALSE(s.sale.CustomerSelected);
@@ -84,15 +85,15 @@ TEST_F(LogInOkTest, TheSerialNumberIsKeptOnlyByAnOpenSale) {
 
 TEST_F(LogInOkTest, TemporaryPrintingEndsAtTheNextLogIn) {
     auto& s = bv::core::state();
-    settings().setFlag("DefPrint", true);
+    settings::settings().setFlag("DefPrint", true);
     s.session.TemporaryPrinting = true;
-    startLogInOk(s, settings(), false);
-    EXPECT_FALSE(settings().flag("DefPrint"));
+    startLogInOk(s, settings::settings(), false);
+    EXPECT_FALSE(settings::settings().flag("DefPrint"));
     EXPECT_FALSE(s.session.TemporaryPrinting);
     // Printing the owner switched on stays on.
-    settings().setFlag("DefPrint", true);
-    startLogInOk(s, settings(), false);
-    EXPECT_TRUE(settings().flag("DefPrint"));
+    settings::settings().setFlag("DefPrint", true);
+    startLogInOk(s, settings::settings(), false);
+    EXPECT_TRUE(settings::settings().flag("DefPrint"));
 }
 
 } // namespace

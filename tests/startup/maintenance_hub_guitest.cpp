@@ -9,9 +9,9 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/recordset.h"
+#include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
-#include "startup/settings_store.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
@@ -146,7 +146,7 @@ private slots:
                                   "GlobalLocation = ?, GlobalNetwork = 1"),
                    {QStringLiteral("SERVER"), QStringLiteral("DATA"), QStringLiteral("SHOP")});
         // The start screen's answer is held in the store, not yet written.
-        startup::settings().setFlag(QStringLiteral("LocalNetwork"), true);
+        settings::settings().setFlag(QStringLiteral("LocalNetwork"), true);
 
         Form14& hub = Forms::get<Form14>();
         QVERIFY2(hub.Data1, qPrintable(hub.Data1Error));

@@ -23,6 +23,7 @@ using bv::core::state;
 using bv::platform::Database;
 using bv::ui::Forms;
 using namespace bv::startup;
+namespace settings = bv::settings;
 
 namespace {
 
@@ -97,13 +98,13 @@ private slots:
     }
 
     void okDestroysAllFivePagesAndWritesTheirChanges() {
-        for (Page p : kAllPages)
+        for (settings::Page p : settings::kAllPages)
             pageWindow(p);
         Prefs4& printing2 = Forms::get<Prefs4>();
         Prefs3& printing1 = Forms::get<Prefs3>();
         QVERIFY(printing1.Check204->isEnabled());
         // Unticking the tax data unticks and disables the Printing 1 box.
-        settings().setFlag(QStringLiteral("ItemsInclTax"), true);
+        settings::settings().setFlag(QStringLiteral("ItemsInclTax"), true);
         QVERIFY(printing1.Check204->isChecked());
         clickCheck(printing2.Check102);
         QVERIFY(!printing1.Check204->isChecked());
@@ -118,8 +119,8 @@ private slots:
         QVERIFY(!Forms::exists<Prefs3>());
         QVERIFY(!Forms::exists<Prefs4>());
         QVERIFY(!Forms::exists<MorePrefs>());
-        for (Page p : kAllPages)
-            QVERIFY(!settings().exists(p));
+        for (settings::Page p : settings::kAllPages)
+            QVERIFY(!settings::settings().exists(p));
         QCOMPARE(stored("PrintTax").toInt(), 0);
         QCOMPARE(stored("ItemsInclTax").toInt(), 0);
     }
@@ -185,30 +186,30 @@ private slots:
         settle();
         clickCheck(general.Check15);
         QVERIFY(general.Check2->isChecked());
-        QVERIFY(settings().flag(QStringLiteral("DelTotals")));
+        QVERIFY(settings::settings().flag(QStringLiteral("DelTotals")));
         // Forced log-in goes with identified users, whichever way they are
         // identified; free access only disables it.
         const struct {
             QRadioButton* radio;
             int mode;
             bool forcedLogInEnabled;
-        } modes[] = {{general.Option6, 0, false}, {general.Option5, 1, true},
-                     {general.Option6, 0, false}, {general.Option4, 2, true}};
+        } modes[] = {{general.Option6, 0, false},
+                     {general.Option5, 1, true},
+                     {general.Option6, 0, false},
+                     {general.Option4, 2, true}};
         for (const auto& m : modes) {
             QTest::mouseClick(m.radio, Qt::LeftButton, {}, QPoint(6, m.radio->height() / 2));
             QCOMPARE(state().session.SecurityMode, m.mode);
             QCOMPARE(general.Check2->isEnabled(), m.forcedLogInEnabled);
             QVERIFY(general.Check2->isChecked());
         }
-        QVERIFY(settings().flag(QStringLiteral("Sec4")));
+        QVERIFY(settings::settings().flag(QStringLiteral("Sec4")));
         clickCheck(general.Check2);
         QVERIFY(!general.Check15->isChecked());
     }
 
     void theNetworkingPagesDefeatClearsTheInterlockOnlyWhenAskedYes() {
-        auto global = [&] {
-            return Database::openPrivate(till.folder().file("Prefs.mdb"));
-        };
+        auto global = [&] { return Database::openPrivate(till.folder().file("Prefs.mdb")); };
         global()->exec("UPDATE Global SET N1 = 1, N2 = 1, T1 = 'Milk', T2 = 'Bread'");
         MorePrefs& net = Forms::show<MorePrefs>();
         settle();
@@ -223,7 +224,8 @@ private slots:
         const auto& shown = till.dialogs().shown();
         QCOMPARE(shown.size(), size_t(3));
         for (size_t i : {size_t(0), size_t(1)}) {
-            QCOMPARE(shown[i].msg.title, QStringLiteral("MultiUser Interlock About To Be Defeated"));
+            QCOMPARE(shown[i].msg.title,
+                     QStringLiteral("MultiUser Interlock About To Be Defeated"));
             QVERIFY(shown[i].msg.text.startsWith(
                 "This operation is unlikely to be necessary unless Brevant was previously shut "
                 "down incorrectly (such as through a power or system failure)."));
@@ -253,9 +255,9 @@ private slots:
         pos.Text13->setText(QStringLiteral("0"));
         QCOMPARE(pos.Text13->text(), QStringLiteral("1"));
         QCOMPARE(till.seams().beeps(), 2);
-        QCOMPARE(settings().text(QStringLiteral("Group10")), QStringLiteral("1"));
+        QCOMPARE(settings::settings().text(QStringLiteral("Group10")), QStringLiteral("1"));
         QTest::keyClicks(pos.Text13, QStringLiteral("2"));
-        QCOMPARE(settings().text(QStringLiteral("Group10")), QStringLiteral("12"));
+        QCOMPARE(settings::settings().text(QStringLiteral("Group10")), QStringLiteral("12"));
     }
 };
 

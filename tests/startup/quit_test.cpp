@@ -9,8 +9,8 @@
 #include "platform/process.h"
 #include "platform/recording_printer.h"
 #include "platform/sound.h"
+#include "settings/settings_store.h"
 #include "startup/quit.h"
-#include "startup/settings_store.h"
 #include "support/till_folder.h"
 
 #include <QDeadlineTimer>
@@ -25,6 +25,7 @@ using bv::platform::Database;
 using bv::platform::DialogScript;
 using bv::platform::MsgResult;
 using namespace bv::startup;
+namespace settings = bv::settings;
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
         ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
         bv::core::resetState();
         bv::core::resetTillInterlocks();
-        resetSettings();
+        settings::resetSettings();
         bv::platform::setSoundPlayer([this](const QString& name, const QString&) {
             events << "sound " + name +
                           (bv::platform::printer().documentOpen() ? " (job open)" : "");
@@ -65,7 +66,7 @@ protected:
         setProgramEnd({});
         bv::platform::setProgramFolder({});
         bv::platform::setProgramStarter({});
-        resetSettings();
+        settings::resetSettings();
         bv::core::resetTillInterlocks();
         EXPECT_EQ(dialogs.unexpected(), 0);
     }
@@ -74,7 +75,7 @@ protected:
         Database::open(folder.file("SalesTmp.mdb"))
             ->exec("INSERT INTO Temporary (Description) VALUES ('Pear')");
     }
-    void tickAutoBackup(bool on) { settings().setFlag("AutoBackup", on); }
+    void tickAutoBackup(bool on) { settings::settings().setFlag("AutoBackup", on); }
 
     bv::test::TillFolder folder;
     bv::test::QuietSeams seams;

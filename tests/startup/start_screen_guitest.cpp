@@ -12,8 +12,8 @@
 #include "platform/recordset.h"
 #include "platform/sound.h"
 #include "sales/sales_screen_ui.h"
+#include "settings/settings_store.h"
 #include "startup/maintenance_hub_ui.h"
-#include "startup/settings_store.h"
 #include "startup/start_screen_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
@@ -218,7 +218,7 @@ private slots:
 
         QTest::mouseClick(f.Command4, Qt::LeftButton);
         QCOMPARE(till.dialogs().shown().size(), size_t(2));
-        QVERIFY(!startup::settings().flag(QStringLiteral("LocalNetwork")));
+        QVERIFY(!settings::settings().flag(QStringLiteral("LocalNetwork")));
         QVERIFY(!core::state().session.RemoteData);
         QVERIFY(core::state().session.LoginPending);
         QCOMPARE(core::state().settings.CurrencySymbol, QStringLiteral("£"));
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(canonical(f.Data2->path()),
                  canonical(mount->path() + QStringLiteral("/SERVER/DATA/SHOP/Stock.mdb")));
         QTest::keyClick(&f, Qt::Key_Return);
-        QVERIFY(startup::settings().flag(QStringLiteral("LocalNetwork")));
+        QVERIFY(settings::settings().flag(QStringLiteral("LocalNetwork")));
         QVERIFY(core::state().session.RemoteData);
         // The choice waits in the store for the Networking page's next save.
         QCOMPARE(

@@ -4,7 +4,7 @@
 #include "data/data_files.h"
 #include "data/interlock.h"
 #include "platform/db.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 #include "support/till_folder.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +38,12 @@ protected:
         ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
         ASSERT_TRUE(mount.isValid());
         core::resetState();
-        startup::resetSettings();
+        settings::resetSettings();
         oldMount = data::mountRoot();
         data::setMountRoot(mount.path());
     }
     void TearDown() override {
-        startup::resetSettings();
+        settings::resetSettings();
         data::setMountRoot(oldMount);
     }
     std::shared_ptr<platform::Database> constant() {
@@ -208,19 +208,19 @@ TEST(StartUpTitleColour, TenthsRoundToTheNearestWithHalvesToEven) {
 using StartUpAnswer = StartUpFixture;
 
 TEST_F(StartUpAnswer, RemoteIsRefusedWhileTheTestFailedAndLocalUnticksTheSwitch) {
-    auto& local = startup::settings().page(startup::Page::Networking);
+    auto& local = settings::settings().page(settings::Page::Networking);
     local.set(QStringLiteral("LocalNetwork"), true);
     core::state().NetworkFailed = true;
 
     EXPECT_EQ(startup::answerMultiUser(true), AnswerOutcome::Refused);
-    EXPECT_TRUE(startup::settings().flag(QStringLiteral("LocalNetwork")));
+    EXPECT_TRUE(settings::settings().flag(QStringLiteral("LocalNetwork")));
     EXPECT_EQ(startup::answerMultiUser(false), AnswerOutcome::Local);
-    EXPECT_FALSE(startup::settings().flag(QStringLiteral("LocalNetwork")));
+    EXPECT_FALSE(settings::settings().flag(QStringLiteral("LocalNetwork")));
     EXPECT_FALSE(core::state().session.RemoteData);
 
     core::state().NetworkFailed = false;
     EXPECT_EQ(startup::answerMultiUser(true), AnswerOutcome::Remote);
-    EXPECT_TRUE(startup::settings().flag(QStringLiteral("LocalNetwork")));
+    EXPECT_TRUE(settings::settings().flag(QStringLiteral("LocalNetwork")));
     EXPECT_TRUE(core::state().session.RemoteData);
     // Held by the page until its next save, not written now.
     EXPECT_EQ(platform::Database::open(folder.file("Prefs.mdb"))

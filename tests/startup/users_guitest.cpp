@@ -5,8 +5,8 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/password_hash.h"
+#include "settings/settings_store.h"
 #include "startup/maintenance_hub_ui.h"
-#include "startup/settings_store.h"
 #include "startup/users_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
@@ -143,8 +143,8 @@ private slots:
     }
 
     void theHubsItemAsksTheAdministratorWhenTheSettingsSaySo() {
-        startup::settings().setFlag(QStringLiteral("UserSetup"), true);
-        startup::settings().setText(
+        settings::settings().setFlag(QStringLiteral("UserSetup"), true);
+        settings::settings().setText(
             QStringLiteral("AdminPW"),
             platform::hashPassword(QStringLiteral("Boss")).value_or(QString()));
         auto& hub = Forms::show<startup::Form14>();

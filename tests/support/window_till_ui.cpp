@@ -2,7 +2,7 @@
 
 #include "core/state.h"
 #include "core/till_interlock.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 #include "support/gui_main_ui.h"
 #include "ui/forms_ui.h"
 
@@ -15,7 +15,7 @@ bool WindowTill::start(QString* error) {
     // log-in window's own test clears this.
     core::state().session.StockControlWarned = true;
     core::resetTillInterlocks();
-    startup::resetSettings();
+    settings::resetSettings();
     folder_ = std::make_unique<TillFolder>();
     if (!folder_->ok()) {
         if (error) *error = folder_->error();
@@ -38,7 +38,7 @@ int WindowTill::finish() {
     }
     dialogs_.reset();
     seams_.reset();
-    startup::resetSettings();
+    settings::resetSettings();
     core::resetTillInterlocks();
     folder_.reset();
     return unexpected;

@@ -20,7 +20,7 @@
 using bv::core::state;
 using bv::platform::DialogScript;
 using bv::platform::MsgResult;
-using namespace bv::startup;
+using namespace bv::settings;
 using namespace bv::ui;
 
 namespace {

@@ -1,14 +1,14 @@
 #include "core/state.h"
 #include "platform/db.h"
-#include "startup/column_layouts.h"
-#include "startup/settings_store.h"
+#include "settings/column_layouts.h"
+#include "settings/settings_store.h"
 #include "support/till_folder.h"
 
 #include <gtest/gtest.h>
 
 using bv::core::state;
 using bv::platform::Database;
-using namespace bv::startup;
+using namespace bv::settings;
 
 namespace {
 

@@ -8,8 +8,8 @@
 // lives while that page exists and starts empty when the page is created
 // again after a preference OK.
 //
-//     bv::startup::PreOption201click();
-//     const auto& c = bv::startup::settings().columns();
+//     bv::settings::PreOption201click();
+//     const auto& c = bv::settings::settings().columns();
 //     x = c.x(3);   // ColumnX3
 #pragma once
 
@@ -17,7 +17,7 @@
 
 #include <array>
 
-namespace bv::startup {
+namespace bv::settings {
 
 class PageValues;
 
@@ -68,4 +68,4 @@ int previewPageHeight(const PageValues& printing1);
 // when the record cannot be read.
 void applyPreviewPageHeight();
 
-} // namespace bv::startup
+} // namespace bv::settings

@@ -1,6 +1,6 @@
 #include "platform/dialogs.h"
 #include "platform/password_hash.h"
-#include "startup/conventions.h"
+#include "settings/conventions.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 using bv::platform::DialogScript;
 using bv::platform::MsgIcon;
-using namespace bv::startup;
+using namespace bv::settings;
 
 namespace {
 
@@ -167,7 +167,8 @@ TEST(ConventionsGate, RefusalFormsHaveTheirOwnTexts) {
          "Incorrect Admin Password entered - no access allowed. Remember passwords are "
          "case-sensitive.",
          "Password Incorrect", MsgIcon::Warning},
-        {RefusalForm::IncorrectNoAccessAllowed, true, kCancelled, "Cancelled", MsgIcon::Information},
+        {RefusalForm::IncorrectNoAccessAllowed, true, kCancelled, "Cancelled",
+         MsgIcon::Information},
         {RefusalForm::PasswordFailOrCancelled, false, form3, "Password Fail", MsgIcon::Warning},
         {RefusalForm::PasswordFailOrCancelled, true, form3, "Password Fail", MsgIcon::Warning},
         {RefusalForm::IncorrectOrNoPassword, false, form4, "Wrong Password", MsgIcon::Warning},

@@ -1,4 +1,4 @@
-#include "startup/conventions.h"
+#include "settings/conventions.h"
 
 #include "data/number_text.h"
 #include "platform/db.h"
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace bv::startup {
+namespace bv::settings {
 
 using platform::MsgBoxRequest;
 using platform::MsgIcon;
@@ -102,4 +102,4 @@ bool adminGate(const QString& prompt, const QString& title, RefusalForm form,
     return false;
 }
 
-} // namespace bv::startup
+} // namespace bv::settings

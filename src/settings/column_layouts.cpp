@@ -1,11 +1,11 @@
-#include "startup/column_layouts.h"
+#include "settings/column_layouts.h"
 
 #include "core/state.h"
 #include "data/number_text.h"
 #include "platform/db.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 
-namespace bv::startup {
+namespace bv::settings {
 
 QString layoutPrefix(Layout layout) {
     switch (layout) {
@@ -130,4 +130,4 @@ void applyPreviewPageHeight() {
     }
 }
 
-} // namespace bv::startup
+} // namespace bv::settings

@@ -1,7 +1,7 @@
 #include "core/state.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 #include "support/till_folder.h"
 
 #include <QFile>
@@ -15,8 +15,8 @@ using bv::platform::Database;
 using bv::platform::DbError;
 using bv::platform::DialogScript;
 using bv::platform::MsgIcon;
-using bv::startup::PageOutcome;
-using namespace bv::startup;
+using bv::settings::PageOutcome;
+using namespace bv::settings;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QSizeF>
 #include <QString>
 
-namespace bv::startup {
+namespace bv::settings {
 
 // Windows are designed on a 9600 x 7200-twip canvas: 640 x 480 pixels at 96
 // dots per inch, 15 twips a pixel.
@@ -80,4 +80,4 @@ platform::MsgBoxRequest refusalBox(RefusalForm form, bool noEntry);
 bool adminGate(const QString& prompt, const QString& title, RefusalForm form,
                const QString& storedAdminPW);
 
-} // namespace bv::startup
+} // namespace bv::settings

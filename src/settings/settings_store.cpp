@@ -1,4 +1,4 @@
-#include "startup/settings_store.h"
+#include "settings/settings_store.h"
 
 #include "core/state.h"
 #include "data/data_files.h"
@@ -7,12 +7,12 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/seams.h"
-#include "startup/conventions.h"
+#include "settings/conventions.h"
 
 #include <array>
 #include <stdexcept>
 
-namespace bv::startup {
+namespace bv::settings {
 
 using data::FieldKind;
 using platform::Database;
@@ -705,4 +705,4 @@ QString pageCaption(Page p) {
     return info(p).caption;
 }
 
-} // namespace bv::startup
+} // namespace bv::settings

@@ -25,7 +25,7 @@
 
 #include "data/data_path.h"
 #include "platform/dialogs.h"
-#include "startup/column_layouts.h"
+#include "settings/column_layouts.h"
 
 #include <QObject>
 #include <QString>
@@ -42,7 +42,7 @@ namespace bv::platform {
 class Database;
 }
 
-namespace bv::startup {
+namespace bv::settings {
 
 // The five pages, in the order of their tab buttons.
 enum class Page {
@@ -301,4 +301,4 @@ QString tabCaption(Page p);
 // The window caption of a page ("Preferences - General", ...).
 QString pageCaption(Page p);
 
-} // namespace bv::startup
+} // namespace bv::settings
