@@ -439,8 +439,9 @@ double drawBars(platform::TwipsSurface& s, const BarPattern& p, double points) {
     const platform::SurfaceFont font = s.Font;
     double digitLine = 0;
     if (!p.digits.empty()) {
-        // The digits are nine modules high, as on printed EAN symbols.
-        s.Font = platform::SurfaceFont{QStringLiteral("Arial"), points * 0.375};
+        // The digits are nine modules high, as on printed EAN symbols: by
+        // the module as drawn, so that on a screen they keep to their bars.
+        s.Font = platform::SurfaceFont{QStringLiteral("Arial"), 9 * m / platform::kTwipsPerPoint};
         digitLine = s.TextHeight();
     }
     const double ext = snap(digitLine / 2);

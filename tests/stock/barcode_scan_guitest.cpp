@@ -3,14 +3,22 @@
 // label would be seen, back to their text.
 #include "stock/barcode_bars.h"
 #include "stock/barcode_encoders.h"
+#include "stock/label_engine.h"
 
+#include "platform/dialogs.h"
+#include "platform/printer_ui.h"
 #include "platform/recording_surface.h"
+#include "platform/seams.h"
 #include "platform/surface_paint_ui.h"
+#include "ui/screen_surface_ui.h"
 
 #include "support/gui_main_ui.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <zbar.h>
@@ -103,6 +111,33 @@ QString shown(const std::vector<Read>& reads) {
     return parts.join(QStringLiteral(", "));
 }
 
+// A selection of items with the EAN-13 numbers given.
+class Items : public StockCursor {
+public:
+    explicit Items(const QStringList& numbers) {
+        for (const QString& n : numbers) {
+            TicketItem item;
+            item.Barcode = *makeBarcode(QStringLiteral("EAN-13"), n, true);
+            item.ItemName = QStringLiteral("Item ") + n;
+            items_.push_back(item);
+        }
+    }
+    TicketItem current() override { return items_[pos_]; }
+    void next() override {
+        if (pos_ + 1 < items_.size())
+            ++pos_;
+        else
+            end_ = true;
+    }
+    bool endOfSelection() const override { return end_; }
+    void clearEndOfSelection() override { end_ = false; }
+
+private:
+    std::vector<TicketItem> items_;
+    size_t pos_ = 0;
+    bool end_ = false;
+};
+
 } // namespace
 
 class BarcodeScanTest : public QObject {
@@ -158,6 +193,70 @@ private slots:
         QVERIFY2(!r->isError(), r->BarcodeText.constData());
         const std::vector<Read> reads = scan(drawn(*r, points));
         QCOMPARE(shown(reads), read);
+    }
+
+    // The screen paints the bars too, in whole pixels.
+    void theScreenPaintsBarsTheScannerReads() {
+        bv::ui::ScreenSurface screen;
+        screen.resize(500, 160);
+        const auto r =
+            makeBarcode(QStringLiteral("Code 128 - type B"), QStringLiteral("Till 7"), true);
+        screen.CurrentX = 150;
+        screen.CurrentY = 150;
+        drawBars(screen, barPattern(r->symbol), 36);
+        QCOMPARE(shown(scan(screen.grab().toImage())), QStringLiteral("CODE-128:Till 7"));
+        screen.Cls();
+        QVERIFY(screen.drawnRects().empty());
+    }
+
+    // EAN-13 labels through paper: printed to PDF by the label engine,
+    // rendered at 300 dpi by pdftoppm, and every label read back.
+    void printedLabelsScanFromThePdf() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+        bv::platform::PdfPrinter printer(pdf);
+        TicketSettings s = TicketSettings::fresh();
+        s.Across = QStringLiteral("3");
+        s.Down = QStringLiteral("4");
+        s.AutoCount = QStringLiteral("1");
+        s.NPIT = false;
+        s.BC = true;
+        s.font(TicketLine::Barcode).name = QString::fromLatin1(kBuiltInBars);
+        s.font(TicketLine::Barcode).size = QStringLiteral("24");
+        QStringList numbers;
+        QStringList wanted;
+        for (int i = 0; i < 12; ++i) {
+            numbers.append(QStringLiteral("40063813%1").arg(3300 + i * 7));
+            const auto r = makeBarcode(QStringLiteral("EAN-13"), numbers.last(), true);
+            wanted.append(QStringLiteral("EAN-13:") + numbers.last() +
+                          QString::fromLatin1(r->CheckChars));
+        }
+        Items items(numbers);
+        bv::platform::setBeep([] {});
+        bv::platform::DialogScript dialogs;
+        const TicketRun run = printTickets(printer, 0, s, items, LabelContext::fromState(nullptr));
+        bv::platform::setBeep({});
+        QCOMPARE(run.jobs, 1);
+        QCOMPARE(printer.writtenFiles(), QStringList{pdf});
+
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                      QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
+        QVERIFY2(render.waitForFinished(60000) && render.exitCode() == 0,
+                 "pdftoppm failed: it comes with the package poppler-utils");
+        const QStringList pngs =
+            QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+        QCOMPARE(pngs.size(), 1);
+        const QImage page(dir.filePath(pngs.first()));
+        QVERIFY(!page.isNull());
+        QStringList reads;
+        for (const Read& r : scan(page))
+            reads.append(r.type + QLatin1Char(':') + r.data);
+        reads.sort();
+        wanted.sort();
+        QCOMPARE(reads, wanted);
     }
 };
 
