@@ -163,59 +163,47 @@ char setOf(const BarSymbol& s, size_t i) {
     return i < static_cast<size_t>(s.sets.size()) ? s.sets[static_cast<qsizetype>(i)] : 'A';
 }
 
+int digitOf(const BarSymbol& s, size_t i) {
+    return i < s.values.size() ? std::clamp(s.values[i], 0, 9) : 0;
+}
+
+// The guards and the two halves of EAN-13 (six and six after its first
+// digit), EAN-8 (four and four) and UPC-A (six and six, whose outer two
+// digits stand outside with their bars run down as far as the guards).
+void eanHalves(BarPattern& p, Builder& b, const BarSymbol& s, size_t first, size_t half,
+               bool upcA) {
+    const auto digit = [&](size_t i) { return digitOf(s, i); };
+    b.modules("101", BarReach::Guard);
+    for (size_t i = 0; i < 2 * half; ++i) {
+        if (i == half) b.modules("01010", BarReach::Guard);
+        const bool outer = upcA && (i == 0 || i == 2 * half - 1);
+        if (!outer) centreDigit(p, b.x() + 3.5, digit(first + i));
+        b.modules(eanDigit(digit(first + i), i < half ? setOf(s, i) : 'C'),
+                  outer ? BarReach::Guard : BarReach::Full);
+    }
+    b.modules("101", BarReach::Guard);
+}
+
 void ean(BarPattern& p, const BarSymbol& s) {
     Builder b(p);
-    const std::vector<int>& v = s.values;
-    const auto digit = [&](size_t i) { return i < v.size() ? std::clamp(v[i], 0, 9) : 0; };
+    const auto digit = [&](size_t i) { return digitOf(s, i); };
     switch (s.kind) {
     case Symbology::Ean13:
         p.quietLeft = 11;
         p.quietRight = 7;
         centreDigit(p, -4, digit(0));
-        b.modules("101", BarReach::Guard);
-        for (size_t i = 0; i < 6; ++i) {
-            centreDigit(p, b.x() + 3.5, digit(1 + i));
-            b.modules(eanDigit(digit(1 + i), setOf(s, i)), BarReach::Full);
-        }
-        b.modules("01010", BarReach::Guard);
-        for (size_t i = 0; i < 6; ++i) {
-            centreDigit(p, b.x() + 3.5, digit(7 + i));
-            b.modules(eanDigit(digit(7 + i), 'C'), BarReach::Full);
-        }
-        b.modules("101", BarReach::Guard);
+        eanHalves(p, b, s, 1, 6, false);
         break;
     case Symbology::Ean8:
         p.quietLeft = 7;
         p.quietRight = 7;
-        b.modules("101", BarReach::Guard);
-        for (size_t i = 0; i < 4; ++i) {
-            centreDigit(p, b.x() + 3.5, digit(i));
-            b.modules(eanDigit(digit(i), 'A'), BarReach::Full);
-        }
-        b.modules("01010", BarReach::Guard);
-        for (size_t i = 0; i < 4; ++i) {
-            centreDigit(p, b.x() + 3.5, digit(4 + i));
-            b.modules(eanDigit(digit(4 + i), 'C'), BarReach::Full);
-        }
-        b.modules("101", BarReach::Guard);
+        eanHalves(p, b, s, 0, 4, false);
         break;
     case Symbology::UpcA:
-        // The number system and check digits stand outside, and their bars
-        // run down as far as the guards.
         p.quietLeft = 9;
         p.quietRight = 9;
         centreDigit(p, -4.5, digit(0));
-        b.modules("101", BarReach::Guard);
-        for (size_t i = 0; i < 6; ++i) {
-            if (i > 0) centreDigit(p, b.x() + 3.5, digit(i));
-            b.modules(eanDigit(digit(i), 'A'), i == 0 ? BarReach::Guard : BarReach::Full);
-        }
-        b.modules("01010", BarReach::Guard);
-        for (size_t i = 0; i < 6; ++i) {
-            if (i < 5) centreDigit(p, b.x() + 3.5, digit(6 + i));
-            b.modules(eanDigit(digit(6 + i), 'C'), i == 5 ? BarReach::Guard : BarReach::Full);
-        }
-        b.modules("101", BarReach::Guard);
+        eanHalves(p, b, s, 0, 6, true);
         centreDigit(p, b.x() + 4.5, digit(11));
         break;
     default: // UPC-E

@@ -205,6 +205,18 @@ bool eanInput(BarcodeResult& r, const QByteArray& text, bool check, int numberLe
     return true;
 }
 
+// The number with its check digit: worked out by the weights from
+// `firstWeight` (and kept in CheckChars) with the tick, else as typed.
+QByteArray eanNumber(BarcodeResult& r, const QByteArray& text, bool check, int length,
+                     int firstWeight) {
+    QByteArray number = text.left(check ? length - 1 : length);
+    if (check) {
+        r.CheckChars = byte('0' + eanCheck(number, firstWeight));
+        number += r.CheckChars;
+    }
+    return number;
+}
+
 // The ending of EAN-13 and EAN-8: a space and ">", or three spaces, the
 // add-on, a space and ".".
 void eanEnding(BarcodeResult& r, const QByteArray& text, int n) {
@@ -541,11 +553,7 @@ BarcodeResult EncodeEan13(const QByteArray& text, bool check, int addOn) {
     const int n = addOnLength(addOn);
     BarcodeResult r = started("[", "]");
     if (!eanInput(r, text, check, 13, n)) return r;
-    QByteArray number = text.left(check ? 12 : 13);
-    if (check) {
-        r.CheckChars = byte('0' + eanCheck(number, 1));
-        number += r.CheckChars;
-    }
+    const QByteArray number = eanNumber(r, text, check, 13, 1);
     const int first = digitAt(number, 0);
     const char* sets = kEan13Parity[first];
     r.BarcodeText = byte(33 + first) + "[";
@@ -561,11 +569,7 @@ BarcodeResult EncodeEan8(const QByteArray& text, bool check, int addOn) {
     const int n = addOnLength(addOn);
     BarcodeResult r = started("[", "]");
     if (!eanInput(r, text, check, 8, n)) return r;
-    QByteArray number = text.left(check ? 7 : 8);
-    if (check) {
-        r.CheckChars = byte('0' + eanCheck(number, 3));
-        number += r.CheckChars;
-    }
+    const QByteArray number = eanNumber(r, text, check, 8, 3);
     r.BarcodeText = QByteArray("<[");
     for (int i = 0; i < 4; ++i)
         r.BarcodeText.append(setChar(digitAt(number, i), 'A'));
@@ -579,11 +583,7 @@ BarcodeResult EncodeUpcA(const QByteArray& text, bool check, int addOn) {
     const int n = addOnLength(addOn);
     BarcodeResult r = started("[", "]");
     if (!eanInput(r, text, check, 12, n)) return r;
-    QByteArray number = text.left(check ? 11 : 12);
-    if (check) {
-        r.CheckChars = byte('0' + eanCheck(number, 3));
-        number += r.CheckChars;
-    }
+    const QByteArray number = eanNumber(r, text, check, 12, 3);
     const int last = digitAt(number, 11);
     r.BarcodeText = byte(161) + "[" + byte(193 + digitAt(number, 0));
     for (int i = 1; i < 6; ++i)

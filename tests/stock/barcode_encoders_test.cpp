@@ -1,6 +1,9 @@
 // The barcode encoders: the font text of every type byte for byte, the
 // refusals, and a run over random byte strings that must never crash.
+#include "stock/barcode_bars.h"
 #include "stock/barcode_encoders.h"
+
+#include "platform/recording_surface.h"
 
 #include <QRandomGenerator>
 
@@ -257,7 +260,8 @@ TEST(BarcodeEncodersTest, TheSymbolCarriesTheValuesTheBarsAreDrawnFrom) {
 }
 
 // Every type, ticked and unticked, over random byte strings: no crash, and
-// each result is an error word or holds its type's start and stop.
+// each result is an error word or holds its type's start and stop; its bars
+// are drawn too.
 TEST(BarcodeEncodersTest, RandomBytesGiveAnErrorWordOrAFramedText) {
     QRandomGenerator random(26);
     int framed = 0;
@@ -280,6 +284,11 @@ TEST(BarcodeEncodersTest, RandomBytesGiveAnErrorWordOrAFramedText) {
                     continue;
                 }
                 ++framed;
+                bv::platform::RecordingSurface surface;
+                drawBars(surface, barPattern(r.symbol), 12);
+                if (r.symbol.kind != Symbology::None) {
+                    EXPECT_FALSE(surface.rects.empty()) << type.name;
+                }
                 EXPECT_FALSE(r.StartChars.isEmpty());
                 EXPECT_TRUE(r.BarcodeText.contains(r.StartChars))
                     << type.name << ' ' << show(text).toStdString();

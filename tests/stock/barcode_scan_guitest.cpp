@@ -9,6 +9,7 @@
 #include "platform/printer_ui.h"
 #include "platform/recording_surface.h"
 #include "platform/seams.h"
+#include "platform/surface_font_ui.h"
 #include "platform/surface_paint_ui.h"
 #include "ui/screen_surface_ui.h"
 
@@ -193,6 +194,18 @@ private slots:
         QVERIFY2(!r->isError(), r->BarcodeText.constData());
         const std::vector<Read> reads = scan(drawn(*r, points));
         QCOMPARE(shown(reads), read);
+    }
+
+    // A barcode font that is not installed gives our bars; a family that is
+    // installed draws the font text.
+    void fontsAreInstalledOnlyUnderTheirOwnName() {
+        QVERIFY(bv::platform::fontFamilyInstalled(QStringLiteral("Liberation Sans")));
+        QVERIFY(!bv::platform::fontFamilyInstalled(QStringLiteral("No Such Barcode Font")));
+        QVERIFY(!bv::platform::fontFamilyInstalled(QString()));
+        QVERIFY(drawsOwnBars(QStringLiteral("No Such Barcode Font"),
+                             bv::platform::fontFamilyInstalled));
+        QVERIFY(
+            !drawsOwnBars(QStringLiteral("Liberation Sans"), bv::platform::fontFamilyInstalled));
     }
 
     // The screen paints the bars too, in whole pixels.

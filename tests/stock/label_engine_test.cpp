@@ -429,6 +429,13 @@ TEST(LabelEngineTest, ErrorWordsPrintAsTextNeverAsBars) {
     ASSERT_EQ(page.texts.size(), 1u);
     EXPECT_EQ(page.texts[0].text, QStringLiteral("Error in code"));
     EXPECT_EQ(page.texts[0].font.name, QStringLiteral("Arial"));
+
+    // An unchecked Code 11 text with letters goes to a barcode font as it
+    // stands, but Code 11 has no bars for them: it prints as its text.
+    cursor.items[0].Barcode = *makeBarcode(QStringLiteral("Code 11"), QStringLiteral("AB"), false);
+    previewTickets(page, s, cursor, context());
+    EXPECT_TRUE(page.rects.empty());
+    EXPECT_EQ(page.lines(), QStringList{QStringLiteral("(AB)")});
 }
 
 TEST(LabelEngineTest, TheSettingsMapEveryColumnToItsOwnMember) {
