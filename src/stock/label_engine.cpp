@@ -6,6 +6,7 @@
 #include "platform/printer.h"
 #include "platform/seams.h"
 #include "platform/twips_surface.h"
+#include "settings/settings_store.h"
 
 #include <cmath>
 
@@ -252,6 +253,11 @@ TicketRun previewTickets(TwipsSurface& page, const TicketSettings& st, StockCurs
     }
     run.showPage = true;
     return run;
+}
+
+int ticketPrinterIndex() {
+    const double index = settings::settings().number(QStringLiteral("T1"));
+    return std::fabs(index) < 1e6 ? static_cast<int>(std::nearbyint(index)) : -1;
 }
 
 TicketRun printTickets(platform::Printer& p, int printerIndex, const TicketSettings& st,

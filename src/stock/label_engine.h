@@ -5,12 +5,16 @@
 //
 // The ticket writer window stays thin over it: it reads its boxes into
 // TicketSettings, gives a StockCursor over the stock window (whose steps
-// write the item boxes anew) and calls previewTickets or printTickets, which
-// show their own messages and beeps; the outcome says what to do with the
-// windows.
+// write the item boxes anew) and calls one of the two runs, which show their
+// own messages and beeps; the outcome says what to do with the windows:
 //
-//     platform::printer() is the printer; the listing page is the preview's
-//     surface, its caption set to kTicketPreviewCaption first.
+//     page.setCaption(kTicketPreviewCaption);
+//     const TicketRun run = previewTickets(page, settings, cursor,
+//         LabelContext::fromState(platform::fontFamilyInstalled));
+//     if (run.showPage) { show the listing page; disable the ticket writer; }
+//
+//     printTickets(platform::printer(), ticketPrinterIndex(), settings, cursor,
+//                  LabelContext::fromState(platform::fontFamilyInstalled));
 #pragma once
 
 #include "stock/barcode_bars.h"
@@ -129,6 +133,10 @@ struct TicketRun {
 // "Pre&view": one sheet on the listing page, cleared first.
 TicketRun previewTickets(platform::TwipsSurface& page, const TicketSettings& settings,
                          StockCursor& cursor, const LabelContext& context);
+
+// The ticket printer's place in the printer list: the settings' "Ticket
+// Writer print Index No".
+int ticketPrinterIndex();
 
 // "&Print": the ticket printer selected by `printerIndex` (an index off the
 // printer list keeps the current printer, without a message), then one job

@@ -8,6 +8,8 @@
 #include "platform/dialogs.h"
 #include "platform/recording_printer.h"
 #include "platform/seams.h"
+#include "settings/settings_store.h"
+#include "support/till_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -471,6 +473,16 @@ TEST(LabelEngineTest, TheSettingsMapEveryColumnToItsOwnMember) {
     EXPECT_EQ(fresh.LSM, QStringLiteral("300"));
     EXPECT_EQ(fresh.font(TicketLine::Script).name, QStringLiteral("Arial"));
     EXPECT_TRUE(checkSheet(fresh, true));
+}
+
+TEST(LabelEngineTest, TheTicketPrinterIsTheOneTheSettingsName) {
+    bv::test::TillFolder till;
+    ASSERT_TRUE(till.ok()) << till.error().toStdString();
+    bv::settings::resetSettings();
+    EXPECT_EQ(ticketPrinterIndex(), 0);
+    bv::settings::settings().page(bv::settings::Page::Printing2).set(QStringLiteral("T1"), "2");
+    EXPECT_EQ(ticketPrinterIndex(), 2);
+    bv::settings::resetSettings();
 }
 
 } // namespace
