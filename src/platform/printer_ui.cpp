@@ -1,6 +1,7 @@
 #include "platform/printer_ui.h"
 
 #include "platform/surface_font_ui.h"
+#include "platform/surface_paint_ui.h"
 
 #include <QColor>
 #include <QFile>
@@ -77,6 +78,11 @@ double PaintedPrinter::TextHeight(const QString&) const {
     return fm.lineSpacing() * kTwipsPerInch / device_->resolution();
 }
 
+double PaintedPrinter::TwipsPerPixel() const {
+    const int dpi = device_->resolution();
+    return dpi > 0 ? kTwipsPerInch / double(dpi) : 1;
+}
+
 PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
     QPrinter& dev = *device_;
     const QPageLayout saved = dev.pageLayout();
@@ -104,6 +110,7 @@ PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
                         .arg(job.pages.size()));
                 break;
             }
+            if (i < job.rects.size()) paintRects(painter, job.rects[i], k);
             for (const DrawnText& t : job.pages[i]) {
                 const QFont f = printerFont(t.font);
                 painter.setFont(f);

@@ -24,6 +24,8 @@ public:
     QStringList printerNames() const override { return names_; }
     double TextWidth(const QString& text) const override;
     double TextHeight(const QString& text = QStringLiteral("Ag")) const override;
+    // A dot of the device.
+    double TwipsPerPixel() const override;
 
 protected:
     PaintedPrinter(QStringList names, int index, std::unique_ptr<QPrinter> device);
