@@ -91,11 +91,11 @@ TEST_F(StockTableTest, ALockHeldElsewhereDeletesNothingAndLeavesTheLock) {
 }
 
 TEST_F(StockTableTest, ADeleteThatFailsPartWayLeavesEveryRow) {
-    // One row the file refuses to let go: item by item, the rows before it
-    // would be gone already.
+    // The first row is one the file refuses to let go: trashed item by item
+    // from the last, the two after it would be gone already.
     addItems({"Bread", "Milk", "Eggs"});
     stock->exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Table1 WHEN OLD.Item = "
-                               "'Eggs' BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+                               "'Bread' BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     data::MultiUserInterlock till(prefs);
     const data::StockTrashResult r = data::trashAllStock(*stock, till);
     EXPECT_EQ(r.outcome, StockTrash::Failed);
