@@ -27,10 +27,16 @@ std::function<void()>& ticketWriterReturn() {
     return back;
 }
 
-// The register's number box takes the focus with its text selected, so the
-// operator can type the next number over it: after the register's own
-// activation, which would otherwise put the focus on its default button.
-void focusNumberBox(QLineEdit* box) {
+// A register that drew a report: enabled and shown again over the sales
+// screen, its number box with the focus and its text selected, so that the
+// operator can type the next number over it. The focus goes after the
+// register's own activation, which would put it on its default button.
+template <class Register> void backToRegister() {
+    auto& reg = Forms::get<Register>();
+    reg.setEnabled(true);
+    Forms::show<sales::Form1>();
+    Forms::show(reg);
+    QLineEdit* box = reg.Text6;
     QMetaObject::invokeMethod(
         box,
         [box] {
@@ -138,28 +144,19 @@ void Form61::Command1_Click() {
 
 void Form61::returnToCaller() {
     core::ProgramFlags& f = core::flags();
-    auto showSalesScreen = [] { Forms::show<sales::Form1>(); };
     if (f.StockReportPreview) {
-        showSalesScreen();
+        Forms::show<sales::Form1>();
         Forms::show<Form14>();
         Forms::show<stock::Form60>();
         f.StockReportPreview = false;
     } else if (f.TicketWriterOpen) {
         if (ticketWriterReturn()) ticketWriterReturn()();
     } else if (f.PreviewFromCustomerRegister) {
-        auto& reg = Forms::get<registers::Form11>();
-        reg.setEnabled(true);
-        showSalesScreen();
-        Forms::show(reg);
-        focusNumberBox(reg.Text6);
+        backToRegister<registers::Form11>();
     } else if (f.PreviewFromSupplierRegister) {
-        auto& reg = Forms::get<registers::Form99>();
-        reg.setEnabled(true);
-        showSalesScreen();
-        Forms::show(reg);
-        focusNumberBox(reg.Text6);
+        backToRegister<registers::Form99>();
     } else {
-        showSalesScreen();
+        Forms::show<sales::Form1>();
         Forms::show<Form14>();
         // The window with the report-engine buttons needs a report engine,
         // which this till does not have: the hub never opens it

@@ -95,20 +95,17 @@ std::optional<qint64> parseStartNumber(const QString& answer) {
     return whole;
 }
 
-QString startNumberPrompt() {
-    return u"Type in your required Start Number (Integers only). NOTE 1: To avoid record "
-           "conflict, it is not recommended that you reuse previously-used number sequences "
-           "unless you have trashed your Records databases prior. Note2: Note: If your computer "
-           "is networked, the Serial No is set Globally - ie: Sequential serial numbers are "
-           "maintained only through the server assigned under Preferences."_s;
-}
-
-QString startNumberTitle() {
-    return u"Start Ref No"_s;
-}
-
-QString startNumberDefault() {
-    return u"1001"_s;
+platform::InputBoxRequest startNumberBox() {
+    platform::InputBoxRequest box;
+    box.prompt =
+        u"Type in your required Start Number (Integers only). NOTE 1: To avoid record "
+        "conflict, it is not recommended that you reuse previously-used number sequences "
+        "unless you have trashed your Records databases prior. Note2: Note: If your computer "
+        "is networked, the Serial No is set Globally - ie: Sequential serial numbers are "
+        "maintained only through the server assigned under Preferences."_s;
+    box.title = u"Start Ref No"_s;
+    box.defaultText = u"1001"_s;
+    return box;
 }
 
 platform::MsgBoxRequest integerRequiredBox() {

@@ -55,10 +55,8 @@ bool hubItemAsks(HubItem item, const std::function<bool(const QString&)>& flag);
 // above the highest serial number the counter holds.
 std::optional<qint64> parseStartNumber(const QString& answer);
 
-// The reset's prompt, title, default answer and refusal.
-QString startNumberPrompt();
-QString startNumberTitle();
-QString startNumberDefault();
+// The reset's box for the start number (default "1001"), and its refusals.
+platform::InputBoxRequest startNumberBox();
 platform::MsgBoxRequest integerRequiredBox();
 platform::MsgBoxRequest resetFailedBox(const QString& engineMessage);
 

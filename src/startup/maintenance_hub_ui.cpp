@@ -166,6 +166,8 @@ Form14::Form14() {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     ui::setTwipsGeometry(this, 0, 0, 8025, 4635);
+    // The design's own font, so that the scaled texts keep their proportions.
+    setFont(ui::designFont());
 
     auto* top = new QLabel(
         QStringLiteral("The Admin password is needed to access Preferences, Balances, to reset "
@@ -423,11 +425,7 @@ void Form14::Image6_Click() {
 
 void Form14::Image3_Click() {
     if (!allowed(HubItem::ResetSerial)) return;
-    platform::InputBoxRequest ask;
-    ask.prompt = startNumberPrompt();
-    ask.title = startNumberTitle();
-    ask.defaultText = startNumberDefault();
-    const platform::InputBoxResult answer = platform::InputBox(ask);
+    const platform::InputBoxResult answer = platform::InputBox(startNumberBox());
     const std::optional<qint64> number =
         answer.accepted ? parseStartNumber(answer.text) : std::nullopt;
     if (!number) {

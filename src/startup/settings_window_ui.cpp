@@ -36,6 +36,8 @@ Form13::Form13() {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     ui::setTwipsGeometry(this, 0, 0, 4335, 4050);
+    // The design's own font, so that the scaled texts keep their proportions.
+    setFont(ui::designFont());
 
     auto* intro = new QLabel(QStringLiteral("This table shows some of your current selections. If "
                                             "you wish to change any, you will need to set up in "
