@@ -1,5 +1,7 @@
 #include "data/stock_table.h"
 
+#include "data/schema.h"
+
 namespace bv::data {
 
 namespace {
@@ -14,12 +16,12 @@ bool hasKeptTable(platform::Database& stock) {
 }
 
 // Inside the caller's transaction. The table is ours, so a file made before
-// it gets it at its first use.
+// it gets it, as the layout has it, at its first use.
 void keepLevel(platform::Database& stock, const QString& level) {
-    stock.exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS PriceLevel (ID INTEGER PRIMARY KEY, PriceGroup TEXT)"));
-    stock.exec(QStringLiteral("INSERT OR REPLACE INTO PriceLevel (ID, PriceGroup) VALUES (1, ?)"),
-               {level});
+    if (!hasKeptTable(stock)) stock.execScript(createStatements(QStringLiteral("Stock.mdb")));
+    if (stock.exec(QStringLiteral("UPDATE PriceLevel SET PriceGroup = ?"), {level}) == 0)
+        stock.exec(QStringLiteral("INSERT INTO PriceLevel (ID, PriceGroup) VALUES (1, ?)"),
+                   {level});
 }
 
 qint64 rowCount(platform::Database& stock) {
@@ -76,7 +78,7 @@ QString storedPriceLevel(platform::Database& stock) {
     if (!first.empty() && !first.front()[0].toString().isEmpty())
         return first.front()[0].toString();
     if (!hasKeptTable(stock)) return {};
-    return stock.scalar(QStringLiteral("SELECT PriceGroup FROM PriceLevel WHERE ID = 1"))
+    return stock.scalar(QStringLiteral("SELECT PriceGroup FROM PriceLevel ORDER BY ID LIMIT 1"))
         .toString();
 }
 

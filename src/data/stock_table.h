@@ -4,8 +4,8 @@
 // The level's home is the PriceGroup field of the first row in the table's
 // own order, as other readers of the stock file expect. A trash takes that
 // row, so a copy is kept in a one-row table of ours in the same file
-// (PriceLevel), which the trash and every write of the level bring up to
-// date: the level in force survives an empty table, and the first row added
+// (PriceLevel, schema.h), which the trash and every write of the level bring
+// up to date: the level in force survives an empty table, and the first row added
 // after a trash takes it again at the hub's next unload.
 #pragma once
 

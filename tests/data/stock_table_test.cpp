@@ -3,6 +3,7 @@
 #include "data/stock_table.h"
 
 #include "data/interlock.h"
+#include "data/schema.h"
 #include "platform/db.h"
 #include "support/till_folder.h"
 
@@ -137,6 +138,16 @@ TEST_F(StockTableTest, ALevelSetOnAnEmptyTableIsKept) {
     data::writePriceLevel(*stock, QStringLiteral("Price B"));
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(data::storedPriceLevel(*stock), QStringLiteral("Price B"));
+}
+
+TEST_F(StockTableTest, AFileMadeBeforeTheKeptLevelGetsItAsTheLayoutHasIt) {
+    stock->exec(QStringLiteral("DROP TABLE PriceLevel"));
+    addItems({"Bread"}, QStringLiteral("Price B"));
+    EXPECT_EQ(data::storedPriceLevel(*stock), QStringLiteral("Price B"));
+    data::MultiUserInterlock till(prefs);
+    ASSERT_EQ(data::trashAllStock(*stock, till).outcome, StockTrash::Cleared);
+    EXPECT_EQ(data::storedPriceLevel(*stock), QStringLiteral("Price B"));
+    EXPECT_EQ(data::schemaDifferences(*stock, QStringLiteral("Stock.mdb")), QStringList{});
 }
 
 } // namespace
