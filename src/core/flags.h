@@ -64,9 +64,16 @@ struct ProgramFlags {
     bool RegisterFromCheckout = false;
     // A report of the customer register is on the listing page.
     bool PreviewFromCustomerRegister = false;
+    // A report of the suppliers register is on the listing page.
+    bool PreviewFromSupplierRegister = false;
     // The stock report's "Next page?" question is up: the next resize of the
     // stock window or a register is the question's doing and is ignored.
     bool PagingPromptActive = false;
+
+    // --- the sales reports --------------------------------------------------
+    // The hub opened the reports window with the report-engine buttons; the
+    // listing page's Close shows that one again rather than the plain one.
+    bool ReportsUseCrystal = false;
 };
 
 } // namespace bv::core

@@ -134,6 +134,15 @@ TableDef stockItems() {
     return t;
 }
 
+// Ours: the till's price level, kept apart from the first stock row that is
+// its home, since a trash of the stock table takes that row (stock_table.h).
+// Files made before it get it at first use.
+TableDef keptPriceLevel() {
+    TableDef t{QStringLiteral("Stock.mdb"), QStringLiteral("PriceLevel"), true, {key()}};
+    t.fields.push_back(text(QStringLiteral("PriceGroup")));
+    return t;
+}
+
 // Customers and suppliers share one layout; only the number field differs.
 TableDef party(const QString& table, const QString& numberField) {
     TableDef t{QStringLiteral("Customer.mdb"), table, false, {key()}};
@@ -448,6 +457,7 @@ TableDef usersRecord() {
 std::vector<TableDef> buildSchema() {
     std::vector<TableDef> all = {
         stockItems(),
+        keptPriceLevel(),
         party(QStringLiteral("Table1"), QStringLiteral("CustNo")),
         party(QStringLiteral("Suppliers"), QStringLiteral("SupplierNo")),
         accountEntries(QStringLiteral("InvoiceRecord"), QStringLiteral("CustomerNo"),
