@@ -362,8 +362,10 @@ TableDef settingsRecord() {
     f.push_back(text(QStringLiteral("T2"), 0, QStringLiteral("Arial")));
     flags(f, {"RollDefault", "InvToRoll", "AutoAdvance", "ItemsInclTax"});
 
-    // Printing 2 page.
-    f.push_back(text(QStringLiteral("Group05")));
+    // Printing 2 page. The first tax has a name from the start: without one
+    // the schedule's headings, the roll and the invoice read "@ $", "Excl $"
+    // and " plus @" while tax is charged.
+    f.push_back(text(QStringLiteral("Group05"), 0, QStringLiteral("Tax")));
     f.push_back(text(QStringLiteral("Group06")));
     flags(f, {"PrintTax"}, 1);
     f.push_back(text(QStringLiteral("PrintTitle1"), 30, QStringLiteral("CASH SALE")));

@@ -111,6 +111,11 @@ private slots:
         QVERIFY(till.dialogs().shown()[0].msg.text.contains(QStringLiteral("Constant.mdb")));
     }
 
+    void aFreshFolderWithNoGroupTitlesLeavesTheGroupOutOfTheTitle() {
+        Form1& f = startScreen();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Brevant 98. Selected Price Group: Price A."));
+    }
+
     void firstActivationFillsTheGridOnceAndOpensTheTillBalanceOnce() {
         setTitles({QStringLiteral("Fruit"), QStringLiteral("Veg")});
         test::addPlainItem(*stock, QStringLiteral("Pear"), QStringLiteral("Fruit"));

@@ -362,7 +362,7 @@ TEST_F(SettingsStoreTest, NamesAreThoseOfTheThreeRecords) {
     }
     // A page changes only what it binds: the General page's tax header copy
     // is read-only there.
-    EXPECT_EQ(settings().page(Page::General).text("Group05"), "");
+    EXPECT_EQ(settings().page(Page::General).text("Group05"), "Tax");
     EXPECT_THROW(settings().page(Page::General).set("Group05", "GST"), std::invalid_argument);
 
     EXPECT_EQ(settings().text("T2"), "Arial");
