@@ -180,6 +180,14 @@ TrashOutcome TrashSummaryRecords(const BusyPointer& busy) {
     return trashOnSettings(Frame::Summaries, busy);
 }
 
+TrashOutcome trashFrame(SalesReports& reports, Frame frame, const BusyPointer& busy) {
+    const TrashOutcome outcome = trashOnSettings(frame, busy);
+    // Rows may have gone even when some were left.
+    if (outcome == TrashOutcome::Cleared || outcome == TrashOutcome::Failed)
+        reports.selection(frame).requery();
+    return outcome;
+}
+
 TrashOutcome ClearDailySales(const BusyPointer& busy) {
     return TrashSalesRecords(busy);
 }

@@ -52,6 +52,11 @@ TrashOutcome trashRecords(Frame frame, const TrashTarget& target, const BusyPoin
 TrashOutcome TrashSalesRecords(const BusyPointer& busy = {});
 TrashOutcome TrashSummaryRecords(const BusyPointer& busy = {});
 
+// A trash icon of the reports window: the trash of the frame's table, then
+// the frame's selection runs its query again, so it holds what is left (after
+// a clearing, nothing) and an output reports no rows.
+TrashOutcome trashFrame(SalesReports& reports, Frame frame, const BusyPointer& busy = {});
+
 // The sales-lines trash for the till balance: the same password, question,
 // deletion and messages as "Trash Sales Records", needing no window.
 TrashOutcome ClearDailySales(const BusyPointer& busy = {});

@@ -149,9 +149,9 @@ TEST_F(SalesTrashTest, TheWholeTableGoesWhateverTheSelection) {
     ASSERT_TRUE(reports.Generate(s, {true}));
     ASSERT_EQ(reports.SalesSelection().rows().recordCount(), 1);
     dialogs.answer(MsgResult::Yes).answer(MsgResult::Ok);
-    EXPECT_EQ(TrashSalesRecords(), TrashOutcome::Cleared);
+    EXPECT_EQ(trashFrame(reports, Frame::SalesLines), TrashOutcome::Cleared);
     EXPECT_EQ(lines(), 0);
-    EXPECT_TRUE(reports.SalesSelection().requery());
+    EXPECT_EQ(shown(2).msg.title, "Database Cleared");
     EXPECT_EQ(reports.SalesSelection().rows().recordCount(), 0);
 }
 
