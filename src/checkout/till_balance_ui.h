@@ -11,6 +11,7 @@
 
 #include <array>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,7 @@ public:
     QPushButton* Command1 = nullptr; // "&Restore Balances"
     QPushButton* Command2 = nullptr; // "&OK", the default button
     ui::ToolIcon* Image3 = nullptr;  // help
+    QCheckBox* Check1 = nullptr;     // "Clear previous (daily) Sales Records?"
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -49,6 +51,11 @@ public:
 
     // The boxes from the model (after the commit changed the turnover).
     void sync();
+
+    // Whether OK may trash the sales records: the sales screen's first
+    // opening offers the tick; the hub's "Float and Till Balance" opens the
+    // window with it disabled (and unticked, so no earlier tick acts).
+    void allowClearDailySales(bool allowed);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

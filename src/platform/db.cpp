@@ -113,6 +113,14 @@ QString tooLongMessage(int limit) {
         .arg(limit);
 }
 
+void registerSqlFunctions(sqlite3* db) {
+    // Jet patterns for LIKE, in place of SQLite's own.
+    sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            likeFunction, nullptr, nullptr);
+    sqlite3_create_collation_v2(db, kCaseFoldCollation, SQLITE_UTF8, nullptr, caseFoldCollation,
+                                nullptr);
+}
+
 QString quoteIdentifier(const QString& name) {
     QString escaped = name;
     escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -251,11 +259,7 @@ std::shared_ptr<Database> Database::openConnection(const QString& path, int flag
 void Database::configure() {
     sqlite3_busy_timeout(db_, defaultBusyTimeoutMs().load());
     sqlite3_extended_result_codes(db_, 1);
-    // Jet patterns for LIKE, in place of SQLite's own.
-    sqlite3_create_function(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            likeFunction, nullptr, nullptr);
-    sqlite3_create_collation_v2(db_, kCaseFoldCollation, SQLITE_UTF8, nullptr, caseFoldCollation,
-                                nullptr);
+    registerSqlFunctions(db_);
     configureFile(u"main"_s, path_);
     exec(u"PRAGMA foreign_keys=ON"_s);
 }

@@ -194,4 +194,9 @@ private:
 // Quotes an identifier. Only for names from the program's own fixed lists.
 QString quoteIdentifier(const QString& name);
 
+// Puts the program's SQL functions on a connection: the old engine's Like
+// patterns in place of the engine's own LIKE, and the CASEFOLD collation.
+// Every Database has them; a bare connection (a benchmark's) takes the same.
+void registerSqlFunctions(sqlite3* db);
+
 } // namespace bv::platform

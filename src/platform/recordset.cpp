@@ -26,13 +26,30 @@ QString Recordset::selectSql() const {
 }
 
 void Recordset::requery() {
-    keys_.clear();
-    rows_.clear();
-    for (Row& r : db_->query(selectSql(), params_)) {
-        keys_.push_back(r[0].toLongLong());
-        r.erase(r.begin());
-        rows_.push_back(std::move(r));
+    // Read straight from the statement into rows of their final shape: a
+    // selection can hold a year of sales lines, and each row copied or
+    // shifted once more costs as much as the engine's own work. The rows
+    // in hand stay until the query has run to its end.
+    std::vector<qint64> keys;
+    std::vector<Row> rows;
+    Statement& st = db_->prepare(selectSql());
+    st.bind(params_);
+    const int n = st.columnCount();
+    try {
+        while (st.step()) {
+            keys.push_back(st.column(0).toLongLong());
+            Row& r = rows.emplace_back();
+            r.reserve(static_cast<size_t>(n - 1));
+            for (int i = 1; i < n; ++i)
+                r.push_back(st.column(i));
+        }
+    } catch (...) {
+        st.reset();
+        throw;
     }
+    st.reset();
+    keys_ = std::move(keys);
+    rows_ = std::move(rows);
     pos_ = 0;
     mode_ = Mode::None;
     pending_.clear();

@@ -179,6 +179,22 @@ TEST_F(DbTest, TextComparesIgnoringCase) {
     EXPECT_EQ(order, QStringList({"A", "b", "c"}));
 }
 
+// A query that fails part-way (a row the engine cannot evaluate) leaves the
+// rows read before it, not half of a new result.
+TEST_F(DbTest, RecordsetKeepsItsRowsWhenARequeryFails) {
+    Recordset rs(db, "t", "CASE WHEN Qty = ? THEN abs(-9223372036854775807 - 1) ELSE 1 END", {99},
+                 "Name");
+    ASSERT_EQ(rs.recordCount(), 3);
+    rs.moveTo(2);
+    db->exec("UPDATE t SET Qty = 99 WHERE Name = 'c'");
+    EXPECT_THROW(rs.requery(), DbError);
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.position(), 2);
+    EXPECT_EQ(rs.text("Name"), "c");
+    // The statement was reset: the connection still runs queries.
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t").toInt(), 3);
+}
+
 TEST_F(DbTest, RecordsetMovesFindsAddsEditsAndDeletes) {
     Recordset rs(db, "t", "Qty >= ?", {1}, "Qty DESC");
     ASSERT_EQ(rs.recordCount(), 3);
