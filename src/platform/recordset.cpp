@@ -17,7 +17,7 @@ Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where,
 
 QString Recordset::selectSql() const {
     QString sql = (storage_ == RecordsetMode::Keyset ? QStringLiteral("SELECT rowid FROM ")
-                                                  : QStringLiteral("SELECT rowid, * FROM ")) +
+                                                     : QStringLiteral("SELECT rowid, * FROM ")) +
                   quoteIdentifier(table_);
     if (!where_.isEmpty()) sql += QStringLiteral(" WHERE (") + where_ + QLatin1Char(')');
     // The row key last, so rows that tie on the order keep a stable order.
