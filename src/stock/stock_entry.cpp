@@ -217,7 +217,9 @@ StockEntrySettings readStockEntrySettings() {
 StockEntry::StockEntry(std::shared_ptr<platform::Database> stock,
                        data::MultiUserInterlock* interlock, QString lockError)
     : selection_(std::move(stock)), interlock_(interlock), lockError_(std::move(lockError)) {
+    // Empty boxes, remembered as shown: nothing is pending before a row is.
     shown_.resize(bindings().size());
+    load({}, true);
 }
 
 StockEntry::~StockEntry() = default; // a lock still held goes back with its guard

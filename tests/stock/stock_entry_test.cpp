@@ -186,7 +186,9 @@ TEST_F(StockEntryTest, BrowsingAndAnEmptyQuickUpdateStoreNothing) {
          {QStringLiteral("PriceInclTax"), 11.25},
          {QStringLiteral("SPITA"), 11.25},
          {QStringLiteral("TaxRate"), 12.5},
-         {QStringLiteral("StockCount"), 3}});
+         {QStringLiteral("StockCount"), 3},
+         {QStringLiteral("UseSpecial"), 1},
+         {QStringLiteral("Special"), 1}});
     add({{QStringLiteral("Item"), QStringLiteral("Tea")},
          {QStringLiteral("Group"), QStringLiteral("Drinks")},
          {QStringLiteral("Cost"), 5},
