@@ -473,19 +473,23 @@ void StockEntry::recover(Move m) {
     }
 }
 
-void StockEntry::onErrMoveLast() {
+void StockEntry::showGroupOrder(bool onLastRow) {
     orderLabel = QStringLiteral("Group");
     searchText.clear();
     core::flags().StockSortCode = 1;
     try {
         if (!reread(StockOrder::Group)) return;
-        selection_.moveLast();
-        recordCount = QString::number(selection_.recordCount());
+        if (onLastRow) selection_.moveLast();
+        if (onLastRow || countRecords) recordCount = QString::number(selection_.recordCount());
     } catch (const DbError&) {
     }
     showCurrent();
     groupFocus_ = true;
     platform::beep();
+}
+
+void StockEntry::onErrMoveLast() {
+    showGroupOrder(true);
 }
 
 void StockEntry::sortByGroup() {
@@ -496,17 +500,7 @@ void StockEntry::sortByGroup() {
         return;
     }
     BypassEOF = false;
-    orderLabel = QStringLiteral("Group");
-    searchText.clear();
-    core::flags().StockSortCode = 1;
-    try {
-        if (!reread(StockOrder::Group)) return;
-        if (countRecords) recordCount = QString::number(selection_.recordCount());
-    } catch (const DbError&) {
-    }
-    showCurrent();
-    groupFocus_ = true;
-    platform::beep();
+    showGroupOrder(false);
 }
 
 void StockEntry::sortByItem() {
@@ -532,22 +526,19 @@ void StockEntry::activate(bool backFromTicketWriter) {
 // ------------------------------------------------------------------ add
 
 bool StockEntry::takeLock() {
-    if (!interlock_) {
+    auto cannotLock = [](const QString& why) {
         platform::MsgBox(QStringLiteral("The stock database cannot be locked for a new item, so "
                                         "no item was added.\n\n") +
-                             lockError_,
+                             why,
                          MsgIcon::Warning, kTitle);
         return false;
-    }
+    };
+    if (!interlock_) return cannotLock(lockError_);
     try {
         lock_.emplace(*interlock_, data::WriteLock::N1, data::kStockLockPollMs);
     } catch (const DbError& e) {
         lock_.reset();
-        platform::MsgBox(QStringLiteral("The stock database cannot be locked for a new item, so "
-                                        "no item was added.\n\n") +
-                             e.message(),
-                         MsgIcon::Warning, kTitle);
-        return false;
+        return cannotLock(e.message());
     }
     if (!*lock_) {
         lock_.reset();

@@ -185,6 +185,9 @@ private:
     // was refused. Throws DbError when the selection cannot be read.
     bool reread(StockOrder order);
     bool step(Move m, bool advance);
+    // The Group order run afresh (on its last row, counted, for a failed
+    // Next), the focus to the Group box and a beep.
+    void showGroupOrder(bool onLastRow);
     void recover(Move m);
     void checkBelowCost();
     bool takeLock();

@@ -55,10 +55,11 @@ bool StockSelection::readCurrent() {
     return rows().hasCurrent();
 }
 
-void StockSelection::store(const std::vector<std::pair<QString, QVariant>>& fields) {
-    if (fields.empty()) return;
-    platform::Recordset& r = rows();
-    r.edit();
+namespace {
+
+// The fields of an edit or an addition begun, written; a failure leaves no
+// edit pending.
+void write(platform::Recordset& r, const std::vector<std::pair<QString, QVariant>>& fields) {
     try {
         for (const auto& [name, value] : fields)
             r.setField(name, value);
@@ -69,18 +70,20 @@ void StockSelection::store(const std::vector<std::pair<QString, QVariant>>& fiel
     }
 }
 
+} // namespace
+
+void StockSelection::store(const std::vector<std::pair<QString, QVariant>>& fields) {
+    if (fields.empty()) return;
+    platform::Recordset& r = rows();
+    r.edit();
+    write(r, fields);
+}
+
 void StockSelection::add(const std::vector<std::pair<QString, QVariant>>& fields) {
     platform::Recordset& r = rows();
     const int current = r.position();
     r.addNew();
-    try {
-        for (const auto& [name, value] : fields)
-            r.setField(name, value);
-        r.update();
-    } catch (...) {
-        r.cancelUpdate();
-        throw;
-    }
+    write(r, fields);
     r.moveTo(current);
 }
 

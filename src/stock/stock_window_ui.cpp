@@ -11,6 +11,7 @@
 #include "sales/sales_screen_ui.h"
 #include "settings/settings_store.h"
 #include "startup/maintenance_hub_ui.h"
+#include "startup/start_up.h"
 #include "stock/ticket_writer_ui.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
@@ -34,13 +35,16 @@ using ui::Forms;
 
 namespace {
 
-// Colours of the 16-colour palette.
-const QColor kBlack(0, 0, 0);
-const QColor kLightBlue(0, 0, 255);
-const QColor kLightCyan(0, 255, 255);
-const QColor kLightGrey(192, 192, 192);
-const QColor kYellow(255, 255, 0);
-const QColor kWhite(255, 255, 255);
+// Colours of the 16-colour palette, by number.
+QColor colour(int n) {
+    return QColor::fromRgb(static_cast<QRgb>(startup::classicPaletteRgb(n)));
+}
+const QColor kBlack = colour(0);
+const QColor kLightBlue = colour(9);
+const QColor kLightCyan = colour(11);
+const QColor kLightGrey = colour(7);
+const QColor kYellow = colour(14);
+const QColor kWhite = colour(15);
 
 const QString kCaption = QStringLiteral("Inventory (Stock) Database");
 
