@@ -425,6 +425,10 @@ void Form60::buildCommands() {
         }
     });
     connect(AutoStockNo, &QCheckBox::toggled, this, [this](bool on) { Text2->setEnabled(!on); });
+    // What is typed stays; a sort empties it through the records.
+    connect(SearchText, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (entry_) entry_->searchText = t;
+    });
 }
 
 std::vector<QWidget*> Form60::itemBoxes() const {

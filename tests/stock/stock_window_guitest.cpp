@@ -138,6 +138,8 @@ private slots:
         QCOMPARE(f.Text1->palette().color(QPalette::Base), QColor(0, 255, 255));
         QVERIFY(!f.Navigation->isEnabled() && !f.CommandDelete->isEnabled());
         typeInto(f.Text28, QStringLiteral("Imported"));
+        QVERIFY(!f.UserCaptions[0]->isReadOnly());
+        typeInto(f.UserCaptions[0], QStringLiteral("Origin"));
         QTest::mouseClick(f.CancelAdd, Qt::LeftButton);
         QCOMPARE(f.CancelAdd->text(), QStringLiteral("Ed&it"));
         QCOMPARE(stored(QStringLiteral("Bananas"), "Category").toString(),
@@ -184,6 +186,11 @@ private slots:
         QCOMPARE(back[1][0].toString(), QStringLiteral("Cherries"));
         QCOMPARE(back[1][4].toDouble(), 100.0);
         QCOMPARE(data::readGlobalLocks(*data::openLocalFile(QStringLiteral("Prefs.mdb"))).N1, 0);
+        // The caption of a user-defined field went to the settings at Close.
+        QCOMPARE(data::openLocalFile(QStringLiteral("Constant.mdb"))
+                     ->scalar(QStringLiteral("SELECT UserDef1 FROM Table2"))
+                     .toString(),
+                 QStringLiteral("Origin"));
     }
 
     void theBoxesCheckWhatIsTypedWhenLeft_data() {
