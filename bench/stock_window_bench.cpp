@@ -134,6 +134,9 @@ void BM_QuickUpdate(benchmark::State& state) {
     auto& t = till();
     stock::StockEntry e(t.stock, &core::tillInterlock(t.prefs));
     e.activate(false);
+    // Past "Last item", which has no group and so would be no item.
+    e.move(stock::Move::Next);
+    if (e.text(stock::ItemBox::Group).isEmpty()) state.SkipWithError("no item with a group");
     e.price().profitFocused(stock::Level::A, true);
     int i = 0;
     for (auto _ : state) {
@@ -143,6 +146,7 @@ void BM_QuickUpdate(benchmark::State& state) {
         state.ResumeTiming();
         e.quickUpdate();
     }
+    if (!e.pendingFields().isEmpty()) state.SkipWithError("Quick Update left changes unstored");
 }
 BENCHMARK(BM_QuickUpdate)->Unit(benchmark::kMillisecond);
 
