@@ -12,7 +12,7 @@
 // nothing. All money results are written through the one "0.00" formatter.
 #pragma once
 
-#include "checkout/box_chain.h"
+#include "settings/box_texts.h"
 
 #include <QString>
 
@@ -335,7 +335,7 @@ private:
         QString CustomerPrefix;
         bool PrintCustomerDetails = false;
     } own_;
-    BoxTexts<Box, kBoxCount> boxes_;
+    settings::BoxTexts<Box, kBoxCount> boxes_;
     ChargeLayout layout_;
     std::array<QString, 5> snapshots_{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                       QStringLiteral("0"), QStringLiteral("0")};

@@ -8,7 +8,7 @@
 // model's chain like the operator's typing does.
 #pragma once
 
-#include "checkout/box_binding_ui.h"
+#include "ui/box_binding_ui.h"
 #include "checkout/charge_model.h"
 #include "checkout/printed_sale.h"
 #include "ui/forms_ui.h"
@@ -182,7 +182,7 @@ private:
     bool Form_KeyDown(int key);
 
     std::unique_ptr<ChargeModel> model_;
-    BoxBinding<Box, kBoxCount> boxes_;
+    ui::BoxBinding<Box, kBoxCount> boxes_;
     std::array<QLabel*, 5> meansLabels_{}; // Cash, cheque word, EFTPOS (card: the button)
     std::array<QLabel*, 8> currencyLabels_{};
     QLabel* CashOutLabel = nullptr;

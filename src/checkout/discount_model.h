@@ -4,7 +4,7 @@
 // the charge summary as a negative amount (ChargeModel::applyDiscount).
 #pragma once
 
-#include "checkout/box_chain.h"
+#include "settings/box_texts.h"
 
 #include <QString>
 
@@ -77,7 +77,7 @@ private:
     void changed(DiscountBox b);
     double sale() const { return number(DiscountBox::DiscountSale); }
 
-    BoxTexts<DiscountBox, static_cast<std::size_t>(DiscountBox::Count)> boxes_;
+    settings::BoxTexts<DiscountBox, static_cast<std::size_t>(DiscountBox::Count)> boxes_;
     DiscountMode mode_ = DiscountMode::Amount;
     bool percentEnabled_ = false;
     bool fixedEnabled_ = true;

@@ -5,7 +5,7 @@
 // commit raises the turnover while it is hidden.
 #pragma once
 
-#include "checkout/box_binding_ui.h"
+#include "ui/box_binding_ui.h"
 #include "checkout/till_figures.h"
 #include "ui/forms_ui.h"
 
@@ -67,7 +67,7 @@ private:
     void clearLeftovers();
     bool leftoversCleared_ = false;
     TillModel model_;
-    BoxBinding<TillBox, static_cast<std::size_t>(TillBox::Count)> boxes_;
+    ui::BoxBinding<TillBox, static_cast<std::size_t>(TillBox::Count)> boxes_;
     std::array<QLabel*, 5> currencyLabels_{};
     ui::WindowKeys* keys_ = nullptr;
 };

@@ -4,7 +4,7 @@
 // Turnover, TillBalance); the window holds them in its boxes for the run.
 #pragma once
 
-#include "checkout/box_chain.h"
+#include "settings/box_texts.h"
 
 #include <QString>
 
@@ -66,7 +66,7 @@ public:
 
 private:
     void set(TillBox b, const QString& t);
-    BoxTexts<TillBox, static_cast<std::size_t>(TillBox::Count)> boxes_;
+    settings::BoxTexts<TillBox, static_cast<std::size_t>(TillBox::Count)> boxes_;
 };
 
 // The figures a committed sale leaves: the turnover raised by the charge

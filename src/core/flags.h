@@ -55,6 +55,9 @@ struct ProgramFlags {
     int StockSortCode = 0;
     // The group-title editor was opened from the stock window's Groups icon.
     bool GroupsFromStock = false;
+    // A step to the next stock item found none (the ticket writer's cycling
+    // stops on it and clears it).
+    bool EndOfStockSelection = false;
 
     // --- the registers ------------------------------------------------------
     // Who opened the customer register: the maintenance hub sets both of the

@@ -1,5 +1,6 @@
 #include "data/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -83,21 +84,26 @@ bool incrementDigits(std::string& s) {
     return false;
 }
 
-// The "0.00" text. A value that rounds to zero carries no sign: "-0.00" on a
-// receipt reads as a refund.
-std::string moneyText(double value) {
-    if (!std::isfinite(value)) return "0.00";
+// The text with `decimals` fraction digits ("0.00" for money). A value that
+// rounds to zero carries no sign: "-0.00" on a receipt reads as a refund.
+std::string fixedText(double value, std::size_t decimals) {
+    if (!std::isfinite(value)) return "0." + std::string(decimals, '0');
     const Decimal d = toDecimal(value);
     std::string whole;
     std::string fraction;
-    toFixed(d, whole, fraction, 3);
-    // Half away from zero: the digits are a magnitude, so a third fraction
+    toFixed(d, whole, fraction, decimals + 1);
+    // Half away from zero: the digits are a magnitude, so a next fraction
     // digit of 5 or more rounds the magnitude up whatever the sign.
-    const bool up = fraction[2] >= '5';
-    std::string cents = fraction.substr(0, 2);
-    if (up && !incrementDigits(cents) && !incrementDigits(whole)) whole.insert(whole.begin(), '1');
-    const bool zero = whole.find_first_not_of('0') == std::string::npos && cents == "00";
-    return (d.negative && !zero ? "-" : "") + whole + "." + cents;
+    const bool up = fraction[decimals] >= '5';
+    std::string kept = fraction.substr(0, decimals);
+    if (up && !incrementDigits(kept) && !incrementDigits(whole)) whole.insert(whole.begin(), '1');
+    const bool zero = whole.find_first_not_of('0') == std::string::npos &&
+                      kept.find_first_not_of('0') == std::string::npos;
+    return (d.negative && !zero ? "-" : "") + whole + "." + kept;
+}
+
+std::string moneyText(double value) {
+    return fixedText(value, 2);
 }
 
 } // namespace
@@ -174,6 +180,10 @@ bool isStrictNumber(const QString& text) {
 
 QString formatMoney(double value) {
     return QString::fromLatin1(moneyText(value));
+}
+
+QString formatFixed(double value, int decimals) {
+    return QString::fromLatin1(fixedText(value, static_cast<std::size_t>(std::max(decimals, 1))));
 }
 
 double roundMoney(double value) {

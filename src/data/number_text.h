@@ -20,6 +20,10 @@ bool isStrictNumber(const QString& text);
 // 1.005 -> "1.01"). Never "-0.00".
 QString formatMoney(double value);
 
+// The same with `decimals` fraction digits (at least 1): 6 gives the
+// "0.000000" form, 66 -> "66.000000".
+QString formatFixed(double value, int decimals);
+
 // Rounds to cents the same way formatMoney does.
 double roundMoney(double value);
 

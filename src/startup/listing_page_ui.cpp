@@ -147,7 +147,7 @@ void Form61::returnToCaller() {
     if (f.StockReportPreview) {
         Forms::show<sales::Form1>();
         Forms::show<Form14>();
-        Forms::show<stock::Form60>();
+        Forms::show<stock::Form60>().requerySelection();
         f.StockReportPreview = false;
     } else if (f.TicketWriterOpen) {
         if (ticketWriterReturn()) ticketWriterReturn()();

@@ -473,7 +473,8 @@ void Form14::Image5_Click() {
                                         "Brevant is being used concurrently by others."),
                          MsgIcon::Information, QStringLiteral("Avoiding Conflicts"));
     if (!allowed(HubItem::StockDatabase)) return;
-    Forms::show<stock::Form60>();
+    auto& stockWindow = Forms::show<stock::Form60>();
+    stockWindow.requerySelection();
     // Its first activation locks its entry fields.
     core::flags().StockFormPrepared = false;
     setEnabled(false);
@@ -534,6 +535,8 @@ void Form14::Image1_Click() {
     }
     QApplication::restoreOverrideCursor();
     if (Forms::exists<sales::Form1>()) Forms::get<sales::Form1>().LoadSelectedTable();
+    // A stock window left loaded shows the emptied table, not rows that are gone.
+    if (Forms::exists<stock::Form60>()) Forms::get<stock::Form60>().requerySelection();
 
     switch (result.outcome) {
     case data::StockTrash::Cleared:

@@ -96,6 +96,14 @@ TEST(NumberTextTest, RoundMoneyAgreesWithFormatMoney) {
     }
 }
 
+TEST(NumberTextTest, FormatFixedRoundsLikeMoneyToItsDecimals) {
+    EXPECT_EQ(formatFixed(66, 6), QStringLiteral("66.000000"));
+    EXPECT_EQ(formatFixed(104.444444444444, 6), QStringLiteral("104.444444"));
+    EXPECT_EQ(formatFixed(2.0000005, 6), QStringLiteral("2.000001"));
+    EXPECT_EQ(formatFixed(-0.0000004, 6), QStringLiteral("0.000000"));
+    EXPECT_EQ(formatFixed(9.545, 2), formatMoney(9.545));
+}
+
 TEST(NumberTextTest, PlainNumberIsTheShortestText) {
     const MoneyCase cases[] = {
         {14, "14"},

@@ -276,6 +276,43 @@ TEST_F(DbTest, AnEditLandsOnTheRowItStartedOnAfterAFind) {
     EXPECT_EQ(rs.field("Qty").toDouble(), 3);
 }
 
+TEST_F(DbTest, AKeysetReadsTheCurrentRowAsStoredNowAndADeletedOneAsNoRow) {
+    Recordset rs(db, "t", {}, {}, "Name", RecordsetMode::Keyset); // A, b, c
+    ASSERT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.text("Name"), "A");
+    auto other = Database::openPrivate(path);
+    other->exec("UPDATE t SET Qty = 10 WHERE Name = 'b'");
+    rs.moveNext();
+    EXPECT_EQ(rs.field("Qty").toDouble(), 10) << "a keyset reads the row when it is shown";
+    other->exec("UPDATE t SET Qty = 11 WHERE Name = 'b'");
+    rs.refreshCurrent();
+    EXPECT_EQ(rs.field("Qty").toDouble(), 11);
+
+    // Another till deletes the row: it reads as none, and an edit fails.
+    other->exec("DELETE FROM t WHERE Name = 'b'");
+    rs.refreshCurrent();
+    EXPECT_FALSE(rs.hasCurrent());
+    EXPECT_TRUE(rs.field("Name").isNull());
+    EXPECT_THROW(rs.edit(), DbError);
+    rs.forgetCurrent();
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.text("Name"), "c") << "the row that followed is current";
+
+    // An edit writes only what was set; an addition joins at the end.
+    rs.edit();
+    rs.setField("Name", "cc");
+    rs.update();
+    EXPECT_EQ(db->scalar("SELECT Qty FROM t WHERE Name = 'cc'").toDouble(), 3);
+    EXPECT_EQ(rs.text("Name"), "cc");
+    rs.addNew();
+    rs.setField("Name", "0");
+    rs.update();
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.text("Name"), "0");
+    rs.requery();
+    EXPECT_EQ(rs.text("Name"), "0") << "in the order once run again";
+}
+
 TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {
     {
         Transaction tx(*db);

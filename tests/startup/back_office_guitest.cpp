@@ -135,12 +135,9 @@ private slots:
         click(hub.Image5);
         QVERIFY(Forms::get<stock::Form60>().designVisible());
         QVERIFY(!hub.isEnabled());
-        // The stock window here has no Close of its own yet; its Close shows
-        // and enables the hub, as this does.
-        Forms::unload<stock::Form60>();
-        Forms::show(hub);
-        hub.setEnabled(true);
-        settle();
+        click(Forms::get<stock::Form60>().CommandQuit);
+        QVERIFY(up<Form14>());
+        QVERIFY(!Forms::exists<stock::Form60>() || !Forms::get<stock::Form60>().designVisible());
 
         click(hub.Image12);
         QVERIFY(up<sales::Form2>());

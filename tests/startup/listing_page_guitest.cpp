@@ -283,9 +283,10 @@ private slots:
                 QCOMPARE(box->selectedText(), box->text());
             }
         }
-        // Only the stock report's flag is cleared here.
+        // Only the stock report's flag is cleared here; the stock window's own
+        // activation ends the ticket writer's.
         QVERIFY(!f.StockReportPreview);
-        QCOMPARE(f.TicketWriterOpen, ticket);
+        QCOMPARE(f.TicketWriterOpen, route == StockWindow ? false : ticket);
         QCOMPARE(f.PreviewFromCustomerRegister, customer);
         QCOMPARE(f.PreviewFromSupplierRegister, supplier);
     }

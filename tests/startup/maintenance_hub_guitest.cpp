@@ -588,7 +588,7 @@ private slots:
         QVERIFY(!Forms::exists<stock::Form60>());
     }
 
-    void theStockWindowOpensUnpreparedOverADisabledHubAndScreen() {
+    void theStockWindowOpensOverADisabledHubAndScreenAndPreparesItself() {
         test::storeGroupTitle(1, QStringLiteral("Fruit"));
         settings::settings().setFlag(QStringLiteral("LocalNetwork"), true);
         Form14& hub = showHub();
@@ -598,7 +598,9 @@ private slots:
         QCOMPARE(shownTitles(), QStringList{QStringLiteral("Avoiding Conflicts")});
         QVERIFY(till.dialogs().shown().back().msg.text.contains(QStringLiteral("Inventory")));
         QVERIFY(Forms::get<stock::Form60>().designVisible());
-        QVERIFY(!core::flags().StockFormPrepared);
+        // The hub left it unprepared; its activation then locked its entry
+        // fields and marked it prepared.
+        QVERIFY(core::flags().StockFormPrepared);
         QVERIFY(!hub.isEnabled());
         QVERIFY(!Forms::get<sales::Form1>().isEnabled());
     }
