@@ -1,6 +1,7 @@
 // An accepted line as stored: the row in Temporary and the stock it takes,
 // one transaction over both files, under the stock lock, and the give-back.
 #include "data/interlock.h"
+#include "data/number_text.h"
 #include "platform/seams.h"
 #include "sales/pending_lines.h"
 #include "sales/sale_line.h"
@@ -84,6 +85,25 @@ TEST(LineFigures, TotalsFollowTheQuantityOnlyWhileItIsANumber) {
     EXPECT_EQ(t.totalIncl, QStringLiteral("6.72"));
     EXPECT_FALSE(sales::lineTotalsText(QStringLiteral("."), 1.99, 2.24).valid);
     EXPECT_FALSE(sales::lineTotalsText(QStringLiteral("-"), 1.99, 2.24).valid);
+
+    // What the price computer shows while the quantity is typed is what the
+    // accept posts, also for a unit price with a fraction of a cent (a price
+    // change, say): one computation for both.
+    const struct {
+        const char* quantity;
+        double excl, incl;
+    } cases[] = {{"3", 1.1249, 1.1266},
+                 {"3", 1.125, 1.295},
+                 {"7", 0.3333, 0.3834},
+                 {"-2", 4.005, 4.6075},
+                 {"1.5", 2.675, 3.0765}};
+    for (const auto& c : cases) {
+        const auto shown = sales::lineTotalsText(QString::fromLatin1(c.quantity), c.excl, c.incl);
+        const auto posted = sales::lineFigures(
+            sales::readQuantity(QString::fromLatin1(c.quantity)).value, c.excl, c.incl, 0);
+        EXPECT_EQ(shown.totalExcl, data::formatMoney(posted.totalExcl)) << c.excl;
+        EXPECT_EQ(shown.totalIncl, data::formatMoney(posted.totalIncl)) << c.incl;
+    }
 }
 
 class PendingLinesTest : public ::testing::Test {
@@ -158,6 +178,33 @@ TEST_F(PendingLinesTest, ALineStoresItsRowAndTakesItsStockUnderTheLock) {
     EXPECT_DOUBLE_EQ(row[12].toDouble(), 0.75);
     EXPECT_NEAR(row[13].toDouble(), 2.37, 1e-9);
     EXPECT_EQ(row[14].toInt(), 1);
+}
+
+TEST_F(PendingLinesTest, OfTwoItemsWithOneNameTheFirstTakesTheStockAndGetsItBack) {
+    test::addStockItem(*stock, {{QStringLiteral("Item"), QStringLiteral("Apple")},
+                                {QStringLiteral("StockCount"), 50}});
+    auto counts = [&] {
+        std::vector<double> out;
+        for (const auto& r : stock->query(
+                 QStringLiteral("SELECT StockCount FROM Table1 WHERE Item = 'Apple' ORDER BY ID")))
+            out.push_back(r[0].toDouble());
+        return out;
+    };
+    auto p = poster();
+    MultiUserInterlock il(till());
+    const auto r = p->post(line(QStringLiteral("Apple"), 3), true, il);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.newCount, 97) << "the count shown is the first row's";
+    EXPECT_EQ(counts(), (std::vector<double>{97, 50}));
+
+    auto& files = p->files();
+    platform::Transaction tx(files.db());
+    EXPECT_EQ(sales::giveBackPendingStock(
+                  files.db(), files.table(QStringLiteral("tmp"), QStringLiteral("Temporary")),
+                  files.table(QStringLiteral("stock"), QStringLiteral("Table1"))),
+              1);
+    tx.commit();
+    EXPECT_EQ(counts(), (std::vector<double>{100, 50}));
 }
 
 TEST_F(PendingLinesTest, LinesThatMustNotTouchStockNeverDoAndNeverWait) {
