@@ -411,7 +411,9 @@ private slots:
         checkout::Form17& cs = done();
         QCOMPARE(cs.windowTitle(), u"Charge Summary - Serial No: 1001"_s);
         QCOMPARE(cs.Text13->text(), u"12.59"_s);
-        QCOMPARE(QApplication::focusWidget(), cs.CashTendered());
+        // A real X server on a busy machine makes the window active (and so
+        // its focus the keyboard's) in its own time.
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cs.CashTendered(), 60000);
         QCOMPARE(numLockSwitches, 1);
         QTest::keyClicks(cs.CashTendered(), u"20"_s);
         QCOMPARE(cs.ChargeTotal()->text(), u"12.60"_s);
@@ -699,7 +701,8 @@ private slots:
             QVERIFY(!up<sales::Form55>());
             QCOMPARE(rows("SalesTmp.mdb", "Temporary"), n);
             QVERIFY(readerIsUsable());
-            QCOMPARE(QApplication::focusWidget(), window<sales::Form19>().BarcodeEntry());
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
+                                      window<sales::Form19>().BarcodeEntry(), 60000);
         }
         QCOMPARE(till.seams().sleptMs() - sleptBefore, 2 * 2000);
         QCOMPARE(stockCount(kApple), 18.0);

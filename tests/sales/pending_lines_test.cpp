@@ -136,6 +136,17 @@ protected:
             .toLongLong();
     }
     qint64 n1() { return data::readGlobalLocks(*prefs).N1; }
+    // The cancel's give-back of every line that took stock, in a transaction
+    // of its own on the poster's files.
+    static int giveBack(LinePoster& p) {
+        auto& files = p.files();
+        platform::Transaction tx(files.db());
+        const int n = sales::giveBackPendingStock(
+            files.db(), files.table(QStringLiteral("tmp"), QStringLiteral("Temporary")),
+            files.table(QStringLiteral("stock"), QStringLiteral("Table1")));
+        tx.commit();
+        return n;
+    }
 
     test::TillFolder folder;
     test::QuietSeams seams;
@@ -197,13 +208,7 @@ TEST_F(PendingLinesTest, OfTwoItemsWithOneNameTheFirstTakesTheStockAndGetsItBack
     EXPECT_EQ(r.newCount, 97) << "the count shown is the first row's";
     EXPECT_EQ(counts(), (std::vector<double>{97, 50}));
 
-    auto& files = p->files();
-    platform::Transaction tx(files.db());
-    EXPECT_EQ(sales::giveBackPendingStock(
-                  files.db(), files.table(QStringLiteral("tmp"), QStringLiteral("Temporary")),
-                  files.table(QStringLiteral("stock"), QStringLiteral("Table1"))),
-              1);
-    tx.commit();
+    EXPECT_EQ(giveBack(*p), 1);
     EXPECT_EQ(counts(), (std::vector<double>{100, 50}));
 }
 
@@ -348,13 +353,7 @@ TEST_F(PendingLinesTest, AnOlderFileGetsTheColumnAndItsRowsGiveNothingBack) {
     auto p = poster();
     MultiUserInterlock il(till());
     ASSERT_TRUE(p->post(line(QStringLiteral("Apple"), 1), true, il).ok);
-    auto& files = p->files();
-    platform::Transaction tx(files.db());
-    EXPECT_EQ(sales::giveBackPendingStock(
-                  files.db(), files.table(QStringLiteral("tmp"), QStringLiteral("Temporary")),
-                  files.table(QStringLiteral("stock"), QStringLiteral("Table1"))),
-              1);
-    tx.commit();
+    EXPECT_EQ(giveBack(*p), 1);
     EXPECT_EQ(count(), 100);
     // A second opening finds the column there.
     EXPECT_NO_THROW(poster());
