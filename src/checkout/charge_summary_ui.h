@@ -155,6 +155,11 @@ public:
     // Works the discount out again (the Done hand-over, after the operator
     // went back to add items to a discounted sale).
     void DCAgain() { Command1_Click(); }
+    // The Done hand-over's test for DCAgain (a discount given and a total
+    // above 0), run on the totals of the new visit: the activation that
+    // works them out runs after the hand-over has shown this window, so the
+    // test waits for it.
+    void DCAgainAfterActivation() { dcAgainPending_ = true; }
 
     // Shows the model's texts and layout in the controls.
     void sync();
@@ -189,6 +194,7 @@ private:
     QLabel* FeesLabel = nullptr;
     ui::WindowKeys* keys_ = nullptr;
     QString storedOtherCaption_;
+    bool dcAgainPending_ = false;
 };
 
 } // namespace bv::checkout

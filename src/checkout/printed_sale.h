@@ -4,6 +4,8 @@
 // receipt and the schedule's totals block. Nothing here reads a window.
 #pragma once
 
+#include "data/masked_text.h"
+
 #include <QString>
 
 #include <array>
@@ -89,8 +91,9 @@ struct PrintedSale {
     QString ChargeTotal = QStringLiteral("0.00");
     QString ReceivedForPrint = QStringLiteral("0.00");
     QString ChangeAmount = QStringLiteral("0.00");
-    QString PaymentDescriptions;
-    QString SaleDetailsEntry;
+    // What reaches paper: card numbers cut to their last four digits.
+    data::MaskedText PaymentDescriptions;
+    data::MaskedText SaleDetailsEntry;
     bool PrintCustomerDetails = false;
     PrintedCustomer Customer;
     std::vector<PrintedLine> Lines; // Temporary, in table order

@@ -212,6 +212,14 @@ void Form18::Image1_Click() {
 }
 
 void Form18::Command2_Click() {
+    // Enter presses OK from inside a box without leaving it: a bad figure
+    // is refused here as on leaving, before anything is stored.
+    if (const std::optional<TillBox> bad = model_.recheck()) {
+        st().SkipSelectAll = true;
+        sync();
+        boxes_.edit(*bad)->setFocus();
+        return;
+    }
     // The entry of the box still being typed in goes in with the rest.
     const TillFigures figures = model_.ok();
     try {

@@ -63,6 +63,10 @@ public:
     // Leaving the float or the entry: false (the beep sounded, the box holds
     // "0.00") when the text is not a number.
     bool leave(TillBox b);
+    // OK's first step: the float and the entry checked again as on leaving
+    // (Enter presses OK from inside the box). The first that fails has
+    // taken "0.00" after a beep and is returned for the focus.
+    std::optional<TillBox> recheck();
 
 private:
     void set(TillBox b, const QString& t);

@@ -178,6 +178,39 @@ bool isStrictNumber(const QString& text) {
     return digit;
 }
 
+bool isStrictAmount(const QString& text) {
+    if (!isStrictNumber(text)) return false;
+    // Read from the digits themselves: the parser gives 0 for a text past a
+    // double's range, which must not pass as a small amount. Significant
+    // digits run from the first digit that is not 0 to the last that is
+    // not 0 ("0.50" has one, "100.01" five); the whole part, without its
+    // leading zeros, has at most nine digits (below 1,000,000,000).
+    qsizetype first = -1;
+    qsizetype last = -1;
+    qsizetype position = 0;
+    int wholeDigits = 0;
+    bool fraction = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char('.')) fraction = true;
+        if (!isDigit(c)) continue;
+        ++position;
+        if (c != QLatin1Char('0')) {
+            if (first < 0) first = position;
+            last = position;
+        }
+        if (!fraction && first >= 0) ++wholeDigits;
+    }
+    if (wholeDigits > kAmountWholeDigits) return false;
+    return first < 0 || last - first + 1 <= kAmountDigits;
+}
+
+bool isStrictCents(const QString& text) {
+    if (!isStrictAmount(text)) return false;
+    const QString t = text.trimmed();
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    return point < 0 || t.size() - point - 1 <= 2;
+}
+
 QString formatMoney(double value) {
     return QString::fromLatin1(moneyText(value));
 }

@@ -158,6 +158,23 @@ private slots:
         QCOMPARE(till.seams().beeps(), 1);
         QCOMPARE(QApplication::focusWidget(), f.StartBalance);
     }
+
+    void enterInABoxChecksItBeforeAnythingIsStored() {
+        store({QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("50"),
+               QStringLiteral("150")});
+        Form18& f = open();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f, 60000));
+        f.Text2->setFocus();
+        QTest::keyClicks(f.Text2, QStringLiteral("20abc"));
+        QTest::keyClick(f.Text2, Qt::Key_Return);
+        QCOMPARE(till.seams().beeps(), 1);
+        QCOMPARE(f.Text2->text(), QStringLiteral("0.00"));
+        QCOMPARE(QApplication::focusWidget(), f.Text2);
+        QVERIFY(f.designVisible());
+        QCOMPARE(stored().AddWith.value_or(QString()), QStringLiteral("0"));
+        QCOMPARE(stored().TillBalance.value_or(QString()), QStringLiteral("150"));
+    }
 };
 
 BV_GUI_TEST_MAIN(TillBalanceTest)

@@ -49,6 +49,30 @@ TEST_F(DbTest, NameWithoutExtensionGetsMdbAndOneConnectionPerPath) {
     EXPECT_EQ(a->scalar("PRAGMA synchronous").toInt(), 2); // FULL
 }
 
+TEST_F(DbTest, AFileReplacedUnderItsPathIsOpenedAnew) {
+    auto before = Database::open(path);
+    db.reset();
+    // A restore from a backup: another file put in its place.
+    const QString restored = path + ".restored";
+    ASSERT_TRUE(QFile::copy(path, restored));
+    Database::openPrivate(restored)->exec("UPDATE t SET Qty = 99");
+    ASSERT_TRUE(QFile::rename(path, path + ".old"));
+    ASSERT_TRUE(QFile::rename(restored, path));
+
+    auto after = Database::open(path);
+    EXPECT_NE(after.get(), before.get());
+    EXPECT_EQ(after->scalar("SELECT max(Qty) FROM t").toDouble(), 99.0);
+    after->exec("UPDATE t SET Qty = 5 WHERE Name = 'b'");
+    // A connection still held on the file that went says so when written.
+    try {
+        before->exec("UPDATE t SET Qty = 7");
+        FAIL() << "a write to a file no longer at its path";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("replaced or moved")) << e.what();
+        EXPECT_TRUE(e.message().contains(path)) << e.what();
+    }
+}
+
 TEST_F(DbTest, NullIsKeptApartFromEmptyText) {
     db->exec("INSERT INTO t (Name) VALUES (?)", {QVariant()});
     db->exec("INSERT INTO t (Name) VALUES (?)", {QVariant(QString())}); // a typed null

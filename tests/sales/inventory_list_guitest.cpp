@@ -106,15 +106,27 @@ private slots:
         QCOMPARE(values(empty), (QStringList{u"Acme"_s, u"Acme"_s, u"Bolt"_s}));
     }
 
+    void theHelpSpeaksOfTheDatabase() {
+        Form4& f = openList();
+        till.dialogs().answer(platform::MsgResult::Ok);
+        f.Image1_Click();
+        const auto& box = till.dialogs().shown().back().msg;
+        QCOMPARE(box.title, u"Accessing All Database Items"_s);
+        QVERIFY2(box.text.contains(u"However, the database caters for thousands of items"_s),
+                 qPrintable(box.text));
+        QVERIFY(!box.text.contains(u"Jet"_s));
+    }
+
     void typingHighlightsTheFirstValueBeginningWithItInEitherCase() {
         for (const char* item : {"Apple", "CO2 bottle", "cocoa", "Coffee", "Corn"})
-            test::addStockItem(*stock, {{"Item", item}, {"UseSpecial", QString::fromLatin1(item) == u"cocoa"_s}});
+            test::addStockItem(
+                *stock, {{"Item", item}, {"UseSpecial", QString::fromLatin1(item) == u"cocoa"_s}});
         Form4& f = openList();
         const struct {
             const char* typed;
             const char* highlight;
-        } cases[] = {{"c", "CO2 bottle"}, {"co", "CO2 bottle"}, {"Coc", "cocoa"}, {"COF", "Coffee"},
-                     {"cor", "Corn"},     {"a", "Apple"}};
+        } cases[] = {{"c", "CO2 bottle"}, {"co", "CO2 bottle"}, {"Coc", "cocoa"},
+                     {"COF", "Coffee"},   {"cor", "Corn"},      {"a", "Apple"}};
         for (const auto& c : cases) {
             type(f, QString::fromLatin1(c.typed));
             QCOMPARE(highlighted(f), QString::fromLatin1(c.highlight));
@@ -213,7 +225,9 @@ private slots:
             // Gone after it was highlighted.
             {"mi", "DELETE FROM Table1 WHERE Item = 'Milk'", {u"Bread"_s, u"Butter"_s}},
             // Renamed before: the narrowing finds nothing and nothing is current.
-            {"bread", "UPDATE Table1 SET Item = 'Rye' WHERE Item = 'Bread'", {u"Butter"_s, u"Rye"_s}},
+            {"bread",
+             "UPDATE Table1 SET Item = 'Rye' WHERE Item = 'Bread'",
+             {u"Butter"_s, u"Rye"_s}},
         };
         for (const auto& c : cases) {
             const bool before = QString::fromLatin1(c.typed) == u"bread"_s;

@@ -309,11 +309,15 @@ private slots:
         QVERIFY(ui::designVisible(f.ScannerOffIcon()));
         QVERIFY(core::flags().NumLockRequest);
 
-        // Back from the charge summary with a discount given: Done works the
-        // discount out again.
+        // A discount given: Done works the discount out again once the
+        // charge summary's activation has the new total (the road test goes
+        // through the real Back).
         cs.DiscountAmount()->setText(QStringLiteral("-5.00"));
-        cs.ChargeTotal()->setText(QStringLiteral("6.00"));
         QTest::mouseClick(f.Command83, Qt::LeftButton);
+        // The price computer this test left open without a line gives up
+        // its empty item when its activation runs at last.
+        till.dialogs().answer(platform::MsgResult::Ok);
+        QCoreApplication::processEvents();
         QVERIFY(Forms::exists<checkout::Form58>() &&
                 Forms::get<checkout::Form58>().designVisible());
     }
