@@ -185,9 +185,9 @@ TEST_F(SettingsStoreTest, AnOkWhoseWriteFailsKeepsEveryPagesChangesForTheNextOk)
     bv::test::BusyTimeout quick(50);
     int returned = 0;
     settings().hooks().enableHub = [&] { ++returned; };
-    settings().setText("CompName", "\\\\SERVER"); // the Networking page, in Prefs.mdb
-    settings().setText("Group01", "14");          // the General page, in Constant.mdb
-    settings().page(Page::Pos);                   // read before the file is held
+    settings().setText("CompName", "SERVER"); // the Networking page, in Prefs.mdb
+    settings().setText("Group01", "14");      // the General page, in Constant.mdb
+    settings().page(Page::Pos);               // read before the file is held
     auto holder = constant();
     holder->exec("BEGIN EXCLUSIVE");
     const PageOutcome r = settings().ok(Page::Networking);
