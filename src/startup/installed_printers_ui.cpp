@@ -59,7 +59,7 @@ Form12::Form12() {
     Label1->setObjectName(u"Label1"_s);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ui::setTwipsGeometry(Label1, 120, 30, 6960, 585);
+    ui::setTwipsGeometry(Label1, 120, 15, 6960, 600);
 
     Command1 = new QPushButton(u"&OK"_s, this);
     Command1->setObjectName(u"Command1"_s);

@@ -33,6 +33,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
+#include <initializer_list>
 #include <type_traits>
 
 namespace bv::startup {
@@ -218,16 +220,6 @@ QWidget* PrefsPage::control(const QString& field) const {
 }
 
 void PrefsPage::Form_Load() {
-    // The tab row was made first; Tab reaches it after the page's own
-    // controls.
-    QWidget* last = this;
-    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
-        last = w;
-    for (QPushButton* b : {TabGeneral, TabSettings, TabPrinting1, TabPrinting2, TabBlank,
-                           TabNetworking, CommandOK}) {
-        if (last != b) QWidget::setTabOrder(last, b);
-        last = b;
-    }
     ui::ScaleFormToScreen(this);
     setWindowState(Qt::WindowFullScreen);
 }
@@ -235,6 +227,18 @@ void PrefsPage::Form_Load() {
 void PrefsPage::Form_Activate() {
     for (settings::Page p : settings::kAllPages)
         tabButton(p)->setEnabled(p != page_);
+    // The tab row was made first, so Tab comes to it after the page's own
+    // controls; the page opens on its first control.
+    const std::initializer_list<QWidget*> row = {
+        TabGeneral, TabSettings, TabPrinting1, TabPrinting2, TabBlank, TabNetworking, CommandOK};
+    QWidget* focus = focusWidget();
+    if (focus && std::find(row.begin(), row.end(), focus) == row.end()) return;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) &&
+            std::find(row.begin(), row.end(), w) == row.end()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
 }
 
 void PrefsPage::Form_Unload() {
@@ -461,25 +465,25 @@ Form5::Form5() : PrefsPage(settings::Page::General) {
     text(FrameSecurity, "LabelSecurity",
          u"Select which access level you require users to have. User Names and Passwords are "
          "set up using the Security icon under Maintenance."_s,
-         {120, 270, 3000, 780});
+         {120, 270, 3000, 815});
     auto* security = new QButtonGroup(this);
     Option4 = radio(FrameSecurity, "Option4", u"User Password access"_s, security,
-                    {120, 1080, 3000, 270});
+                    {120, 1095, 3000, 255});
     Option5 =
-        radio(FrameSecurity, "Option5", u"User Name access"_s, security, {120, 1350, 3000, 270});
+        radio(FrameSecurity, "Option5", u"User Name access"_s, security, {120, 1350, 3000, 255});
     Option6 = radio(FrameSecurity, "Option6", u"Free access (no security)"_s, security,
-                    {120, 1620, 3000, 270});
+                    {120, 1605, 3000, 255});
     Check7 = check(FrameSecurity, "Check7", {}, u"Sec4"_s, {0, 0, 0, 0});
     Check8 = check(FrameSecurity, "Check8", {}, u"Sec5"_s, {0, 0, 0, 0});
     Check9 = check(FrameSecurity, "Check9", {}, u"Sec6"_s, {0, 0, 0, 0});
     for (QCheckBox* hidden : {Check7, Check8, Check9})
         hidden->setVisible(false);
-    Command2 = button(FrameSecurity, "Command2", u"Set Admin &Password"_s, {120, 1920, 1950, 360});
+    Command2 = button(FrameSecurity, "Command2", u"Set Admin &Password"_s, {120, 1890, 1950, 360});
     Text13 = box(FrameSecurity, "Text13", u"AdminPW"_s, {0, 0, 0, 0}, false);
     Text13->setVisible(false);
     text(FrameSecurity, "LabelLocks",
          u"Tick boxes to stop user access to the areas shown (Admin Password required):"_s,
-         {120, 2340, 3000, 585});
+         {120, 2280, 3000, 615});
     const struct {
         QCheckBox** box;
         const char* name;
@@ -492,20 +496,20 @@ Form5::Form5() : PrefsPage(settings::Page::General) {
                  {&Check12, "Check12", "Trash Sales records", "DelSales"},
                  {&Check15, "Check15", "Trash Sales Summary", "DelTotals"},
                  {&Check6, "Check6", "Till access", "TillAccess"}};
-    int y = 2955;
+    int y = 2910;
     for (const auto& l : locks) {
         *l.box = check(FrameSecurity, l.name, QString::fromLatin1(l.caption),
-                       QString::fromLatin1(l.field), {120, y, 3000, 270});
+                       QString::fromLatin1(l.field), {120, y, 3000, 255});
         y += 270;
     }
     Check2 = check(FrameSecurity, "Check2", u"Force LogIn after each transaction"_s, u"DelTotals"_s,
-                   {120, 4860, 3000, 270});
+                   {120, 4800, 3000, 255});
     setTextColour(Check2, Qt::red);
     // One field stands behind the two boxes; the owner is told so here.
     DelTotalsNote = text(FrameSecurity, "DelTotalsNote",
                          u"Trash Sales Summary and Force LogIn are one setting: ticking one "
                          "ticks both."_s,
-                         {120, 5160, 3000, 390});
+                         {120, 5070, 3000, 420});
 
     FrameFonts = frame("FrameFonts", u"Touchscreen Fonts"_s, {60, 5700, 3240, 1020});
     text(FrameFonts, "LabelFonts", u"Set your optimum font sizes:"_s, {120, 270, 3000, 195});
@@ -523,7 +527,7 @@ Form5::Form5() : PrefsPage(settings::Page::General) {
     FrameBarcode =
         frame("FrameBarcode", u"Barcode Reader and Auto-Return"_s, {3360, 30, 3120, 1215});
     Check18 = check(FrameBarcode, "Check18", u"Use Barcode Reader by default."_s, u"Barcoder"_s,
-                    {120, 270, 2880, 270});
+                    {120, 270, 2880, 255});
     Check3 = check(FrameBarcode, "Check3",
                    u"Use Auto-Return (to the Stock Selector or Barcode Reader) by default."_s,
                    u"AutoReturn"_s, {120, 570, 2880, 585});
@@ -535,7 +539,7 @@ Form5::Form5() : PrefsPage(settings::Page::General) {
         *frameOut = frame(frameName, caption, {3360, top, 3120, height});
         QCheckBox* tick = check(*frameOut, boxName, {}, field, {120, 300, 270, 270});
         text(*frameOut, (QByteArray(boxName) + "Text").constData(), help,
-             {420, 270, 2580, 195 * lines + 30});
+             {420, 270, 2580, 200 * lines + 15});
         return tick;
     };
     Check104 =
@@ -553,15 +557,15 @@ Form5::Form5() : PrefsPage(settings::Page::General) {
                        "the normal Profit default."_s,
                        3, &FramePriceEntry);
     Check5 = check(FramePriceEntry, "Check5", u"Include Tax by default?"_s, u"InclTaxInPrice"_s,
-                   {120, 885, 2880, 270});
+                   {120, 900, 2880, 255});
 
     FrameDefaults = frame("FrameDefaults", u"Inventory Defaults"_s, {6540, 30, 3000, 3915});
     text(FrameDefaults, "LabelDefaults",
          u"New Stock Database items will include the following. Overtype for other values on "
          "database form."_s,
-         {120, 270, 2760, 585});
+         {120, 270, 2760, 615});
     text(FrameDefaults, "LabelTaxNames", u"Note: Tax field names defined in Prefs - Printing 2."_s,
-         {120, 885, 2760, 390});
+         {120, 900, 2760, 405});
     auto defaultRow = [this](const char* name, const QString& caption, const QString& field,
                              int top) {
         QLabel* l = text(FrameDefaults, (QByteArray(name) + "Label").constData(), caption,
@@ -608,13 +612,6 @@ Form5::Form5() : PrefsPage(settings::Page::General) {
         y += 330;
     }
 
-    Check105 = check(this, "Check105", u"Launch Backup on Exit?"_s, u"AutoBackup"_s,
-                     {6600, 4050, 2880, 300});
-    QFont bold = Check105->font();
-    bold.setBold(true);
-    Check105->setFont(bold);
-    setTextColour(Check105, Qt::red);
-
     FrameCategories =
         frame("FrameCategories", u"Inventory Price Categories"_s, {3360, 4680, 6180, 2040});
     text(FrameCategories, "LabelCategories",
@@ -654,6 +651,13 @@ Form5::Form5() : PrefsPage(settings::Page::General) {
         PriceS.at(i) = box(FrameCategories, sNames[i], u"PriceS"_s + n,
                            {columns[3].left, top, 690, 285}, false);
     }
+
+    Check105 = check(this, "Check105", u"Launch Backup on Exit?"_s, u"AutoBackup"_s,
+                     {6600, 4050, 2880, 300});
+    QFont bold = Check105->font();
+    bold.setBold(true);
+    Check105->setFont(bold);
+    setTextColour(Check105, Qt::red);
 
     connect(Option4, &QRadioButton::clicked, this, &Form5::Option4_Click);
     connect(Option5, &QRadioButton::clicked, this, &Form5::Option5_Click);
@@ -767,15 +771,15 @@ Prefs2::Prefs2() : PrefsPage(settings::Page::Pos) {
          u"If you want the purchase total rounded (eg: a setting of 0.05 will round $ totals to "
          "5 cents), select the unit and choose No rounding, or rounding Nearest, Up or Down. "
          "Applies to CASH purchases only."_s,
-         {120, 270, 2880, 1380});
+         {120, 270, 2880, 1425});
     CurrencyRounding = currencyLabel(FrameRounding, "CurrencyRounding", {120, 1710, 270, 270});
     List1 =
         list(FrameRounding, "List1", u"RoundDoll"_s, {u"0.05"_s, u"0.10"_s}, {420, 1710, 900, 570});
     auto* rounding = new QButtonGroup(this);
-    Option1 = radio(FrameRounding, "Option1", u"Up"_s, rounding, {1440, 1710, 1560, 270});
-    Option2 = radio(FrameRounding, "Option2", u"Down"_s, rounding, {1440, 1980, 1560, 270});
-    Option7 = radio(FrameRounding, "Option7", u"Nearest"_s, rounding, {1440, 2250, 1560, 270});
-    Option3 = radio(FrameRounding, "Option3", u"No rounding"_s, rounding, {1440, 2520, 1560, 270});
+    Option1 = radio(FrameRounding, "Option1", u"Up"_s, rounding, {1440, 1710, 1560, 255});
+    Option2 = radio(FrameRounding, "Option2", u"Down"_s, rounding, {1440, 1980, 1560, 255});
+    Option7 = radio(FrameRounding, "Option7", u"Nearest"_s, rounding, {1440, 2250, 1560, 255});
+    Option3 = radio(FrameRounding, "Option3", u"No rounding"_s, rounding, {1440, 2520, 1560, 255});
     Check2 = check(FrameRounding, "Check2", {}, u"Round1"_s, {0, 0, 0, 0});
     Check5 = check(FrameRounding, "Check5", {}, u"Round2"_s, {0, 0, 0, 0});
     Check14 = check(FrameRounding, "Check14", {}, u"Round4"_s, {0, 0, 0, 0});
@@ -807,7 +811,7 @@ Prefs2::Prefs2() : PrefsPage(settings::Page::Pos) {
     text(FrameFee, "LabelFee",
          u"Used if a default fee is to be added to cheque sales. Fee can be altered at sales "
          "time."_s,
-         {120, 270, 2880, 600});
+         {120, 270, 2880, 615});
     CurrencyFee = currencyLabel(FrameFee, "CurrencyFee", {120, 915, 270, 270});
     Text11 = box(FrameFee, "Text11", u"Fee"_s, {420, 900, 1200, 300});
 
@@ -827,7 +831,7 @@ Prefs2::Prefs2() : PrefsPage(settings::Page::Pos) {
     text(FrameSerial, "LabelSerial",
          u"Brevant allows 1-way data to your EFTPOS and/or Cash Drawer. Check your manuals and "
          "adjust if needed."_s,
-         {120, 270, 2880, 600});
+         {120, 270, 2880, 615});
     auto portRow = [this](const char* portName, const QString& portField, const char* settingsName,
                           const QString& settingsField, int top, QLineEdit** port,
                           QLineEdit** serial) {
@@ -835,20 +839,20 @@ Prefs2::Prefs2() : PrefsPage(settings::Page::Pos) {
                          {120, top + 30, 450, 270});
         *port = box(FrameSerial, portName, portField, {570, top, 450, 300});
         QLabel* s = text(FrameSerial, (QByteArray(settingsName) + "Label").constData(),
-                         u"Settings"_s, {1140, top + 30, 690, 270});
+                         u"Settings"_s, {1140, top + 30, 660, 270});
         *serial = box(FrameSerial, settingsName, settingsField, {1830, top, 1170, 300});
         p->setBuddy(*port);
         s->setBuddy(*serial);
     };
     Check103 =
-        check(FrameSerial, "Check103", u"Send EFTPOS?"_s, u"EFTPOS"_s, {120, 900, 2880, 270});
+        check(FrameSerial, "Check103", u"Send EFTPOS?"_s, u"EFTPOS"_s, {120, 900, 2880, 255});
     portRow("Text109", u"CommPort"_s, "Text110", u"CommSet"_s, 1200, &Text109, &Text110);
     Check106 = check(FrameSerial, "Check106", u"Send Drawer-open ASCII?"_s, u"Drawer"_s,
-                     {120, 1560, 2880, 270});
+                     {120, 1560, 2880, 255});
     portRow("Text113", u"DCommPort"_s, "Text112", u"DCommSet"_s, 1860, &Text113, &Text112);
     text(FrameSerial, "LabelDrawerOutput",
          u"Select character type, characters and pulse repeats to output to the drawer port:"_s,
-         {120, 2220, 2880, 600});
+         {120, 2220, 2880, 615});
     List101 = list(FrameSerial, "List101", u"DrawerASCII"_s,
                    {u"Alpha"_s, u"Chr"_s, u"Chr$"_s, u"Dec"_s, u"Hex"_s, u"Oct"_s},
                    {120, 2850, 1080, 1440});
@@ -857,15 +861,15 @@ Prefs2::Prefs2() : PrefsPage(settings::Page::Pos) {
     Text13 = box(FrameSerial, "Text13", u"Group10"_s, {2220, 2850, 780, 300});
     HelpDrawer = helpIcon(FrameSerial, "HelpDrawer", {1320, 3270, 360, 360});
 
-    FrameItemCode = frame("FrameItemCode", u"Barcode or Inventory No"_s, {6420, 4470, 3120, 1440});
+    FrameItemCode = frame("FrameItemCode", u"Barcode or Inventory No"_s, {6420, 4470, 3120, 1530});
     text(FrameItemCode, "LabelItemCode",
          u"Select whether you want the item Inventory No or Barcode No to be printed on "
          "Receipts; Reports etc."_s,
-         {120, 270, 2880, 750});
+         {120, 270, 2880, 815});
     auto* itemCode = new QButtonGroup(this);
-    Option8 = radio(FrameItemCode, "Option8", u"Inventory No"_s, itemCode, {120, 1080, 1320, 270});
-    Option9 = radio(FrameItemCode, "Option9", u"Barcode"_s, itemCode, {1500, 1080, 1080, 270});
-    HelpItemCode = helpIcon(FrameItemCode, "HelpItemCode", {2640, 1020, 360, 360});
+    Option8 = radio(FrameItemCode, "Option8", u"Inventory No"_s, itemCode, {120, 1155, 1320, 255});
+    Option9 = radio(FrameItemCode, "Option9", u"Barcode"_s, itemCode, {1500, 1155, 1080, 255});
+    HelpItemCode = helpIcon(FrameItemCode, "HelpItemCode", {2640, 1110, 360, 360});
     Check18 = check(FrameItemCode, "Check18", {}, u"YN1"_s, {0, 0, 0, 0});
     Check19 = check(FrameItemCode, "Check19", {}, u"YN2"_s, {0, 0, 0, 0});
     Check18->setVisible(false);
@@ -1003,12 +1007,12 @@ Prefs3::Prefs3() : PrefsPage(settings::Page::Printing1) {
     HelpRoll = helpIcon(FrameRoll, "HelpRoll", {5700, 810, 360, 360});
     Check201 = check(FrameRoll, "Check201",
                      u"For Cash Sale receipts and Refunds, set roll printer as default?"_s,
-                     u"RollDefault"_s, {120, 1230, 6060, 270});
+                     u"RollDefault"_s, {120, 1230, 6060, 255});
     Check203 = check(FrameRoll, "Check203",
                      u"For Invoices and Job Costing, set roll printer as default?"_s,
-                     u"InvToRoll"_s, {120, 1500, 6060, 270});
+                     u"InvToRoll"_s, {120, 1500, 6060, 255});
     Check205 = check(FrameRoll, "Check205", u"Auto-advance roll printer after sale?"_s,
-                     u"AutoAdvance"_s, {120, 1770, 6060, 270});
+                     u"AutoAdvance"_s, {120, 1770, 6060, 255});
 
     Check204 =
         check(this, "Check204", u"Charge Summary charges to include tax? Also see *Note below."_s,
@@ -1023,7 +1027,7 @@ Prefs3::Prefs3() : PrefsPage(settings::Page::Printing1) {
     text(FrameLayouts, "LabelLayouts",
          u"Set your print positioning (integer twips). Typical settings are 500, 1500, 2500 etc, "
          "but these will vary depending on your screen resolution and font sizes selected. "_s,
-         {120, 270, 9240, 375});
+         {120, 270, 9240, 415});
     auto* layouts = new QButtonGroup(this);
     const char* layoutNames[] = {"Option201", "Option202", "Option203", "Option204",
                                  "Option205", "Option206", "Option207", "Option208"};
@@ -1031,25 +1035,25 @@ Prefs3::Prefs3() : PrefsPage(settings::Page::Printing1) {
     const int layoutLefts[] = {1020, 2280, 4140, 6240};
     const int layoutWidths[] = {1200, 1800, 2040, 1200};
     for (size_t i = 0; i < 8; ++i) {
-        const int top = i < 4 ? 630 : 900;
+        const int top = i < 4 ? 690 : 960;
         if (i % 4 == 0)
             text(FrameLayouts, i == 0 ? "LabelScreen" : "LabelPrinter",
-                 i == 0 ? u"Screen:"_s : u"Printer:"_s, {120, top + 15, 900, 270});
+                 i == 0 ? u"Screen:"_s : u"Printer:"_s, {120, top, 900, 255});
         Option20x.at(i) =
             radio(FrameLayouts, layoutNames[i], QString::fromLatin1(layoutCaptions[i % 4]), layouts,
-                  {layoutLefts[i % 4], top, layoutWidths[i % 4], 270});
+                  {layoutLefts[i % 4], top, layoutWidths[i % 4], 255});
         connect(Option20x.at(i), &QRadioButton::clicked, this,
                 [this, i] { Option20x_Click(static_cast<int>(i)); });
     }
     for (size_t k = 0; k < 12; ++k) {
         const int left = 120 + 765 * static_cast<int>(k);
-        auto* caption = text(FrameLayouts, "", QString::number(k + 1), {left, 1230, 735, 195});
+        auto* caption = text(FrameLayouts, "", QString::number(k + 1), {left, 1230, 735, 405});
         caption->setObjectName(u"ColumnCaption%1"_s.arg(k + 1));
-        caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         ColumnCaption.at(k) = caption;
         auto* e = new QLineEdit(FrameLayouts);
         e->setObjectName(u"ColumnPos%1"_s.arg(k + 1));
-        ui::setTwipsGeometry(e, left, 1440, 735, 300);
+        ui::setTwipsGeometry(e, left, 1650, 735, 300);
         ColumnPos.at(k) = e;
         caption->setBuddy(e);
         ui::attachSelectAll(e);
@@ -1066,28 +1070,28 @@ Prefs3::Prefs3() : PrefsPage(settings::Page::Printing1) {
         });
     }
     FrameResolution =
-        frame("FrameResolution", u"Screen Resolution"_s, {120, 1800, 3960, 840}, FrameLayouts);
+        frame("FrameResolution", u"Screen Resolution"_s, {120, 2010, 3960, 660}, FrameLayouts);
     auto* resolution = new QButtonGroup(this);
     OptionLoRes =
-        radio(FrameResolution, "OptionLoRes", u"640x480"_s, resolution, {120, 330, 1080, 270});
+        radio(FrameResolution, "OptionLoRes", u"640x480"_s, resolution, {120, 300, 1080, 270});
     OptionMedRes =
-        radio(FrameResolution, "OptionMedRes", u"800x600"_s, resolution, {1260, 330, 1080, 270});
+        radio(FrameResolution, "OptionMedRes", u"800x600"_s, resolution, {1260, 300, 1080, 270});
     OptionHiRes =
-        radio(FrameResolution, "OptionHiRes", u"1024x768"_s, resolution, {2400, 330, 1080, 270});
-    HelpResolution = helpIcon(FrameResolution, "HelpResolution", {3480, 270, 360, 360});
+        radio(FrameResolution, "OptionHiRes", u"1024x768"_s, resolution, {2400, 300, 1080, 270});
+    HelpResolution = helpIcon(FrameResolution, "HelpResolution", {3480, 240, 360, 360});
     connect(OptionLoRes, &QRadioButton::clicked, this, [this] { Resolution_Click(0); });
     connect(OptionMedRes, &QRadioButton::clicked, this, [this] { Resolution_Click(1); });
     connect(OptionHiRes, &QRadioButton::clicked, this, [this] { Resolution_Click(2); });
-    text(FrameLayouts, "LabelFontSizes", u"Select Font sizes:"_s, {4260, 1860, 1500, 270});
-    QLabel* screenSize = text(FrameLayouts, "LabelScreenSize", u"Screen"_s, {4260, 2190, 660, 270});
-    TextSPrintSize = box(FrameLayouts, "TextSPrintSize", u"SPrintSize"_s, {4920, 2160, 600, 300});
+    text(FrameLayouts, "LabelFontSizes", u"Select Font sizes:"_s, {4260, 2040, 1500, 270});
+    QLabel* screenSize = text(FrameLayouts, "LabelScreenSize", u"Screen"_s, {4260, 2370, 660, 270});
+    TextSPrintSize = box(FrameLayouts, "TextSPrintSize", u"SPrintSize"_s, {4920, 2340, 600, 300});
     QLabel* printerSize =
-        text(FrameLayouts, "LabelPrinterSize", u"Printer"_s, {5640, 2190, 660, 270});
-    TextPPrintSize = box(FrameLayouts, "TextPPrintSize", u"PPrintSize"_s, {6300, 2160, 600, 300});
+        text(FrameLayouts, "LabelPrinterSize", u"Printer"_s, {5640, 2370, 660, 270});
+    TextPPrintSize = box(FrameLayouts, "TextPPrintSize", u"PPrintSize"_s, {6300, 2340, 600, 300});
     TextPPrintSize->setStyleSheet(yellow);
     screenSize->setBuddy(TextSPrintSize);
     printerSize->setBuddy(TextPPrintSize);
-    CommandEdit = button(FrameLayouts, "CommandEdit", u"&Edit"_s, {7920, 2040, 1320, 420});
+    CommandEdit = button(FrameLayouts, "CommandEdit", u"&Edit"_s, {7920, 2160, 1320, 420});
 
     connect(CommandEdit, &QPushButton::clicked, this, &Prefs3::CommandEdit_Click);
     connect(CommandFillFonts, &QPushButton::clicked, this, &Prefs3::CommandFillFonts_Click);
@@ -1235,7 +1239,7 @@ Prefs4::Prefs4() : PrefsPage(settings::Page::Printing2) {
     text(FrameTax, "LabelTax",
          u"Brevant has provision for value-added taxes such as VAT and GST to be applied to all "
          "items individually. Note: Always leave ticked if selling taxable items."_s,
-         {120, 270, 4440, 570});
+         {120, 270, 4440, 615});
     QLabel* firstTax = text(FrameTax, "LabelFirstTax", u"First Tax Name"_s, {120, 930, 1500, 270});
     // The tax names have no length check and do not select their text.
     Text18 = box(FrameTax, "Text18", u"Group05"_s, {1680, 900, 1800, 300}, false);
@@ -1245,52 +1249,40 @@ Prefs4::Prefs4() : PrefsPage(settings::Page::Printing2) {
     LabelSecondTax->setEnabled(false);
     Text20->setEnabled(false);
     Check102 = check(FrameTax, "Check102", u"Include Tax data on sales prints?"_s, u"PrintTax"_s,
-                     {120, 1560, 4440, 270});
+                     {120, 1560, 4440, 255});
     Check103 = check(FrameTax, "Check103", u"Separate taxes on sales prints?"_s, u"PrintTax"_s,
-                     {120, 1830, 4440, 270});
+                     {120, 1830, 4440, 255});
     Check103->setEnabled(false);
 
     FrameTitles = frame("FrameTitles", u"Sales Print Titles"_s, {60, 2250, 4680, 1740});
     text(FrameTitles, "LabelTitles",
          u"Enter the print titles you would like to appear on your customer prints. Leave blank "
          "for no title."_s,
-         {120, 270, 4440, 390});
+         {120, 270, 4440, 415});
     Text121 = row(FrameTitles, "Text121", u"Cash Sale"_s, u"PrintTitle1"_s, 705, 1560, 2760);
     Text102 = row(FrameTitles, "Text102", u"Charge"_s, u"PrintTitle2"_s, 1035, 1560, 2760);
     Text104 = row(FrameTitles, "Text104", u"Job Costing"_s, u"PrintTitle4"_s, 1365, 1560, 2760);
     Text103 = box(FrameTitles, "Text103", u"PrintTitle3"_s, {0, 0, 0, 0}, false);
     Text103->setVisible(false);
 
-    FrameIndex = frame("FrameIndex", u"Index Numbers"_s, {60, 4050, 4680, 2400});
-    text(FrameIndex, "LabelIndex",
-         u"To set up your printers to the appropriate paper size, click List Printers and assign "
-         "a valid Index Number from the list shown."_s,
-         {120, 270, 4440, 570});
-    Text201 =
-        row(FrameIndex, "Text201", u"A4/Letter print Index No"_s, u"A4Index"_s, 900, 2400, 750);
-    Text202 = row(FrameIndex, "Text202", u"Roll print Index No"_s, u"RollIndex"_s, 1230, 2400, 750);
-    Text1 = row(FrameIndex, "Text1", u"Ticket Writer print Index No"_s, u"T1"_s, 1560, 2400, 750);
-    Command204 = button(FrameIndex, "Command204", u"&List Printers"_s, {120, 1980, 1800, 390});
-    connect(Command204, &QPushButton::clicked, this, &Prefs4::Command204_Click);
-
-    FrameFooters = frame("FrameFooters", u"Sales Print Footers"_s, {4800, 30, 4740, 2070});
+    FrameFooters = frame("FrameFooters", u"Sales Print Footers"_s, {60, 4050, 4680, 2070});
     text(FrameFooters, "LabelFooters",
          u"Enter the print footer you would like to appear on your customer prints. Leave blank "
          "for no footer."_s,
-         {120, 270, 4500, 390});
-    Text101 = row(FrameFooters, "Text101", u"Cash Sale"_s, u"Footer1"_s, 705, 1320, 3180);
-    Text105 = row(FrameFooters, "Text105", u"Charge"_s, u"Footer2"_s, 1035, 1320, 3180);
-    Text108 = row(FrameFooters, "Text108", u"Job Costing"_s, u"Footer4"_s, 1365, 1320, 3180);
-    Text106 = row(FrameFooters, "Text106", u"All (common)"_s, u"Footer3"_s, 1695, 1320, 3180);
+         {120, 270, 4440, 415});
+    Text101 = row(FrameFooters, "Text101", u"Cash Sale"_s, u"Footer1"_s, 705, 1320, 3120);
+    Text105 = row(FrameFooters, "Text105", u"Charge"_s, u"Footer2"_s, 1035, 1320, 3120);
+    Text108 = row(FrameFooters, "Text108", u"Job Costing"_s, u"Footer4"_s, 1365, 1320, 3120);
+    Text106 = row(FrameFooters, "Text106", u"All (common)"_s, u"Footer3"_s, 1695, 1320, 3120);
 
-    FrameCompany = frame("FrameCompany", u"Company"_s, {4800, 2160, 4740, 4140});
+    FrameCompany = frame("FrameCompany", u"Company"_s, {4800, 30, 4740, 4140});
     text(FrameCompany, "LabelCompany",
          u"Invoices; Receipts etc might normally be printed on your own letterheaded paper. But "
          "if you'd like Brevant to print your company details at the top of the page, complete "
          "the following."_s,
-         {120, 270, 4500, 780});
+         {120, 270, 4500, 815});
     Check114 = check(FrameCompany, "Check114", u"Check to enable printing"_s, u"CoyCheck"_s,
-                     {120, 1080, 4500, 270});
+                     {120, 1095, 4500, 255});
     const struct {
         QLineEdit** box;
         const char* name;
@@ -1311,6 +1303,18 @@ Prefs4::Prefs4() : PrefsPage(settings::Page::Printing2) {
                      QString::fromLatin1(c.field), top, 1320, c.width);
         top += 330;
     }
+
+    FrameIndex = frame("FrameIndex", u"Index Numbers"_s, {4800, 4230, 4740, 2400});
+    text(FrameIndex, "LabelIndex",
+         u"To set up your printers to the appropriate paper size, click List Printers and assign "
+         "a valid Index Number from the list shown."_s,
+         {120, 270, 4500, 615});
+    Text201 =
+        row(FrameIndex, "Text201", u"A4/Letter print Index No"_s, u"A4Index"_s, 900, 2400, 750);
+    Text202 = row(FrameIndex, "Text202", u"Roll print Index No"_s, u"RollIndex"_s, 1230, 2400, 750);
+    Text1 = row(FrameIndex, "Text1", u"Ticket Writer print Index No"_s, u"T1"_s, 1560, 2400, 750);
+    Command204 = button(FrameIndex, "Command204", u"&List Printers"_s, {120, 1980, 1800, 390});
+    connect(Command204, &QPushButton::clicked, this, &Prefs4::Command204_Click);
 }
 
 void Prefs4::Command204_Click() {
@@ -1329,17 +1333,17 @@ MorePrefs::MorePrefs() : PrefsPage(settings::Page::Networking) {
          "to specify the path to your data server (unless held locally). Note that this form may "
          "also be useful in a single-computer environment where data files are located in "
          "folders other than that in which brevant.exe resides."_s,
-         {120, 270, 9240, 600});
-    QLabel* comp = text(FrameRemote, "Label22", u"Computer Name"_s, {120, 885, 1500, 270});
-    T18 = box(FrameRemote, "T18", u"CompName"_s, {1620, 855, 2400, 300});
-    QLabel* share = text(FrameRemote, "Label23", u"Share Drive Name"_s, {4200, 885, 1500, 270});
-    T19 = box(FrameRemote, "T19", u"ShareName"_s, {5700, 855, 2400, 300});
+         {120, 270, 9240, 615});
+    QLabel* comp = text(FrameRemote, "Label22", u"Computer Name"_s, {120, 945, 1500, 270});
+    T18 = box(FrameRemote, "T18", u"CompName"_s, {1620, 915, 2400, 300});
+    QLabel* share = text(FrameRemote, "Label23", u"Share Drive Name"_s, {4200, 945, 1500, 270});
+    T19 = box(FrameRemote, "T19", u"ShareName"_s, {5700, 915, 2400, 300});
     comp->setBuddy(T18);
     share->setBuddy(T19);
-    I01 = helpIcon(FrameRemote, "I01", {8400, 810, 390, 390});
+    I01 = helpIcon(FrameRemote, "I01", {8400, 900, 360, 360});
     text(FrameRemote, "Label1",
          u"Also specify your database file Locations, Formats, Names and Tables if required."_s,
-         {120, 1290, 9240, 270});
+         {120, 1305, 9240, 270});
 
     const struct {
         const char* name;
