@@ -688,10 +688,6 @@ bool isDotName(const QString& name) {
 
 } // namespace
 
-bool isPathPart(const QString& field) {
-    return findPathPart(field) != nullptr;
-}
-
 QString pathPartCaption(const QString& field) {
     const PathPart* p = findPathPart(field);
     return p ? p->caption : QString();

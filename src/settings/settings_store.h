@@ -228,10 +228,10 @@ NumberCheck checkLayoutPosition(const QString& text);
 
 // --- the Networking page's data paths ----------------------------------------
 
-// The Networking page's boxes whose texts become parts of a data path: the
-// computer and share names, each file's folder and the two file names.
-bool isPathPart(const QString& field);
-// The box's caption as messages name it ("Computer Name", ...).
+// The Networking page's boxes whose texts become parts of a data path (the
+// computer and share names, each file's folder and the two file names): the
+// box's caption as messages name it ("Computer Name", ...), empty for
+// another field.
 QString pathPartCaption(const QString& field);
 // Why `text` cannot be that part of a path (the data-path rule would refuse
 // to open it, or it would lead somewhere else), or an empty text when it

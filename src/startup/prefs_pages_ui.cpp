@@ -289,11 +289,11 @@ bool PrefsPage::checkNumberBox(QLineEdit* box, const QString& field) {
 
 bool PrefsPage::recheckBoxes(const QWidget* trigger) {
     if (!ui::recheckLengths(this, trigger)) return false;
-    for (const auto& [box, field] : numberBoxes_) {
-        if (!box->isEnabled() || !values_ || !values_->isChanged(field)) continue;
-        if (checkNumberBox(box, field)) continue;
+    for (const NumberBox& n : numberBoxes_) {
+        if (!n.box->isEnabled() || !values_ || !values_->isChanged(n.field)) continue;
+        if (n.check()) continue;
         core::state().SkipSelectAll = true;
-        box->setFocus(Qt::OtherFocusReason);
+        n.box->setFocus(Qt::OtherFocusReason);
         return false;
     }
     return true;
@@ -366,7 +366,7 @@ QLineEdit* PrefsPage::box(QWidget* parent, const char* name, const QString& fiel
             if (keepSkip_.count(e)) core::state().SkipSelectAll = true;
             return ok;
         });
-        numberBoxes_.emplace_back(e, field);
+        numberBoxes_.push_back({e, field, [this, e, field] { return checkNumberBox(e, field); }});
     }
     if (const int limit = settings::lengthLimit(field); limit > 0) ui::attachLengthCheck(e, limit);
     return e;
@@ -395,8 +395,8 @@ QComboBox* PrefsPage::combo(QWidget* parent, const char* name, const QString& fi
         if (!values_ || (!editable && c->currentIndex() < 0)) return;
         settings::settings().set(field, c->currentText());
     });
-    if (settings::numberField(field))
-        new ComboLeaveCheck(c, [c, field] {
+    if (settings::numberField(field)) {
+        auto check = [c, field] {
             const settings::NumberCheck r = settings::checkPageNumber(field, c->currentText());
             if (r.ok) return true;
             platform::beep();
@@ -405,7 +405,10 @@ QComboBox* PrefsPage::combo(QWidget* parent, const char* name, const QString& fi
             else
                 c->setCurrentIndex(c->findText(r.text));
             return false;
-        });
+        };
+        new ComboLeaveCheck(c, check);
+        numberBoxes_.push_back({c, field, check});
+    }
     return c;
 }
 
@@ -1057,13 +1060,7 @@ Prefs3::Prefs3() : PrefsPage(settings::Page::Printing1) {
         ColumnPos.at(k) = e;
         caption->setBuddy(e);
         ui::attachSelectAll(e);
-        ui::attachLeaveCheck(e, [e] {
-            const settings::NumberCheck r = settings::checkLayoutPosition(e->text());
-            if (r.ok) return true;
-            platform::beep();
-            e->setText(r.text);
-            return false;
-        });
+        ui::attachLeaveCheck(e, [this, e] { return checkPositionBox(e); });
         // The editor's boxes are the loaded positions.
         connect(e, &QLineEdit::textChanged, this, [this, e, k] {
             if (values()) settings::settings().columns().ColumnPos.at(k) = e->text();
@@ -1152,6 +1149,14 @@ void Prefs3::Resolution_Click(int resolution) {
     settings::settings().setText(u"PrintMult"_s, QString::fromLatin1(mult[resolution]));
 }
 
+bool Prefs3::checkPositionBox(QLineEdit* box) {
+    const settings::NumberCheck r = settings::checkLayoutPosition(box->text());
+    if (r.ok) return true;
+    platform::beep();
+    box->setText(r.text);
+    return false;
+}
+
 int Prefs3::selectedLayout() const {
     for (size_t i = 0; i < 8; ++i)
         if (Option20x.at(i)->isChecked()) return static_cast<int>(i);
@@ -1180,6 +1185,15 @@ void Prefs3::CommandEdit_Click() {
     if (!values()) return;
     if (!editing_) {
         setEditMode(true);
+        return;
+    }
+    // An access key leaves the focus in the box being edited: its check
+    // runs here, and the editor stays open on a refusal.
+    if (!recheckBoxes(CommandEdit)) return;
+    for (QLineEdit* e : ColumnPos) {
+        if (!e->isEnabled() || checkPositionBox(e)) continue;
+        core::state().SkipSelectAll = true;
+        e->setFocus(Qt::OtherFocusReason);
         return;
     }
     setEditMode(false);

@@ -128,7 +128,12 @@ private:
     QPointer<settings::PageValues> values_;
     std::map<QString, std::vector<std::function<void()>>> refreshers_; // lower-case field
     std::map<QString, QWidget*> controls_;                             // lower-case field
-    std::vector<std::pair<QLineEdit*, QString>> numberBoxes_;
+    struct NumberBox {
+        QWidget* box;
+        QString field;
+        std::function<bool()> check; // false: refused, the fallback shown
+    };
+    std::vector<NumberBox> numberBoxes_;
     std::set<const QLineEdit*> keepSkip_;
     ui::WindowKeys* keys_ = nullptr;
 };
@@ -317,6 +322,9 @@ public:
 private:
     void showLoaded();
     void setEditMode(bool on);
+    // A layout position box left, or checked at Update: any number, else a
+    // beep and "0.00".
+    bool checkPositionBox(QLineEdit* box);
     int selectedLayout() const;
     bool editing_ = false;
 };

@@ -400,6 +400,20 @@ TEST(PageNumberRules, EachBoxAcceptsWhatItsReadersCanUse) {
     }
 }
 
+// The pages check each text against its field's own size, at the box and
+// again at every tab and OK.
+TEST(PageLengthLimits, AreTheFieldsOwnSizes) {
+    const struct {
+        const char* field;
+        int limit;
+    } cases[] = {{"Currency", 3}, {"Cheque", 10},      {"CommSet", 16},     {"DCommSet", 16},
+                 {"DOpening", 5}, {"PrintTitle1", 30}, {"PrintTitle4", 30}, {"Footer3", 60},
+                 {"CoyName", 30}, {"CityState", 30},   {"IRDNo", 30},       {"PhoneNo", 20},
+                 {"FaxNo", 20},   {"Group05", 0},      {"CompName", 0},     {"N1", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(lengthLimit(c.field), c.limit) << c.field;
+}
+
 TEST(PathParts, OnlyPartsTheDataPathRuleOpensAreAccepted) {
     const QChar nul(0);
     const struct {

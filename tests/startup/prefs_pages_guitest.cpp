@@ -530,7 +530,7 @@ private slots:
         settle();
         QVERIFY(Forms::exists<Form5>() && general.designVisible());
         QCOMPARE(general.Text16->text(), QStringLiteral("0.00"));
-        QVERIFY(general.Text16->hasFocus());
+        QVERIFY(general.focusWidget() == general.Text16);
         QCOMPARE(till.seams().beeps(), 1);
         QCOMPARE(stored("ProfitDef").toString(), QStringLiteral("66"));
 
@@ -544,6 +544,14 @@ private slots:
         QCOMPARE(general.Text4->text(), QStringLiteral("0.00"));
         QCOMPARE(till.seams().beeps(), 2);
         QCOMPARE(stored("MinStockDef").toString(), QStringLiteral("66"));
+
+        enter(general.Combo2, QStringLiteral("0"), false);
+        QTest::mouseClick(general.CommandOK, Qt::LeftButton);
+        settle();
+        QVERIFY(general.designVisible());
+        QCOMPARE(general.Combo2->currentText(), QStringLiteral("8"));
+        QCOMPARE(till.seams().beeps(), 3);
+        QCOMPARE(stored("Group02").toString(), QStringLiteral("8"));
 
         // Pressed again, the page goes with the fallbacks.
         QTest::mouseClick(general.CommandOK, Qt::LeftButton);
@@ -677,9 +685,13 @@ private slots:
         QVERIFY(Forms::exists<Prefs3>());
         QTest::mouseClick(p1.OptionMedRes, Qt::LeftButton, {},
                           QPoint(6, p1.OptionMedRes->height() / 2));
-        p1.ColumnPos[1]->setFocus();
-        p1.ColumnPos[1]->selectAll();
-        QTest::keyClicks(p1.ColumnPos[1], QStringLiteral("2000"));
+        // Update by its access key, the focus still in a box holding letters:
+        // the box's check runs and the editor stays open.
+        enter(p1.ColumnPos[2], QStringLiteral("abc"), false);
+        QTest::keyClick(&p1, Qt::Key_U, Qt::AltModifier);
+        QTRY_COMPARE(p1.ColumnPos[2]->text(), QStringLiteral("0.00"));
+        QVERIFY(p1.editing() && p1.focusWidget() == p1.ColumnPos[2]);
+        enter(p1.ColumnPos[1], QStringLiteral("2000"), false);
         state().settings.PreviewPageHeight = 420;
         QTest::mouseClick(p1.CommandEdit, Qt::LeftButton);
         QCOMPARE(state().settings.PreviewPageHeight, 550);
@@ -690,6 +702,7 @@ private slots:
         QCOMPARE(print("PrintMult").toString(), QStringLiteral("1.25"));
         QCOMPARE(print("MedRes").toInt(), 1);
         QCOMPARE(print("SSales2").toString(), QStringLiteral("2000"));
+        QCOMPARE(print("SSales3").toString(), QStringLiteral("0.00"));
         settings::PreOption201click();
         QCOMPARE(settings::settings().columns().x(2), 2500.0);
     }
@@ -730,7 +743,7 @@ private slots:
         QCOMPARE(till.dialogs().shown()[0].msg.title, QStringLiteral("Data Path Error"));
         QVERIFY(till.dialogs().shown()[0].msg.text.startsWith(
             "The Inventory Location \"\\Shop\\..\\Office\\\" cannot be used in a data path"));
-        QVERIFY(net.designVisible() && net.T04->hasFocus());
+        QVERIFY(net.designVisible() && net.focusWidget() == net.T04);
         auto local = [&](const char* f) {
             return Database::openPrivate(till.folder().file("Prefs.mdb"))
                 ->scalar(QStringLiteral("SELECT %1 FROM Local").arg(QLatin1String(f)));
