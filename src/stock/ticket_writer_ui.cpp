@@ -206,7 +206,7 @@ Form9::Form9() {
     caption(this,
             QStringLiteral("Brevant prints many standard barcodes and/or other product labels "
                            "selected. Press the Information icons for more information."),
-            8, 4, 596, 28);
+            8, 2, 596, 28);
     InfoIcon = information(this, "InfoIcon", 612, 6, 20);
     buildPrintSettings();
     buildPrintOptions();
@@ -218,82 +218,83 @@ Form9::Form9() {
 Form9::~Form9() = default;
 
 void Form9::buildPrintSettings() {
-    auto* f = group(this, "PrintSettings", QStringLiteral("Print Settings"), 4, 32, 200, 238);
-    constexpr int lx = 6, lw = 126, bx = 134, bw = 58;
+    auto* f = group(this, "PrintSettings", QStringLiteral("Print Settings"), 4, 30, 214, 244);
+    constexpr int lx = 6, lw = 136, bx = 146, bw = 60;
     caption(f, QStringLiteral("Left Start Margin (twips)"), lx, 17, lw);
     Text6 = textBox(f, "Text6", bx, 16, bw);
-    caption(f, QStringLiteral("Top Start Margin (twips)"), lx, 37, lw);
-    Text8 = textBox(f, "Text8", bx, 36, bw);
-    caption(f, QStringLiteral("Column Gap (twips)"), lx, 57, lw);
-    Text3 = textBox(f, "Text3", bx, 56, bw);
-    caption(f, QStringLiteral("Row gap (twips)"), lx, 77, lw);
-    Text7 = textBox(f, "Text7", bx, 76, bw);
-    caption(f, QStringLiteral("# Impressions across"), lx, 98, lw);
-    Combo2 = dropDown(f, "Combo2", bx, 96, bw, numbers(1, 24));
-    caption(f, QStringLiteral("# Impressions down"), lx, 120, lw);
-    Combo4 = dropDown(f, "Combo4", bx, 118, bw, numbers(1, 24));
-    caption(f, QStringLiteral("Number of pages"), lx, 142, lw);
-    Combo6 = dropDown(f, "Combo6", bx, 140, bw, numbers(1, 6));
-    caption(f, QStringLiteral("Inventory item count before auto-change"), lx, 162, 112, 30);
-    Combo27 = dropDown(f, "Combo27", 120, 166, 72,
+    caption(f, QStringLiteral("Top Start Margin (twips)"), lx, 36, lw);
+    Text8 = textBox(f, "Text8", bx, 35, bw);
+    caption(f, QStringLiteral("Column Gap (twips)"), lx, 55, lw);
+    Text3 = textBox(f, "Text3", bx, 54, bw);
+    caption(f, QStringLiteral("Row gap (twips)"), lx, 74, lw);
+    Text7 = textBox(f, "Text7", bx, 73, bw);
+    caption(f, QStringLiteral("# Impressions across"), lx, 95, lw);
+    Combo2 = dropDown(f, "Combo2", bx, 93, bw, numbers(1, 24));
+    caption(f, QStringLiteral("# Impressions down"), lx, 117, lw);
+    Combo4 = dropDown(f, "Combo4", bx, 115, bw, numbers(1, 24));
+    caption(f, QStringLiteral("Number of pages"), lx, 139, lw);
+    Combo6 = dropDown(f, "Combo6", bx, 137, bw, numbers(1, 6));
+    caption(f, QStringLiteral("Inventory item count before auto-change"), lx, 158, 116, 30);
+    Combo27 = dropDown(f, "Combo27", 124, 162, 82,
                        QStringList{QStringLiteral("No change")} + numbers(1, 6));
-    caption(f, QStringLiteral("Orientation"), lx, 196, 80);
+    caption(f, QStringLiteral("Orientation"), lx, 193, 80);
     List1 = named(new QListWidget(f), "List1");
     List1->addItems({QStringLiteral("Portrait"), QStringLiteral("Landscape"), kRoll});
-    at(List1, 120, 194, 72, 38);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    at(List1, 124, 190, 82, 50);
 }
 
 void Form9::buildPrintOptions() {
-    auto* f = group(this, "PrintOptions", QStringLiteral("Print Options"), 4, 274, 200, 126);
-    Check25 = tickBox(f, "Check25", QStringLiteral("Company"), 6, 16, 68);
-    Check3 = tickBox(f, "Check3", QStringLiteral("Item Name"), 6, 34, 68);
-    Check4 = tickBox(f, "Check4", QStringLiteral("Stock No"), 6, 52, 68);
-    Check11 = tickBox(f, "Check11", QStringLiteral("Script"), 6, 70, 68);
-    Check5 = tickBox(f, "Check5", QStringLiteral("Barcode"), 6, 88, 68);
-    Check6 = tickBox(f, "Check6", QStringLiteral("Normal Price Excl Tax"), 74, 16, 124);
-    Check7 = tickBox(f, "Check7", QStringLiteral("Normal Price Incl Tax"), 74, 34, 124);
-    Check8 = tickBox(f, "Check8", QStringLiteral("Special Price Excl Tax"), 74, 52, 124);
-    Check9 = tickBox(f, "Check9", QStringLiteral("Special Price Incl Tax"), 74, 70, 124);
-    Check16 = tickBox(f, "Check16", QStringLiteral("Strike-thru Normal Price?"), 74, 88, 124);
+    auto* f = group(this, "PrintOptions", QStringLiteral("Print Options"), 4, 276, 214, 128);
+    Check25 = tickBox(f, "Check25", QStringLiteral("Company"), 4, 16, 74);
+    Check3 = tickBox(f, "Check3", QStringLiteral("Item Name"), 4, 34, 74);
+    Check4 = tickBox(f, "Check4", QStringLiteral("Stock No"), 4, 52, 74);
+    Check11 = tickBox(f, "Check11", QStringLiteral("Script"), 4, 70, 74);
+    Check5 = tickBox(f, "Check5", QStringLiteral("Barcode"), 4, 88, 74);
+    Check6 = tickBox(f, "Check6", QStringLiteral("Normal Price Excl Tax"), 79, 16, 133);
+    Check7 = tickBox(f, "Check7", QStringLiteral("Normal Price Incl Tax"), 79, 34, 133);
+    Check8 = tickBox(f, "Check8", QStringLiteral("Special Price Excl Tax"), 79, 52, 133);
+    Check9 = tickBox(f, "Check9", QStringLiteral("Special Price Incl Tax"), 79, 70, 133);
+    Check16 = tickBox(f, "Check16", QStringLiteral("Strike-thru Normal Price?"), 4, 106, 200);
 }
 
 void Form9::buildLabelInformation() {
-    auto* f = group(this, "LabelInformation", QStringLiteral("Label Information"), 208, 32, 428,
-                    368);
+    auto* f = group(this, "LabelInformation", QStringLiteral("Label Information"), 222, 30, 414,
+                    374);
     Command5 = command(f, "Command5", QStringLiteral("<"), 6, 14, 28, 22);
     Command6 = command(f, "Command6", QStringLiteral(">"), 36, 14, 28, 22);
 
     // The texts of the label and the item boxes.
-    constexpr int cw = 56, bx = 62, bw = 124;
-    caption(f, QStringLiteral("Company"), 6, 41, cw);
+    constexpr int cw = 58, bx = 64, bw = 98;
+    caption(f, QStringLiteral("Company"), 4, 41, cw);
     Text16 = textBox(f, "Text16", bx, 40, bw);
-    caption(f, QStringLiteral("Item  Name"), 6, 63, cw);
+    caption(f, QStringLiteral("Item  Name"), 4, 63, cw);
     Text2 = textBox(f, "Text2", bx, 62, bw);
-    Text13 = textBox(f, "Text13", 6, 84, cw - 2);
+    Text13 = textBox(f, "Text13", 4, 84, cw);
     Text4 = textBox(f, "Text4", bx, 84, bw);
-    caption(f, QStringLiteral("Script"), 6, 107, cw);
-    Text5 = textBox(f, "Text5", bx, 106, 184);
-    Check26 = tickBox(f, "Check26", QStringLiteral("Auto-fill?"), 252, 107, 70);
-    AutoFillIcon = information(f, "AutoFillIcon", 324, 106, 16);
+    caption(f, QStringLiteral("Script"), 4, 107, cw);
+    Text5 = textBox(f, "Text5", bx, 106, 156);
+    Check26 = tickBox(f, "Check26", QStringLiteral("Auto-fill?"), 228, 107, 72);
+    AutoFillIcon = information(f, "AutoFillIcon", 302, 106, 16);
 
-    // The price block: prefixes, then the prices under the words that
+    // The price block: the prefixes, then the prices under the words that
     // follow them on the label.
-    caption(f, QStringLiteral("Price Prefix"), 252, 22, 84);
-    Text14 = textBox(f, "Text14", 338, 18, 42);
-    Text15 = textBox(f, "Text15", 382, 18, 42);
-    caption(f, QStringLiteral("Normal Price"), 192, 41, 58);
-    Combo23 = dropDown(f, "Combo23", 252, 39, 84,
+    caption(f, QStringLiteral("Price Prefix"), 228, 22, 96);
+    Text14 = textBox(f, "Text14", 328, 18, 40);
+    Text15 = textBox(f, "Text15", 370, 18, 40);
+    caption(f, QStringLiteral("Normal Price"), 162, 41, 64);
+    Combo23 = dropDown(f, "Combo23", 228, 39, 98,
                        {QStringLiteral("Retail Price"), QStringLiteral("Trade Price"),
                         QStringLiteral("Standard Price"), QStringLiteral("Normal Price")});
-    Text9 = textBox(f, "Text9", 338, 40, 42);
-    Text10 = textBox(f, "Text10", 382, 40, 42);
-    caption(f, QStringLiteral("Special Price"), 192, 63, 58);
+    Text9 = textBox(f, "Text9", 328, 40, 40);
+    Text10 = textBox(f, "Text10", 370, 40, 40);
+    caption(f, QStringLiteral("Special Price"), 162, 63, 64);
     Combo10 = dropDown(
-        f, "Combo10", 252, 61, 84,
+        f, "Combo10", 228, 61, 98,
         {QStringLiteral("Reduced Price"), QStringLiteral("Special Price"),
          QStringLiteral("Limited Price")});
-    Text11 = textBox(f, "Text11", 338, 62, 42);
-    Text12 = textBox(f, "Text12", 382, 62, 42);
+    Text11 = textBox(f, "Text11", 328, 62, 40);
+    Text12 = textBox(f, "Text12", 370, 62, 40);
 
     for (QWidget* b : std::initializer_list<QWidget*>{Text2, Text4, Text9, Text10, Text11, Text12,
                                                       Text5})
@@ -303,13 +304,14 @@ void Form9::buildLabelInformation() {
         colours(b, kWhite, kRed);
 
     // The font table, a row per line in the window's order.
-    constexpr int headY = 134, rowY = 150, rowH = 20;
-    caption(f, QStringLiteral("Font Size"), 72, headY, 46);
-    caption(f, QStringLiteral("Font Color"), 120, headY, 48);
-    ColourIcon = information(f, "ColourIcon", 166, headY - 2, 16);
-    caption(f, QStringLiteral("Font Name"), 186, headY, 100);
-    caption(f, QStringLiteral("Bold?"), 358, headY, 32);
-    caption(f, QStringLiteral("Italic?"), 392, headY, 34);
+    // Two-line headings over the narrow columns.
+    constexpr int headY = 132, rowY = 162, rowH = 20;
+    caption(f, QStringLiteral("Font Size"), 78, headY, 40, 28);
+    caption(f, QStringLiteral("Font Color"), 122, headY, 40, 28);
+    ColourIcon = information(f, "ColourIcon", 150, headY + 10, 16);
+    caption(f, QStringLiteral("Font Name"), 172, headY + 12, 100);
+    caption(f, QStringLiteral("Bold?"), 336, headY + 12, 32);
+    caption(f, QStringLiteral("Italic?"), 372, headY + 12, 36);
     struct Row {
         TicketLine line;
         const char* caption;
@@ -329,35 +331,35 @@ void Form9::buildLabelInformation() {
     int y = rowY;
     for (const Row& r : rows) {
         FontRow& row = Fonts[static_cast<size_t>(r.line)];
-        caption(f, QLatin1String(r.caption), 6, y + 2, 64);
-        row.size = dropDown(f, r.size, 72, y, 44, numbers(8, 48, 2));
-        row.colour = dropDown(f, r.colour, 120, y, 44, numbers(0, 15));
-        row.name = dropDown(f, r.name, 168, y, 184);
-        row.bold = tickBox(f, r.bold, QString(), 366, y + 1, 20);
-        row.italic = tickBox(f, r.italic, QString(), 400, y + 1, 20);
+        caption(f, QLatin1String(r.caption), 4, y + 2, 70);
+        row.size = dropDown(f, r.size, 76, y, 42, numbers(8, 48, 2));
+        row.colour = dropDown(f, r.colour, 120, y, 42, numbers(0, 15));
+        row.name = dropDown(f, r.name, 168, y, 164);
+        row.bold = tickBox(f, r.bold, QString(), 342, y + 1, 20);
+        row.italic = tickBox(f, r.italic, QString(), 380, y + 1, 20);
         y += rowH;
     }
-    buildBarcodePanel(f, y + 6);
+    buildBarcodePanel(f, y + 8);
 }
 
 void Form9::buildBarcodePanel(QWidget* f, int y) {
-    caption(f, QStringLiteral("Barcode Text"), 6, y + 1, 62);
-    Text1 = textBox(f, "Text1", 70, y, 150);
+    caption(f, QStringLiteral("Barcode Text"), 4, y + 1, 70);
+    Text1 = textBox(f, "Text1", 76, y, 128);
     colours(Text1, kYellow, kRed, true);
-    BarcodeIcon = information(f, "BarcodeIcon", 224, y, 16);
-    caption(f, QStringLiteral("Barcode Type"), 248, y + 1, 64);
-    ctype = dropDown(f, "ctype", 314, y - 1, 110);
-    CheckDigit = tickBox(f, "CheckDigit", QStringLiteral("Include check-digits"), 70, y + 26, 130);
-    Command8 = command(f, "Command8", QStringLiteral("Cop&y"), 248, y + 22, 60, 24);
-    Command7 = command(f, "Command7", QStringLiteral("Fill &Fonts"), 314, y + 22, 80, 24);
+    BarcodeIcon = information(f, "BarcodeIcon", 208, y, 16);
+    caption(f, QStringLiteral("Barcode Type"), 226, y + 1, 70);
+    ctype = dropDown(f, "ctype", 298, y - 1, 112);
+    CheckDigit = tickBox(f, "CheckDigit", QStringLiteral("Include check-digits"), 76, y + 26, 130);
+    Command8 = command(f, "Command8", QStringLiteral("Cop&y"), 226, y + 22, 64, 24);
+    Command7 = command(f, "Command7", QStringLiteral("Fill &Fonts"), 298, y + 22, 80, 24);
 }
 
 void Form9::buildCommands() {
-    Command3 = command(this, "Command3", QStringLiteral("&Save Settings"), 8, 428, 92);
-    Command4 = command(this, "Command4", QStringLiteral("Pre&view"), 106, 428, 80);
-    caption(this, QStringLiteral("Modified Barcode text"), 196, 404, 160);
+    Command3 = command(this, "Command3", QStringLiteral("&Save Settings"), 8, 432, 92);
+    Command4 = command(this, "Command4", QStringLiteral("Pre&view"), 106, 432, 80);
+    caption(this, QStringLiteral("Modified Barcode text"), 196, 408, 160);
     required = named(new QLineEdit(this), "required");
-    at(required, 196, 420, 240, 42);
+    at(required, 196, 424, 240, 42);
     required->setReadOnly(true);
     required->setFocusPolicy(Qt::NoFocus);
     colours(required, kGrey, palette16(0));
@@ -367,9 +369,9 @@ void Form9::buildCommands() {
     grey.setColor(QPalette::Window, kGrey);
     RequiredBars->setPalette(grey);
     RequiredBars->hide();
-    Check27 = tickBox(this, "Check27", QStringLiteral("Barcode font?"), 442, 432, 92);
-    Command1 = command(this, "Command1", QStringLiteral("&Print"), 536, 428, 48);
-    Command2 = command(this, "Command2", QStringLiteral("&Close"), 588, 428, 48);
+    Check27 = tickBox(this, "Check27", QStringLiteral("Barcode font?"), 442, 436, 92);
+    Command1 = command(this, "Command1", QStringLiteral("&Print"), 536, 432, 48);
+    Command2 = command(this, "Command2", QStringLiteral("&Close"), 588, 432, 48);
 }
 
 void Form9::connectControls() {

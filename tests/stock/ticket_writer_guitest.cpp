@@ -54,8 +54,12 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
+// A tick is clicked on its box, which a wide tick's middle may not be.
 void click(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton);
+    if (qobject_cast<QCheckBox*>(w))
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(7, w->height() / 2));
+    else
+        QTest::mouseClick(w, Qt::LeftButton);
     settle();
 }
 
