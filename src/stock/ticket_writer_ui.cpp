@@ -566,8 +566,9 @@ void Form9::MakeBarcode() {
     if (!result) return;
     barcode_ = *result;
     bars_ = barPattern(barcode_.symbol);
+    // The result box repaints what changed in it; the rest of the window is
+    // as it was, so a keystroke costs no repaint of the whole window.
     showResult();
-    update();
 }
 
 void Form9::showResult() {
