@@ -675,6 +675,13 @@ void Form17::Command2_Click() {
         totals.Command1->setFocus();
     } else if (!reader.BarcoderOff) {
         Forms::show(readerWindow);
+    } else {
+        // Neither the running totals nor the reader come up, and the keys
+        // are the sales screen's: the schedule would stand greyed in front
+        // of it, so the sales screen is shown on its "&Done [F12]", as the
+        // schedule's way back to stock leaves it.
+        Forms::hide(schedule);
+        screen.Command83->setFocus();
     }
     Forms::hide(*this);
     QApplication::restoreOverrideCursor();
