@@ -676,12 +676,11 @@ void Form17::Command2_Click() {
     } else if (!reader.BarcoderOff) {
         Forms::show(readerWindow);
     } else {
-        // Neither the running totals nor the reader come up, and the keys
-        // are the sales screen's: the schedule would stand greyed in front
-        // of it, so the sales screen is shown on its "&Done [F12]", as the
-        // schedule's way back to stock leaves it.
-        Forms::hide(schedule);
-        screen.Command83->setFocus();
+        // Neither the running totals nor the reader come up, so the schedule
+        // stands in front with the keys: it is enabled, on its "<< &Stock
+        // [Enter]", or it would stand greyed with no window taking a key.
+        schedule.setEnabled(true);
+        schedule.Command1->setFocus();
     }
     Forms::hide(*this);
     QApplication::restoreOverrideCursor();

@@ -844,12 +844,14 @@ private slots:
         auto& cs = window<checkout::Form17>();
         QVERIFY(cs.designVisible());
 
-        // Back: the keys are the sales screen's, and it is the screen shown,
-        // not a greyed schedule standing in front of it.
+        // Back: the schedule comes up as it was left, with the keys, not
+        // greyed in front of the sales screen; Enter goes back to stock.
         key(cs.CashTendered(), Qt::Key_F11);
         QVERIFY(!cs.designVisible());
-        QVERIFY2(!schedule.designVisible() || schedule.isEnabled(),
+        QVERIFY2(schedule.designVisible() && schedule.isEnabled(),
                  "Back left the schedule greyed in front");
+        QCOMPARE(schedule.focusWidget(), schedule.Command1);
+        key(schedule.Command1, Qt::Key_Return);
         auto& screen = window<sales::Form1>();
         QVERIFY(screen.designVisible() && screen.isEnabled());
         QCOMPARE(screen.focusWidget(), screen.Command83);
