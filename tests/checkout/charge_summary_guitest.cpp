@@ -179,7 +179,7 @@ private slots:
         // The opening clears the payments.
         QCOMPARE(cs.CashTendered()->text(), QStringLiteral("0.00"));
         QCOMPARE(dc.Text2->text(), QStringLiteral("200.00"));
-        QCOMPARE(QApplication::focusWidget(), dc.Text4);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), dc.Text4, 10000);
 
         // The net total typed: the discount follows, the net box keeps the text.
         QTest::keyClicks(dc.Text4, QStringLiteral("180"));

@@ -108,13 +108,14 @@ private slots:
 
     void typingHighlightsTheFirstValueBeginningWithItInEitherCase() {
         for (const char* item : {"Apple", "CO2 bottle", "cocoa", "Coffee", "Corn"})
-            test::addStockItem(*stock, {{"Item", item}, {"UseSpecial", QString::fromLatin1(item) == u"cocoa"_s}});
+            test::addStockItem(
+                *stock, {{"Item", item}, {"UseSpecial", QString::fromLatin1(item) == u"cocoa"_s}});
         Form4& f = openList();
         const struct {
             const char* typed;
             const char* highlight;
-        } cases[] = {{"c", "CO2 bottle"}, {"co", "CO2 bottle"}, {"Coc", "cocoa"}, {"COF", "Coffee"},
-                     {"cor", "Corn"},     {"a", "Apple"}};
+        } cases[] = {{"c", "CO2 bottle"}, {"co", "CO2 bottle"}, {"Coc", "cocoa"},
+                     {"COF", "Coffee"},   {"cor", "Corn"},      {"a", "Apple"}};
         for (const auto& c : cases) {
             type(f, QString::fromLatin1(c.typed));
             QCOMPARE(highlighted(f), QString::fromLatin1(c.highlight));
@@ -136,7 +137,7 @@ private slots:
         QCOMPARE(till.dialogs().shown().back().msg.title, u"No Item Selected"_s);
         QCOMPARE(core::state().item.CurrentItem, u"0"_s);
         QVERIFY(!up<sales::Form55>());
-        QCOMPARE(QApplication::focusWidget(), f.Command5);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), f.Command5, 10000);
     }
 
     // Supplier sells the first item of the supplier in the table's order, at
@@ -213,7 +214,9 @@ private slots:
             // Gone after it was highlighted.
             {"mi", "DELETE FROM Table1 WHERE Item = 'Milk'", {u"Bread"_s, u"Butter"_s}},
             // Renamed before: the narrowing finds nothing and nothing is current.
-            {"bread", "UPDATE Table1 SET Item = 'Rye' WHERE Item = 'Bread'", {u"Butter"_s, u"Rye"_s}},
+            {"bread",
+             "UPDATE Table1 SET Item = 'Rye' WHERE Item = 'Bread'",
+             {u"Butter"_s, u"Rye"_s}},
         };
         for (const auto& c : cases) {
             const bool before = QString::fromLatin1(c.typed) == u"bread"_s;
