@@ -206,7 +206,11 @@ PrintResult SystemPrinter::send(const PrintJob& job) {
     rq.title = job.title;
     rq.copies = job.copies;
     if (job.roll) rq.media = customMedia(jobLayout(job).fullRect(QPageLayout::Millimeter).size());
-    return spoolResult(spoolDocument(rq), job.printerName, job.title);
+    const SpoolOutcome outcome = spoolDocument(rq);
+    // A queue taken away since the list was read: the next print numbers
+    // the printers as they are now.
+    if (outcome.refusal == SpoolRefusal::NoSuchPrinter) refreshPrinters();
+    return spoolResult(outcome, job.printerName, job.title);
 }
 
 void installSystemPrinter() {
