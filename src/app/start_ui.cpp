@@ -1,10 +1,13 @@
 #include "app/start_ui.h"
 
+#include "data/super_journals.h"
+#include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/dialogs_ui.h"
 #include "platform/help_ui.h"
 #include "platform/printer_ui.h"
 #include "platform/seams.h"
+#include "settings/settings_store.h"
 #include "startup/start_screen_ui.h"
 #include "startup/start_up.h"
 #include "ui/forms_ui.h"
@@ -25,6 +28,12 @@ bool startBrevant() {
     if (!problem.isEmpty()) {
         platform::MsgBox(startup::startStoppedBox(problem));
         return false;
+    }
+    // What sales cut off by a power cut or a kill left in the till folder,
+    // once no journal needs it; quietly, as the engine's own roll-back is.
+    try {
+        data::removeOrphanSuperJournals(settings::settings().localPaths());
+    } catch (const platform::DbError&) {
     }
 
     ui::Forms::show<startup::Form3>();

@@ -58,6 +58,15 @@ QString diskErrorTitle() {
     return u"Backup Disk Error"_s;
 }
 
+QString noDriveText() {
+    return u"No drive is chosen to back up to. Insert your backup disk if necessary, choose its "
+           u"drive in the list and click Backup again."_s;
+}
+
+QString noDriveTitle() {
+    return u"No Drive Chosen"_s;
+}
+
 QString partPath(const QString& target) {
     return target + u".part"_s;
 }
@@ -101,7 +110,8 @@ public:
     bool ok() const { return rc_ == SQLITE_OK; }
     sqlite3* handle() const { return db_; }
     QString error() const {
-        return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc_));
+        return db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
+                   : QString::fromUtf8(sqlite3_errstr(rc_));
     }
     // True when the file was closed cleanly (everything written out).
     bool close() {
@@ -149,8 +159,7 @@ CopyResult checkIntegrity(Connection& copy) {
     QStringList findings;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        findings << QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        findings << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return {false, copy.error()};
     if (findings != QStringList{u"ok"_s})

@@ -27,6 +27,11 @@ QString completeText();
 QString completeTitle();
 QString diskErrorText();
 QString diskErrorTitle();
+// A till with no memory stick in has no drive chosen at the start: the
+// disk error's talk of space and protection would send the operator the
+// wrong way.
+QString noDriveText();
+QString noDriveTitle();
 
 // The outcome of one copy. `detail` says what went wrong, in the engine's or
 // the file system's words, for whoever looks into a failure; the operator is
@@ -39,11 +44,10 @@ struct CopyResult {
 // Copies the database `source` to `target` through the database engine's
 // online backup, so a file that another till is writing to is copied as one
 // committed state (a file left mid-write by a till that stopped is rolled
-// back to its last one first, as any till opening it would). The copy is made in `target` + ".part", synced, checked,
-// and only then renamed over `target`; on any failure the ".part" is removed
-// and an older `target` is left exactly as it was. A missing source fails.
-// A source that is the target itself is already where it belongs and is left
-// alone.
+// back to its last one first, as any till opening it would). The copy is made in `target` +
+// ".part", synced, checked, and only then renamed over `target`; on any failure the ".part" is
+// removed and an older `target` is left exactly as it was. A missing source fails. A source that is
+// the target itself is already where it belongs and is left alone.
 CopyResult copyDatabaseFile(const QString& source, const QString& target);
 
 // The name of the file a copy is made in before it replaces `target`.

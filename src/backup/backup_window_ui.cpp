@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace bv::backup {
 
 using namespace Qt::StringLiterals;
@@ -125,13 +127,21 @@ void BackupWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void BackupWindow::Drive1_Change(int index) {
-    BackupTargetDrive =
-        index >= 0 && index < static_cast<int>(drives_.size()) ? drives_[index].rootPath : QString();
+    BackupTargetDrive = index >= 0 && index < static_cast<int>(drives_.size())
+                            ? drives_[index].rootPath
+                            : QString();
 }
 
 void BackupWindow::Command1_Click() {
     std::array<bool, 6> ticked{};
-    for (size_t i = 0; i < Check.size(); ++i) ticked[i] = Check[i]->isChecked();
+    for (size_t i = 0; i < Check.size(); ++i)
+        ticked[i] = Check[i]->isChecked();
+    if (BackupTargetDrive.isEmpty() &&
+        std::find(ticked.begin(), ticked.end(), true) != ticked.end()) {
+        platform::MsgBox(noDriveText(), platform::MsgIcon::Information, noDriveTitle());
+        Drive1->setFocus();
+        return;
+    }
     const BackupRun run = backupTicked(workingFolder_, BackupTargetDrive, ticked, [this](size_t i) {
         Check[i]->setChecked(false);
         Check[i]->repaint();

@@ -7,7 +7,6 @@
 #include "settings/settings_store.h"
 
 #include <cmath>
-#include <vector>
 
 namespace bv::checkout {
 
@@ -22,10 +21,6 @@ const QString kZero = QStringLiteral("0.00");
 // Two amounts that show the same in "0.00".
 bool sameMoney(double a, double b) {
     return formatMoney(a) == formatMoney(b);
-}
-
-bool isDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 } // namespace
@@ -54,36 +49,6 @@ double roundCash(double total, RoundingMode mode, double unit) {
     }
     const double result = static_cast<double>(cents + r) / 100.0;
     return total > 0 ? result : -result;
-}
-
-QString maskCardNumbers(const QString& text) {
-    QString out = text;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        if (!isDigit(text[i])) {
-            ++i;
-            continue;
-        }
-        // A run of digit groups joined by single spaces or hyphens.
-        qsizetype end = i;
-        std::vector<qsizetype> digits;
-        while (end < n) {
-            if (isDigit(text[end])) {
-                digits.push_back(end++);
-            } else if ((text[end] == QLatin1Char(' ') || text[end] == QLatin1Char('-')) &&
-                       end + 1 < n && isDigit(text[end + 1])) {
-                ++end;
-            } else {
-                break;
-            }
-        }
-        if (digits.size() >= 12)
-            for (size_t k = 0; k + 4 < digits.size(); ++k)
-                out[digits[k]] = QLatin1Char('*');
-        i = end;
-    }
-    return out;
 }
 
 Box tenderedBox(Means m) {
@@ -281,11 +246,11 @@ void ChargeModel::chequeFee() {
 void ChargeModel::describe(Means m, bool fromDetail) {
     const QString amountText = text(tenderedBox(m));
     QString d;
-    if (isStrictNumber(amountText) && parseNumber(amountText) > 0) {
+    if (data::isStrictAmount(amountText) && parseNumber(amountText) > 0) {
         const QString money =
             settings_.CurrencySymbol + QLatin1Char(' ') + formatMoney(parseNumber(amountText));
         const auto detail = detailBox(m);
-        const QString detailText = detail ? maskCardNumbers(text(*detail)) : QString();
+        const QString detailText = detail ? text(*detail) : QString();
         switch (m) {
         case Means::Cash:
             d = QStringLiteral("Cash: ") + money + QStringLiteral(", ");
@@ -316,8 +281,7 @@ void ChargeModel::rebuildDetails(const QString& details) {
     QString descriptions;
     for (Means m : kAllMeans)
         descriptions += text(descriptionBox(m));
-    set(Box::PaymentDetails,
-        text(Box::CustomerPrefix) + descriptions + QLatin1Char(' ') + maskCardNumbers(details));
+    set(Box::PaymentDetails, text(Box::CustomerPrefix) + descriptions + QLatin1Char(' ') + details);
     set(Box::PaymentDescriptions, descriptions);
 }
 
@@ -389,7 +353,8 @@ Activation ChargeModel::activate(const ChargeVisit& visit) {
     jobCosting_ = visit.jobCostingLogin;
     layout_.printToggleEnabled = settings_.DefPrint || saleType() == kChargeSale;
     layout_.typeBoxEnabled = !visit.jobCostingLogin && saleType() != kRefund;
-    if (!isStrictNumber(text(Box::CashOutAmount)) || !isStrictNumber(text(Box::FeesAmount))) {
+    if (!data::isStrictAmount(text(Box::CashOutAmount)) ||
+        !data::isStrictAmount(text(Box::FeesAmount))) {
         platform::beep();
         platform::MsgBox(settings::dataInputErrorBox());
         return Activation::InputError;
@@ -523,6 +488,9 @@ bool ChargeModel::leaveDetailBox(Box b) {
 }
 
 void ChargeModel::back() {
+    // A "Zero Value Transaction" belongs to the visit that showed it: the
+    // next Done of the sale, with items added meanwhile, is set up afresh.
+    zeroValueSale_ = false;
     links_.SaleDetailsText->clear();
     set(Box::SaleDetailsEntry, QString());
     clearSnapshots();
@@ -565,6 +533,17 @@ bool ChargeModel::incompleteSale() const {
     const double total = number(Box::ChargeTotal);
     return (type == kCashSale || type == kChargeSale) && total > 0 &&
            number(Box::AmountReceived) < total;
+}
+
+std::optional<Box> ChargeModel::recheckAmounts() {
+    for (Box b : {Box::CashOutAmount, Box::FeesAmount, Box::CashTendered, Box::ChequeTendered,
+                  Box::CardTendered, Box::EftposTendered, Box::OtherTendered}) {
+        if (data::isStrictAmount(text(b))) continue;
+        platform::beep();
+        set(b, kZero);
+        return b;
+    }
+    return std::nullopt;
 }
 
 void ChargeModel::takeSnapshots() {

@@ -12,7 +12,7 @@
 // nothing. All money results are written through the one "0.00" formatter.
 #pragma once
 
-#include "checkout/box_chain.h"
+#include "settings/box_texts.h"
 
 #include <QString>
 
@@ -41,12 +41,6 @@ enum class RoundingMode { None = 0, Up = 1, Down = 2, Nearest = 3 };
 // steps by five cents; any other unit (0.10, or 0 when none is chosen) steps
 // by ten, except that Nearest leaves the total alone when the unit is 0.
 double roundCash(double total, RoundingMode mode, double unit);
-
-// Card numbers never leave the till in full: every run of 12 or more digits
-// (spaces and hyphens between groups allowed) keeps its last four digits and
-// has the others replaced by '*'. The text keeps its length, so the limits
-// on the details count the same as what the operator typed.
-QString maskCardNumbers(const QString& text);
 
 enum class Box {
     GrossInclTaxIn,   // Text42, from the Done hand-over
@@ -254,7 +248,7 @@ public:
 
     // --- buttons -----------------------------------------------------------
     // Back: the details and snapshots dropped, cash out and the totals
-    // below it back to "0.00".
+    // below it back to "0.00", and the visit's zero-value mark ended.
     void back();
     // The opening of the discount calculator: payments, snapshots, cash out
     // and the totals below it cleared; the discount shown.
@@ -278,6 +272,12 @@ public:
     bool asksStandardDiscount(const QString& customerStandardDiscount) const;
     // A cash or charge sale with something owing: it cannot be committed.
     bool incompleteSale() const;
+    // Every typed amount (cash out, fees, the five payments) checked again,
+    // strictly: Enter presses OK from inside a box without leaving it, so
+    // the box's own check may not have run. The first box that fails takes
+    // its fallback "0.00" after a beep, as on leaving, and is returned for
+    // the focus; nullopt when all pass. Nothing else changes.
+    std::optional<Box> recheckAmounts();
 
     // --- snapshots ---------------------------------------------------------
     void takeSnapshots();
@@ -335,7 +335,7 @@ private:
         QString CustomerPrefix;
         bool PrintCustomerDetails = false;
     } own_;
-    BoxTexts<Box, kBoxCount> boxes_;
+    settings::BoxTexts<Box, kBoxCount> boxes_;
     ChargeLayout layout_;
     std::array<QString, 5> snapshots_{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                       QStringLiteral("0"), QStringLiteral("0")};

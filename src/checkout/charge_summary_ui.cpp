@@ -508,6 +508,12 @@ void Form17::Form_Activate() {
         if (!Forms::get<registers::Form11>().designVisible()) applyFocus(Focus::SaleDetailsEntry);
     }
     applyFocus(model_->takeFocusRequest());
+    if (dcAgainPending_) {
+        dcAgainPending_ = false;
+        if (a != Activation::InputError && model_->number(Box::DiscountAmount) < 0 &&
+            model_->number(Box::ChargeTotal) > 0)
+            DCAgain();
+    }
 }
 
 void Form17::applyFocus(Focus f) {
@@ -622,7 +628,8 @@ void Form17::Command1_Click() {
     settings::SettingsStore& store = settings::settings();
     if (store.flag(QStringLiteral("YN3")) &&
         !settings::adminGate(QStringLiteral("Enter Administrator Password to access Discounting."),
-                             QStringLiteral("Restricted Access"), settings::RefusalForm::Standard,
+                             QStringLiteral("Restricted Access"),
+                             settings::RefusalForm::IncorrectNoAccessAllowed,
                              store.text(QStringLiteral("AdminPW")))) {
         focusCashTendered();
         return;
@@ -668,6 +675,12 @@ void Form17::Command2_Click() {
         totals.Command1->setFocus();
     } else if (!reader.BarcoderOff) {
         Forms::show(readerWindow);
+    } else {
+        // Neither the running totals nor the reader come up, so the schedule
+        // stands in front with the keys: it is enabled, on its "<< &Stock
+        // [Enter]", or it would stand greyed with no window taking a key.
+        schedule.setEnabled(true);
+        schedule.Command1->setFocus();
     }
     Forms::hide(*this);
     QApplication::restoreOverrideCursor();
@@ -732,6 +745,7 @@ void Form17::List1_Click() {
 }
 
 void Form17::Image2_Click() {
+    core::flags().CalculatorTarget = 0;
     model_->takeSnapshots();
     const DrawerResult r = openCashDrawer(DrawerCaller::ChargeSummary);
     if (r) return;
@@ -771,6 +785,15 @@ void Form17::setCommitButtonsEnabled(bool on) {
 }
 
 void Form17::Command3_Click() {
+    // Enter presses OK from inside a box without leaving it: every typed
+    // amount is checked again before anything else, and a bad one gets the
+    // box's own beep, "0.00" and the focus, as on leaving it.
+    if (const std::optional<Box> bad = model_->recheckAmounts()) {
+        st().SkipSelectAll = true;
+        sync();
+        if (QLineEdit* box = edit(*bad); box && box->isEnabled()) box->setFocus();
+        return;
+    }
     st().reader.ReaderBlocked = false;
     Forms::hide(Forms::get<sales::Form1>());
     model_->takeSnapshots();

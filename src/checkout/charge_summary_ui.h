@@ -8,7 +8,7 @@
 // model's chain like the operator's typing does.
 #pragma once
 
-#include "checkout/box_binding_ui.h"
+#include "ui/box_binding_ui.h"
 #include "checkout/charge_model.h"
 #include "checkout/printed_sale.h"
 #include "ui/forms_ui.h"
@@ -155,6 +155,11 @@ public:
     // Works the discount out again (the Done hand-over, after the operator
     // went back to add items to a discounted sale).
     void DCAgain() { Command1_Click(); }
+    // The Done hand-over's test for DCAgain (a discount given and a total
+    // above 0), run on the totals of the new visit: the activation that
+    // works them out runs after the hand-over has shown this window, so the
+    // test waits for it.
+    void DCAgainAfterActivation() { dcAgainPending_ = true; }
 
     // Shows the model's texts and layout in the controls.
     void sync();
@@ -182,13 +187,14 @@ private:
     bool Form_KeyDown(int key);
 
     std::unique_ptr<ChargeModel> model_;
-    BoxBinding<Box, kBoxCount> boxes_;
+    ui::BoxBinding<Box, kBoxCount> boxes_;
     std::array<QLabel*, 5> meansLabels_{}; // Cash, cheque word, EFTPOS (card: the button)
     std::array<QLabel*, 8> currencyLabels_{};
     QLabel* CashOutLabel = nullptr;
     QLabel* FeesLabel = nullptr;
     ui::WindowKeys* keys_ = nullptr;
     QString storedOtherCaption_;
+    bool dcAgainPending_ = false;
 };
 
 } // namespace bv::checkout

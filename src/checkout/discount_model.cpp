@@ -6,10 +6,11 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace bv::checkout {
 
 using data::formatMoney;
-using data::isStrictNumber;
 using data::parseNumber;
 
 const QStringList& discountPercentChoices() {
@@ -132,7 +133,7 @@ std::optional<int> DiscountModel::enter(DiscountBox b, bool skipSelectAll) {
 
 bool DiscountModel::leave(DiscountBox b) {
     const QString t = text(b);
-    const bool ok = isStrictNumber(t);
+    const bool ok = data::isStrictAmount(t);
     switch (b) {
     case DiscountBox::DiscountPercent:
         if (!ok) {
@@ -169,6 +170,18 @@ double DiscountModel::ok() {
     }
     interlock1_ = false;
     return number(DiscountBox::DiscountGiven);
+}
+
+std::optional<DiscountBox> DiscountModel::recheck() {
+    std::vector<DiscountBox> typed{DiscountBox::DiscountNet};
+    if (percentEnabled_) typed.insert(typed.begin(), DiscountBox::DiscountPercent);
+    if (fixedEnabled_) typed.insert(typed.begin(), DiscountBox::DiscountFixed);
+    for (DiscountBox b : typed) {
+        if (data::isStrictAmount(text(b))) continue;
+        leave(b);
+        return b;
+    }
+    return std::nullopt;
 }
 
 DiscountFocus DiscountModel::takeFocusRequest() {

@@ -4,7 +4,7 @@
 // the charge summary as a negative amount (ChargeModel::applyDiscount).
 #pragma once
 
-#include "checkout/box_chain.h"
+#include "settings/box_texts.h"
 
 #include <QString>
 
@@ -65,6 +65,11 @@ public:
     // Leaving a box: false on a number that does not convert strictly (the
     // beep sounded and the box took its fallback; the focus goes back).
     bool leave(DiscountBox b);
+    // OK's first step: the typed boxes (the percentage and the amount while
+    // usable, the net total) checked again as on leaving, since Enter
+    // presses OK without leaving the box. The first that fails has taken its
+    // fallback after a beep and is returned for the focus.
+    std::optional<DiscountBox> recheck();
     // OK: warns of a negative discount or net total and returns the discount
     // given, for the charge summary.
     double ok();
@@ -77,7 +82,7 @@ private:
     void changed(DiscountBox b);
     double sale() const { return number(DiscountBox::DiscountSale); }
 
-    BoxTexts<DiscountBox, static_cast<std::size_t>(DiscountBox::Count)> boxes_;
+    settings::BoxTexts<DiscountBox, static_cast<std::size_t>(DiscountBox::Count)> boxes_;
     DiscountMode mode_ = DiscountMode::Amount;
     bool percentEnabled_ = false;
     bool fixedEnabled_ = true;

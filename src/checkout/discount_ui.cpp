@@ -240,6 +240,12 @@ void Form58::backToChargeSummary() {
 }
 
 void Form58::Command1_Click() {
+    if (const std::optional<DiscountBox> bad = model_.recheck()) {
+        st().SkipSelectAll = true;
+        sync();
+        boxes_.edit(*bad)->setFocus();
+        return;
+    }
     const double given = model_.ok();
     Form17& cs = Forms::get<Form17>();
     cs.model().applyDiscount(given);

@@ -4,7 +4,7 @@
 // and only hidden afterwards.
 #pragma once
 
-#include "checkout/box_binding_ui.h"
+#include "ui/box_binding_ui.h"
 #include "checkout/discount_model.h"
 #include "ui/forms_ui.h"
 
@@ -63,7 +63,7 @@ private:
     void backToChargeSummary();
 
     DiscountModel model_;
-    BoxBinding<DiscountBox, static_cast<std::size_t>(DiscountBox::Count)> boxes_;
+    ui::BoxBinding<DiscountBox, static_cast<std::size_t>(DiscountBox::Count)> boxes_;
     std::array<QLabel*, 3> currencyLabels_{};
     ui::WindowKeys* keys_ = nullptr;
 };

@@ -35,11 +35,7 @@ EftposSettings EftposSettings::fromStore() {
 }
 
 bool isEftposAmount(const QString& text) {
-    if (!data::isStrictNumber(text)) return false;
-    const QString t = text.trimmed();
-    const qsizetype point = t.indexOf(QLatin1Char('.'));
-    if (point >= 0 && t.size() - point - 1 > 2) return false;
-    return data::parseNumber(text) > 0;
+    return data::isStrictCents(text) && data::parseNumber(text) > 0;
 }
 
 EftposResult runEftposExchange(const QString& amountText, const EftposSettings& s) {

@@ -278,12 +278,10 @@ void printPageTotals(Printer& p, const PrintedSale& sale) {
     p.Font.size = size;
     if (sale.SaleType == QLatin1String("Cash Sale")) {
         layout::wrappedAt(p, col(c, 1),
-                          QStringLiteral("Received: ") + maskCardNumbers(sale.PaymentDescriptions),
-                          right);
-        layout::wrappedAt(p, col(c, 1), maskCardNumbers(sale.SaleDetailsEntry), right);
+                          QStringLiteral("Received: ") + sale.PaymentDescriptions.text(), right);
+        layout::wrappedAt(p, col(c, 1), sale.SaleDetailsEntry.text(), right);
     } else {
-        layout::wrappedAt(p, col(c, 1),
-                          QStringLiteral("Details: ") + maskCardNumbers(sale.SaleDetailsEntry),
+        layout::wrappedAt(p, col(c, 1), QStringLiteral("Details: ") + sale.SaleDetailsEntry.text(),
                           right);
     }
     endLine(p);

@@ -4,6 +4,7 @@
 // receipt and the schedule's totals block. Nothing here reads a window.
 #pragma once
 
+#include "data/masked_text.h"
 #include "platform/printer.h"
 
 #include <QString>
@@ -91,8 +92,9 @@ struct PrintedSale {
     QString ChargeTotal = QStringLiteral("0.00");
     QString ReceivedForPrint = QStringLiteral("0.00");
     QString ChangeAmount = QStringLiteral("0.00");
-    QString PaymentDescriptions;
-    QString SaleDetailsEntry;
+    // What reaches paper: card numbers cut to their last four digits.
+    data::MaskedText PaymentDescriptions;
+    data::MaskedText SaleDetailsEntry;
     bool PrintCustomerDetails = false;
     PrintedCustomer Customer;
     std::vector<PrintedLine> Lines; // Temporary, in table order

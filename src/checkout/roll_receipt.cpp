@@ -171,10 +171,10 @@ void printRollTotals(Printer& p, const PrintedSale& sale) {
     endLine(p);
     rollText(p, sale, sale.SaleFooter1);
     if (sale.SaleType == QLatin1String("Cash Sale")) {
-        rollText(p, sale, QStringLiteral("Received: ") + maskCardNumbers(sale.PaymentDescriptions));
-        rollText(p, sale, maskCardNumbers(sale.SaleDetailsEntry));
+        rollText(p, sale, QStringLiteral("Received: ") + sale.PaymentDescriptions.text());
+        rollText(p, sale, sale.SaleDetailsEntry.text());
     } else {
-        rollText(p, sale, QStringLiteral("Details: ") + maskCardNumbers(sale.SaleDetailsEntry));
+        rollText(p, sale, QStringLiteral("Details: ") + sale.SaleDetailsEntry.text());
     }
     p.Font.size = rollSize(sale) * 1.5;
     rollText(p, sale, sale.SaleFooter2);

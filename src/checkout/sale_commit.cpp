@@ -63,13 +63,16 @@ CancelOutcome notCancelled(const QString& why) {
 // attaching four files for every sale costs more than the sale's own
 // writes. The set is used again only while every path still names the
 // same file (device and inode), so a file replaced or moved in the meantime
-// is never written through a stale connection.
+// is never written through a stale connection; and every file and folder
+// is asked at each commit whether it may still be written, since an open
+// connection would go on writing a file made read-only since.
 class CommitFiles {
 public:
     data::FileSet& get(const std::vector<data::FileSet::File>& files) {
         std::vector<QString> paths;
         std::vector<std::pair<dev_t, ino_t>> ids;
         for (const data::FileSet::File& f : files) {
+            platform::requireWritable(f.path);
             paths.push_back(f.alias + QLatin1Char('=') + f.path);
             struct stat st {};
             const QByteArray local = QFile::encodeName(platform::Database::resolvedPath(f.path));
@@ -145,7 +148,7 @@ SaleFigures saleFigures(const ChargeModel& m, bool jobCosting) {
     f.ChargeTotal = m.number(Box::ChargeTotal);
     f.AmountReceived = m.number(Box::AmountReceived);
     f.PaymentDetails = m.text(Box::PaymentDetails);
-    f.SaleDetailsEntry = maskCardNumbers(m.text(Box::SaleDetailsEntry));
+    f.SaleDetailsEntry = m.text(Box::SaleDetailsEntry);
     return f;
 }
 
@@ -190,14 +193,14 @@ CommitOutcome commitSale(const CommitRequest& rq, const SaleFiles& files,
         return out;
     }
 
+    std::vector<data::FileSet::File> set{{kTmp, files.temporary}};
+    if (!quotation) {
+        set.push_back({kLines, files.saleLines});
+        set.push_back({kSales, files.summaries});
+        set.push_back({kConstant, files.constant});
+    }
+    if (posting) set.push_back({kCust, files.customer});
     try {
-        std::vector<data::FileSet::File> set{{kTmp, files.temporary}};
-        if (!quotation) {
-            set.push_back({kLines, files.saleLines});
-            set.push_back({kSales, files.summaries});
-            set.push_back({kConstant, files.constant});
-        }
-        if (posting) set.push_back({kCust, files.customer});
         data::FileSet& fs = commitFiles().get(set);
         platform::Database& db = fs.db();
         platform::Transaction tx(db);
@@ -228,9 +231,10 @@ CommitOutcome commitSale(const CommitRequest& rq, const SaleFiles& files,
                                "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                     .arg(fs.table(kLines, QStringLiteral("Sales")));
             for (const platform::Row& r : raw)
-                db.exec(lineSql, {date, r[0], r[1], r[2], roundMoney(r[4].toDouble()), r[5],
-                                  roundMoney(r[6].toDouble()), rq.user, rq.saleCustomerNo,
-                                  rq.refNumber, r[8].toDouble(), r[9].toDouble()});
+                db.exec(lineSql,
+                        {date, r[0], r[1], r[2], roundMoney(r[4].toDouble()), r[5],
+                         roundMoney(r[6].toDouble()), rq.user, rq.saleCustomerNo, rq.refNumber,
+                         roundMoney(r[8].toDouble()), roundMoney(r[9].toDouble())});
             writeTillFigures(db, rq.tillAfter, fs.schema(kConstant));
             db.exec(QStringLiteral("INSERT INTO %1 (SaleDate, Gross, Discount, Purchase, Cash, "
                                    "Other, Charge, UserName, Customer, RefNumber, Recd, Outstand, "
@@ -241,13 +245,21 @@ CommitOutcome commitSale(const CommitRequest& rq, const SaleFiles& files,
                      roundMoney(f.ChargeNetTotal), roundMoney(f.CashOutAmount),
                      roundMoney(f.FeesForPrint), roundMoney(f.ChargeTotal), rq.user,
                      rq.saleCustomerNo, rq.refNumber, roundMoney(f.AmountReceived),
-                     f.ChargeTotal - f.AmountReceived, f.SaleType, paymentsText(f),
-                     rq.runningProfit, rq.runningGrossIncl - rq.runningGrossExcl});
+                     roundMoney(f.ChargeTotal - f.AmountReceived), f.SaleType, paymentsText(f),
+                     roundMoney(rq.runningProfit),
+                     roundMoney(rq.runningGrossIncl - rq.runningGrossExcl)});
         }
         db.exec(QStringLiteral("DELETE FROM %1").arg(fs.table(kTmp, QStringLiteral("Temporary"))));
         tx.commit();
     } catch (const platform::DbError& e) {
         commitFiles().drop();
+        // The engine names the connection's first file whichever file was
+        // busy; the one another program holds is found and named.
+        if (e.busy())
+            for (const data::FileSet::File& f : set)
+                if (platform::Database::heldElsewhere(f.path))
+                    return notRecorded(platform::fileInUseMessage(
+                        platform::Database::withDefaultExtension(f.path)));
         return notRecorded(e.message());
     }
     n1.keep();

@@ -19,6 +19,7 @@
 #include "checkout/printed_sale.h"
 #include "checkout/till_figures.h"
 #include "core/state.h"
+#include "data/masked_text.h"
 
 #include <QDateTime>
 #include <QString>
@@ -48,8 +49,9 @@ struct SaleFigures {
     double FeesForPrint = 0;
     double ChargeTotal = 0;
     double AmountReceived = 0;
-    QString PaymentDetails;
-    QString SaleDetailsEntry; // card numbers already cut to their last four digits
+    // What reaches the files: card numbers cut to their last four digits.
+    data::MaskedText PaymentDetails;
+    data::MaskedText SaleDetailsEntry;
 
     // Job Costing by the mode or by the type: no records, only the print.
     bool isQuotation() const;

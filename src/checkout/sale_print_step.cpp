@@ -31,7 +31,7 @@ PrintedSale printedSale(const ChargeModel& m, const SaleTitles& titles, const co
     p.ReceivedForPrint = m.text(Box::ReceivedForPrint);
     p.ChangeAmount = m.text(Box::ChangeAmount);
     p.PaymentDescriptions = m.text(Box::PaymentDescriptions);
-    p.SaleDetailsEntry = maskCardNumbers(m.text(Box::SaleDetailsEntry));
+    p.SaleDetailsEntry = m.text(Box::SaleDetailsEntry);
     p.PrintCustomerDetails = m.printCustomerDetails();
     const core::CustomerChoice& c = s.sale.Customer;
     p.Customer = {c.MrMrs, c.Surname, c.CustNo, c.Company, c.Address1, c.Address2, c.City, c.State};

@@ -5,6 +5,7 @@
 #include "data/data_files.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "reports/sales_trash.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "settings/settings_store.h"
@@ -14,6 +15,8 @@
 #include "ui/tool_pictures_ui.h"
 #include "ui/window_support_ui.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
@@ -95,6 +98,10 @@ Form18::Form18() {
     Image3->setScaledContents(true);
     ui::setTwipsGeometry(Image3, 120, 3360, 375, 375);
 
+    Check1 = new QCheckBox(QStringLiteral("Clear previous (daily) Sales Records?"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    ui::setTwipsGeometry(Check1, 120, 3090, 4800, 255);
+
     Command1 = new QPushButton(QStringLiteral("&Restore Balances"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     ui::setTwipsGeometry(Command1, 2280, 3360, 1920, 405);
@@ -131,6 +138,11 @@ void Form18::bind(TillBox b, QLineEdit* e) {
 
 void Form18::sync() {
     boxes_.copy([this](TillBox b) { return model_.text(b); });
+}
+
+void Form18::allowClearDailySales(bool allowed) {
+    Check1->setEnabled(allowed);
+    if (!allowed) Check1->setChecked(false);
 }
 
 void Form18::Form_Load() {
@@ -200,6 +212,14 @@ void Form18::Image1_Click() {
 }
 
 void Form18::Command2_Click() {
+    // Enter presses OK from inside a box without leaving it: a bad figure
+    // is refused here as on leaving, before anything is stored.
+    if (const std::optional<TillBox> bad = model_.recheck()) {
+        st().SkipSelectAll = true;
+        sync();
+        boxes_.edit(*bad)->setFocus();
+        return;
+    }
     // The entry of the box still being typed in goes in with the rest.
     const TillFigures figures = model_.ok();
     try {
@@ -223,6 +243,13 @@ void Form18::Command2_Click() {
         Forms::get<startup::Form14>().setEnabled(true);
     }
     Forms::show<startup::Form7>();
+    if (Check1->isEnabled() && Check1->isChecked())
+        reports::ClearDailySales([](bool on) {
+            if (on)
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            else
+                QApplication::restoreOverrideCursor();
+        });
 }
 
 // The sale open in this run keeps its lines; what an earlier run left (a

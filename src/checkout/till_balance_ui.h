@@ -5,12 +5,13 @@
 // commit raises the turnover while it is hidden.
 #pragma once
 
-#include "checkout/box_binding_ui.h"
+#include "ui/box_binding_ui.h"
 #include "checkout/till_figures.h"
 #include "ui/forms_ui.h"
 
 #include <array>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,7 @@ public:
     QPushButton* Command1 = nullptr; // "&Restore Balances"
     QPushButton* Command2 = nullptr; // "&OK", the default button
     ui::ToolIcon* Image3 = nullptr;  // help
+    QCheckBox* Check1 = nullptr;     // "Clear previous (daily) Sales Records?"
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -50,6 +52,11 @@ public:
     // The boxes from the model (after the commit changed the turnover).
     void sync();
 
+    // Whether OK may trash the sales records: the sales screen's first
+    // opening offers the tick; the hub's "Float and Till Balance" opens the
+    // window with it disabled (and unticked, so no earlier tick acts).
+    void allowClearDailySales(bool allowed);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,7 +67,7 @@ private:
     void clearLeftovers();
     bool leftoversCleared_ = false;
     TillModel model_;
-    BoxBinding<TillBox, static_cast<std::size_t>(TillBox::Count)> boxes_;
+    ui::BoxBinding<TillBox, static_cast<std::size_t>(TillBox::Count)> boxes_;
     std::array<QLabel*, 5> currencyLabels_{};
     ui::WindowKeys* keys_ = nullptr;
 };

@@ -73,10 +73,16 @@ void TillModel::addTurnover(double chargeTotal) {
 
 bool TillModel::leave(TillBox b) {
     if (b != TillBox::StartBalance && b != TillBox::AdditionEntry) return true;
-    if (data::isStrictNumber(text(b))) return true;
+    if (data::isStrictAmount(text(b))) return true;
     platform::beep();
     set(b, QStringLiteral("0.00"));
     return false;
+}
+
+std::optional<TillBox> TillModel::recheck() {
+    for (TillBox b : {TillBox::StartBalance, TillBox::AdditionEntry})
+        if (!leave(b)) return b;
+    return std::nullopt;
 }
 
 TillFigures figuresAfterSale(const TillFigures& before, const QString& additionEntry,

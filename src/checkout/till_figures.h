@@ -4,7 +4,7 @@
 // Turnover, TillBalance); the window holds them in its boxes for the run.
 #pragma once
 
-#include "checkout/box_chain.h"
+#include "settings/box_texts.h"
 
 #include <QString>
 
@@ -63,10 +63,14 @@ public:
     // Leaving the float or the entry: false (the beep sounded, the box holds
     // "0.00") when the text is not a number.
     bool leave(TillBox b);
+    // OK's first step: the float and the entry checked again as on leaving
+    // (Enter presses OK from inside the box). The first that fails has
+    // taken "0.00" after a beep and is returned for the focus.
+    std::optional<TillBox> recheck();
 
 private:
     void set(TillBox b, const QString& t);
-    BoxTexts<TillBox, static_cast<std::size_t>(TillBox::Count)> boxes_;
+    settings::BoxTexts<TillBox, static_cast<std::size_t>(TillBox::Count)> boxes_;
 };
 
 // The figures a committed sale leaves: the turnover raised by the charge

@@ -55,6 +55,9 @@ struct ProgramFlags {
     int StockSortCode = 0;
     // The group-title editor was opened from the stock window's Groups icon.
     bool GroupsFromStock = false;
+    // A step to the next stock item found none (the ticket writer's cycling
+    // stops on it and clears it).
+    bool EndOfStockSelection = false;
 
     // --- the registers ------------------------------------------------------
     // Who opened the customer register: the maintenance hub sets both of the
@@ -64,9 +67,16 @@ struct ProgramFlags {
     bool RegisterFromCheckout = false;
     // A report of the customer register is on the listing page.
     bool PreviewFromCustomerRegister = false;
+    // A report of the suppliers register is on the listing page.
+    bool PreviewFromSupplierRegister = false;
     // The stock report's "Next page?" question is up: the next resize of the
     // stock window or a register is the question's doing and is ignored.
     bool PagingPromptActive = false;
+
+    // --- the sales reports --------------------------------------------------
+    // The hub opened the reports window with the report-engine buttons; the
+    // listing page's Close shows that one again rather than the plain one.
+    bool ReportsUseCrystal = false;
 };
 
 } // namespace bv::core

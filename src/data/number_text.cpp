@@ -1,5 +1,6 @@
 #include "data/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -83,21 +84,26 @@ bool incrementDigits(std::string& s) {
     return false;
 }
 
-// The "0.00" text. A value that rounds to zero carries no sign: "-0.00" on a
-// receipt reads as a refund.
-std::string moneyText(double value) {
-    if (!std::isfinite(value)) return "0.00";
+// The text with `decimals` fraction digits ("0.00" for money). A value that
+// rounds to zero carries no sign: "-0.00" on a receipt reads as a refund.
+std::string fixedText(double value, std::size_t decimals) {
+    if (!std::isfinite(value)) return "0." + std::string(decimals, '0');
     const Decimal d = toDecimal(value);
     std::string whole;
     std::string fraction;
-    toFixed(d, whole, fraction, 3);
-    // Half away from zero: the digits are a magnitude, so a third fraction
+    toFixed(d, whole, fraction, decimals + 1);
+    // Half away from zero: the digits are a magnitude, so a next fraction
     // digit of 5 or more rounds the magnitude up whatever the sign.
-    const bool up = fraction[2] >= '5';
-    std::string cents = fraction.substr(0, 2);
-    if (up && !incrementDigits(cents) && !incrementDigits(whole)) whole.insert(whole.begin(), '1');
-    const bool zero = whole.find_first_not_of('0') == std::string::npos && cents == "00";
-    return (d.negative && !zero ? "-" : "") + whole + "." + cents;
+    const bool up = fraction[decimals] >= '5';
+    std::string kept = fraction.substr(0, decimals);
+    if (up && !incrementDigits(kept) && !incrementDigits(whole)) whole.insert(whole.begin(), '1');
+    const bool zero = whole.find_first_not_of('0') == std::string::npos &&
+                      kept.find_first_not_of('0') == std::string::npos;
+    return (d.negative && !zero ? "-" : "") + whole + "." + kept;
+}
+
+std::string moneyText(double value) {
+    return fixedText(value, 2);
 }
 
 } // namespace
@@ -172,8 +178,45 @@ bool isStrictNumber(const QString& text) {
     return digit;
 }
 
+bool isStrictAmount(const QString& text) {
+    if (!isStrictNumber(text)) return false;
+    // Read from the digits themselves: the parser gives 0 for a text past a
+    // double's range, which must not pass as a small amount. Significant
+    // digits run from the first digit that is not 0 to the last that is
+    // not 0 ("0.50" has one, "100.01" five); the whole part, without its
+    // leading zeros, has at most nine digits (below 1,000,000,000).
+    qsizetype first = -1;
+    qsizetype last = -1;
+    qsizetype position = 0;
+    int wholeDigits = 0;
+    bool fraction = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char('.')) fraction = true;
+        if (!isDigit(c)) continue;
+        ++position;
+        if (c != QLatin1Char('0')) {
+            if (first < 0) first = position;
+            last = position;
+        }
+        if (!fraction && first >= 0) ++wholeDigits;
+    }
+    if (wholeDigits > kAmountWholeDigits) return false;
+    return first < 0 || last - first + 1 <= kAmountDigits;
+}
+
+bool isStrictCents(const QString& text) {
+    if (!isStrictAmount(text)) return false;
+    const QString t = text.trimmed();
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    return point < 0 || t.size() - point - 1 <= 2;
+}
+
 QString formatMoney(double value) {
     return QString::fromLatin1(moneyText(value));
+}
+
+QString formatFixed(double value, int decimals) {
+    return QString::fromLatin1(fixedText(value, static_cast<std::size_t>(std::max(decimals, 1))));
 }
 
 double roundMoney(double value) {

@@ -15,10 +15,30 @@ double parseNumber(const QString& text);
 // least one digit. No thousands separators, currency, exponent or hex.
 bool isStrictNumber(const QString& text);
 
+// The bound of every amount an operator types (money, a quantity, a
+// percentage): no more significant digits than a double holds exactly, and
+// a magnitude no small shop reaches. Past it the lenient parser would read
+// "1" and 400 zeros as 0 and a receipt of 17 digits would pass the cents
+// sums, so such a text is refused, never read.
+inline constexpr int kAmountDigits = 15;
+inline constexpr int kAmountWholeDigits = 9; // below 1,000,000,000
+
+// The strict check of a typed amount: a strict number (above) within the
+// bound.
+bool isStrictAmount(const QString& text);
+// The same with at most two decimals: an amount that is posted or sent as
+// typed (a receipt, an EFTPOS amount), which a third decimal would make
+// something other than what reaches the account or the terminal.
+bool isStrictCents(const QString& text);
+
 // The "0.00" format: two decimals, rounded half away from zero on the
 // decimal value (1.875 -> "1.88", 23.125 -> "23.13", -0.005 -> "-0.01",
 // 1.005 -> "1.01"). Never "-0.00".
 QString formatMoney(double value);
+
+// The same with `decimals` fraction digits (at least 1): 6 gives the
+// "0.000000" form, 66 -> "66.000000".
+QString formatFixed(double value, int decimals);
 
 // Rounds to cents the same way formatMoney does.
 double roundMoney(double value);

@@ -134,6 +134,15 @@ TableDef stockItems() {
     return t;
 }
 
+// Ours: the till's price level, kept apart from the first stock row that is
+// its home, since a trash of the stock table takes that row (stock_table.h).
+// Files made before it get it at first use.
+TableDef keptPriceLevel() {
+    TableDef t{QStringLiteral("Stock.mdb"), QStringLiteral("PriceLevel"), true, {key()}};
+    t.fields.push_back(text(QStringLiteral("PriceGroup")));
+    return t;
+}
+
 // Customers and suppliers share one layout; only the number field differs.
 TableDef party(const QString& table, const QString& numberField) {
     TableDef t{QStringLiteral("Customer.mdb"), table, false, {key()}};
@@ -353,8 +362,10 @@ TableDef settingsRecord() {
     f.push_back(text(QStringLiteral("T2"), 0, QStringLiteral("Arial")));
     flags(f, {"RollDefault", "InvToRoll", "AutoAdvance", "ItemsInclTax"});
 
-    // Printing 2 page.
-    f.push_back(text(QStringLiteral("Group05")));
+    // Printing 2 page. The first tax has a name from the start: without one
+    // the schedule's headings, the roll and the invoice read "@ $", "Excl $"
+    // and " plus @" while tax is charged.
+    f.push_back(text(QStringLiteral("Group05"), 0, QStringLiteral("Tax")));
     f.push_back(text(QStringLiteral("Group06")));
     flags(f, {"PrintTax"}, 1);
     f.push_back(text(QStringLiteral("PrintTitle1"), 30, QStringLiteral("CASH SALE")));
@@ -451,6 +462,7 @@ TableDef usersRecord() {
 std::vector<TableDef> buildSchema() {
     std::vector<TableDef> all = {
         stockItems(),
+        keptPriceLevel(),
         party(QStringLiteral("Table1"), QStringLiteral("CustNo")),
         party(QStringLiteral("Suppliers"), QStringLiteral("SupplierNo")),
         accountEntries(QStringLiteral("InvoiceRecord"), QStringLiteral("CustomerNo"),

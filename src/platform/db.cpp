@@ -13,6 +13,7 @@
 #include <atomic>
 #include <mutex>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bv::platform {
@@ -36,10 +37,23 @@ QString notDatabaseMessage(const QString& file, const QString& detail) {
     return u"'%1' is not a Brevant database file (%2)."_s.arg(file, detail);
 }
 
-QString writeProtectedMessage(const QString& file) {
+QString writeProtectedMessage(const QString& file, bool atOpen = true) {
     return u"The database file '%1' is write-protected: the file or its folder cannot be "
            "written to, so nothing could be saved in it. Give this till write access to the file "
-           "and its folder, then start Brevant again."_s.arg(file);
+           "and its folder%2."_s.arg(file, atOpen ? u", then start Brevant again"_s : QString());
+}
+
+QString movedMessage(const QString& file) {
+    return u"The database file '%1' was replaced or moved while Brevant had it open, so "
+           "nothing was written to it. Please try again."_s.arg(file);
+}
+
+// The file at a path as the system knows it: device and inode; {0, 0} when
+// there is none.
+std::pair<quint64, quint64> fileIdentity(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {0, 0};
+    return {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
 }
 
 QString nulMessage(const QString& file) {
@@ -56,8 +70,11 @@ bool isBusyCode(int code) {
 }
 
 // The engine's failure `code` on `file`, in the operator's words.
-[[noreturn]] void throwEngineError(const QString& file, int code, const QString& engineText) {
+[[noreturn]] void throwEngineError(const QString& file, int code, const QString& engineText,
+                                   int extendedCode = 0) {
     if (isBusyCode(code)) throw DbError::engine(fileInUseMessage(file), code, engineText);
+    if (extendedCode == SQLITE_READONLY_DBMOVED)
+        throw DbError::engine(movedMessage(file), code, engineText);
     throw DbError::engine(engineErrorMessage(file, engineText), code, engineText);
 }
 
@@ -107,10 +124,29 @@ QString fileInUseMessage(const QString& file) {
            "program), then try again."_s.arg(file);
 }
 
+void requireWritable(const QString& path) {
+    const QString file = Database::withDefaultExtension(path);
+    const QFileInfo info(file);
+    // A file that is not there is the opening's to report, in its words.
+    if (!info.exists()) return;
+    // access() answers for the mount as well, as the check at opening does.
+    if (::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0 ||
+        ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) != 0)
+        throw DbError::engine(writeProtectedMessage(file, false), SQLITE_READONLY, {});
+}
+
 QString tooLongMessage(int limit) {
     return QStringLiteral("Your text length is too long. The maximum length for this field is "
                           "%1 characters. Please edit your entry.")
         .arg(limit);
+}
+
+void registerSqlFunctions(sqlite3* db) {
+    // Jet patterns for LIKE, in place of SQLite's own.
+    sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            likeFunction, nullptr, nullptr);
+    sqlite3_create_collation_v2(db, kCaseFoldCollation, SQLITE_UTF8, nullptr, caseFoldCollation,
+                                nullptr);
 }
 
 QString quoteIdentifier(const QString& name) {
@@ -244,6 +280,7 @@ std::shared_ptr<Database> Database::openConnection(const QString& path, int flag
         throw DbError::engine(cannotOpenMessage(file, msg), rc & 0xff, msg);
     }
     std::shared_ptr<Database> db(new Database(handle, file));
+    db->fileId_ = fileIdentity(file);
     db->configure();
     return db;
 }
@@ -251,11 +288,7 @@ std::shared_ptr<Database> Database::openConnection(const QString& path, int flag
 void Database::configure() {
     sqlite3_busy_timeout(db_, defaultBusyTimeoutMs().load());
     sqlite3_extended_result_codes(db_, 1);
-    // Jet patterns for LIKE, in place of SQLite's own.
-    sqlite3_create_function(db_, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            likeFunction, nullptr, nullptr);
-    sqlite3_create_collation_v2(db_, kCaseFoldCollation, SQLITE_UTF8, nullptr, caseFoldCollation,
-                                nullptr);
+    registerSqlFunctions(db_);
     configureFile(u"main"_s, path_);
     exec(u"PRAGMA foreign_keys=ON"_s);
 }
@@ -328,7 +361,11 @@ std::shared_ptr<Database> Database::open(const QString& path) {
     const QString key = resolved(withDefaultExtension(path));
     std::lock_guard<std::mutex> guard(registryMutex());
     auto& slot = registry()[key];
-    if (auto existing = slot.lock()) return existing;
+    // A file replaced under the path since (a restore from a backup) is
+    // another file: the connection to the old one would write where no
+    // other till looks, or fail, until the program is started again.
+    if (auto existing = slot.lock(); existing && existing->fileId_ == fileIdentity(key))
+        return existing;
     auto db = openConnection(path, SQLITE_OPEN_READWRITE);
     slot = db;
     return db;
@@ -347,6 +384,20 @@ void Database::closeAll() {
     registry().clear();
 }
 
+bool Database::heldElsewhere(const QString& path) {
+    try {
+        auto probe = openConnection(path, SQLITE_OPEN_READWRITE);
+        probe->setBusyTimeout(0);
+        // Taking the file for writing at once fails while any other
+        // connection reads or writes it.
+        probe->exec(u"BEGIN EXCLUSIVE"_s);
+        probe->exec(u"ROLLBACK"_s);
+        return false;
+    } catch (const DbError& e) {
+        return e.busy();
+    }
+}
+
 void Database::fail(int rc) {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     const int code = rc & 0xff;
@@ -359,7 +410,7 @@ void Database::fail(int rc) {
             throw DbError(tooLongMessage(limit), m.captured(1), limit);
         }
     }
-    throwEngineError(path_, code, msg);
+    throwEngineError(path_, code, msg, rc);
 }
 
 Statement& Database::prepare(const QString& sql) {

@@ -61,6 +61,12 @@ QString tooLongMessage(int limit);
 // The operator's message for a file that another till or program holds.
 QString fileInUseMessage(const QString& file);
 
+// Throws the write-protected refusal (a DbError naming the file) when the
+// file (if it is there) or its folder cannot be written to at this moment:
+// a connection opened while they could be keeps writing otherwise, so work
+// that must be refused on a write-protected file asks at each start.
+void requireWritable(const QString& path);
+
 // A row of values by column name. A null QVariant, or a null QString in one,
 // is SQL NULL; an empty QString is empty text, kept apart from NULL. A text
 // holding a NUL character is refused: the engine's length() stops at it, so
@@ -122,6 +128,12 @@ public:
     // The path a file is known by: canonical when it exists, else absolute.
     static QString resolvedPath(const QString& path);
 
+    // True when another connection (another till, a database browser)
+    // holds the file, so that it could not be written now: asked of each
+    // file of a failed write that reported a busy file, to name the file
+    // that really is busy. Waits for nothing.
+    static bool heldElsewhere(const QString& path);
+
     // Attaches another existing database file under `schema` (a name from
     // the program's own code), configured as every file is. Never creates
     // the file; a file that is missing, not a database or write-protected is
@@ -170,6 +182,10 @@ private:
 
     sqlite3* db_;
     QString path_;
+    // The file the connection was opened on (device and inode): a shared
+    // connection is opened anew when its path names another file since (a
+    // file restored from a backup over the one in use).
+    std::pair<quint64, quint64> fileId_{0, 0};
     std::map<QString, std::unique_ptr<Statement>> cache_;
 };
 
@@ -193,5 +209,10 @@ private:
 
 // Quotes an identifier. Only for names from the program's own fixed lists.
 QString quoteIdentifier(const QString& name);
+
+// Puts the program's SQL functions on a connection: the old engine's Like
+// patterns in place of the engine's own LIKE, and the CASEFOLD collation.
+// Every Database has them; a bare connection (a benchmark's) takes the same.
+void registerSqlFunctions(sqlite3* db);
 
 } // namespace bv::platform

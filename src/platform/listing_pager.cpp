@@ -21,6 +21,12 @@ ListingPager::ListingPager(TwipsSurface& surface, int pageHeightPixels, std::fun
     : surface_(surface), pageHeightPixels_(pageHeightPixels), ask_(std::move(ask)),
       twipsPerPixel_(twipsPerPixel > 0 ? twipsPerPixel : kScreenTwipsPerPixel) {}
 
+void ListingPager::begin() {
+    surface_.Cls();
+    surface_.CurrentX = 0;
+    surface_.CurrentY = kListingTopTwips;
+}
+
 bool ListingPager::lineDone() {
     if (stopped_) return false;
     if (surface_.CurrentY / twipsPerPixel_ <= pageHeightPixels_) return true;

@@ -7,7 +7,7 @@
 // own pages.
 //
 //     platform::ListingPager pager(page, state().settings.PreviewPageHeight);
-//     page.CurrentY = platform::kListingTopTwips;
+//     pager.begin();
 //     for (...) {
 //         drawRow(page, row);
 //         if (!pager.lineDone()) return; // No: no totals
@@ -37,6 +37,10 @@ public:
     ListingPager(TwipsSurface& surface, int pageHeightPixels,
                  std::function<bool()> ask = askNextPage,
                  double twipsPerPixel = kScreenTwipsPerPixel);
+
+    // Clears the surface and puts the print position where a listing's
+    // first line goes (x 0, y kListingTopTwips).
+    void begin();
 
     // To be called after each line of the listing. True: go on (on a fresh
     // page when the line passed the page height and Yes was answered).

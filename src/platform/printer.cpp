@@ -70,12 +70,14 @@ void Printer::openDocument() {
     if (open_) return;
     open_ = true;
     pages_.assign(1, {});
+    rects_.assign(1, {});
     lowest_ = 0;
 }
 
 void Printer::resetDocument() {
     open_ = false;
     pages_.clear();
+    rects_.clear();
     lowest_ = 0;
     CurrentX = 0;
     CurrentY = 0;
@@ -96,6 +98,7 @@ void Printer::drawText(double x, double y, const QString& text) {
     const double height = TextHeight();
     if (!Roll && y > 0 && y + height > ScaleHeight()) {
         pages_.emplace_back();
+        rects_.emplace_back();
         y = 0;
         CurrentY = 0;
     }
@@ -103,9 +106,16 @@ void Printer::drawText(double x, double y, const QString& text) {
     lowest_ = std::max(lowest_, y + height);
 }
 
+void Printer::fillRect(double x, double y, double width, double height) {
+    openDocument();
+    rects_.back().push_back({x, y, width, height, ForeColor});
+    lowest_ = std::max(lowest_, y + height);
+}
+
 void Printer::NewPage() {
     openDocument();
     pages_.emplace_back();
+    rects_.emplace_back();
     CurrentX = 0;
     CurrentY = 0;
 }
@@ -121,6 +131,7 @@ PrintResult Printer::EndDoc() {
     job.width = ScaleWidth();
     job.height = Roll ? std::max(lowest_, CurrentY) : ScaleHeight();
     job.pages = std::move(pages_);
+    job.rects = std::move(rects_);
     resetDocument();
     PrintResult r = send(job);
     if (!r) unsent_.push_back(std::move(job));

@@ -63,6 +63,8 @@ struct PrintJob {
     double width = 0;
     double height = 0;
     std::vector<std::vector<DrawnText>> pages;
+    // The filled rectangles of each page, in step with `pages`.
+    std::vector<std::vector<DrawnRect>> rects;
 
     // Every text of every page, as lines (textLines), page after page.
     QStringList lines() const;
@@ -156,6 +158,7 @@ protected:
 
     void beforePrint() override;
     void drawText(double x, double y, const QString& text) override;
+    void fillRect(double x, double y, double width, double height) override;
 
 private:
     void openDocument();
@@ -169,7 +172,8 @@ private:
     QList<int> toldIndexes_;
     bool open_ = false;
     std::vector<std::vector<DrawnText>> pages_;
-    double lowest_ = 0; // the lowest text bottom on a roll
+    std::vector<std::vector<DrawnRect>> rects_;
+    double lowest_ = 0; // the lowest bottom of a text or rectangle, for a roll
     std::vector<PrintJob> unsent_;
 };
 

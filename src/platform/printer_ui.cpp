@@ -2,6 +2,7 @@
 
 #include "platform/print_spooler.h"
 #include "platform/surface_font_ui.h"
+#include "platform/surface_paint_ui.h"
 
 #include <QColor>
 #include <QFile>
@@ -87,6 +88,11 @@ double PaintedPrinter::TextHeight(const QString&) const {
     return fm.lineSpacing() * kTwipsPerInch / device_->resolution();
 }
 
+double PaintedPrinter::TwipsPerPixel() const {
+    const int dpi = device_->resolution();
+    return dpi > 0 ? kTwipsPerInch / double(dpi) : 1;
+}
+
 PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
     QPrinter& dev = *device_;
     const QPageLayout saved = dev.pageLayout();
@@ -111,6 +117,7 @@ PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
                         .arg(job.pages.size()));
                 break;
             }
+            if (i < job.rects.size()) paintRects(painter, job.rects[i], k);
             for (const DrawnText& t : job.pages[i]) {
                 const QFont f = printerFont(t.font);
                 painter.setFont(f);

@@ -25,6 +25,8 @@ public:
     double ScaleHeight() const override;
     double TextWidth(const QString& text) const override;
     double TextHeight(const QString& text = QStringLiteral("Ag")) const override;
+    // A dot of the device.
+    double TwipsPerPixel() const override;
 
 protected:
     PaintedPrinter(Installed installed, std::unique_ptr<QPrinter> device);

@@ -1,5 +1,6 @@
 // A surface that keeps every text drawn on it with its position, font and
-// colour, so tests (and the lead's golden files) can read a drawing back.
+// colour, and every filled rectangle, so tests (and the lead's golden files)
+// can read a drawing back.
 // Text is measured by a simple fixed rule, the same on every machine: each
 // character is half an em wide, a line is 1.2 em high.
 #pragma once
@@ -28,6 +29,15 @@ struct DrawnText {
     unsigned color = kBlack;
 };
 
+// A filled rectangle (a bar of a barcode).
+struct DrawnRect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    unsigned color = kBlack;
+};
+
 // Texts drawn one after the other on the same y make one line, joined by a
 // space.
 inline QStringList textLines(const std::vector<DrawnText>& texts) {
@@ -51,11 +61,13 @@ public:
     void Cls() override {
         TwipsSurface::Cls();
         texts.clear();
+        rects.clear();
         ++clears;
     }
 
-    // The texts in drawing order.
+    // The texts and the filled rectangles, each in drawing order.
     std::vector<DrawnText> texts;
+    std::vector<DrawnRect> rects;
     int clears = 0;
 
     // The drawn texts of one line (same y), left to right, joined by a
@@ -65,6 +77,9 @@ public:
 protected:
     void drawText(double x, double y, const QString& text) override {
         texts.push_back({x, y, text, Font, ForeColor});
+    }
+    void fillRect(double x, double y, double width, double height) override {
+        rects.push_back({x, y, width, height, ForeColor});
     }
 };
 

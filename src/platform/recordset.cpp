@@ -5,9 +5,9 @@
 namespace bv::platform {
 
 Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
-                     QString orderBy)
+                     QString orderBy, RecordsetMode mode)
     : db_(std::move(db)), table_(std::move(table)), where_(std::move(where)),
-      params_(std::move(params)), orderBy_(std::move(orderBy)) {
+      params_(std::move(params)), orderBy_(std::move(orderBy)), storage_(mode) {
     names_ = db_->columns(table_);
     if (names_.isEmpty()) throw DbError(QStringLiteral("There is no table '%1'.").arg(table_));
     for (int i = 0; i < names_.size(); ++i)
@@ -16,7 +16,9 @@ Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where,
 }
 
 QString Recordset::selectSql() const {
-    QString sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(table_);
+    QString sql = (storage_ == RecordsetMode::Keyset ? QStringLiteral("SELECT rowid FROM ")
+                                                     : QStringLiteral("SELECT rowid, * FROM ")) +
+                  quoteIdentifier(table_);
     if (!where_.isEmpty()) sql += QStringLiteral(" WHERE (") + where_ + QLatin1Char(')');
     // The row key last, so rows that tie on the order keep a stable order.
     sql += QStringLiteral(" ORDER BY ");
@@ -26,13 +28,34 @@ QString Recordset::selectSql() const {
 }
 
 void Recordset::requery() {
-    keys_.clear();
-    rows_.clear();
-    for (Row& r : db_->query(selectSql(), params_)) {
-        keys_.push_back(r[0].toLongLong());
-        r.erase(r.begin());
-        rows_.push_back(std::move(r));
+    // Read straight from the statement into rows of their final shape: a
+    // selection can hold a year of sales lines, and each row copied or
+    // shifted once more costs as much as the engine's own work. A keyset
+    // holds the keys alone. The rows in hand stay until the query has run
+    // to its end, so a query that fails part-way leaves them as they were.
+    const bool keysOnly = storage_ == RecordsetMode::Keyset;
+    std::vector<qint64> keys;
+    std::vector<Row> rows;
+    Statement& st = db_->prepare(selectSql());
+    st.bind(params_);
+    const int n = st.columnCount();
+    try {
+        while (st.step()) {
+            keys.push_back(st.column(0).toLongLong());
+            if (keysOnly) continue;
+            Row& r = rows.emplace_back();
+            r.reserve(static_cast<size_t>(n - 1));
+            for (int i = 1; i < n; ++i)
+                r.push_back(st.column(i));
+        }
+    } catch (...) {
+        st.reset();
+        throw;
     }
+    st.reset();
+    keys_ = std::move(keys);
+    rows_ = std::move(rows);
+    dropCache();
     pos_ = 0;
     mode_ = Mode::None;
     pending_.clear();
@@ -40,6 +63,10 @@ void Recordset::requery() {
 
 void Recordset::loadRow(int position) {
     if (position < 0 || position >= recordCount()) return;
+    if (storage_ == RecordsetMode::Keyset) {
+        if (keys_[static_cast<size_t>(position)] == cachedKey_) dropCache();
+        return;
+    }
     const auto rows = db_->query(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
                                      QStringLiteral(" WHERE rowid = ?"),
                                  {keys_[static_cast<size_t>(position)]});
@@ -47,8 +74,37 @@ void Recordset::loadRow(int position) {
     rows_[static_cast<size_t>(position)] = rows.front();
 }
 
+void Recordset::ensureCached() const {
+    const qint64 k = key();
+    if (k == 0 || cachedKey_ == k) return;
+    Statement& st = db_->prepare(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
+                                 QStringLiteral(" WHERE rowid = ?"));
+    st.bind({k});
+    cached_.clear();
+    if (st.step()) {
+        cached_.reserve(static_cast<size_t>(st.columnCount()));
+        for (int i = 0; i < st.columnCount(); ++i)
+            cached_.push_back(st.column(i));
+    }
+    st.reset();
+    cachedKey_ = k;
+}
+
 void Recordset::refreshCurrent() {
-    if (!eof() && !bof()) loadRow(pos_);
+    if (eof() || bof()) return;
+    if (storage_ == RecordsetMode::Keyset) {
+        dropCache();
+        ensureCached();
+        return;
+    }
+    loadRow(pos_);
+}
+
+bool Recordset::hasCurrent() const {
+    if (eof() || bof()) return false;
+    if (storage_ == RecordsetMode::Rows) return true;
+    ensureCached();
+    return !cached_.empty();
 }
 
 void Recordset::moveFirst() {
@@ -116,6 +172,10 @@ QVariant Recordset::field(const QString& name) const {
         if (mode_ == Mode::Add) return {};
     }
     if (eof() || bof()) return {};
+    if (storage_ == RecordsetMode::Keyset) {
+        ensureCached();
+        return cached_.empty() ? QVariant() : cached_[static_cast<size_t>(col)];
+    }
     return rows_[static_cast<size_t>(pos_)][static_cast<size_t>(col)];
 }
 
@@ -128,6 +188,7 @@ void Recordset::edit() {
     if (eof() || bof()) throw DbError(QStringLiteral("No current record."));
     // Edit starts from the stored row, not from the copy read at the query.
     loadRow(pos_);
+    if (!hasCurrent()) throw DbError(QStringLiteral("The record was deleted by another user."));
     mode_ = Mode::Edit;
     editKey_ = key();
     pending_.clear();
@@ -169,7 +230,7 @@ void Recordset::update() {
         db_->exec(sql, values);
         const qint64 k = db_->lastInsertRowId();
         keys_.push_back(k);
-        rows_.emplace_back(static_cast<size_t>(names_.size()));
+        if (storage_ == RecordsetMode::Rows) rows_.emplace_back(static_cast<size_t>(names_.size()));
         pos_ = recordCount() - 1;
         mode_ = Mode::None;
         pending_.clear();
@@ -205,8 +266,14 @@ void Recordset::deleteCurrent() {
     if (eof() || bof()) throw DbError(QStringLiteral("No current record."));
     db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(table_)),
               {key()});
+    forgetCurrent();
+}
+
+void Recordset::forgetCurrent() {
+    if (eof() || bof()) return;
     keys_.erase(keys_.begin() + pos_);
-    rows_.erase(rows_.begin() + pos_);
+    if (storage_ == RecordsetMode::Rows) rows_.erase(rows_.begin() + pos_);
+    dropCache();
     mode_ = Mode::None;
     pending_.clear();
 }

@@ -1,7 +1,14 @@
 // A recordset over one table: the data control of the windows. It holds the
-// keys and values of the rows its query selected, in the query's order, and
-// a current position; edits and additions go back to the table by row key and
-// write only the fields that were set.
+// keys of the rows its query selected, in the query's order, and a current
+// position; edits and additions go back to the table by row key and write
+// only the fields that were set.
+//
+// It keeps the rows' values in one of two ways. Rows: every value of every
+// row, read with the query (small tables, lists walked whole). Keyset: the
+// keys alone, and the current row read by its key when a field of it is
+// asked for, so a table of many thousand rows opens in the time of its key
+// query and a row shows what is stored now. A row deleted elsewhere then
+// reads as no row: every field null.
 #pragma once
 
 #include "platform/db.h"
@@ -12,20 +19,26 @@
 
 namespace bv::platform {
 
+enum class RecordsetMode { Rows, Keyset };
+
 class Recordset {
 public:
     // `where` and `orderBy` are SQL text written by the program (values go in
     // `params`, column names come from fixed lists); either may be empty.
     Recordset(std::shared_ptr<Database> db, QString table, QString where = {}, Params params = {},
-              QString orderBy = {});
+              QString orderBy = {}, RecordsetMode mode = RecordsetMode::Rows);
 
     Database& database() { return *db_; }
     const QString& table() const { return table_; }
 
     // Runs the query again; the position goes to the first row.
     void requery();
-    // Reads the current row afresh from the table.
+    // Reads the current row afresh from the table. Rows mode throws DbError
+    // when it was deleted meanwhile; keyset mode reads it as no row.
     void refreshCurrent();
+    // The current row is there and still in the table as last read (keyset
+    // mode tells a row deleted elsewhere; rows mode cannot).
+    bool hasCurrent() const;
 
     int recordCount() const { return static_cast<int>(keys_.size()); }
     bool eof() const { return pos_ >= recordCount() || recordCount() == 0; }
@@ -65,24 +78,36 @@ public:
     void cancelUpdate();
     // Deletes the current row; the position stays on the row that follows.
     void deleteCurrent();
+    // Drops the current row from the selection without touching the table
+    // (deleted by another path); the position stays on the row that follows.
+    void forgetCurrent();
 
 private:
     enum class Mode { None, Add, Edit };
     QString selectSql() const;
     int columnIndex(const QString& name) const;
     void loadRow(int position);
+    // Keyset mode: the current row read by its key, unless already read.
+    void ensureCached() const;
+    void dropCache() const { cachedKey_ = 0; }
 
     std::shared_ptr<Database> db_;
     QString table_;
     QString where_;
     Params params_;
     QString orderBy_;
+    RecordsetMode storage_;
 
     QStringList names_;
     QHash<QString, int> index_; // lower-case name -> column
     std::vector<qint64> keys_;
-    std::vector<Row> rows_;
+    std::vector<Row> rows_; // rows mode only
     int pos_ = 0;
+
+    // Keyset mode: the row of `cachedKey_` as read (0: none read), empty
+    // when it is no longer in the table.
+    mutable qint64 cachedKey_ = 0;
+    mutable Row cached_;
 
     Mode mode_ = Mode::None;
     qint64 editKey_ = 0; // the row an edit writes to

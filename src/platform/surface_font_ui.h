@@ -5,6 +5,7 @@
 #include "platform/twips_surface.h"
 
 #include <QFont>
+#include <QFontInfo>
 
 namespace bv::platform {
 
@@ -17,6 +18,13 @@ inline QFont qtFont(const SurfaceFont& f) {
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikethrough);
     return font;
+}
+
+// Whether a font family is installed: the family Qt draws a font of that
+// name in is the one asked for, not a stand-in for it.
+inline bool fontFamilyInstalled(const QString& family) {
+    if (family.trimmed().isEmpty()) return false;
+    return QFontInfo(QFont(family)).family().compare(family, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace bv::platform

@@ -21,8 +21,23 @@ QString qualifiedTable(const QString& schema, const QString& table) {
 
 } // namespace
 
+std::optional<qint64> checkedCents(double amount) {
+    const double cents = data::roundMoney(amount) * 100.0;
+    if (!std::isfinite(cents) || std::fabs(cents) > static_cast<double>(kMaxCents))
+        return std::nullopt;
+    return static_cast<qint64>(std::llround(cents));
+}
+
+std::optional<qint64> addCents(std::optional<qint64> a, std::optional<qint64> b) {
+    if (!a || !b) return std::nullopt;
+    const qint64 sum = *a + *b; // both within fifteen digits: no overflow here
+    if (sum > kMaxCents || sum < -kMaxCents) return std::nullopt;
+    return sum;
+}
+
 qint64 toCents(double amount) {
-    return static_cast<qint64>(std::llround(data::roundMoney(amount) * 100.0));
+    if (const auto c = checkedCents(amount)) return *c;
+    return amount < 0 ? -kMaxCents : kMaxCents;
 }
 
 double fromCents(qint64 cents) {
@@ -89,16 +104,27 @@ AccountPostingResult postMovement(Database& conn, const QString& schema, const A
         return result;
     }
     const platform::Row& row = rows.front();
-    const qint64 invoice = toCents(m.invoice);
-    const qint64 received = toCents(m.received);
-    const qint64 balance = toCents(row[2].toDouble()) + invoice + received;
+    const std::optional<qint64> invoiceCents = checkedCents(m.invoice);
+    const std::optional<qint64> receivedCents = checkedCents(m.received);
+    const std::optional<qint64> balanceCents =
+        addCents(addCents(checkedCents(row[2].toDouble()), invoiceCents), receivedCents);
+    if (!balanceCents) {
+        result.message = QStringLiteral("The amount is too large for the account of customer "
+                                        "%1, so nothing was posted to it. Please check the "
+                                        "amount.")
+                             .arg(m.custNo);
+        return result;
+    }
+    const qint64 invoice = *invoiceCents;
+    const qint64 received = *receivedCents;
+    const qint64 balance = *balanceCents;
 
     conn.exec(QStringLiteral("INSERT INTO ") + entries +
                   QStringLiteral(" (CustomerNo, CustomerSurname, Company, \"Date\", Invoice, "
                                  "Received, Balance, Details, Layby) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {m.custNo, row[0].toString(), row[1].toString(), storedDateTime(m.when),
-               fromCents(invoice), fromCents(received), fromCents(balance), m.details,
+               fromCents(invoice), fromCents(received), fromCents(balance), m.details.text(),
                m.layby ? 1 : 0});
     if (conn.exec(QStringLiteral("UPDATE ") + customers +
                       QStringLiteral(" SET Balance = ? WHERE ID = ?"),

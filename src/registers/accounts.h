@@ -12,6 +12,8 @@
 // leave exactly 0.00 and no stray "Credit" of a binary remainder.
 #pragma once
 
+#include "data/masked_text.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -25,7 +27,19 @@ namespace bv::registers {
 
 // ------------------------------------------------------------ money rule
 
-// An amount in whole cents, rounded as the "0.00" format rounds.
+// The most cents an account figure holds: fifteen digits, all that a double
+// and the "0.00" format keep to the cent. Past them the stored balance would
+// not be the sum of its entries.
+inline constexpr qint64 kMaxCents = 999'999'999'999'999;
+
+// An amount in whole cents, rounded as the "0.00" format rounds; nullopt
+// for an amount that is not finite or lies past kMaxCents.
+std::optional<qint64> checkedCents(double amount);
+// A sum of cents, nullopt when it passes kMaxCents: an account is refused
+// a movement rather than left with a wrapped balance.
+std::optional<qint64> addCents(std::optional<qint64> a, std::optional<qint64> b);
+// checkedCents for what is only shown: an amount past the range shows as
+// the nearest end of it.
 qint64 toCents(double amount);
 double fromCents(qint64 cents);
 
@@ -48,9 +62,9 @@ struct AccountMovement {
     qint64 customerKey = 0; // the customer row (Table1 ID)
     QString custNo;         // the number the row must still carry
     QDateTime when;
-    double invoice = 0;  // minus a sale total; 0 for receipts and payments
-    double received = 0; // money received (+) or paid out (-)
-    QString details;
+    double invoice = 0;       // minus a sale total; 0 for receipts and payments
+    double received = 0;      // money received (+) or paid out (-)
+    data::MaskedText details; // as it reaches the file: card numbers cut
     bool layby = false;
 };
 

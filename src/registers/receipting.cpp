@@ -73,7 +73,8 @@ double newBalancePreview(const QString& balanceToDate, const QString& received) 
 
 std::optional<double> receivedAmount(const QString& text) {
     if (text.trimmed().isEmpty()) return 0.0;
-    if (!data::isStrictNumber(text)) return std::nullopt;
+    // Posted as typed, never rounded to the cent behind the operator's back.
+    if (!data::isStrictCents(text)) return std::nullopt;
     return data::parseNumber(text);
 }
 

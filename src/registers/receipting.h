@@ -25,7 +25,8 @@ std::optional<QDateTime> parseReceiptDate(const QString& text);
 double newBalancePreview(const QString& balanceToDate, const QString& received);
 
 // The "Received" amount as posted: empty is 0; anything else must be a whole
-// number text ("12abc" and "1,000" are refused).
+// number text within the bound of a typed amount, with at most two decimals
+// ("12abc", "1,000" and "12.345" are refused).
 std::optional<double> receivedAmount(const QString& text);
 
 } // namespace bv::registers

@@ -2,7 +2,6 @@
 
 #include "checkout/charge_summary_ui.h"
 #include "core/state.h"
-#include "data/number_text.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/price_computer_ui.h"
 #include "sales/ref_number.h"
@@ -38,9 +37,7 @@ void runDoneHandOver(DoneMember member) {
     if (member == DoneMember::SalesScreen || member == DoneMember::Reader) Forms::show<Form56>();
     Forms::show(cs);
     cs.repaint();
-    if (data::parseNumber(cs.DiscountAmount()->text()) < 0 &&
-        data::parseNumber(cs.ChargeTotal()->text()) > 0)
-        cs.DCAgain();
+    cs.DCAgainAfterActivation();
     cs.CashTendered()->setFocus();
     cs.CashTendered()->selectAll();
     if (member == DoneMember::Schedule) Forms::hide(Forms::get<Form1>());

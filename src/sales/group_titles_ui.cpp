@@ -12,7 +12,6 @@
 #include "ui/window_support_ui.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,11 +198,7 @@ void Form2::Command1_Click() {
         return;
     }
     const QStringList t = titles();
-    if (Forms::exists<stock::Form60>()) {
-        QComboBox* list = Forms::get<stock::Form60>().GroupCombo;
-        list->clear();
-        list->addItems(t);
-    }
+    if (Forms::exists<stock::Form60>()) Forms::get<stock::Form60>().setGroupList(t);
     Forms::get<Form1>().setEnabled(true);
     // Captions, focus and the close; nothing is left to save by then.
     MenuCaptions();

@@ -307,8 +307,8 @@ void Form4::Command2_Click() {
 
 void Form4::Image1_Click() {
     MsgBox(u"The Stock Selector (touch screen) can accept a maximum of 62 items for each of the 20 "
-           "groups, which allows for 1240 items. However, the Jet database caters for thousands "
-           "of items - it is suggested that the items be sorted to take maximum advantage of the "
+           "groups, which allows for 1240 items. However, the database caters for thousands of "
+           "items - it is suggested that the items be sorted to take maximum advantage of the "
            "touchscreen form. All database items (including those on the main form) can be "
            "accessed using this list."_s,
            MsgIcon::Information, u"Accessing All Database Items"_s);

@@ -82,6 +82,13 @@ QStringList priceLevelNames() {
     return names;
 }
 
+QString salesScreenTitle(const QString& group, const QString& priceLevel) {
+    QString title = QStringLiteral("Brevant 98");
+    if (!group.isEmpty()) title += QStringLiteral(" - ") + group;
+    if (!priceLevel.isEmpty()) title += QStringLiteral(". Selected Price Group: ") + priceLevel;
+    return title + QLatin1Char('.');
+}
+
 QStringList sortOrderChoices() {
     QStringList choices;
     for (const auto& c : kSortChoices)

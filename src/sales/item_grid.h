@@ -41,6 +41,11 @@ void bindPriceColumns(PriceColumns& columns, const QString& priceGroup);
 // Rebinds the special-flag column the same way ("Special" keeps the last).
 void bindSpecialFlagColumn(PriceColumns& columns, const QString& priceGroup);
 
+// The sales screen's title for the group shown and the price level in force:
+// "Brevant 98 - Fruit. Selected Price Group: Price A.". A part whose text is
+// empty (an untitled group) is left out rather than shown as " - .".
+QString salesScreenTitle(const QString& group, const QString& priceLevel);
+
 // What one item button holds once filled.
 struct ItemCell {
     QString caption; // Item; empty for an empty button

@@ -45,10 +45,12 @@ double creditQuantity(double typed) {
 LineTotalsText lineTotalsText(const QString& quantityText, double unitExcl, double unitIncl) {
     LineTotalsText t;
     if (!data::isStrictNumber(quantityText)) return t;
-    const double q = data::parseNumber(quantityText);
+    // The figures the accept will post, so the live totals never show a
+    // cent the stored line does not have.
+    const LineFigures f = lineFigures(data::parseNumber(quantityText), unitExcl, unitIncl, 0);
     t.valid = true;
-    t.totalExcl = data::formatMoney(q * roundMoney(unitExcl));
-    t.totalIncl = data::formatMoney(q * roundMoney(unitIncl));
+    t.totalExcl = data::formatMoney(f.totalExcl);
+    t.totalIncl = data::formatMoney(f.totalIncl);
     return t;
 }
 

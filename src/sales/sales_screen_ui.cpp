@@ -292,9 +292,7 @@ void Form1::LoadSelectedTable() {
     req.codeIsStockNo = screenFlag(QStringLiteral("YN1"));
     bindPriceColumns(Columns, st().CurrentPriceGroup);
     LoadingGrid = 1;
-    setWindowTitle(QStringLiteral("Brevant 98 - ") + st().SelectedGroup +
-                   QStringLiteral(". Selected Price Group: ") + st().CurrentPriceGroup +
-                   QStringLiteral("."));
+    setWindowTitle(salesScreenTitle(st().SelectedGroup, st().CurrentPriceGroup));
     bindSpecialFlagColumn(Columns, st().CurrentPriceGroup);
     req.group = st().SelectedGroup;
     req.columns = Columns;

@@ -45,7 +45,7 @@ MsgBoxRequest tooLongBox(int limit) {
 }
 
 NumberCheck checkNumber(const QString& text, const QString& fallback, bool money) {
-    if (!data::isStrictNumber(text)) return {false, fallback};
+    if (!data::isStrictAmount(text)) return {false, fallback};
     if (money) return {true, data::formatMoney(data::parseNumber(text))};
     return {true, text};
 }

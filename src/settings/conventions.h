@@ -48,7 +48,8 @@ struct NumberCheck {
     bool ok = false; // false: beep and take the focus back
     QString text;    // what the box is to show afterwards
 };
-// The strict test of a number box's text. A failure gives the fallback; a
+// The strict test of a number box's text, with the bound of every typed
+// amount (data::isStrictAmount). A failure gives the fallback; a
 // money box that passes is rewritten in the form "0.00", any other box keeps
 // its text.
 NumberCheck checkNumber(const QString& text, const QString& fallback, bool money = false);

@@ -10,6 +10,7 @@
 #include "settings/conventions.h"
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace bv::settings {
@@ -351,12 +352,12 @@ SaveResult PageValues::write(Record only) {
     return writeFields(names);
 }
 
-SaveResult PageValues::writeFields(const QStringList& changedNames) {
-    if (changedNames.isEmpty()) return {};
+SaveResult PageValues::checkLengths() const {
+    return checkLengths(changedFields());
+}
 
-    // Refuse an over-long text before anything is stored, so the file never
-    // holds a truncated or rejected half of the page.
-    for (const QString& name : changedNames) {
+SaveResult PageValues::checkLengths(const QStringList& names) const {
+    for (const QString& name : names) {
         const Slot& s = slot(name);
         const data::FieldDef* def = data::findField(tableDef(s.record), s.name);
         if (def && def->maxLength > 0 && exceedsLength(s.value.toString(), def->maxLength)) {
@@ -369,6 +370,15 @@ SaveResult PageValues::writeFields(const QStringList& changedNames) {
             return r;
         }
     }
+    return {};
+}
+
+SaveResult PageValues::writeFields(const QStringList& changedNames) {
+    if (changedNames.isEmpty()) return {};
+
+    // Refuse an over-long text before anything is stored, so the file never
+    // holds a truncated or rejected half of the page.
+    if (SaveResult r = checkLengths(changedNames); !r) return r;
 
     // The page's records all live in one file.
     const Record first = slot(changedNames.front()).record;
@@ -556,6 +566,150 @@ const QStringList& stockLoadChoices() {
     return list;
 }
 
+int lengthLimit(const QString& field) {
+    const FieldHome* home = findHome(field);
+    if (!home) return 0;
+    const data::FieldDef* def = data::findField(tableDef(home->record), home->name);
+    return def ? def->maxLength : 0;
+}
+
+// ------------------------------------------------------- number boxes
+
+namespace {
+
+const std::map<QString, NumberField>& numberFields() {
+    static const std::map<QString, NumberField> fields = [] {
+        std::map<QString, NumberField> m;
+        auto add = [&m](const QStringList& names, const QString& fallback,
+                        NumberRule rule = NumberRule::Any) {
+            for (const QString& name : names)
+                m.emplace(name.toLower(), NumberField{fallback, rule});
+        };
+        const QString zero = u"0.00"_s;
+        // General.
+        add({u"Group01"_s, u"Group02"_s}, u"8"_s, NumberRule::AtLeastOne);
+        add(QStringList{u"ProfitDef"_s, u"MinStockDef"_s, u"ReorderDef"_s, u"TaxDef"_s,
+                        u"TaxDefB"_s, u"TaxDefC"_s, u"TaxDefS"_s, u"Tax2Def"_s, u"Tax2DefB"_s,
+                        u"Tax2DefC"_s, u"Tax2DefS"_s} +
+                numbered(u"PriceB"_s, 1, 5) + numbered(u"PriceC"_s, 1, 5) +
+                numbered(u"PriceS"_s, 1, 5),
+            zero);
+        // POS Settings.
+        add(numbered(u"DCDoll"_s, 1, 5) + numbered(u"DCPerc"_s, 1, 5) +
+                QStringList{u"FloorLimit"_s, u"Fee"_s},
+            zero);
+        add({u"CommPort"_s}, u"1"_s);
+        add({u"DCommPort"_s}, u"2"_s);
+        add({u"Group10"_s}, u"1"_s, NumberRule::WholeFromOne);
+        // Printing 1.
+        add({u"CustTwips"_s}, u"2500"_s);
+        add(QStringList{u"RollSize"_s} + numbered(u"Twips"_s, 1, 4), zero);
+        add({u"T4"_s}, u"1"_s);
+        add({u"SPrintSize"_s}, u"0"_s);
+        add({u"PPrintSize"_s}, zero);
+        // Printing 2.
+        add({u"A4Index"_s, u"RollIndex"_s, u"T1"_s}, u"0"_s, NumberRule::WholeFromZero);
+        return m;
+    }();
+    return fields;
+}
+
+bool followsRule(double v, NumberRule rule) {
+    switch (rule) {
+    case NumberRule::Any:
+        return true;
+    case NumberRule::AtLeastOne:
+        return v >= 1;
+    case NumberRule::WholeFromZero:
+        return v >= 0 && v <= kLargestWholeSetting && v == std::floor(v);
+    case NumberRule::WholeFromOne:
+        return v >= 1 && v <= kLargestWholeSetting && v == std::floor(v);
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<NumberField> numberField(const QString& field) {
+    const auto& fields = numberFields();
+    auto it = fields.find(field.toLower());
+    if (it == fields.end()) return std::nullopt;
+    return it->second;
+}
+
+NumberCheck checkPageNumber(const QString& field, const QString& text) {
+    const std::optional<NumberField> f = numberField(field);
+    if (!f) return {true, text};
+    const NumberCheck r = checkNumber(text, f->fallback);
+    if (!r.ok || !followsRule(data::parseNumber(text), f->rule)) return {false, f->fallback};
+    return r;
+}
+
+NumberCheck checkLayoutPosition(const QString& text) {
+    return checkNumber(text, u"0.00"_s);
+}
+
+// ------------------------------------------------------------ data paths
+
+namespace {
+
+enum class PartKind { Name, Folder };
+
+struct PathPart {
+    QString field;
+    QString caption;
+    PartKind kind;
+};
+
+const std::vector<PathPart>& pathParts() {
+    static const std::vector<PathPart> parts{
+        {u"CompName"_s, u"Computer Name"_s, PartKind::Name},
+        {u"ShareName"_s, u"Share Drive Name"_s, PartKind::Name},
+        {u"InventoryLocation"_s, u"Inventory Location"_s, PartKind::Folder},
+        {u"InventoryName"_s, u"Inventory Database Name"_s, PartKind::Name},
+        {u"CustomerLocation"_s, u"Customers and Suppliers Location"_s, PartKind::Folder},
+        {u"CustomerName"_s, u"Customers and Suppliers Database Name"_s, PartKind::Name},
+        {u"SalesRecordsLocation"_s, u"Sales Records Location"_s, PartKind::Folder},
+        {u"GlobalLocation"_s, u"Network Prefs Location"_s, PartKind::Folder},
+    };
+    return parts;
+}
+
+const PathPart* findPathPart(const QString& field) {
+    for (const PathPart& p : pathParts())
+        if (p.field.compare(field, Qt::CaseInsensitive) == 0) return &p;
+    return nullptr;
+}
+
+bool isDotName(const QString& name) {
+    const QString t = name.trimmed();
+    return t == u"."_s || t == u".."_s;
+}
+
+} // namespace
+
+QString pathPartCaption(const QString& field) {
+    const PathPart* p = findPathPart(field);
+    return p ? p->caption : QString();
+}
+
+QString pathPartProblem(const QString& field, const QString& text) {
+    const PathPart* p = findPathPart(field);
+    if (!p) return {};
+    if (text.contains(QChar(0))) return u"it holds a character that is not allowed"_s;
+    if (p->kind == PartKind::Name) {
+        if (text.trimmed().isEmpty()) return u"it is empty"_s;
+        if (text.contains(u'\\') || text.contains(u'/'))
+            return u"it must be a name only, without \\ or /"_s;
+        if (isDotName(text)) return u"it cannot be \".\" or \"..\""_s;
+        return {};
+    }
+    if (text.contains(u'/')) return u"folders are separated by \\, not /"_s;
+    for (const QString& folder : text.split(u'\\'))
+        if (isDotName(folder)) return u"a folder in it cannot be \".\" or \"..\""_s;
+    return {};
+}
+
 // ----------------------------------------------------------------- protocol
 
 MsgBoxRequest dataInputErrorBox(const QString& detail) {
@@ -587,8 +741,34 @@ PageOutcome SettingsStore::checkPosNumbers() {
     return {};
 }
 
+PageOutcome SettingsStore::checkPage(Page p) {
+    if (!exists(p)) return {};
+    const PageValues& v = page(p);
+    if (const SaveResult r = v.checkLengths(); !r) {
+        PageOutcome out = PageOutcome::refused(tooLongBox(r.limit));
+        out.field = r.field;
+        return out;
+    }
+    if (p != Page::Networking) return {};
+    // Values as they were read are left alone: a record from before this
+    // check (the fresh record's own computer name, for one) must not keep
+    // the operator from leaving the page.
+    for (const QString& field : v.changedFields()) {
+        const QString problem = pathPartProblem(field, v.text(field));
+        if (problem.isEmpty()) continue;
+        PageOutcome out = PageOutcome::refused(
+            {u"The %1 \"%2\" cannot be used in a data path: %3. Please correct it; nothing "
+             "has been saved."_s.arg(pathPartCaption(field), v.text(field), problem),
+             u"Data Path Error"_s, MsgIcon::Warning});
+        out.field = field;
+        return out;
+    }
+    return {};
+}
+
 PageOutcome SettingsStore::writePage(Page p, bool everything) {
     if (!exists(p)) return {};
+    if (PageOutcome r = checkPage(p); !r) return r;
     // The tabs and OK save the SettingsRecord (the Networking page its
     // LocalRecord); the layout editor's own Update saves the
     // PrintSettingsRecord, and the destroy saves whatever is left.
@@ -620,6 +800,11 @@ PageOutcome SettingsStore::ok(Page from) {
     auto& st = core::state();
     if (from == Page::Pos)
         if (PageOutcome r = checkPosNumbers(); !r) return r;
+    // Everything is checked before anything is written: an OK refused for
+    // one page leaves the record of every page as it was.
+    if (PageOutcome r = checkPage(from); !r) return r;
+    for (Page p : kAllPages)
+        if (PageOutcome r = checkPage(p); !r) return r;
     try {
         if (from == Page::Printing2) st.settings.TaxName = page(Page::Printing2).text(u"Group05"_s);
         st.FontsApplied = false;

@@ -26,6 +26,7 @@
 #include "data/data_path.h"
 #include "platform/dialogs.h"
 #include "settings/column_layouts.h"
+#include "settings/conventions.h"
 
 #include <QObject>
 #include <QString>
@@ -109,6 +110,10 @@ public:
     bool hasChanges() const;
     QStringList changedFields() const;
 
+    // The first changed text longer than its field, refused as write() would
+    // refuse it; ok when there is none.
+    SaveResult checkLengths() const;
+
     // Stores the changed fields, each by its own parameterised UPDATE, all in
     // one transaction per file, so a field another window or till changed
     // meanwhile is left alone. A text over its schema limit refuses the whole
@@ -135,6 +140,7 @@ private:
         bool bound = false;
     };
     void load(Record record);
+    SaveResult checkLengths(const QStringList& names) const;
     SaveResult writeFields(const QStringList& names);
     const Slot& slot(const QString& field) const;
 
@@ -166,6 +172,8 @@ struct PageOutcome {
     bool ok = true;
     bool beep = false;
     std::optional<platform::MsgBoxRequest> message;
+    // The field whose box is to take the focus back, when one is to blame.
+    QString field;
     explicit operator bool() const { return ok; }
 
     static PageOutcome refused(platform::MsgBoxRequest message, bool beep = false);
@@ -182,6 +190,55 @@ platform::MsgBoxRequest dataInputErrorBox(const QString& detail = {});
 
 // StockLoad's fixed list, as the POS Settings page offers it.
 const QStringList& stockLoadChoices();
+
+// The longest text a page's box may store in `field` (the field's own
+// size), 0 for no limit or a field the store does not hold.
+int lengthLimit(const QString& field);
+
+// --- the pages' number boxes ------------------------------------------------
+
+// What a number box of a page accepts beyond being a number.
+enum class NumberRule {
+    Any,
+    // 1 or more: a font size below 1 draws nothing readable.
+    AtLeastOne,
+    // 0, 1, 2, ...: a position in the list of installed printers.
+    WholeFromZero,
+    // 1, 2, 3, ...: the drawer's pulse count, which a loop counts up to.
+    WholeFromOne,
+};
+// The whole-number rules stop at the largest 16-bit integer: the readers
+// turn the number into an integer.
+inline constexpr double kLargestWholeSetting = 32767;
+
+struct NumberField {
+    QString fallback; // what the box shows after a refused entry
+    NumberRule rule = NumberRule::Any;
+};
+
+// The rule of a page's number box, by the field it edits; nullopt for a
+// field whose box is not a number box.
+std::optional<NumberField> numberField(const QString& field);
+// Leaving a page's number box with `text`: accepted (the text kept) or
+// refused with the fallback to show. A field that is not a number box
+// accepts anything.
+NumberCheck checkPageNumber(const QString& field, const QString& text);
+// The layout editor's twelve position boxes: any number, else "0.00".
+NumberCheck checkLayoutPosition(const QString& text);
+
+// --- the Networking page's data paths ----------------------------------------
+
+// The Networking page's boxes whose texts become parts of a data path (the
+// computer and share names, each file's folder and the two file names): the
+// box's caption as messages name it ("Computer Name", ...), empty for
+// another field.
+QString pathPartCaption(const QString& field);
+// Why `text` cannot be that part of a path (the data-path rule would refuse
+// to open it, or it would lead somewhere else), or an empty text when it
+// can. A name is one name: not empty, no \ or /, not "." or "..". A folder
+// may hold several folders between backslashes (or none: the share's own
+// folder), none of them "." or "..", and no /. Neither may hold NUL.
+QString pathPartProblem(const QString& field, const QString& text);
 
 class SettingsStore {
 public:
@@ -259,14 +316,21 @@ public:
     // The POS Settings page's fourteen number boxes all hold numbers; else
     // "Data Input Error" with a beep.
     PageOutcome checkPosNumbers();
+    // What a page holds unwritten and cannot be stored: a text longer than
+    // its field, and on the Networking page a changed part of a data path
+    // that the data-path rule would refuse ("Data Path Error", naming the
+    // box). Values as they were read are not judged again.
+    PageOutcome checkPage(Page p);
     // Leaving `from` by the tab button of `to`: the checks of `from`, then
     // its write. On success the window layer shows `to` and hides `from`.
     // Pressing a page's own tab is refused without a message.
     PageOutcome leaveByTab(Page from, Page to);
-    // OK on `from`: checks, TaxName, FontsApplied, CurrencySymbol (run-time
-    // values), then every change of every page written; only then the
-    // return (hooks), the assist notice and destroyAll(from). A refusal
-    // leaves every page as it was, with its changes, for another OK.
+    // OK on `from`: the checks (the POS numbers on that page, then checkPage
+    // of every page, `from` first: a refusal writes nothing at all),
+    // TaxName, FontsApplied, CurrencySymbol (run-time values), then every
+    // change of every page written; only then the return (hooks), the
+    // assist notice and destroyAll(from). A refusal leaves every page as it
+    // was, with its changes, for another OK.
     PageOutcome ok(Page from);
     // Runs the unloadPageWindows hook, writes whatever a page still holds
     // (`last` last), then drops the pages and the loaded column layout. A

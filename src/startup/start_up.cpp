@@ -5,10 +5,10 @@
 #include "data/interlock.h"
 #include "data/number_text.h"
 #include "platform/db.h"
+#include "platform/twips_surface.h"
 #include "settings/settings_store.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace bv::startup {
@@ -141,10 +141,7 @@ int titleColourNumber(double rnd) {
 }
 
 unsigned classicPaletteRgb(int n) {
-    static constexpr std::array<unsigned, 16> palette = {
-        0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
-        0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
-    return palette[static_cast<size_t>(std::clamp(n, 0, 15))];
+    return platform::qbColor(n);
 }
 
 AnswerOutcome answerMultiUser(bool remote) {

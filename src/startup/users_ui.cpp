@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <vector>
+
 namespace bv::startup {
 
 using platform::MsgBox;
@@ -169,6 +171,7 @@ void Form6::Command1_Click() {
                    loadError_,
                MsgIcon::Warning, QStringLiteral("Entry Error"));
     } else {
+        confirmRemovals();
         std::array<PasswordChange, kUserRows> passwords;
         for (int row = 1; row <= kUserRows; ++row) {
             const QString typed = PasswordBox(row)->text();
@@ -200,6 +203,33 @@ void Form6::Command1_Click() {
     Forms::show(hub);
     hub.setEnabled(true);
     Forms::unload(*this);
+}
+
+void Form6::confirmRemovals() {
+    // Backspace in an empty box marks a password for removal, and so does an
+    // owner clearing a typo there: the removal is said and asked first, since
+    // a user without a password cannot log in by password.
+    QStringList who;
+    std::vector<int> rows;
+    for (int row = 1; row <= kUserRows; ++row) {
+        if (!removed_[static_cast<size_t>(row - 1)] || !PasswordBox(row)->text().isEmpty())
+            continue;
+        const QString name = NameBox(row)->text().trimmed();
+        who << (name.isEmpty() ? QStringLiteral("user %1 (no name)").arg(row) : name);
+        rows.push_back(row);
+    }
+    if (rows.empty()) return;
+    if (platform::AskYesNo(QStringLiteral("The passwords of these users will be removed: %1. A "
+                                          "user without a password cannot log in by password. "
+                                          "Do you wish to remove these passwords? Press NO to "
+                                          "keep them.")
+                               .arg(who.join(QStringLiteral(", "))),
+                           QStringLiteral("Remove Passwords?"), MsgIcon::Critical))
+        return;
+    for (int row : rows) {
+        removed_[static_cast<size_t>(row - 1)] = false;
+        markPassword(row);
+    }
 }
 
 void Form6::Image3_Click() {

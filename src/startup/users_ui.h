@@ -66,6 +66,9 @@ protected:
 
 private:
     void markPassword(int row);
+    // OK's question before passwords marked for removal are removed; No
+    // keeps them.
+    void confirmRemovals();
 
     std::array<QLineEdit*, 2 * kUserRows> boxes_{};
     std::array<bool, kUserRows> removed_{};

@@ -96,29 +96,30 @@ public:
     CheckingGuard& operator=(const CheckingGuard&) = delete;
 };
 
-// Whether a focus-out of `watched` is the operator leaving the box. Not when
-// another window or a popup took the focus, nor while the box or its window
-// is going away (hidden, or half destroyed: during ~QWidget the object no
-// longer casts to QLineEdit).
-QLineEdit* leftBox(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::FocusOut || g_checking) return nullptr;
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return nullptr;
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box || !box->isVisible() || !box->window()->isVisible()) return nullptr;
-    return box;
-}
-
-void takeFocusBack(QLineEdit* box) {
-    // OtherFocusReason: a tab reason would make the line edit select its text.
-    box->setFocus(Qt::OtherFocusReason);
-}
-
 // The line edit of a box: the box itself, or an editable combo's editor.
 QLineEdit* editorOf(QWidget* box) {
     if (auto* edit = qobject_cast<QLineEdit*>(box)) return edit;
     if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->lineEdit();
     return nullptr;
+}
+
+// Whether a focus-out of `watched` is the operator leaving the box (a line
+// edit, or an editable combo box, which takes the focus for its editor). Not
+// when another window or a popup took the focus, nor while the box or its
+// window is going away (hidden, or half destroyed: during ~QWidget the
+// object no longer casts to its class).
+QWidget* leftBox(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::FocusOut || g_checking) return nullptr;
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return nullptr;
+    auto* box = qobject_cast<QWidget*>(watched);
+    if (!box || !editorOf(box) || !box->isVisible() || !box->window()->isVisible()) return nullptr;
+    return box;
+}
+
+void takeFocusBack(QWidget* box) {
+    // OtherFocusReason: a tab reason would make the line edit select its text.
+    box->setFocus(Qt::OtherFocusReason);
 }
 
 class SelectAllFilter : public QObject {
@@ -171,27 +172,28 @@ private:
 
 class LengthCheck : public QObject {
 public:
-    LengthCheck(QLineEdit* box, int limit, bool clearSkip)
-        : QObject(box), limit_(limit), clearSkip_(clearSkip) {}
+    LengthCheck(QWidget* box, int limit, bool clearSkip, std::function<bool()> then)
+        : QObject(box), limit_(limit), clearSkip_(clearSkip), then_(std::move(then)) {}
 
-    void set(int limit, bool clearSkip) {
+    void set(int limit, bool clearSkip, std::function<bool()> then) {
         limit_ = limit;
         clearSkip_ = clearSkip;
+        then_ = std::move(then);
     }
 
     // False (after the warning) when the box's text is too long.
-    bool check(QLineEdit* box) {
-        if (!exceedsLength(box->text(), limit_)) return true;
+    bool check(QWidget* box) {
+        if (!exceedsLength(editorOf(box)->text(), limit_)) return true;
         CheckingGuard guard;
         core::state().SkipSelectAll = true;
-        QPointer<QLineEdit> alive(box);
+        QPointer<QWidget> alive(box);
         platform::MsgBox(tooLongBox(limit_));
         if (alive) takeFocusBack(alive);
         return false;
     }
 
     // The save-time check of a save started by `trigger`.
-    bool recheck(QLineEdit* box, const QWidget* trigger) {
+    bool recheck(QWidget* box, const QWidget* trigger) {
         // A button pressed while the focus was in the box first takes the
         // focus, which this check refused a moment ago with its warning; the
         // click that follows is the same press and is refused without
@@ -199,7 +201,7 @@ public:
         // its release has been handled; a shortcut's animated click comes
         // a moment later, so it counts for a short while.
         const bool samePress =
-            trigger && refusedTaker_ == trigger && refusedText_ == box->text() &&
+            trigger && refusedTaker_ == trigger && refusedText_ == editorOf(box)->text() &&
             (pressPending_ || (refusedAt_.isValid() && refusedAt_.elapsed() < kSamePressMs));
         forgetRefusal();
         if (!samePress) return check(box);
@@ -209,19 +211,28 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != parent()) return takerReleased(watched, event);
-        if (QLineEdit* box = leftBox(watched, event)) {
+        if (QWidget* box = leftBox(watched, event)) {
             if (clearSkip_) core::state().SkipSelectAll = false;
             // During a focus-out the control taking the focus already holds it.
             QPointer<QWidget> taker(QApplication::focusWidget());
             const bool byMouse = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
             forgetRefusal();
-            if (!check(box) && taker) {
-                refusedTaker_ = taker;
-                refusedText_ = box->text();
-                refusedAt_.start();
-                if (byMouse) {
-                    pressPending_ = true;
-                    taker->installEventFilter(this);
+            if (!check(box)) {
+                if (taker) {
+                    refusedTaker_ = taker;
+                    refusedText_ = editorOf(box)->text();
+                    refusedAt_.start();
+                    if (byMouse) {
+                        pressPending_ = true;
+                        taker->installEventFilter(this);
+                    }
+                }
+            } else if (then_) {
+                CheckingGuard guard;
+                QPointer<QWidget> alive(box);
+                if (!then_()) {
+                    core::state().SkipSelectAll = true;
+                    if (alive) takeFocusBack(alive);
                 }
             }
         }
@@ -253,6 +264,7 @@ private:
     static constexpr qint64 kSamePressMs = 400;
     int limit_;
     bool clearSkip_;
+    std::function<bool()> then_;
     QPointer<QWidget> refusedTaker_;
     QString refusedText_;
     QElapsedTimer refusedAt_;
@@ -271,7 +283,7 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        QLineEdit* box = leftBox(watched, event);
+        auto* box = qobject_cast<QLineEdit*>(leftBox(watched, event));
         if (!box) return false;
         core::state().SkipSelectAll = false;
         const NumberCheck r = checkNumber(box->text(), fallback_, money_);
@@ -295,15 +307,15 @@ private:
 
 class LeaveCheckFilter : public QObject {
 public:
-    LeaveCheckFilter(QLineEdit* box, std::function<bool()> check)
+    LeaveCheckFilter(QWidget* box, std::function<bool()> check)
         : QObject(box), check_(std::move(check)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        QLineEdit* box = leftBox(watched, event);
+        QWidget* box = leftBox(watched, event);
         if (!box) return false;
         core::state().SkipSelectAll = false;
         CheckingGuard guard;
-        QPointer<QLineEdit> alive(box);
+        QPointer<QWidget> alive(box);
         if (check_()) return false;
         core::state().SkipSelectAll = true;
         if (alive) takeFocusBack(alive);
@@ -385,13 +397,14 @@ void attachSelectAll(QWidget* box) {
     box->installEventFilter(filter);
 }
 
-void attachLengthCheck(QLineEdit* box, int limit, bool clearSkipSelectAll) {
-    if (!box) return;
+void attachLengthCheck(QWidget* box, int limit, bool clearSkipSelectAll,
+                       std::function<bool()> then) {
+    if (!box || !editorOf(box)) return;
     if (auto* existing = attached<LengthCheck>(box, kLengthCheckName)) {
-        existing->set(limit, clearSkipSelectAll);
+        existing->set(limit, clearSkipSelectAll, std::move(then));
         return;
     }
-    auto* check = new LengthCheck(box, limit, clearSkipSelectAll);
+    auto* check = new LengthCheck(box, limit, clearSkipSelectAll, std::move(then));
     check->setObjectName(QLatin1String(kLengthCheckName));
     box->installEventFilter(check);
 }
@@ -407,12 +420,12 @@ void attachNumberCheck(QLineEdit* box, const QString& fallback, bool money) {
     box->installEventFilter(check);
 }
 
-void attachLeaveCheck(QLineEdit* box, std::function<bool()> check) {
-    if (!box) return;
+void attachLeaveCheck(QWidget* box, std::function<bool()> check) {
+    if (!box || !editorOf(box)) return;
     box->installEventFilter(new LeaveCheckFilter(box, std::move(check)));
 }
 
-bool recheckLength(QLineEdit* box, const QWidget* trigger) {
+bool recheckLength(QWidget* box, const QWidget* trigger) {
     if (!box) return true;
     auto* check = attached<LengthCheck>(box, kLengthCheckName);
     return !check || check->recheck(box, trigger);
@@ -420,7 +433,7 @@ bool recheckLength(QLineEdit* box, const QWidget* trigger) {
 
 bool recheckLengths(QWidget* window, const QWidget* trigger) {
     if (!window) return true;
-    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+    for (QWidget* box : window->findChildren<QWidget*>())
         if (!recheckLength(box, trigger)) return false;
     return true;
 }

@@ -46,12 +46,16 @@ QFont designFont(bool bold = false);
 // SkipSelectAll is set the box takes the focus without selecting anything.
 void attachSelectAll(QWidget* box);
 
-// On leaving the box: SkipSelectAll := 0 (unless `clearSkipSelectAll` is
-// false), then a text longer than `limit` gives the "Too Many Characters"
-// warning, SkipSelectAll := 1 and the focus back on the box; the text is kept.
+// On leaving the box (a QLineEdit or an editable QComboBox): SkipSelectAll
+// := 0 (unless `clearSkipSelectAll` is false), then a text longer than
+// `limit` gives the "Too Many Characters" warning, SkipSelectAll := 1 and the
+// focus back on the box; the text is kept. A text that passes goes on to
+// `then`, when given: the box's own rule, which may change the text; it
+// refuses with false, and SkipSelectAll := 1 and the focus back follow.
 // Focus taken by the message box itself, by another window, or by the box's
 // window being hidden or destroyed does not run the check.
-void attachLengthCheck(QLineEdit* box, int limit, bool clearSkipSelectAll = true);
+void attachLengthCheck(QWidget* box, int limit, bool clearSkipSelectAll = true,
+                       std::function<bool()> then = {});
 
 // On leaving the box: SkipSelectAll := 0; a text that is not strictly a
 // number gives a beep, SkipSelectAll := 1, the fallback text and the focus
@@ -61,8 +65,8 @@ void attachNumberCheck(QLineEdit* box, const QString& fallback, bool money = fal
 // On leaving the box: SkipSelectAll := 0, then `check`, which shows its own
 // message and sets the box's fallback text when the entry is refused; a
 // refusal (false) sets SkipSelectAll := 1 and puts the focus back. The same
-// leaves count as for the checks above.
-void attachLeaveCheck(QLineEdit* box, std::function<bool()> check);
+// leaves count as for the checks above. A QLineEdit or an editable QComboBox.
+void attachLeaveCheck(QWidget* box, std::function<bool()> check);
 
 // At save time: the same test as the box's attached length check (a focus
 // change to another window can bypass the check on leaving). A text too long
@@ -70,7 +74,7 @@ void attachLeaveCheck(QLineEdit* box, std::function<bool()> check);
 // a length check passes. `trigger` is the button that starts the save: when
 // its press took the focus from the box and the check on leaving has just
 // warned, the save is refused without a second warning.
-bool recheckLength(QLineEdit* box, const QWidget* trigger = nullptr);
+bool recheckLength(QWidget* box, const QWidget* trigger = nullptr);
 // Every box with a length check in the window, in its child order; stops at
 // the first that fails.
 bool recheckLengths(QWidget* window, const QWidget* trigger = nullptr);

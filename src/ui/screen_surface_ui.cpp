@@ -1,6 +1,7 @@
 #include "ui/screen_surface_ui.h"
 
 #include "platform/surface_font_ui.h"
+#include "platform/surface_paint_ui.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -26,6 +27,7 @@ double ScreenSurface::TextHeight(const QString&) const {
 void ScreenSurface::Cls() {
     TwipsSurface::Cls();
     drawn_.clear();
+    rects_.clear();
     update();
 }
 
@@ -34,9 +36,15 @@ void ScreenSurface::drawText(double x, double y, const QString& text) {
     update();
 }
 
+void ScreenSurface::fillRect(double x, double y, double width, double height) {
+    rects_.push_back({x, y, width, height, ForeColor});
+    update();
+}
+
 void ScreenSurface::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const double tpp = twipsPerPixel();
+    platform::paintRects(p, rects_, 1 / tpp);
     for (const Drawn& d : drawn_) {
         const QFont font = platform::qtFont(d.font);
         p.setFont(font);

@@ -1,5 +1,6 @@
 // A drawing surface on the screen: a widget that keeps every text drawn on
-// it (position in twips, font, colour) and paints them again at each repaint,
+// it (position in twips, font, colour) and every filled rectangle, and paints
+// them again at each repaint,
 // measuring text with the widget's own font metrics. The sales schedule
 // draws its sale on one; the on-screen listing page can use it too.
 #pragma once
@@ -25,16 +26,20 @@ public:
     using Drawn = platform::DrawnText;
     // What is drawn now, in drawing order.
     const std::vector<Drawn>& drawn() const { return drawn_; }
+    const std::vector<platform::DrawnRect>& drawnRects() const { return rects_; }
 
     // Twips per pixel of this widget's screen.
     double twipsPerPixel() const;
+    double TwipsPerPixel() const override { return twipsPerPixel(); }
 
 protected:
     void drawText(double x, double y, const QString& text) override;
+    void fillRect(double x, double y, double width, double height) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::vector<Drawn> drawn_;
+    std::vector<platform::DrawnRect> rects_;
 };
 
 } // namespace bv::ui

@@ -47,7 +47,8 @@ void grow(const QString& path, int kb) {
     auto db = Database::openPrivate(path);
     bv::platform::Transaction t(*db);
     db->exec(u"CREATE TABLE IF NOT EXISTS Filler (b BLOB)"_s);
-    for (int i = 0; i < kb / 4; ++i) db->exec(u"INSERT INTO Filler VALUES (randomblob(4000))"_s);
+    for (int i = 0; i < kb / 4; ++i)
+        db->exec(u"INSERT INTO Filler VALUES (randomblob(4000))"_s);
     t.commit();
 }
 
@@ -232,8 +233,9 @@ void expectPairsAllAt(const QString& copy, char digit) {
     ASSERT_EQ(integrity(copy), u"ok"_s);
     auto copied = Database::openPrivate(copy);
     EXPECT_EQ(copied->scalar(u"SELECT count(DISTINCT v) FROM Pairs"_s).toInt(), 1);
-    EXPECT_EQ(copied->scalar(u"SELECT count(*) FROM Pairs WHERE substr(v, -1) = ?"_s,
-                             {QString(QLatin1Char(digit))})
+    EXPECT_EQ(copied
+                  ->scalar(u"SELECT count(*) FROM Pairs WHERE substr(v, -1) = ?"_s,
+                           {QString(QLatin1Char(digit))})
                   .toInt(),
               2000);
 }
@@ -294,11 +296,74 @@ TEST_F(CopyTest, FileThatIsItsOwnTargetIsLeftInPlace) {
     till->exec(u"CREATE TABLE Written (x)"_s);
     till.reset();
     auto reopened = Database::openPrivate(source_);
-    EXPECT_EQ(reopened->scalar(u"SELECT count(*) FROM sqlite_master WHERE name = 'Written'"_s)
-                  .toInt(),
-              1)
+    EXPECT_EQ(
+        reopened->scalar(u"SELECT count(*) FROM sqlite_master WHERE name = 'Written'"_s).toInt(), 1)
         << "a write after the copy was lost";
     EXPECT_FALSE(QFile::exists(partPath(source_)));
+}
+
+// ------------------------------------------------------- as a till's own user
+
+// File permissions do not stop the superuser, and CI runs the tests as root:
+// these run in a child process without those rights, in folders of its own.
+// Each returns 0 when all held, else the number of the first check failed.
+
+TEST(CopyAsATillsUser, AWriteProtectedTargetFailsAndLeavesTheOlderCopy) {
+    const int failed = bv::test::asUnprivileged([] {
+        bv::test::TillFolder till;
+        QTemporaryDir target;
+        if (!till.ok() || !target.isValid()) return 10;
+        const QString source = till.file(u"Stock.mdb"_s);
+        const QString copy = QDir(target.path()).filePath(u"Stock.mdb"_s);
+        if (!QFile::copy(source, copy)) return 11;
+        const QByteArray before = bytesOf(copy);
+        grow(source, 200);
+        const auto writable = QFile::permissions(target.path());
+        QFile::setPermissions(target.path(), QFile::ReadOwner | QFile::ExeOwner);
+        const CopyResult r = copyDatabaseFile(source, copy);
+        std::array<bool, 6> ticked{true, true, false, false, false, false};
+        const auto run = backupTicked(till.path(), target.path(), ticked);
+        QFile::setPermissions(target.path(), writable);
+        if (r.ok) return 1;
+        if (bytesOf(copy) != before) return 2;
+        if (QFile::exists(partPath(copy))) return 3;
+        if (run.complete || run.failedIndex != 0) return 4;
+        if (ticked != std::array<bool, 6>{true, true, false, false, false, false}) return 5;
+        return 0;
+    });
+    EXPECT_EQ(failed, 0);
+}
+
+TEST(CopyAsATillsUser, ATargetThatDisappearsMidCopyIsAFailure) {
+    const int failed = bv::test::asUnprivileged([] {
+        bv::test::TillFolder till;
+        QTemporaryDir drive;
+        if (!till.ok() || !drive.isValid()) return 10;
+        const QString target = QDir(drive.path()).filePath(u"stick"_s);
+        if (!QDir().mkdir(target)) return 11;
+        const QString source = till.file(u"Sales.mdb"_s);
+        makePairs(source);
+        // Another till's long write makes the copy wait; while it waits the
+        // stick is pulled out.
+        auto writer = Database::openPrivate(source);
+        startLongWrite(*writer);
+        int waits = 0;
+        const auto oldSleep = bv::platform::setSleep([&](int) {
+            if (++waits != 1) return;
+            QDir(target).removeRecursively();
+            writer->exec(u"COMMIT"_s);
+        });
+        const CopyResult r = copyDatabaseFile(source, QDir(target).filePath(u"Sales.mdb"_s));
+        bv::platform::setSleep(oldSleep);
+        if (waits == 0) return 1; // the copy never waited: the test did not test
+        if (r.ok) return 2;
+        if (r.detail.isEmpty()) return 3;
+        if (QFileInfo::exists(target)) return 4;
+        // The source is untouched by the failure.
+        if (integrity(source) != u"ok"_s) return 5;
+        return 0;
+    });
+    EXPECT_EQ(failed, 0);
 }
 
 // ------------------------------------------------------------ the ticked run

@@ -1,5 +1,6 @@
 // The Backup window driven as the user drives it, on a fresh till folder with
 // temporary folders standing in for the drives.
+#include "backup/backup_copy.h"
 #include "backup/backup_window_ui.h"
 #include "platform/dialogs.h"
 #include "support/gui_main_ui.h"
@@ -34,7 +35,8 @@ const QString kComplete = u"Backup successfully completed."_s;
 
 QStringList texts(const std::vector<platform::MsgBoxRequest>& boxes) {
     QStringList out;
-    for (const auto& b : boxes) out << b.text;
+    for (const auto& b : boxes)
+        out << b.text;
     return out;
 }
 
@@ -68,13 +70,15 @@ class BackupWindowTest : public QObject {
         script.answer(MsgResult::Ok);
         QTest::mouseClick(window->Command1, Qt::LeftButton);
         std::vector<platform::MsgBoxRequest> boxes;
-        for (const DialogScript::Shown& s : script.shown()) boxes.push_back(s.msg);
+        for (const DialogScript::Shown& s : script.shown())
+            boxes.push_back(s.msg);
         return boxes;
     }
 
     QList<bool> ticks() const {
         QList<bool> out;
-        for (QCheckBox* box : window->Check) out << box->isChecked();
+        for (QCheckBox* box : window->Check)
+            out << box->isChecked();
         return out;
     }
 
@@ -106,7 +110,8 @@ private slots:
                                       u"Sales Summary database"_s,
                                       u"Local Preferences"_s,
                                       u"Global Preferences"_s};
-        for (int i = 0; i < 6; ++i) QCOMPARE(w.Check[static_cast<size_t>(i)]->text(), captions[i]);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(w.Check[static_cast<size_t>(i)]->text(), captions[i]);
         QCOMPARE(ticks(), (QList<bool>{true, true, true, true, false, false}));
         QCOMPARE(w.Label2->text(),
                  u"Backup requires file initialization. If Backup fails, re-click Backup."_s);
@@ -147,7 +152,8 @@ private slots:
 
         // The user puts the file back, clears the stick and tries again.
         QVERIFY(QFile::rename(salesTmp + u".away"_s, salesTmp));
-        for (const QString& f : filesIn(stick->path())) QVERIFY(QDir(stick->path()).remove(f));
+        for (const QString& f : filesIn(stick->path()))
+            QVERIFY(QDir(stick->path()).remove(f));
         boxes = pressBackup();
         QCOMPARE(boxes.size(), size_t{1});
         QCOMPARE(boxes[0].text, kComplete);
@@ -181,14 +187,19 @@ private slots:
         QVERIFY(filesIn(stick->path()).isEmpty());
     }
 
-    // With only the system's own file system to offer, no drive is chosen
-    // for the user; a backup then is the disk error until one is picked.
+    // With only the system's own file system to offer (a till with no
+    // memory stick in), no drive is chosen for the user; a backup then says
+    // so, not that a disk is full or protected, until one is picked.
     void theRootFileSystemIsNeverChosenForTheUser() {
         BackupWindow& w = open({{disk->path(), {}, false, true}});
         QCOMPARE(w.Drive1->currentIndex(), -1);
-        QCOMPARE(texts(pressBackup()), QStringList{kDiskError});
+        const auto boxes = pressBackup();
+        QCOMPARE(texts(boxes), QStringList{backup::noDriveText()});
+        QCOMPARE(boxes[0].title, u"No Drive Chosen"_s);
+        QVERIFY(backup::noDriveText().contains(u"No drive is chosen"_s));
         QVERIFY(filesIn(disk->path()).isEmpty());
         QVERIFY(w.isVisible());
+        QCOMPARE(ticks(), (QList<bool>{true, true, true, true, false, false}));
 
         w.Drive1->setCurrentIndex(0);
         QCOMPARE(texts(pressBackup()), QStringList{kComplete});

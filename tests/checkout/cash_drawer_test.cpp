@@ -27,6 +27,8 @@ TEST(DrawerPulseTest, EachEncodingGivesItsOutput) {
         {"Chr", "128", QByteArray("\x80", 1)},
         {"Chr", "255", QByteArray("\xff", 1)},
         {"Chr", "7.5", QByteArray("\x08", 1)}, // halves to even
+        {"Chr", "6.5", QByteArray("\x06", 1)}, // not away from zero
+        {"Hex", "26.5", "1A"},
         {"Hex", "27", "1B"},
         {"Hex", "255", "FF"},
         {"Oct", "27", "33"},

@@ -213,6 +213,10 @@ TEST(ChargeModelTypes, NegativeTotalIsARefundUntilThePositiveTypeReturns) {
     sale.activate(); // back from the calculator: still no type to pick
     EXPECT_FALSE(sale.m->layout().typeBoxEnabled);
 
+    sale.m->applyDiscount(20); // discounted to exactly 0.00: 0 or more keeps the type
+    EXPECT_EQ(sale[Box::ChargeTotal], "0.00");
+    EXPECT_EQ(sale.m->saleType(), kChargeSale);
+    EXPECT_TRUE(sale.m->layout().typeBoxEnabled);
     sale.m->applyDiscount(5);
     EXPECT_EQ(sale.m->saleType(), kChargeSale) << "back to the type of SaleTypeCode";
     EXPECT_TRUE(sale.m->layout().typeBoxEnabled);
@@ -296,7 +300,9 @@ TEST(ChargeModelPayments, DescriptionsAndDetails) {
     EXPECT_EQ(sale[Box::CashPaymentText], "Cash: $ 20.00, ");
     sale.type(Box::CardDetail, "Visa 4111 1111 1111 1234");
     sale.type(Box::CardTendered, "30");
-    EXPECT_EQ(sale[Box::CardPaymentText], "Visa **** **** **** 1234: $ 30.00, ");
+    // The screen shows what was typed; the mask is where text leaves for a
+    // file or a print (the commit's and the prints' own tests).
+    EXPECT_EQ(sale[Box::CardPaymentText], "Visa 4111 1111 1111 1234: $ 30.00, ");
     sale.type(Box::OtherTendered, "5");
     EXPECT_EQ(sale[Box::OtherPaymentText], "Other : $ 5.00");
     sale.type(Box::OtherDetail, "voucher");
@@ -306,9 +312,9 @@ TEST(ChargeModelPayments, DescriptionsAndDetails) {
 
     sale.type(Box::SaleDetailsEntry, "card 5500000000000004 on file");
     EXPECT_EQ(sale[Box::PaymentDescriptions],
-              "Cash: $ 20.00, Visa **** **** **** 1234: $ 30.00, Other voucher: $ 5.00, ");
+              "Cash: $ 20.00, Visa 4111 1111 1111 1234: $ 30.00, Other voucher: $ 5.00, ");
     EXPECT_EQ(sale[Box::PaymentDetails],
-              sale[Box::PaymentDescriptions] + " card ************0004 on file");
+              sale[Box::PaymentDescriptions] + " card 5500000000000004 on file");
     EXPECT_TRUE(sale.m->leaveDetailBox(Box::SaleDetailsEntry));
     EXPECT_EQ(*sale.m->links().SaleDetailsText, "card 5500000000000004 on file");
 
@@ -318,19 +324,6 @@ TEST(ChargeModelPayments, DescriptionsAndDetails) {
     sale.type(Box::PaymentDetails, "Cust 7 Smith : ");
     sale.activate();
     EXPECT_TRUE(sale[Box::PaymentDetails].startsWith("Cust 7 Smith : Cash: $ 20.00, "));
-}
-
-TEST(CardNumbers, OnlyTheLastFourDigitsStay) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"4111111111111111", "************1111"},
-        {"Visa 4111-1111-1111-1111 exp 12/27", "Visa ****-****-****-1111 exp 12/27"},
-        {"Serial 1001, phone 09 555 1234", "Serial 1001, phone 09 555 1234"},
-        {"12345678901", "12345678901"},
-        {"123456789012", "********9012"},
-        {"", ""},
-    };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(maskCardNumbers(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
 TEST(ChargeModelPayments, DetailsPastTheLimitEmptyTheBox) {
@@ -381,7 +374,7 @@ TEST(ChargeModelVisit, ActivationChecksInitialisationAndSnapshots) {
     EXPECT_EQ(sale.dialogs.shown().back().msg.title, "Data Input Error");
 }
 
-TEST(ChargeModelVisit, ZeroValueSaleFocusesCancel) {
+TEST(ChargeModelVisit, ZeroValueSaleFocusesCancelAndEndsWithItsVisit) {
     Sale sale(inclTax(), 0, 0, false, false);
     sale.dialogs.answer(MsgResult::Ok);
     sale.activate();
@@ -389,6 +382,21 @@ TEST(ChargeModelVisit, ZeroValueSaleFocusesCancel) {
     EXPECT_EQ(sale.dialogs.shown()[0].msg.title, "Zero Value Transaction");
     EXPECT_TRUE(sale.m->zeroValueSale());
     EXPECT_EQ(sale.m->takeFocusRequest(), Focus::Cancel);
+
+    // Back, a credit line, Done: the summary is set up afresh for the
+    // refund, not left with the cash sale's layout.
+    sale.m->back();
+    EXPECT_FALSE(sale.m->zeroValueSale());
+    *sale.m->links().ChargeSummaryReady = false;
+    sale.type(Box::GrossInclTaxIn, "-2.24");
+    sale.type(Box::GrossExclTaxIn, "-1.99");
+    EXPECT_EQ(sale.activate(), Activation::Initialised);
+    EXPECT_EQ(sale.m->saleType(), kRefund);
+    EXPECT_TRUE(sale.m->layout().refundFrameShown);
+    EXPECT_FALSE(sale.m->layout().paymentEnabled[0]);
+    EXPECT_EQ(sale.titlesAppliedFor, kRefund);
+    EXPECT_EQ(sale[Box::AmountReceived], "0.00");
+    EXPECT_EQ(sale.dialogs.shown().size(), 1u) << "no second zero-value notice";
 }
 
 TEST(ChargeModelDiscount, OpeningClearsPaymentsAndCashOut) {
@@ -437,6 +445,37 @@ TEST(ChargeModelOk, TheChecksBeforeTheCommit) {
     sale.m->applyDiscount(150);
     EXPECT_EQ(sale.m->saleType(), kRefund);
     EXPECT_FALSE(sale.m->incompleteSale());
+}
+
+TEST(ChargeModelOk, EveryTypedAmountIsCheckedAgainStrictly) {
+    const QString tooBig = QStringLiteral("1") + QString(300, u'0');
+    const struct {
+        Box box;
+        QString typed;
+    } bad[] = {
+        {Box::CashTendered, "20abc"},  {Box::CashTendered, "2O"},
+        {Box::ChequeTendered, tooBig}, {Box::CardTendered, "99999999999999999999"},
+        {Box::OtherTendered, ""},      {Box::FeesAmount, "5x"},
+        {Box::CashOutAmount, "abc"},   {Box::EftposTendered, "1e3"},
+    };
+    for (const auto& c : bad) {
+        Sale sale(inclTax(), 10, 9);
+        sale.type(Box::CashTendered, "20");
+        sale.type(c.box, c.typed);
+        const int beeps = sale.quiet.beeps();
+        EXPECT_EQ(sale.m->recheckAmounts(), std::optional<Box>(c.box))
+            << c.typed.left(20).toStdString();
+        EXPECT_EQ(sale[c.box], "0.00") << "the box's own fallback";
+        EXPECT_EQ(sale.quiet.beeps(), beeps + 1);
+        EXPECT_FALSE(sale.m->recheckAmounts()) << "passes once mended";
+    }
+    // Good amounts pass as typed: an EFTPOS amount confirmed by Enter is
+    // sent unformatted.
+    Sale sale(inclTax(), 10, 9);
+    sale.type(Box::EftposTendered, "25");
+    sale.type(Box::CashTendered, "999999999.99");
+    EXPECT_FALSE(sale.m->recheckAmounts());
+    EXPECT_EQ(sale[Box::EftposTendered], "25");
 }
 
 } // namespace

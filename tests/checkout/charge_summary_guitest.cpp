@@ -126,7 +126,7 @@ private slots:
         Form17& cs = handOver(QStringLiteral("30.00"), QStringLiteral("27.00"));
         test::typeInto(cs.Text29, QStringLiteral("Visa 4111 1111 1111 1234"));
         test::typeInto(cs.Text24, QStringLiteral("30"));
-        QCOMPARE(cs.Text27->toPlainText(), QStringLiteral("Visa **** **** **** 1234: $ 30.00,  "));
+        QCOMPARE(cs.Text27->toPlainText(), QStringLiteral("Visa 4111 1111 1111 1234: $ 30.00,  "));
         till.dialogs().answer(MsgResult::Ok);
         cs.SaleDetailsEntry()->setText(QString(240, u'x'));
         test::leaveBox(cs.SaleDetailsEntry());
@@ -214,6 +214,31 @@ private slots:
         QCOMPARE(cs.DiscountAmount()->text(), QStringLiteral("-250.00"));
         QCOMPARE(cs.Combo1->currentText(), QStringLiteral("Refund"));
         QVERIFY(!cs.Combo1->isEnabled());
+    }
+
+    void enterInTheDiscountCalculatorChecksItsBoxesFirst() {
+        Form17& cs = handOver(QStringLiteral("200.00"), QStringLiteral("180.00"));
+        QTest::mouseClick(cs.Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        Form58& dc = Forms::get<Form58>();
+        dc.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dc, 60000));
+        QCOMPARE(QApplication::focusWidget(), dc.Text4);
+        QTest::keyClicks(dc.Text4, QStringLiteral("18O"));
+        QTest::keyClick(dc.Text4, Qt::Key_Return);
+        QVERIFY2(dc.designVisible(), "OK refused: the net total is no number");
+        QCOMPARE(dc.Text4->text(), QStringLiteral("200.00"));
+        QCOMPARE(till.seams().beeps(), 1);
+        QCOMPARE(QApplication::focusWidget(), dc.Text4);
+        QCOMPARE(cs.DiscountAmount()->text(), QStringLiteral("0.00"));
+        // The operator comes back to the box and types it right.
+        dc.Text1->setFocus();
+        dc.Text4->setFocus();
+        dc.Text4->selectAll();
+        QTest::keyClicks(dc.Text4, QStringLiteral("180"));
+        QTest::keyClick(dc.Text4, Qt::Key_Return);
+        QVERIFY(!dc.designVisible());
+        QCOMPARE(cs.DiscountAmount()->text(), QStringLiteral("-20.00"));
     }
 
     void discountNeedsThePasswordWhenPriceChangingIsLocked() {

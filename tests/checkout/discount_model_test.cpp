@@ -100,6 +100,47 @@ TEST(DiscountModel, BadEntriesFallBack) {
     EXPECT_EQ(calc.quiet.beeps(), 2);
 }
 
+TEST(DiscountModel, TheNetFollowsTheAmountOnceTheNetBoxIsLeft) {
+    // The net total had the focus first (its own typing must not be
+    // written back), then the amount box: the net follows the amount again.
+    Calculator calc("200.00");
+    calc.m.enter(DB::DiscountNet, false);
+    calc.m.setText(DB::DiscountNet, "190");
+    calc.m.enter(DB::DiscountFixed, false);
+    calc.m.setText(DB::DiscountFixed, "20");
+    EXPECT_EQ(calc.m.text(DB::DiscountGiven), "20.00");
+    EXPECT_EQ(calc.m.text(DB::DiscountNet), "180.00");
+}
+
+TEST(DiscountModel, OkChecksTheTypedBoxesAgain) {
+    const QString tooBig = QStringLiteral("9") + QString(20, u'9');
+    const struct {
+        DiscountMode mode;
+        DB box;
+        QString typed;
+        const char* fallback;
+    } cases[] = {
+        {DiscountMode::Amount, DB::DiscountFixed, "20abc", "0.00"},
+        {DiscountMode::Amount, DB::DiscountFixed, tooBig, "0.00"},
+        {DiscountMode::Percent, DB::DiscountPercent, "1O", "0.00"},
+        {DiscountMode::Amount, DB::DiscountNet, "18O", "200.00"},
+    };
+    for (const auto& c : cases) {
+        Calculator calc("200.00");
+        calc.m.selectMode(c.mode, {});
+        if (c.box == DB::DiscountNet) calc.m.enter(DB::DiscountNet, false);
+        calc.m.setText(c.box, c.typed);
+        EXPECT_EQ(calc.m.recheck(), std::optional<DB>(c.box)) << c.typed.left(20).toStdString();
+        EXPECT_EQ(calc.m.text(c.box), c.fallback);
+        EXPECT_EQ(calc.quiet.beeps(), 1);
+        EXPECT_FALSE(calc.m.recheck());
+    }
+    Calculator calc("200.00");
+    calc.m.setText(DB::DiscountFixed, "15");
+    EXPECT_FALSE(calc.m.recheck());
+    EXPECT_EQ(calc.m.text(DB::DiscountGiven), "15.00");
+}
+
 TEST(DiscountModel, ActivationAfterTheCalculatorKeepsTheEntries) {
     Calculator calc("200.00");
     calc.m.setText(DB::DiscountFixed, "15");

@@ -59,13 +59,14 @@ TEST_F(EftposOnPty, TheOperatorsNoAnswers) {
 }
 
 TEST_F(EftposOnPty, AnAmountThatIsNotMoneyIsRefusedAndNothingIsSent) {
-    for (const char* bad : {"25abc", "1,000", "12.345", "", "abc", "0"}) {
+    for (const char* bad : {"25abc", "1,000", "12.345", "", "abc", "0", "1000000000",
+                            "100000000000000000000000000000000000000000000000000"}) {
         dialogs.answer(MsgResult::Ok);
         const EftposResult r = runEftposExchange(QString::fromLatin1(bad), s);
         EXPECT_EQ(r.outcome, EftposOutcome::BadAmount) << bad;
         EXPECT_EQ(titles().back(), QStringLiteral("Data Input Error")) << bad;
     }
-    EXPECT_EQ(dialogs.shown().size(), 6u); // no question was asked
+    EXPECT_EQ(dialogs.shown().size(), 8u); // no question was asked
     EXPECT_TRUE(pty.takeSent().isEmpty());
     for (const char* good : {"25", "25.5", "25.00", "0.01"})
         EXPECT_TRUE(isEftposAmount(QString::fromLatin1(good))) << good;

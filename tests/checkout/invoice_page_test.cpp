@@ -260,6 +260,12 @@ TEST(InvoicePageTest, TheClosingLinesBySaleType) {
          "-12.50",
          {"TOTAL CHARGE  112.50", "AMOUNT OWING  12.50"},
          {"Change given  -12.50"}},
+        // Paid exactly: no change, and nothing owing.
+        {"Cash Sale",
+         "112.50",
+         "0.00",
+         {"TOTAL CHARGE  112.50", "Change given  0.00"},
+         {"AMOUNT OWING  0.00"}},
         {"Charge (Invoice)",
          "112.50",
          "0.00",
@@ -303,6 +309,13 @@ TEST(ScheduleTotalsTest, GrossBoldTotalRedAndTheFiguresInColour) {
     EXPECT_EQ(change->color, bv::platform::kBlue);
     EXPECT_DOUBLE_EQ(rightEdge(*change), s.Settings.ScreenColumns[8]);
     EXPECT_EQ(schedule.ForeColor, bv::platform::kBlack);
+
+    // Paid exactly: the schedule shows no change owing either.
+    s.ChangeAmount = QStringLiteral("0.00");
+    RecordingSurface exact;
+    drawScheduleTotals(exact, s);
+    EXPECT_TRUE(findText(exact.texts, QStringLiteral("Change given ")));
+    EXPECT_FALSE(findText(exact.texts, QStringLiteral("AMOUNT OWING ")));
 }
 
 TEST(PageCopiesTest, OneQuestionAndARefusalDiscardsEveryCopy) {

@@ -171,6 +171,23 @@ TEST(RollReceiptTest, TheClosingLinesBySaleType) {
     EXPECT_FALSE(title->font.underline);
 }
 
+TEST(RollReceiptTest, ADiscountHasItsLineBetweenGrossAndNet) {
+    PrintedSale s = sampleSale();
+    s.DiscountAmount = QStringLiteral("-12.50");
+    s.ChargeNetTotal = QStringLiteral("100.00");
+    s.ChargeTotal = QStringLiteral("100.00");
+    s.ChangeAmount = QStringLiteral("20.00");
+    const QStringList lines = receipt(s).lines();
+    const qsizetype gross = lines.indexOf(QStringLiteral("GROSS  112.50"));
+    const qsizetype discount = lines.indexOf(QStringLiteral("Discount  -12.50"));
+    const qsizetype net = lines.indexOf(QStringLiteral("NET  100.00"));
+    ASSERT_GE(gross, 0) << lines.join(u'|').toStdString();
+    EXPECT_GT(discount, gross) << lines.join(u'|').toStdString();
+    EXPECT_GT(net, discount);
+    // No discount, no line.
+    EXPECT_TRUE(receipt(sampleSale()).lines().filter(QStringLiteral("Discount")).isEmpty());
+}
+
 TEST(RollReceiptTest, TheTrailerFeedsTheRollPastTheCutter) {
     for (bool advance : {false, true}) {
         PrintedSale s = sampleSale();

@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/till_interlock.h"
 #include "platform/dialogs.h"
+#include "platform/password_hash.h"
 #include "platform/recording_printer.h"
 #include "platform/sound.h"
 #include "sale_fixture.h"
@@ -20,6 +21,7 @@
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 #include "ui/screen_surface_ui.h"
+#include "ui/window_support_ui.h"
 #include "window_input.h"
 
 #include <QComboBox>
@@ -225,6 +227,62 @@ private slots:
         QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Discount?"));
         QVERIFY(Forms::get<checkout::Form58>().designVisible());
         QCOMPARE(sale->summaries(), 0);
+    }
+
+    void enterInAMoneyBoxChecksItStrictlyBeforeAnythingIsWritten_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letters after") << QStringLiteral("20abc");
+        QTest::newRow("letter O") << QStringLiteral("2O");
+        QTest::newRow("past a double") << QStringLiteral("1") + QString(300, u'0');
+    }
+    void enterInAMoneyBoxChecksItStrictlyBeforeAnythingIsWritten() {
+        // Enter presses OK without leaving the box: the lenient reading of
+        // the text must never be what is committed.
+        QFETCH(QString, typed);
+        Form17& cs = openSale();
+        test::typeInto(cs.CashTendered(), typed);
+        QTest::keyClick(cs.CashTendered(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY2(till.dialogs().shown().empty(), "no question before the box is mended");
+        QCOMPARE(till.seams().beeps(), 1);
+        QCOMPARE(cs.CashTendered()->text(), QStringLiteral("0.00"));
+        // The window's own focus: a real X server on a busy machine may not
+        // have made the window active yet.
+        QCOMPARE(cs.focusWidget(), cs.CashTendered());
+        QCOMPARE(sale->summaries(), 0);
+        QCOMPARE(sale->pending(), 1);
+        // Mended, Enter commits what the box now says.
+        test::typeInto(cs.CashTendered(), QStringLiteral("20"));
+        till.dialogs().answer(MsgResult::Yes);
+        QTest::keyClick(cs.CashTendered(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(sale->summaries(), 1);
+        QCOMPARE(sale->scalar("Sales.mdb", QStringLiteral("SELECT Recd FROM Sales")), 20.0);
+    }
+
+    void theDrawerIconClearsTheCalculatorsTarget() {
+        Form17& cs = openSale();
+        core::flags().CalculatorTarget = 22; // the cash box had the focus
+        // The printer-driven drawer: an empty print job opens it.
+        QTest::mouseClick(cs.Image2, Qt::LeftButton);
+        QCOMPARE(core::flags().CalculatorTarget, 0);
+        QCOMPARE(printer->sent.size(), size_t(1));
+    }
+
+    void aWrongPasswordForTheDiscountIsRefusedInItsOwnWords() {
+        settings::SettingsStore& store = settings::settings();
+        store.setFlag(QStringLiteral("YN3"), true);
+        store.setText(QStringLiteral("AdminPW"),
+                      platform::hashPassword(QStringLiteral("Secret")).value_or(QString()));
+        Form17& cs = openSale();
+        till.dialogs().input(QStringLiteral("secret")).answer(MsgResult::Ok);
+        QTest::mouseClick(cs.Command1, Qt::LeftButton);
+        const auto& refusal = till.dialogs().shown().back().msg;
+        QCOMPARE(refusal.title, QStringLiteral("Password Incorrect"));
+        QCOMPARE(refusal.text, QStringLiteral("Incorrect Admin Password entered - no access "
+                                              "allowed. Remember passwords are case-sensitive."));
+        QVERIFY(!Forms::exists<checkout::Form58>() ||
+                !Forms::get<checkout::Form58>().designVisible());
     }
 
     void eftposWithTheFacilityOffIsRefused() {

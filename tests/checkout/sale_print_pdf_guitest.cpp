@@ -11,7 +11,6 @@
 #include "support/printed_text.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -23,11 +22,11 @@ using bv::test::squeezed;
 
 namespace {
 
+// The pages pdftotext finds (each ends in a form feed); -1 when it could not
+// read the file, the reason being in the log.
 int pageCount(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return static_cast<int>(p.readAllStandardOutput().count('\f'));
+    const bv::test::PdfText pdf = bv::test::pdfToText(path);
+    return pdf.error.isEmpty() ? static_cast<int>(pdf.text.count(QLatin1Char('\f'))) : -1;
 }
 
 PrintedSale invoiceSale() {

@@ -6,6 +6,7 @@
 #include "data/data_files.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "reports/sales_rows.h"
 #include "sale_fixture.h"
 #include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
@@ -14,6 +15,7 @@
 #include "ui/forms_ui.h"
 #include "ui/window_support_ui.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -118,6 +120,33 @@ private slots:
         QCOMPARE(sale.pending(), 2);
     }
 
+    // The tick trashes the sales lines after the figures are stored, with
+    // the trash's own question and message; the hub's opening disables it.
+    void theClearTickTrashesTheSalesLinesAtOk() {
+        for (qint64 ref : {1001, 1002})
+            test::addLine(till.folder(), {.ref = ref});
+        Form18& f = open();
+        QVERIFY(f.Check1->isEnabled());
+        QVERIFY(!f.Check1->isChecked());
+        f.Check1->setChecked(true);
+        till.dialogs().answer(MsgResult::Yes).answer(MsgResult::Ok);
+        QTest::mouseClick(f.Command2, Qt::LeftButton);
+        QCOMPARE(test::rowCount(till.folder(), "SalesTmp.mdb"), 0);
+        QCOMPARE(till.dialogs().shown().front().msg.title, QStringLiteral("Trash Sales Records?"));
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Database Cleared"));
+        QVERIFY(stored().StartBalance.has_value());
+        QVERIFY(!QApplication::overrideCursor());
+
+        test::addLine(till.folder(), {.ref = 1003});
+        f.allowClearDailySales(false);
+        QVERIFY(!f.Check1->isEnabled());
+        QVERIFY(!f.Check1->isChecked());
+        Forms::show(f);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(f.Command2, Qt::LeftButton);
+        QCOMPARE(test::rowCount(till.folder(), "SalesTmp.mdb"), 1);
+    }
+
     void aFloatThatIsNoNumberFallsBack() {
         Form18& f = open();
         f.activateWindow();
@@ -128,6 +157,23 @@ private slots:
         QCOMPARE(f.StartBalance->text(), QStringLiteral("0.00"));
         QCOMPARE(till.seams().beeps(), 1);
         QCOMPARE(QApplication::focusWidget(), f.StartBalance);
+    }
+
+    void enterInABoxChecksItBeforeAnythingIsStored() {
+        store({QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("50"),
+               QStringLiteral("150")});
+        Form18& f = open();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f, 60000));
+        f.Text2->setFocus();
+        QTest::keyClicks(f.Text2, QStringLiteral("20abc"));
+        QTest::keyClick(f.Text2, Qt::Key_Return);
+        QCOMPARE(till.seams().beeps(), 1);
+        QCOMPARE(f.Text2->text(), QStringLiteral("0.00"));
+        QCOMPARE(QApplication::focusWidget(), f.Text2);
+        QVERIFY(f.designVisible());
+        QCOMPARE(stored().AddWith.value_or(QString()), QStringLiteral("0"));
+        QCOMPARE(stored().TillBalance.value_or(QString()), QStringLiteral("150"));
     }
 };
 

@@ -59,6 +59,16 @@ TEST(TillModel, BadNumbersFallBack) {
     EXPECT_TRUE(till.leave(TillBox::StartBalance));
     EXPECT_EQ(till.text(TillBox::StartBalance), "150") << "a valid entry stays as typed";
     EXPECT_EQ(quiet.beeps(), 1);
+
+    // OK checks both again: Enter presses it from inside a box.
+    till.setText(TillBox::AdditionEntry, "20abc");
+    EXPECT_EQ(till.recheck(), std::optional<TillBox>(TillBox::AdditionEntry));
+    EXPECT_EQ(till.text(TillBox::AdditionEntry), "0.00");
+    till.setText(TillBox::StartBalance, QStringLiteral("1") + QString(300, u'0'));
+    EXPECT_EQ(till.recheck(), std::optional<TillBox>(TillBox::StartBalance));
+    EXPECT_EQ(till.text(TillBox::StartBalance), "0.00");
+    EXPECT_FALSE(till.recheck());
+    EXPECT_EQ(quiet.beeps(), 3);
 }
 
 TEST(TillFiguresStore, RoundTripThroughTheSettingsRecord) {
@@ -75,6 +85,10 @@ TEST(TillFiguresStore, RoundTripThroughTheSettingsRecord) {
     const TillFigures after = figuresAfterSale({"200", "-5.00", "350.50", "545.50"}, "0", 24.5);
     EXPECT_EQ(after.Turnover, "375.00");
     EXPECT_EQ(after.TillBalance, "570.00");
+
+    // No record to write to is a failure, never a silent nothing.
+    constant->exec("DELETE FROM Table2");
+    EXPECT_THROW(writeTillFigures(*constant, {"1", "2", "3", "6"}), bv::platform::DbError);
 }
 
 } // namespace

@@ -93,4 +93,13 @@ TEST(FreshFolderTest, AFolderMissingSomeFilesIsRefusedByName) {
     EXPECT_TRUE(data::readyTillFolder(whole.path(), &error)) << str(error);
 }
 
+TEST(FreshFolderTest, TheFirstTaxHasANameFromTheStart) {
+    // A blank name leaves the schedule's headings and the printed tax lines
+    // reading "@ $" and " plus @" while tax is charged.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(data::makeFreshFolder(tmp.path()));
+    auto constant = platform::Database::openPrivate(tmp.filePath(QStringLiteral("Constant.mdb")));
+    EXPECT_EQ(constant->scalar(QStringLiteral("SELECT Group05 FROM Table2")).toString(), "Tax");
+}
+
 } // namespace

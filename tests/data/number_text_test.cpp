@@ -54,6 +54,44 @@ TEST(NumberTextTest, StrictNumberWantsTheWholeText) {
         EXPECT_FALSE(isStrictNumber(QString::fromUtf8(t))) << t;
 }
 
+// Every amount an operator types passes one bound: a text past what a double
+// holds, or past a magnitude a shop never reaches, is refused, never read as
+// the 0 the lenient parser makes of it.
+TEST(NumberTextTest, StrictAmountHasOneBound) {
+    const QString nines(10000, u'9');
+    const QString hugeOne = QStringLiteral("1") + QString(400, u'0');
+    const QString big300 = QStringLiteral("1") + QString(300, u'0');
+    const struct {
+        QString text;
+        bool amount;
+        bool cents;
+    } cases[] = {
+        {QStringLiteral("20"), true, true},
+        {QStringLiteral(" -12.50 "), true, true},
+        {QStringLiteral("999999999.99"), true, true},
+        {QStringLiteral("000000001000.5"), true, true}, // leading zeros are not digits held
+        {QStringLiteral("0.000000000000000001"), true, false},
+        {QStringLiteral("123456789.012345"), true, false}, // 15 significant digits
+        {QStringLiteral("12.345"), true, false},
+        {QStringLiteral("12.3450"), true, false},
+        {QStringLiteral("1000000000"), false, false},
+        {QStringLiteral("-1000000000.00"), false, false},
+        {QStringLiteral("12345678.90123456"), false, false}, // 16 significant digits
+        {QStringLiteral("92233720368547758"), false, false},
+        {QStringLiteral("99999999999999999999"), false, false},
+        {nines, false, false},
+        {hugeOne, false, false},
+        {big300, false, false},
+        {QStringLiteral("20abc"), false, false},
+        {QStringLiteral("2O"), false, false},
+        {QString(), false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isStrictAmount(c.text), c.amount) << c.text.left(40).toStdString();
+        EXPECT_EQ(isStrictCents(c.text), c.cents) << c.text.left(40).toStdString();
+    }
+}
+
 struct MoneyCase {
     double value;
     const char* text;
@@ -94,6 +132,14 @@ TEST(NumberTextTest, RoundMoneyAgreesWithFormatMoney) {
         // Rounding is idempotent: a stored cents value formats back unchanged.
         EXPECT_EQ(formatMoney(r).toStdString(), c.text) << c.value;
     }
+}
+
+TEST(NumberTextTest, FormatFixedRoundsLikeMoneyToItsDecimals) {
+    EXPECT_EQ(formatFixed(66, 6), QStringLiteral("66.000000"));
+    EXPECT_EQ(formatFixed(104.444444444444, 6), QStringLiteral("104.444444"));
+    EXPECT_EQ(formatFixed(2.0000005, 6), QStringLiteral("2.000001"));
+    EXPECT_EQ(formatFixed(-0.0000004, 6), QStringLiteral("0.000000"));
+    EXPECT_EQ(formatFixed(9.545, 2), formatMoney(9.545));
 }
 
 TEST(NumberTextTest, PlainNumberIsTheShortestText) {

@@ -49,6 +49,30 @@ TEST_F(DbTest, NameWithoutExtensionGetsMdbAndOneConnectionPerPath) {
     EXPECT_EQ(a->scalar("PRAGMA synchronous").toInt(), 2); // FULL
 }
 
+TEST_F(DbTest, AFileReplacedUnderItsPathIsOpenedAnew) {
+    auto before = Database::open(path);
+    db.reset();
+    // A restore from a backup: another file put in its place.
+    const QString restored = path + ".restored";
+    ASSERT_TRUE(QFile::copy(path, restored));
+    Database::openPrivate(restored)->exec("UPDATE t SET Qty = 99");
+    ASSERT_TRUE(QFile::rename(path, path + ".old"));
+    ASSERT_TRUE(QFile::rename(restored, path));
+
+    auto after = Database::open(path);
+    EXPECT_NE(after.get(), before.get());
+    EXPECT_EQ(after->scalar("SELECT max(Qty) FROM t").toDouble(), 99.0);
+    after->exec("UPDATE t SET Qty = 5 WHERE Name = 'b'");
+    // A connection still held on the file that went says so when written.
+    try {
+        before->exec("UPDATE t SET Qty = 7");
+        FAIL() << "a write to a file no longer at its path";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("replaced or moved")) << e.what();
+        EXPECT_TRUE(e.message().contains(path)) << e.what();
+    }
+}
+
 TEST_F(DbTest, NullIsKeptApartFromEmptyText) {
     db->exec("INSERT INTO t (Name) VALUES (?)", {QVariant()});
     db->exec("INSERT INTO t (Name) VALUES (?)", {QVariant(QString())}); // a typed null
@@ -179,6 +203,22 @@ TEST_F(DbTest, TextComparesIgnoringCase) {
     EXPECT_EQ(order, QStringList({"A", "b", "c"}));
 }
 
+// A query that fails part-way (a row the engine cannot evaluate) leaves the
+// rows read before it, not half of a new result.
+TEST_F(DbTest, RecordsetKeepsItsRowsWhenARequeryFails) {
+    Recordset rs(db, "t", "CASE WHEN Qty = ? THEN abs(-9223372036854775807 - 1) ELSE 1 END", {99},
+                 "Name");
+    ASSERT_EQ(rs.recordCount(), 3);
+    rs.moveTo(2);
+    db->exec("UPDATE t SET Qty = 99 WHERE Name = 'c'");
+    EXPECT_THROW(rs.requery(), DbError);
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.position(), 2);
+    EXPECT_EQ(rs.text("Name"), "c");
+    // The statement was reset: the connection still runs queries.
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t").toInt(), 3);
+}
+
 TEST_F(DbTest, RecordsetMovesFindsAddsEditsAndDeletes) {
     Recordset rs(db, "t", "Qty >= ?", {1}, "Qty DESC");
     ASSERT_EQ(rs.recordCount(), 3);
@@ -258,6 +298,43 @@ TEST_F(DbTest, AnEditLandsOnTheRowItStartedOnAfterAFind) {
     EXPECT_EQ(db->scalar("SELECT Qty FROM t WHERE Name = 'c'").toDouble(), 3);
     EXPECT_EQ(rs.text("Name"), "c");
     EXPECT_EQ(rs.field("Qty").toDouble(), 3);
+}
+
+TEST_F(DbTest, AKeysetReadsTheCurrentRowAsStoredNowAndADeletedOneAsNoRow) {
+    Recordset rs(db, "t", {}, {}, "Name", RecordsetMode::Keyset); // A, b, c
+    ASSERT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.text("Name"), "A");
+    auto other = Database::openPrivate(path);
+    other->exec("UPDATE t SET Qty = 10 WHERE Name = 'b'");
+    rs.moveNext();
+    EXPECT_EQ(rs.field("Qty").toDouble(), 10) << "a keyset reads the row when it is shown";
+    other->exec("UPDATE t SET Qty = 11 WHERE Name = 'b'");
+    rs.refreshCurrent();
+    EXPECT_EQ(rs.field("Qty").toDouble(), 11);
+
+    // Another till deletes the row: it reads as none, and an edit fails.
+    other->exec("DELETE FROM t WHERE Name = 'b'");
+    rs.refreshCurrent();
+    EXPECT_FALSE(rs.hasCurrent());
+    EXPECT_TRUE(rs.field("Name").isNull());
+    EXPECT_THROW(rs.edit(), DbError);
+    rs.forgetCurrent();
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.text("Name"), "c") << "the row that followed is current";
+
+    // An edit writes only what was set; an addition joins at the end.
+    rs.edit();
+    rs.setField("Name", "cc");
+    rs.update();
+    EXPECT_EQ(db->scalar("SELECT Qty FROM t WHERE Name = 'cc'").toDouble(), 3);
+    EXPECT_EQ(rs.text("Name"), "cc");
+    rs.addNew();
+    rs.setField("Name", "0");
+    rs.update();
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.text("Name"), "0");
+    rs.requery();
+    EXPECT_EQ(rs.text("Name"), "0") << "in the order once run again";
 }
 
 TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {

@@ -21,7 +21,8 @@ struct Listing {
             ++asked;
             return answer;
         });
-        page.CurrentY = bv::platform::kListingTopTwips;
+        page.CurrentY = 5000; // where an earlier listing left it
+        pager.begin();
         for (int row = 1; row <= 30; ++row) {
             page.Print(QString::number(row));
             ++drawn;
@@ -36,7 +37,8 @@ TEST(ListingPagerTest, AsksOnceWhenALinePassesThePageAndNoStops) {
     EXPECT_FALSE(l.run(false));
     EXPECT_EQ(l.asked, 1);
     EXPECT_EQ(l.drawn, 26);
-    EXPECT_EQ(l.page.clears, 0); // the last page stays up
+    EXPECT_EQ(l.page.clears, 1); // begin's; the last page stays up
+    EXPECT_DOUBLE_EQ(l.page.texts.front().y, bv::platform::kListingTopTwips);
     EXPECT_EQ(l.page.texts.back().text, QStringLiteral("26"));
 }
 
@@ -44,7 +46,7 @@ TEST(ListingPagerTest, YesClearsThePageAndGoesOnBelowAnEmptyLine) {
     Listing l;
     EXPECT_TRUE(l.run(true));
     EXPECT_EQ(l.asked, 1);
-    EXPECT_EQ(l.page.clears, 1);
+    EXPECT_EQ(l.page.clears, 2);
     ASSERT_EQ(l.page.texts.size(), 4u); // rows 27-30 on the second page
     EXPECT_EQ(l.page.texts.front().text, QStringLiteral("27"));
     EXPECT_DOUBLE_EQ(l.page.texts.front().y, 240);

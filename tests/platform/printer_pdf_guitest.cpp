@@ -4,36 +4,32 @@
 #include "platform/printer_ui.h"
 
 #include "support/gui_main_ui.h"
+#include "support/printed_text.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace bv::platform;
+using bv::test::PdfText;
+using bv::test::pdfToText;
 
 namespace {
 
-// pdftotext's text of a file, -layout keeping each printed line on one line.
+// pdftotext's text of a file, -layout keeping each printed line on one line;
+// why pdftotext could not read it in its place.
 QString pdfText(const QString& path, bool layout = true) {
-    QProcess p;
-    QStringList args;
-    if (layout) args << QStringLiteral("-layout");
-    args << path << QStringLiteral("-");
-    p.start(QStringLiteral("pdftotext"), args);
-    if (!p.waitForFinished(60000)) return QStringLiteral("<pdftotext did not finish>");
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const PdfText pdf =
+        pdfToText(path, layout ? QStringList{QStringLiteral("-layout")} : QStringList{});
+    return pdf.error.isEmpty() ? pdf.text : pdf.error;
 }
 
 // The right edge in points of the first word `word` in the file.
 double wordRight(const QString& path, const QString& word) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const PdfText pdf = pdfToText(path, {QStringLiteral("-bbox")});
     const QRegularExpression re(
         QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>%1<").arg(QRegularExpression::escape(word)));
-    const auto m = re.match(html);
+    const auto m = re.match(pdf.text);
     return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 

@@ -85,6 +85,34 @@ TEST(PrinterTest, ARollHasNoPageBreaksAndIsAsLongAsItsText) {
     EXPECT_EQ(p.last().height, 26 * 240); // the trailing empty line feeds paper too
 }
 
+TEST(PrinterTest, FilledRectanglesStayOnTheirPageAndOpenTheDocument) {
+    RecordingPrinter p;
+    p.ForeColor = kBlue;
+    p.FillRect(100, 200, 30, 400);
+    EXPECT_TRUE(p.documentOpen());
+    p.FillRect(100, 200, 0, 400); // empty: nothing
+    // A text past the page bottom starts page 2; the bars drawn there after
+    // it belong to page 2.
+    p.CurrentY = p.ScaleHeight() - 10;
+    p.Print(QStringLiteral("next page"));
+    p.FillRect(100, p.CurrentY, 30, 400);
+    ASSERT_TRUE(p.EndDoc());
+    const PrintJob& job = p.last();
+    ASSERT_EQ(job.pages.size(), 2u);
+    ASSERT_EQ(job.rects.size(), 2u);
+    ASSERT_EQ(job.rects[0].size(), 1u);
+    EXPECT_EQ(job.rects[0][0].y, 200);
+    EXPECT_EQ(job.rects[0][0].color, kBlue);
+    ASSERT_EQ(job.rects[1].size(), 1u);
+    EXPECT_EQ(job.rects[1][0].y, p.TextHeight());
+
+    // A roll is as long as its lowest bar.
+    p.Roll = true;
+    p.FillRect(0, 0, 30, 5000);
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(p.last().height, 5000);
+}
+
 TEST(PrinterTest, NewPageStartsAtTheTopLeft) {
     RecordingPrinter p;
     p.Print(QStringLiteral("one"));

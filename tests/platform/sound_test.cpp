@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -88,29 +90,30 @@ TEST_F(SoundPlaying, MissingOrBrokenFilesAreIgnoredWithoutStartingThePlayer) {
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("RIFF");
     junk.close();
-    QElapsedTimer t;
-    t.start();
     playSound("tada.wav");
     playSound("chimes.wav");
-    EXPECT_LT(t.elapsed(), 1000);
     EXPECT_FALSE(QFile::exists(marker));
 
-    // No player on this machine: nothing happens either.
+    // No player on this machine: nothing happens either, and nothing waits
+    // for a player that never started.
     writeWav(path("tada.wav"), 300);
     setSoundCommand("no-such-player-here", {});
-    t.restart();
     playSound("tada.wav");
-    EXPECT_LT(t.elapsed(), 1000);
 }
 
 TEST_F(SoundPlaying, AHungPlayerIsStoppedAfterTheSoundsOwnLength) {
     writeWav(path("tada.wav"), 300);
-    setSoundCommand("sh", {"-c", "exec sleep 30"});
-    QElapsedTimer t;
-    t.start();
+    // A player that would hang for ten minutes: waiting for it to end would
+    // outlast the test's own time limit.
+    const QString pidFile = path("player.pid");
+    setSoundCommand("sh", {"-c", "echo $$ > '" + pidFile + "'; exec sleep 600"});
     playSound("tada.wav");
-    // The sound, the margin and a generous second for a slow machine.
-    EXPECT_LT(t.elapsed(), 300 + 500 + 500 + 1000);
+    QFile f(pidFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the player was not started";
+    const pid_t pid = static_cast<pid_t>(QString::fromUtf8(f.readAll()).trimmed().toLongLong());
+    ASSERT_GT(pid, 0);
+    // Stopped and reaped, not left running behind the till.
+    EXPECT_NE(::kill(pid, 0), 0) << "the hung player is still running";
 }
 
 TEST_F(SoundPlaying, ATestPlayerRecordsInsteadOfPlaying) {

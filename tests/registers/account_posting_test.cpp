@@ -233,6 +233,41 @@ TEST_F(AccountsTest, ReceiptsSumInCentsAndEntriesKeepTheirFields) {
     EXPECT_EQ(entries().back().balance, 0.0);
 }
 
+TEST_F(AccountsTest, AmountsPastTheCentsRangeAreRefusedNotWrapped) {
+    // A balance near the end of what the cents hold: one more receipt must
+    // be refused, not stored as a wrapped negative balance.
+    const double nearEnd = static_cast<double>(registers::kMaxCents - 100) / 100.0;
+    const qint64 key = addCustomer(QStringLiteral("9"), QStringLiteral("Big"), nearEnd);
+    for (double received : {92233720368547758.0, 99999999999999999999.0, 5.0}) {
+        const auto r = registers::postReceipt(*cust, key, QStringLiteral("9"),
+                                              QDateTime::currentDateTime(), received, {}, false);
+        EXPECT_FALSE(r.posted) << received;
+        EXPECT_TRUE(r.message.contains(QStringLiteral("9"))) << r.message.toStdString();
+    }
+    EXPECT_TRUE(entries().empty());
+    EXPECT_DOUBLE_EQ(storedBalance(key), nearEnd);
+    // Within the range it posts as ever.
+    const auto r = registers::postReceipt(*cust, key, QStringLiteral("9"),
+                                          QDateTime::currentDateTime(), -0.5, {}, false);
+    EXPECT_TRUE(r.posted);
+    EXPECT_EQ(registers::checkedCents(1e300), std::nullopt);
+}
+
+TEST_F(AccountsTest, TheDetailsReachTheFileWithCardNumbersCut) {
+    const qint64 key = addCustomer(QStringLiteral("7"), QStringLiteral("Brown"), 0);
+    ASSERT_TRUE(registers::postReceipt(*cust, key, QStringLiteral("7"),
+                                       QDateTime::currentDateTime(), 20,
+                                       QStringLiteral("Paid by card 4111111111111111"), false)
+                    .posted);
+    EXPECT_EQ(entries().back().details, QStringLiteral("Paid by card ************1111"));
+    const auto p = sale(key, QStringLiteral("7"), 10, PostAs::Charge);
+    auto withCard = p;
+    withCard.details =
+        registers::saleEntryDetails(1042, QStringLiteral("Visa 4111 1111 1111 1234"));
+    ASSERT_TRUE(registers::postSaleToAccount(*cust, QStringLiteral("main"), withCard).posted);
+    EXPECT_EQ(entries().back().details, QStringLiteral("Serial No 1042. Visa **** **** **** 1234"));
+}
+
 TEST(AccountRule, SignAndColourAreDecidedOnTheCents) {
     struct Case {
         double balance;

@@ -66,6 +66,9 @@ class CustomerRegisterTest : public QObject {
         Form11& f = Forms::get<Form11>();
         Forms::show(f);
         QCoreApplication::processEvents();
+        // Focus checks hold once the window is active; a real X server on a
+        // busy machine takes its time over that.
+        if (!QTest::qWaitForWindowActive(&f, 60000)) qWarning("the register is not active");
         return f;
     }
     QString lastTitle() {

@@ -39,6 +39,14 @@ TEST(Receipting, NewBalanceIsLenientAndThePostedAmountStrict) {
         {"0.00", "abc", 0.00, std::nullopt},
         {"0.00", "1,000", 1.00, std::nullopt},
         {"0.10", "0.20", 0.30, 0.20},
+        // Posted as typed or not at all: never rounded to the cent, never
+        // past what a double holds (which reads as 0 or wraps the sums).
+        {"0.00", "12.345", 12.35, std::nullopt},
+        {"0.00", "12.50", 12.50, 12.5},
+        // The preview of such a text stops at the end of the cents range.
+        {"0.00", "92233720368547758", 9999999999999.99, std::nullopt},
+        {"0.00", "99999999999999999999", 9999999999999.99, std::nullopt},
+        {"0.00", "1000000000", 1000000000.0, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(registers::newBalancePreview(QString::fromLatin1(c.balance),

@@ -109,6 +109,8 @@ TEST_F(RecordsTest, ValueListIsTheBoxTextsInOrderAndLeavesNoRowCurrent) {
     ASSERT_EQ(i, 1);
     EXPECT_EQ(registers::typeAheadIndex(surnames, QStringLiteral("SMITHE")), 3);
     EXPECT_EQ(registers::typeAheadIndex(surnames, QStringLiteral("x")), -1);
+    // Between two entries: none begins with it, none is highlighted.
+    EXPECT_EQ(registers::typeAheadIndex(surnames, QStringLiteral("Bz")), -1);
     EXPECT_EQ(registers::typeAheadIndex(surnames, QString()), -1);
     ASSERT_TRUE(r.find(QStringLiteral("Surname"), surnames[i]));
     EXPECT_EQ(numbers(r), (QStringList{QStringLiteral("1"), QStringLiteral("5")}));

@@ -9,6 +9,7 @@
 // at the start), so that a write-protected file is one for the program too.
 #include "app/start_ui.h"
 #include "checkout/charge_summary_ui.h"
+#include "checkout/discount_ui.h"
 #include "checkout/till_balance_ui.h"
 #include "checkout/trans_complete_ui.h"
 #include "core/state.h"
@@ -421,7 +422,9 @@ private slots:
         checkout::Form17& cs = done();
         QCOMPARE(cs.windowTitle(), u"Charge Summary - Serial No: 1001"_s);
         QCOMPARE(cs.Text13->text(), u"12.59"_s);
-        QCOMPARE(QApplication::focusWidget(), cs.CashTendered());
+        // A real X server on a busy machine makes the window active (and so
+        // its focus the keyboard's) in its own time.
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cs.CashTendered(), 60000);
         QCOMPARE(numLockSwitches, 1);
         QTest::keyClicks(cs.CashTendered(), u"20"_s);
         QCOMPARE(cs.ChargeTotal()->text(), u"12.60"_s);
@@ -710,7 +713,7 @@ private slots:
             QCOMPARE(rows("SalesTmp.mdb", "Temporary"), n);
             QVERIFY(readerIsUsable());
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
-                                      window<sales::Form19>().BarcodeEntry(), 10000);
+                                      window<sales::Form19>().BarcodeEntry(), 60000);
         }
         QCOMPARE(till.seams().sleptMs() - sleptBefore, 2 * 2000);
         QCOMPARE(stockCount(kApple), 18.0);
@@ -870,6 +873,127 @@ private slots:
         QCOMPARE(drawer->takeSent(), QByteArray("\x07"));
         QCOMPARE(setting("Turnover").toDouble(), 10.35);
         QCOMPARE(stockCount(kBread), 7.0);
+        sharedRecordIsFree(1001);
+    }
+
+    void aDiscountGivenBeforeBackIsWorkedOutAgainAtTheNextDone() {
+        startTheTill();
+        logIn(0);
+        chooseFromGrid(2, 1);
+        acceptLine();
+        checkout::Form17& cs = done();
+        QCOMPARE(cs.Text13->text(), u"3.45"_s);
+        // A discount of 1.00 on the loaf.
+        click(cs.Command1);
+        auto& dc = window<checkout::Form58>();
+        QVERIFY(dc.designVisible());
+        click(dc.Text1);
+        QTest::keyClicks(dc.Text1, u"1"_s);
+        click(dc.Command1);
+        QCOMPARE(cs.DiscountAmount()->text(), u"-1.00"_s);
+        QCOMPARE(cs.ChargeTotal()->text(), u"2.45"_s);
+
+        // Back for an apple; Done works the discount out again on the new
+        // total, through the calculator, before anything is paid.
+        key(cs.CashTendered(), Qt::Key_F11);
+        QVERIFY(!cs.designVisible());
+        scan(kApple);
+        acceptLine();
+        checkout::Form17& again = done();
+        QVERIFY2(dc.designVisible(), "the discount calculator did not open again");
+        QCOMPARE(dc.Text2->text(), u"5.69"_s);
+        QVERIFY(!again.isEnabled());
+        click(dc.Text1);
+        QTest::keyClicks(dc.Text1, u"1.50"_s);
+        click(dc.Command1);
+        QCOMPARE(again.DiscountAmount()->text(), u"-1.50"_s);
+        QCOMPARE(again.ChargeTotal()->text(), u"4.19"_s);
+        QTest::keyClicks(again.CashTendered(), u"5"_s);
+        pressOk(again, {MsgResult::Yes});
+        acknowledge(1001);
+        const auto summary =
+            file("Sales.mdb")->query(u"SELECT Gross, Discount, Purchase, Charge FROM Sales"_s);
+        QCOMPARE(summary[0][0].toDouble(), 5.69);
+        QCOMPARE(summary[0][1].toDouble(), -1.50);
+        QCOMPARE(summary[0][2].toDouble(), 4.19);
+        QCOMPARE(summary[0][3].toDouble(), 4.20);
+        sharedRecordIsFree(1001);
+    }
+
+    void withoutTheReaderBackFromTheChargeSummaryShowsTheScreenThatHasTheKeys() {
+        // No reader and no auto-return: after the line the schedule is up with
+        // the keys on its "<< Stock [Enter]".
+        store(u"Barcoder"_s, 0);
+        store(u"AutoReturn"_s, 0);
+        settings::resetSettings();
+        startTheTill();
+        logIn(0);
+        chooseFromGrid(2, 1);
+        acceptLine();
+        auto& schedule = window<sales::Form56>();
+        QVERIFY(schedule.designVisible() && schedule.isEnabled());
+        QCOMPARE(schedule.focusWidget(), schedule.Command1);
+        key(schedule.Command1, Qt::Key_F12);
+        auto& cs = window<checkout::Form17>();
+        QVERIFY(cs.designVisible());
+
+        // Back: the schedule comes up as it was left, with the keys, not
+        // greyed in front of the sales screen; Enter goes back to stock.
+        key(cs.CashTendered(), Qt::Key_F11);
+        QVERIFY(!cs.designVisible());
+        QVERIFY2(schedule.designVisible() && schedule.isEnabled(),
+                 "Back left the schedule greyed in front");
+        QCOMPARE(schedule.focusWidget(), schedule.Command1);
+        key(schedule.Command1, Qt::Key_Return);
+        auto& screen = window<sales::Form1>();
+        QVERIFY(screen.designVisible() && screen.isEnabled());
+        QCOMPARE(screen.focusWidget(), screen.Command83);
+
+        // A second line, and Done on the sales screen: the sale has both.
+        chooseFromGrid(1, 1);
+        acceptLine();
+        key(screen.Command83, Qt::Key_F12);
+        QVERIFY(window<checkout::Form17>().designVisible());
+        QCOMPARE(window<checkout::Form17>().Text13->text(), u"5.69"_s);
+    }
+
+    void aZeroValueVisitLeavesTheNextDoneOfTheSaleSetUpAfresh() {
+        // What sales cut off mid-commit left: no journal names it, so the
+        // start removes it.
+        const QString orphan = till.folder().file(u"SalesTmp.mdb-mj0123459AB"_s);
+        {
+            QFile f(orphan);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("a super-journal no journal names");
+        }
+        startTheTill();
+        QVERIFY2(!QFile::exists(orphan), "the orphan super-journal is still there");
+        logIn(0);
+        // Done with no item: the zero-value notice, then Back.
+        till.dialogs().answer(MsgResult::Ok);
+        checkout::Form17& cs = done();
+        QCOMPARE(till.dialogs().shown().back().msg.title, u"Zero Value Transaction"_s);
+        key(cs.CashTendered(), Qt::Key_F11);
+        // An apple brought back, and Done: the summary is a refund's.
+        scan(kApple);
+        click(window<sales::Form55>().CreditImage);
+        checkout::Form17& refund = done();
+        QCOMPARE(refund.Combo1->currentText(), u"Refund"_s);
+        QVERIFY(refund.Frame5->isVisible());
+        QVERIFY(!refund.CashTendered()->isEnabled());
+        QCOMPARE(refund.windowTitle(), u"Charge Summary - Serial No: 1001"_s);
+        QCOMPARE(refund.AmountReceived()->text(), u"0.00"_s);
+        pressOk(refund, {MsgResult::Yes});
+        const QStringList receipt = test::squeezed(recorderOf().last().lines());
+        QVERIFY2(receipt.contains(u"REFUNDSerialNo:1001"_s), qPrintable(receipt.join(u'|')));
+        QVERIFY2(receipt.filter(u"CASHSALE"_s).isEmpty(), qPrintable(receipt.join(u'|')));
+        QVERIFY2(receipt.filter(u"ReceivedWithThanks"_s).isEmpty(), qPrintable(receipt.join(u'|')));
+        acknowledge(1001);
+        const auto summary = file("Sales.mdb")->query(u"SELECT Type, Charge, Recd FROM Sales"_s);
+        QCOMPARE(summary[0][0].toString(), u"Refund"_s);
+        QCOMPARE(summary[0][1].toDouble(), -2.24);
+        QCOMPARE(summary[0][2].toDouble(), 0.0);
+        QCOMPARE(stockCount(kApple), 21.0);
         sharedRecordIsFree(1001);
     }
 };

@@ -49,6 +49,9 @@ class BarcodeReaderTest : public QObject {
         auto& r = Forms::get<Form19>();
         Forms::show(r);
         QCoreApplication::processEvents();
+        // Under a real X server the focus is the window's only once it is
+        // active; the server takes its time on a busy machine.
+        if (!QTest::qWaitForWindowActive(&r, 60000)) qWarning("the reader is not active");
         return r;
     }
     // A scanner: the code typed into the box, then Enter. What the price
@@ -370,9 +373,6 @@ private slots:
 
     void aCodeLongerThanThirtyCharactersIsRefusedOnLeavingTheBox() {
         Form19& r = showReader();
-        // Under a real X server the box only loses the focus (and is
-        // checked) once the window is active.
-        QVERIFY(QTest::qWaitForWindowActive(&r, 60000));
         QTest::keyClicks(r.BarcodeEntry(), QString(31, u'7'));
         till.dialogs().answer(platform::MsgResult::Ok);
         r.Command5->setFocus();

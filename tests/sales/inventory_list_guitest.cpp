@@ -106,6 +106,17 @@ private slots:
         QCOMPARE(values(empty), (QStringList{u"Acme"_s, u"Acme"_s, u"Bolt"_s}));
     }
 
+    void theHelpSpeaksOfTheDatabase() {
+        Form4& f = openList();
+        till.dialogs().answer(platform::MsgResult::Ok);
+        f.Image1_Click();
+        const auto& box = till.dialogs().shown().back().msg;
+        QCOMPARE(box.title, u"Accessing All Database Items"_s);
+        QVERIFY2(box.text.contains(u"However, the database caters for thousands of items"_s),
+                 qPrintable(box.text));
+        QVERIFY(!box.text.contains(u"Jet"_s));
+    }
+
     void typingHighlightsTheFirstValueBeginningWithItInEitherCase() {
         for (const char* item : {"Apple", "CO2 bottle", "cocoa", "Coffee", "Corn"})
             test::addStockItem(

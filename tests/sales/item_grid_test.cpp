@@ -134,6 +134,23 @@ TEST(GridSort, StoredChoicesMapThroughTheirFixedLists) {
     }
 }
 
+TEST(SalesScreenTitle, NamesTheGroupAndLevelLeavingOutAnEmptyPart) {
+    const struct {
+        const char* group;
+        const char* level;
+        const char* title;
+    } cases[] = {
+        {"Fruit", "Price A", "Brevant 98 - Fruit. Selected Price Group: Price A."},
+        {"", "Price A", "Brevant 98. Selected Price Group: Price A."},
+        {"Fruit", "", "Brevant 98 - Fruit."},
+        {"", "", "Brevant 98."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sales::salesScreenTitle(QString::fromUtf8(c.group), QString::fromUtf8(c.level)),
+                  QString::fromUtf8(c.title))
+            << c.group << "|" << c.level;
+}
+
 TEST_F(ItemGrid, AtMostSixtyTwoCellsTheFirstInOrder) {
     for (int i = 1; i <= 70; ++i)
         addPlainItem(*stock, QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')),

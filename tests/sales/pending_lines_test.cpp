@@ -1,6 +1,7 @@
 // An accepted line as stored: the row in Temporary and the stock it takes,
 // one transaction over both files, under the stock lock, and the give-back.
 #include "data/interlock.h"
+#include "data/number_text.h"
 #include "platform/seams.h"
 #include "sales/pending_lines.h"
 #include "sales/sale_line.h"
@@ -84,6 +85,25 @@ TEST(LineFigures, TotalsFollowTheQuantityOnlyWhileItIsANumber) {
     EXPECT_EQ(t.totalIncl, QStringLiteral("6.72"));
     EXPECT_FALSE(sales::lineTotalsText(QStringLiteral("."), 1.99, 2.24).valid);
     EXPECT_FALSE(sales::lineTotalsText(QStringLiteral("-"), 1.99, 2.24).valid);
+
+    // What the price computer shows while the quantity is typed is what the
+    // accept posts, also for a unit price with a fraction of a cent (a price
+    // change, say): one computation for both.
+    const struct {
+        const char* quantity;
+        double excl, incl;
+    } cases[] = {{"3", 1.1249, 1.1266},
+                 {"3", 1.125, 1.295},
+                 {"7", 0.3333, 0.3834},
+                 {"-2", 4.005, 4.6075},
+                 {"1.5", 2.675, 3.0765}};
+    for (const auto& c : cases) {
+        const auto shown = sales::lineTotalsText(QString::fromLatin1(c.quantity), c.excl, c.incl);
+        const auto posted = sales::lineFigures(
+            sales::readQuantity(QString::fromLatin1(c.quantity)).value, c.excl, c.incl, 0);
+        EXPECT_EQ(shown.totalExcl, data::formatMoney(posted.totalExcl)) << c.excl;
+        EXPECT_EQ(shown.totalIncl, data::formatMoney(posted.totalIncl)) << c.incl;
+    }
 }
 
 class PendingLinesTest : public ::testing::Test {
@@ -116,6 +136,17 @@ protected:
             .toLongLong();
     }
     qint64 n1() { return data::readGlobalLocks(*prefs).N1; }
+    // The cancel's give-back of every line that took stock, in a transaction
+    // of its own on the poster's files.
+    static int giveBack(LinePoster& p) {
+        auto& files = p.files();
+        platform::Transaction tx(files.db());
+        const int n = sales::giveBackPendingStock(
+            files.db(), files.table(QStringLiteral("tmp"), QStringLiteral("Temporary")),
+            files.table(QStringLiteral("stock"), QStringLiteral("Table1")));
+        tx.commit();
+        return n;
+    }
 
     test::TillFolder folder;
     test::QuietSeams seams;
@@ -158,6 +189,27 @@ TEST_F(PendingLinesTest, ALineStoresItsRowAndTakesItsStockUnderTheLock) {
     EXPECT_DOUBLE_EQ(row[12].toDouble(), 0.75);
     EXPECT_NEAR(row[13].toDouble(), 2.37, 1e-9);
     EXPECT_EQ(row[14].toInt(), 1);
+}
+
+TEST_F(PendingLinesTest, OfTwoItemsWithOneNameTheFirstTakesTheStockAndGetsItBack) {
+    test::addStockItem(*stock, {{QStringLiteral("Item"), QStringLiteral("Apple")},
+                                {QStringLiteral("StockCount"), 50}});
+    auto counts = [&] {
+        std::vector<double> out;
+        for (const auto& r : stock->query(
+                 QStringLiteral("SELECT StockCount FROM Table1 WHERE Item = 'Apple' ORDER BY ID")))
+            out.push_back(r[0].toDouble());
+        return out;
+    };
+    auto p = poster();
+    MultiUserInterlock il(till());
+    const auto r = p->post(line(QStringLiteral("Apple"), 3), true, il);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.newCount, 97) << "the count shown is the first row's";
+    EXPECT_EQ(counts(), (std::vector<double>{97, 50}));
+
+    EXPECT_EQ(giveBack(*p), 1);
+    EXPECT_EQ(counts(), (std::vector<double>{100, 50}));
 }
 
 TEST_F(PendingLinesTest, LinesThatMustNotTouchStockNeverDoAndNeverWait) {
@@ -301,13 +353,7 @@ TEST_F(PendingLinesTest, AnOlderFileGetsTheColumnAndItsRowsGiveNothingBack) {
     auto p = poster();
     MultiUserInterlock il(till());
     ASSERT_TRUE(p->post(line(QStringLiteral("Apple"), 1), true, il).ok);
-    auto& files = p->files();
-    platform::Transaction tx(files.db());
-    EXPECT_EQ(sales::giveBackPendingStock(
-                  files.db(), files.table(QStringLiteral("tmp"), QStringLiteral("Temporary")),
-                  files.table(QStringLiteral("stock"), QStringLiteral("Table1"))),
-              1);
-    tx.commit();
+    EXPECT_EQ(giveBack(*p), 1);
     EXPECT_EQ(count(), 100);
     // A second opening finds the column there.
     EXPECT_NO_THROW(poster());

@@ -2,6 +2,7 @@
 // record, consecutive across tills, and never pretended when it failed.
 #include "core/state.h"
 #include "core/till_interlock.h"
+#include "data/data_files.h"
 #include "data/interlock.h"
 #include "sales/ref_number.h"
 #include "settings/settings_store.h"
@@ -66,6 +67,49 @@ TEST_F(RefNumberTest, NumbersBeyondSixteenBitsAreIssued) {
         EXPECT_EQ(sale.CurrentRefNumber, start + 1);
         EXPECT_EQ(counter(), start + 1);
     }
+}
+
+TEST_F(RefNumberTest, AnAllocationThatFailsAtTheCeilingTakesNothing) {
+    // The counter at its ceiling: the edit refuses, and the sale must not
+    // go on under the number of the sale before (two sales would share it).
+    setCounter(data::kRefNumberCeiling);
+    core::SaleHeader sale;
+    sale.CurrentRefNumber = 1234;
+    data::MultiUserInterlock il(prefs);
+    const auto r = sales::ensureRefNumber(sale, il);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(sale.RefNumberAllocated);
+    EXPECT_EQ(sale.CurrentRefNumber, 1234);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("Reset the Serial No counter")))
+        << r.message.toStdString();
+    EXPECT_EQ(counter(), data::kRefNumberCeiling);
+    // Asked again, it tries again (and fails again) rather than pretending.
+    EXPECT_FALSE(sales::ensureRefNumber(sale, il).ok);
+}
+
+TEST_F(RefNumberTest, APrefsFileReplacedWhileTheTillRunsIsUsedAtOnce) {
+    setCounter(1000);
+    ASSERT_TRUE(sales::ensureRefNumber().ok);
+    EXPECT_EQ(core::state().sale.CurrentRefNumber, 1001);
+    // A restore from a backup puts another file under the name.
+    const QString path = folder.file("Prefs.mdb");
+    ASSERT_TRUE(QFile::copy(path, path + ".restored"));
+    platform::Database::openPrivate(path + ".restored")
+        ->exec(QStringLiteral("UPDATE Global SET RefNumber = 2000"));
+    ASSERT_TRUE(QFile::rename(path, path + ".old"));
+    ASSERT_TRUE(QFile::rename(path + ".restored", path));
+    prefs = platform::Database::openPrivate(path);
+
+    core::state().sale.RefNumberAllocated = false; // the next log-in
+    const auto r = sales::ensureRefNumber();
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(core::state().sale.CurrentRefNumber, 2001);
+    EXPECT_EQ(counter(), 2001);
+    // The lock the commit takes lands in the same file.
+    auto& il = core::tillInterlock(data::openLocalFile(QStringLiteral("Prefs.mdb")));
+    ASSERT_TRUE(il.TakeWriteLock(data::WriteLock::N1, 10));
+    EXPECT_EQ(data::readGlobalLocks(*prefs).N1, 1);
+    il.ReleaseWriteLock(data::WriteLock::N1);
 }
 
 TEST_F(RefNumberTest, TwoTillsAtOnceGetConsecutiveNumbers) {

@@ -111,6 +111,11 @@ private slots:
         QVERIFY(till.dialogs().shown()[0].msg.text.contains(QStringLiteral("Constant.mdb")));
     }
 
+    void aFreshFolderWithNoGroupTitlesLeavesTheGroupOutOfTheTitle() {
+        Form1& f = startScreen();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Brevant 98. Selected Price Group: Price A."));
+    }
+
     void firstActivationFillsTheGridOnceAndOpensTheTillBalanceOnce() {
         setTitles({QStringLiteral("Fruit"), QStringLiteral("Veg")});
         test::addPlainItem(*stock, QStringLiteral("Pear"), QStringLiteral("Fruit"));
@@ -304,11 +309,15 @@ private slots:
         QVERIFY(ui::designVisible(f.ScannerOffIcon()));
         QVERIFY(core::flags().NumLockRequest);
 
-        // Back from the charge summary with a discount given: Done works the
-        // discount out again.
+        // A discount given: Done works the discount out again once the
+        // charge summary's activation has the new total (the road test goes
+        // through the real Back).
         cs.DiscountAmount()->setText(QStringLiteral("-5.00"));
-        cs.ChargeTotal()->setText(QStringLiteral("6.00"));
         QTest::mouseClick(f.Command83, Qt::LeftButton);
+        // The price computer this test left open without a line gives up
+        // its empty item when its activation runs at last.
+        till.dialogs().answer(platform::MsgResult::Ok);
+        QCoreApplication::processEvents();
         QVERIFY(Forms::exists<checkout::Form58>() &&
                 Forms::get<checkout::Form58>().designVisible());
     }

@@ -63,10 +63,19 @@ TEST(ConventionsChecks, NumberCheckIsStrictAndFallsBack) {
         const char* shown;
     };
     const Case cases[] = {
-        {"", "0.00", true, false, "0.00"},      {"abc", "2500", false, false, "2500"},
-        {"12abc", "0.00", true, false, "0.00"}, {"1,5", "1", false, false, "1"},
-        {"12.5", "0.00", true, true, "12.50"},  {"12.5", "0", false, true, "12.5"},
+        {"", "0.00", true, false, "0.00"},
+        {"abc", "2500", false, false, "2500"},
+        {"12abc", "0.00", true, false, "0.00"},
+        {"1,5", "1", false, false, "1"},
+        {"12.5", "0.00", true, true, "12.50"},
+        {"12.5", "0", false, true, "12.5"},
         {"-3", "0.00", true, true, "-3.00"},
+        // Past the bound of a typed amount: refused with a beep, not shown
+        // as the 0.00 a double makes of it.
+        {"1000000000000000000000000000000000000000000000000000000000000000000000", "0.00", true,
+         false, "0.00"},
+        {"92233720368547758", "0.00", true, false, "0.00"},
+        {"999999999.99", "0.00", true, true, "999999999.99"},
     };
     for (const Case& c : cases) {
         const NumberCheck r = checkNumber(c.text, c.fallback, c.money);

@@ -185,9 +185,9 @@ TEST_F(SettingsStoreTest, AnOkWhoseWriteFailsKeepsEveryPagesChangesForTheNextOk)
     bv::test::BusyTimeout quick(50);
     int returned = 0;
     settings().hooks().enableHub = [&] { ++returned; };
-    settings().setText("CompName", "\\\\SERVER"); // the Networking page, in Prefs.mdb
-    settings().setText("Group01", "14");          // the General page, in Constant.mdb
-    settings().page(Page::Pos);                   // read before the file is held
+    settings().setText("CompName", "SERVER"); // the Networking page, in Prefs.mdb
+    settings().setText("Group01", "14");      // the General page, in Constant.mdb
+    settings().page(Page::Pos);               // read before the file is held
     auto holder = constant();
     holder->exec("BEGIN EXCLUSIVE");
     const PageOutcome r = settings().ok(Page::Networking);
@@ -347,6 +347,142 @@ TEST_F(SettingsStoreTest, OkTakesTheSnapshotsAndReturnsToItsCaller) {
               "update until Brevant is closed and restarted.");
 }
 
+// The rules the pages' number boxes follow when left, and at a tab or OK
+// for a value changed there.
+TEST(PageNumberRules, EachBoxAcceptsWhatItsReadersCanUse) {
+    const struct {
+        const char* field;
+        const char* text;
+        bool ok;
+        const char* shown; // the fallback when refused
+    } cases[] = {
+        // Font sizes: any number of 1 or more.
+        {"Group01", "11", true, "11"},
+        {"Group01", "10.5", true, "10.5"},
+        {"Group01", "1", true, "1"},
+        {"Group02", "0.5", false, "8"},
+        {"Group02", "0", false, "8"},
+        {"Group01", "-2", false, "8"},
+        {"Group01", "abc", false, "8"},
+        {"Group01", "", false, "8"},
+        // Printer indexes: 0, 1, 2, ... as far as a 16-bit integer goes.
+        {"A4Index", "0", true, "0"},
+        {"RollIndex", "2", true, "2"},
+        {"T1", "1.0", true, "1.0"},
+        {"A4Index", "1.5", false, "0"},
+        {"A4Index", "-1", false, "0"},
+        {"RollIndex", "abc", false, "0"},
+        {"T1", "", false, "0"},
+        {"A4Index", "32767", true, "32767"},
+        {"A4Index", "32768", false, "0"},
+        // The drawer's pulses: 1, 2, 3, ...
+        {"Group10", "3", true, "3"},
+        {"Group10", "0", false, "1"},
+        {"Group10", "-2", false, "1"},
+        {"Group10", "1.5", false, "1"},
+        {"Group10", "", false, "1"},
+        // Plain number boxes keep their own fallbacks and take negatives.
+        {"ProfitDef", "-5", true, "-5"},
+        {"ProfitDef", "12.5", true, "12.5"},
+        {"ProfitDef", "12,5", false, "0.00"},
+        {"CommPort", "x", false, "1"},
+        {"DCommPort", "", false, "2"},
+        {"CustTwips", "", false, "2500"},
+        {"SPrintSize", "", false, "0"},
+        {"T4", "", false, "1"},
+        // Not a number box: anything goes.
+        {"CoyName", "abc", true, "abc"},
+    };
+    for (const auto& c : cases) {
+        const auto r = checkPageNumber(c.field, c.text);
+        EXPECT_EQ(r.ok, c.ok) << c.field << " \"" << c.text << "\"";
+        EXPECT_EQ(r.text, QString::fromLatin1(c.shown)) << c.field << " \"" << c.text << "\"";
+    }
+}
+
+// The pages check each text against its field's own size, at the box and
+// again at every tab and OK.
+TEST(PageLengthLimits, AreTheFieldsOwnSizes) {
+    const struct {
+        const char* field;
+        int limit;
+    } cases[] = {{"Currency", 3}, {"Cheque", 10},      {"CommSet", 16},     {"DCommSet", 16},
+                 {"DOpening", 5}, {"PrintTitle1", 30}, {"PrintTitle4", 30}, {"Footer3", 60},
+                 {"CoyName", 30}, {"CityState", 30},   {"IRDNo", 30},       {"PhoneNo", 20},
+                 {"FaxNo", 20},   {"Group05", 0},      {"CompName", 0},     {"N1", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(lengthLimit(c.field), c.limit) << c.field;
+}
+
+TEST(PathParts, OnlyPartsTheDataPathRuleOpensAreAccepted) {
+    const QChar nul(0);
+    const struct {
+        const char* field;
+        QString text;
+        bool ok;
+    } cases[] = {
+        {"CompName", "SERVER", true},
+        {"CompName", "MY SERVER", true},
+        {"CompName", "", false},
+        {"CompName", "  ", false},
+        {"CompName", "\\\\SERVER", false},
+        {"CompName", "SERVER/DATA", false},
+        {"ShareName", "..", false},
+        {"ShareName", " . ", false},
+        {"ShareName", QStringLiteral("DA") + nul + "TA", false},
+        {"InventoryLocation", "\\Shop\\", true},
+        {"InventoryLocation", "Shop\\Stock", true},
+        {"InventoryLocation", "", true}, // the share's own folder
+        {"CustomerLocation", "\\Shop\\..\\Other\\", false},
+        {"SalesRecordsLocation", "..", false},
+        {"GlobalLocation", "\\.\\", false},
+        {"GlobalLocation", "Shop/Data", false},
+        {"InventoryName", "Stock.mdb", true},
+        {"InventoryName", "", false},
+        {"CustomerName", "..\\Customer.mdb", false},
+        {"CustomerName", "x/Customer.mdb", false},
+        // Shown and stored only: no path is built from them.
+        {"InventoryTable", "..", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pathPartProblem(c.field, c.text).isEmpty(), c.ok)
+            << c.field << " \"" << c.text.toStdString() << "\"";
+    EXPECT_EQ(pathPartCaption("CustomerName"), "Customers and Suppliers Database Name");
+}
+
+TEST_F(SettingsStoreTest, APathPartTheRuleWouldRefuseIsStoredNowhere) {
+    auto prefs = [&] { return Database::openPrivate(folder.file("Prefs.mdb")); };
+    // The fresh record's own computer name is not judged again.
+    settings().setFlag("InventoryNetwork", true);
+    settings().setText("Group01", "14");
+    settings().setText("InventoryLocation", "\\Shop\\..\\Other\\");
+    const PageOutcome tab = settings().leaveByTab(Page::Networking, Page::General);
+    EXPECT_FALSE(tab);
+    ASSERT_TRUE(tab.message);
+    EXPECT_EQ(tab.message->title, "Data Path Error");
+    EXPECT_EQ(tab.message->text,
+              "The Inventory Location \"\\Shop\\..\\Other\\\" cannot be used in a data path: a "
+              "folder in it cannot be \".\" or \"..\". Please correct it; nothing has been "
+              "saved.");
+    EXPECT_EQ(tab.field, "InventoryLocation");
+
+    // An OK on another page writes nothing of any page either.
+    int returned = 0;
+    settings().hooks().enableHub = [&] { ++returned; };
+    EXPECT_FALSE(settings().ok(Page::General));
+    EXPECT_EQ(returned, 0);
+    EXPECT_EQ(stored("Group01").toString(), "10");
+    const auto local = prefs()->query("SELECT InventoryLocation, InventoryNetwork FROM Local");
+    EXPECT_EQ(local.front()[0].toString(), "\\Brevant\\");
+    EXPECT_EQ(local.front()[1].toInt(), 0);
+    EXPECT_EQ(settings().localPaths().CompName, "\\\\Default");
+
+    settings().setText("InventoryLocation", "\\Other\\");
+    ASSERT_TRUE(settings().ok(Page::General));
+    EXPECT_EQ(stored("Group01").toString(), "14");
+    EXPECT_EQ(prefs()->scalar("SELECT InventoryLocation FROM Local").toString(), "\\Other\\");
+}
+
 TEST_F(SettingsStoreTest, NamesAreThoseOfTheThreeRecords) {
     EXPECT_EQ(SettingsStore::pageOf("Currency"), Page::Pos);
     EXPECT_EQ(SettingsStore::pageOf("T1"), Page::Printing2); // label printer index
@@ -362,7 +498,7 @@ TEST_F(SettingsStoreTest, NamesAreThoseOfTheThreeRecords) {
     }
     // A page changes only what it binds: the General page's tax header copy
     // is read-only there.
-    EXPECT_EQ(settings().page(Page::General).text("Group05"), "");
+    EXPECT_EQ(settings().page(Page::General).text("Group05"), "Tax");
     EXPECT_THROW(settings().page(Page::General).set("Group05", "GST"), std::invalid_argument);
 
     EXPECT_EQ(settings().text("T2"), "Arial");

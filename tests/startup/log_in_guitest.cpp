@@ -356,7 +356,14 @@ private slots:
 
     void activationRestoresNearestRoundingAndTheClockReplacesWelcome() {
         settings::settings().setFlag(QStringLiteral("Round4"), true);
-        Form7& f = openLogIn();
+        // The clock's own ticks are stopped, so a slow machine cannot replace
+        // "Welcome" before it is read; the tick is then run by hand.
+        auto& f = Forms::get<Form7>();
+        QCOMPARE(f.Timer1->interval(), 500);
+        QVERIFY(f.Timer1->isActive());
+        f.Timer1->stop();
+        Forms::show(f);
+        QCoreApplication::processEvents();
         QCOMPARE(st().settings.RoundingMode, 3);
         QCOMPARE(f.Label3->text(), QStringLiteral("Welcome"));
         f.Timer1_Timer();

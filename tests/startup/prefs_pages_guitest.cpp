@@ -1,20 +1,34 @@
 #include "core/state.h"
+#include "data/data_path.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/password_hash.h"
+#include "settings/column_layouts.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/prefs_pages_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
+#include "ui/conventions_ui.h"
 #include "ui/forms_ui.h"
 #include "ui/window_support_ui.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +52,98 @@ void clickCheck(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
+// Shows a page and waits until it can take the focus.
+PrefsPage& showPage(settings::Page p) {
+    PrefsPage& w = pageWindow(p);
+    Forms::show(w);
+    settle();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w)) qWarning("the page did not become active");
+    return w;
+}
+
+// The text box of a box or an editable combo.
+QLineEdit* editorOf(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e;
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->lineEdit();
+    return nullptr;
+}
+
+// Replaces the box's text as an operator does: everything selected, then
+// typed or pasted.
+void enter(QWidget* box, const QString& text, bool paste) {
+    box->setFocus(Qt::OtherFocusReason);
+    QLineEdit* e = editorOf(box);
+    e->selectAll();
+    if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keySequence(e, QKeySequence::Paste);
+    } else if (text.isEmpty()) {
+        QTest::keyClick(e, Qt::Key_Delete);
+    } else {
+        QTest::keyClicks(e, text);
+    }
+}
+
+// Where the text of a label or a check box does not fit its place.
+QString clipped(QWidget* w) {
+    if (!w->isVisibleTo(w->window()) || w->width() <= 0) return {};
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().isEmpty()) return {};
+        const QRect need = l->fontMetrics().boundingRect(
+            QRect(0, 0, l->width(), 100000),
+            (l->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic, l->text());
+        if (need.height() > l->height() || need.width() > l->width())
+            return QStringLiteral("label %1 \"%2\" needs %3 x %4 px, has %5 x %6")
+                .arg(l->objectName(), l->text())
+                .arg(need.width())
+                .arg(need.height())
+                .arg(l->width())
+                .arg(l->height());
+        return {};
+    }
+    if (auto* b = qobject_cast<QCheckBox*>(w); b && !b->text().isEmpty()) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        const QRect indicator = b->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, b);
+        const int gap = b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, b);
+        const QRect room = b->rect().adjusted(indicator.right() + 1 + gap, 0, 0, 0);
+        const QRect need = b->fontMetrics().boundingRect(
+            room, Qt::AlignLeft | Qt::TextWordWrap | Qt::TextShowMnemonic, b->text());
+        if (need.height() > b->height() || need.width() > room.width())
+            return QStringLiteral("check box %1 \"%2\" needs %3 px, has %4")
+                .arg(b->objectName(), b->text())
+                .arg(need.height())
+                .arg(b->height());
+    }
+    return {};
+}
+
+// Problems of a window's layout: a text that does not fit, a control outside
+// its frame, two controls of one frame (or two frames) on top of each other.
+QStringList layoutProblems(QWidget* parent) {
+    QStringList out;
+    QList<QWidget*> shown;
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisibleTo(parent->window()) || w->width() <= 0) continue;
+        // A combo's list and the like are its own parts.
+        if (qobject_cast<QComboBox*>(parent)) continue;
+        shown << w;
+        if (const QString c = clipped(w); !c.isEmpty()) out << c;
+        if (!parent->isWindow() && !parent->rect().contains(w->geometry()))
+            out << QStringLiteral("%1 reaches out of %2")
+                       .arg(w->objectName(), parent->objectName());
+        if (qobject_cast<QGroupBox*>(w)) out << layoutProblems(w);
+    }
+    for (int i = 0; i < shown.size(); ++i)
+        for (int j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                out << QStringLiteral("%1 overlaps %2")
+                           .arg(shown[i]->objectName(), shown[j]->objectName());
+    return out;
+}
+
 } // namespace
 
 class PrefsPagesGuiTest : public QObject {
@@ -54,6 +160,14 @@ class PrefsPagesGuiTest : public QObject {
             ->exec(QStringLiteral("UPDATE Table2 SET %1 = ?")
                        .arg(bv::platform::quoteIdentifier(field)),
                    {value});
+    }
+
+    // The fresh record leaves the POS page's discount table and floor limit
+    // empty, which no tab or OK of that page lets pass.
+    void fillPosNumbers() {
+        for (const char* f : {"DCDoll1", "DCDoll2", "DCDoll3", "DCDoll4", "DCDoll5", "DCPerc1",
+                              "DCPerc2", "DCPerc3", "DCPerc4", "DCPerc5", "FloorLimit"})
+            store(QString::fromLatin1(f), QStringLiteral("0.00"));
     }
 
 private slots:
@@ -258,6 +372,439 @@ private slots:
         QCOMPARE(settings::settings().text(QStringLiteral("Group10")), QStringLiteral("1"));
         QTest::keyClicks(pos.Text13, QStringLiteral("2"));
         QCOMPARE(settings::settings().text(QStringLiteral("Group10")), QStringLiteral("12"));
+    }
+    // Every page, at the screen of this run (and scaled back to the 640 x
+    // 480 design): no text cut off, no control outside its frame, nothing
+    // on top of anything else; and Tab reaches every control in turn, the
+    // tab row last.
+    void everyPageReadsAndTabsThrough() {
+        fillPosNumbers(); // an empty one keeps the focus
+        for (settings::Page p : settings::kAllPages) {
+            PrefsPage& w = showPage(p);
+            const QString page = settings::pageCaption(p);
+            const QStringList problems = layoutProblems(&w);
+            QVERIFY2(problems.isEmpty(), qPrintable(page + ": " + problems.join("; ")));
+
+            QList<QWidget*> reachable;
+            for (QWidget* c : w.findChildren<QWidget*>())
+                if (c->isVisibleTo(&w) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) &&
+                    !qobject_cast<QRadioButton*>(c) && !c->focusProxy() &&
+                    !qobject_cast<QComboBox*>(c->parentWidget()))
+                    reachable << c;
+            const QList<QWidget*> row = {w.TabGeneral,   w.TabSettings, w.TabPrinting1,
+                                         w.TabPrinting2, w.TabBlank,    w.TabNetworking,
+                                         w.CommandOK};
+            // The page opens on its first control.
+            QWidget* first = QApplication::focusWidget();
+            QVERIFY2(first && first->window() == &w && !row.contains(first), qPrintable(page));
+            // Round once; a box that refuses what it holds keeps the focus
+            // for one more Tab.
+            QList<QWidget*> visited;
+            QWidget* at = first;
+            for (int i = 0; i < 300; ++i) {
+                if (!visited.contains(at)) visited << at;
+                QTest::keyClick(at, Qt::Key_Tab);
+                at = QApplication::focusWidget();
+                if (at == first) break;
+            }
+            for (QWidget* c : reachable)
+                QVERIFY2(visited.contains(c),
+                         qPrintable(page + ": Tab never reaches " + c->objectName()));
+            QList<QWidget*> rowVisited;
+            for (QWidget* v : visited)
+                if (row.contains(v)) rowVisited << v;
+            QList<QWidget*> rowEnabled;
+            for (QWidget* b : row)
+                if (b->isEnabled()) rowEnabled << b;
+            QCOMPARE(rowVisited, rowEnabled);
+            QCOMPARE(visited.mid(visited.size() - rowEnabled.size()), rowEnabled);
+            Forms::hide(w);
+        }
+        // The design's own 640 x 480: the pages scaled back from this run's
+        // screen, fonts and all.
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        const QSizeF back(9600.0 * 9600.0 / (screen.width() * 15.0),
+                          7200.0 * 7200.0 / (screen.height() * 15.0));
+        for (settings::Page p : settings::kAllPages) {
+            PrefsPage& w = pageWindow(p);
+            if (screen != QSize(640, 480)) bv::ui::ScaleFormToScreen(&w, back);
+            const QStringList problems = layoutProblems(&w);
+            QVERIFY2(problems.isEmpty(), qPrintable(settings::pageCaption(p) +
+                                                    " at 640 x 480: " + problems.join("; ")));
+        }
+    }
+
+    void numberBoxes_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("beeps");
+        QTest::addColumn<int>("warnings");
+        QTest::addColumn<QString>("kept");
+        const int general = int(settings::Page::General), pos = int(settings::Page::Pos),
+                  printing1 = int(settings::Page::Printing1),
+                  printing2 = int(settings::Page::Printing2);
+        auto row = [](const char* name, int page, const char* box, const char* field,
+                      const QString& value, bool paste, const char* shown, int beeps, int warnings,
+                      const char* stored) {
+            QTest::newRow(name) << page << QString::fromLatin1(box) << QString::fromLatin1(field)
+                                << value << paste << QString::fromLatin1(shown) << beeps << warnings
+                                << QString::fromLatin1(stored);
+        };
+        row("profit good", general, "Text16", "ProfitDef", "12.5", false, "12.5", 0, 0, "12.5");
+        row("profit letters", general, "Text16", "ProfitDef", "abc", false, "0.00", 1, 0, "0.00");
+        row("profit empty", general, "Text16", "ProfitDef", "", false, "0.00", 1, 0, "0.00");
+        row("profit negative", general, "Text16", "ProfitDef", "-4", false, "-4", 0, 0, "-4");
+        row("profit pasted", general, "Text16", "ProfitDef", "1.5x", true, "0.00", 1, 0, "0.00");
+        row("font good", general, "Combo1", "Group01", "11", false, "11", 0, 0, "11");
+        row("font letters", general, "Combo1", "Group01", "abc", false, "8", 1, 0, "8");
+        row("font below one", general, "Combo2", "Group02", "0.5", true, "8", 1, 0, "8");
+        row("font negative", general, "Combo1", "Group01", "-2", false, "8", 1, 0, "8");
+        row("font empty", general, "Combo2", "Group02", "", false, "8", 1, 0, "8");
+        row("pulses typed", pos, "Text13", "Group10", "4", false, "4", 0, 0, "4");
+        row("pulses pasted negative", pos, "Text13", "Group10", "-2", true, "1", 1, 0, "1");
+        row("pulses pasted fraction", pos, "Text13", "Group10", "1.5", true, "1", 1, 0, "1");
+        row("discount letters", pos, "Text1", "DCDoll1", "abc", false, "0.00", 1, 0, "0.00");
+        row("discount good", pos, "Text1", "DCDoll1", "25.50", false, "25.50", 0, 0, "25.50");
+        row("port letters", pos, "Text109", "CommPort", "x", false, "1", 1, 0, "1");
+        row("currency pasted over-long", pos, "Text12", "Currency", "EURO", true, "EURO", 0, 2,
+            "$");
+        row("drawer code over-long", pos, "Text122", "DOpening", "123456", false, "123456", 0, 2,
+            "8");
+        row("positioning empty", printing1, "Text107", "CustTwips", "", false, "2500", 1, 0,
+            "2500");
+        row("index good", printing2, "Text201", "A4Index", "2", false, "2", 0, 0, "2");
+        row("index fraction", printing2, "Text201", "A4Index", "1.5", false, "0", 1, 0, "0");
+        row("index negative", printing2, "Text202", "RollIndex", "-1", false, "0", 1, 0, "0");
+        row("index pasted letters", printing2, "Text1", "T1", "abc", true, "0", 1, 0, "0");
+        row("title over-long", printing2, "Text121", "PrintTitle1", QString(31, u'x'), false,
+            "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 0, 2, "CASH SALE");
+    }
+
+    // A box left with a value: what it shows, whether it beeps or warns, and
+    // what leaving the page by a tab then stores (nothing, while a text is
+    // too long: the page stays).
+    void numberBoxes() {
+        QFETCH(int, page);
+        QFETCH(QString, box);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(bool, paste);
+        QFETCH(QString, shown);
+        QFETCH(int, beeps);
+        QFETCH(int, warnings);
+        QFETCH(QString, kept);
+        if (page == int(settings::Page::Pos)) fillPosNumbers();
+        PrefsPage& w = showPage(settings::Page(page));
+        QWidget* target = w.findChild<QWidget*>(box);
+        QVERIFY(target);
+        for (int i = 0; i < warnings; ++i)
+            till.dialogs().answer(bv::platform::MsgResult::Ok);
+        enter(target, value, paste);
+        QTest::keyClick(target, Qt::Key_Tab);
+        QCOMPARE(editorOf(target)->text(), shown);
+        QCOMPARE(till.seams().beeps(), beeps);
+
+        const settings::Page other = page == int(settings::Page::General)
+                                         ? settings::Page::Printing2
+                                         : settings::Page::General;
+        QTest::mouseClick(w.tabButton(other), Qt::LeftButton);
+        settle();
+        QCOMPARE(int(till.dialogs().shown().size()), warnings);
+        for (const auto& d : till.dialogs().shown())
+            QCOMPARE(d.msg.title, QStringLiteral("Too Many Characters"));
+        QCOMPARE(w.designVisible(), warnings > 0);
+        QCOMPARE(stored(field).toString(), kept);
+    }
+
+    // A bad value still in the box when a tab or OK is pressed (by a click,
+    // which leaves the focus in the box, or by its access key): the box's
+    // check runs, the page stays, nothing is written.
+    void aTabOrOkWithABadValueWritesNothing() {
+        Form5& general = static_cast<Form5&>(showPage(settings::Page::General));
+        enter(general.Text16, QStringLiteral("abc"), false);
+        QTest::mouseClick(general.CommandOK, Qt::LeftButton);
+        settle();
+        QVERIFY(Forms::exists<Form5>() && general.designVisible());
+        QCOMPARE(general.Text16->text(), QStringLiteral("0.00"));
+        QVERIFY(general.focusWidget() == general.Text16);
+        QCOMPARE(till.seams().beeps(), 1);
+        QCOMPARE(stored("ProfitDef").toString(), QStringLiteral("66"));
+
+        enter(general.Text4, QStringLiteral("1.2.3"), false);
+        QTest::keyClick(&general, Qt::Key_S, Qt::AltModifier);
+        // An access key's click comes a moment after the key.
+        QTRY_COMPARE(till.seams().beeps(), 2);
+        settle();
+        QVERIFY(general.designVisible());
+        QVERIFY(!Forms::exists<Prefs2>() || !Forms::get<Prefs2>().designVisible());
+        QCOMPARE(general.Text4->text(), QStringLiteral("0.00"));
+        QCOMPARE(till.seams().beeps(), 2);
+        QCOMPARE(stored("MinStockDef").toString(), QStringLiteral("66"));
+
+        enter(general.Combo2, QStringLiteral("0"), false);
+        QTest::mouseClick(general.CommandOK, Qt::LeftButton);
+        settle();
+        QVERIFY(general.designVisible());
+        QCOMPARE(general.Combo2->currentText(), QStringLiteral("8"));
+        QCOMPARE(till.seams().beeps(), 3);
+        QCOMPARE(stored("Group02").toString(), QStringLiteral("8"));
+
+        // Pressed again, the page goes with the fallbacks.
+        QTest::mouseClick(general.CommandOK, Qt::LeftButton);
+        settle();
+        QVERIFY(!Forms::exists<Form5>());
+        QCOMPARE(stored("ProfitDef").toString(), QStringLiteral("0.00"));
+        QCOMPARE(stored("MinStockDef").toString(), QStringLiteral("0.00"));
+    }
+
+    void adminPassword_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("answers"); // "<cancel>" cancels the prompt
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("after");
+        const QString cancel = QStringLiteral("<cancel>");
+        const QString changed = QStringLiteral("Password changed!");
+        const QString unchanged = QStringLiteral("No password entered. Password unchanged!");
+        const QString different =
+            QStringLiteral("You entered different passwords. Passwords not changed!");
+        const QString logged = QStringLiteral("New Password Logged");
+        const QString noChange = QStringLiteral("No Change");
+        QTest::newRow("none set, Cancel passes")
+            << QString() << QStringList{cancel, "pw1", "pw1"} << changed << logged << "pw1";
+        QTest::newRow("same twice")
+            << "old" << QStringList{"old", "new1", "new1"} << changed << logged << "new1";
+        QTest::newRow("other letter case") << "old" << QStringList{"OLD"} << "Wrong Password!"
+                                           << "Admin Password Incorrect"
+                                           << "old";
+        QTest::newRow("different answers")
+            << "old" << QStringList{"old", "a", "b"} << different << noChange << "old";
+        QTest::newRow("empty second answer")
+            << "old" << QStringList{"old", "a", ""} << unchanged << noChange << "old";
+        QTest::newRow("empty first, second given")
+            << "old" << QStringList{"old", "", "b"} << different << noChange << "old";
+        QTest::newRow("Cancel at the old password")
+            << "old" << QStringList{cancel} << unchanged << noChange << "old";
+        QTest::newRow("Cancel at the new password")
+            << "old" << QStringList{"old", cancel, "b"} << different << noChange << "old";
+        QTest::newRow("Cancel at the second")
+            << "old" << QStringList{"old", "a", cancel} << unchanged << noChange << "old";
+    }
+
+    // "Set Admin &Password": three masked prompts; the new password is kept
+    // as the store's hash, never as typed, and the next change asks for it.
+    void adminPassword() {
+        QFETCH(QString, before);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QString, after);
+        // The cheaper operators' hash: the verification reads its cost from
+        // the stored text.
+        store(QStringLiteral("AdminPW"),
+              *bv::platform::hashPassword(before, bv::platform::HashCost::Operator));
+        Form5& general = static_cast<Form5&>(showPage(settings::Page::General));
+        for (const QString& a : answers)
+            if (a == QLatin1String("<cancel>"))
+                till.dialogs().cancelInput();
+            else
+                till.dialogs().input(a);
+        till.dialogs().answer(bv::platform::MsgResult::Ok);
+        QTest::mouseClick(general.Command2, Qt::LeftButton);
+
+        const auto& shown = till.dialogs().shown();
+        QCOMPARE(int(shown.size()), answers.size() + 1);
+        const QStringList prompts = {"Enter Old Admin Password", "Enter New Password.",
+                                     "Re-enter New Password"};
+        const QStringList titles = {"Change Admin Password", "Change Admin Password.",
+                                    "Change Admin Password"};
+        for (int i = 0; i < answers.size(); ++i) {
+            QVERIFY(shown[size_t(i)].isInput && shown[size_t(i)].in.masked);
+            QCOMPARE(shown[size_t(i)].in.prompt, prompts[i]);
+            QCOMPARE(shown[size_t(i)].in.title, titles[i]);
+        }
+        QCOMPARE(shown.back().msg.text, message);
+        QCOMPARE(shown.back().msg.title, title);
+
+        const QString held = settings::settings().text(QStringLiteral("AdminPW"));
+        QVERIFY(bv::platform::verifyPassword(after, held));
+        QCOMPARE(general.Text13->text(), held);
+        QTest::mouseClick(general.CommandOK, Qt::LeftButton);
+        settle();
+        QCOMPARE(stored("AdminPW").toString(), held);
+        if (after == before) return;
+        // The typed password is nowhere in the settings file.
+        bv::platform::Database::closeAll();
+        QFile file(till.folder().file("Constant.mdb"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains(after.toUtf8()));
+        if (before.isEmpty()) return;
+        // The old password no longer opens the change.
+        Form5& again = static_cast<Form5&>(showPage(settings::Page::General));
+        till.dialogs().input(before);
+        till.dialogs().answer(bv::platform::MsgResult::Ok);
+        QTest::mouseClick(again.Command2, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().back().msg.text, QStringLiteral("Wrong Password!"));
+    }
+
+    // The layout editor: Edit opens the selected layout's used columns and
+    // locks everything that would leave the page; Update stores, and the
+    // chosen resolution rules the next load.
+    void theLayoutEditorEditsTheSelectedLayout() {
+        Prefs3& p1 = static_cast<Prefs3&>(showPage(settings::Page::Printing1));
+        QVERIFY(p1.Option20x[0]->isChecked()); // the screen sales layout, always
+        QVERIFY(p1.OptionLoRes->isChecked());
+        const struct {
+            int layout;
+            int columns;
+        } cases[] = {{3, 8}, {1, 12}, {0, 9}};
+        for (const auto& c : cases) {
+            QTest::mouseClick(p1.Option20x[size_t(c.layout)], Qt::LeftButton, {},
+                              QPoint(6, p1.Option20x[size_t(c.layout)]->height() / 2));
+            QTest::mouseClick(p1.CommandEdit, Qt::LeftButton);
+            QCOMPARE(p1.CommandEdit->text(), QStringLiteral("&Update"));
+            for (size_t k = 0; k < 12; ++k)
+                QCOMPARE(p1.ColumnPos[k]->isEnabled(), int(k) < c.columns);
+            for (size_t i = 0; i < 8; ++i)
+                QCOMPARE(p1.Option20x[i]->isEnabled(), int(i) == c.layout);
+            for (QPushButton* b :
+                 {p1.TabGeneral, p1.TabSettings, p1.TabPrinting2, p1.TabNetworking, p1.CommandOK})
+                QVERIFY(!b->isEnabled());
+            QVERIFY(p1.OptionMedRes->isEnabled() && p1.TextSPrintSize->isEnabled());
+            if (c.layout == 0) break; // stays in Edit for the rest
+            QTest::mouseClick(p1.CommandEdit, Qt::LeftButton);
+            QCOMPARE(p1.CommandEdit->text(), QStringLiteral("&Edit"));
+            QVERIFY(p1.CommandOK->isEnabled() && !p1.ColumnPos[0]->isEnabled());
+        }
+        // While editing, OK does nothing.
+        QTest::mouseClick(p1.CommandOK, Qt::LeftButton);
+        QVERIFY(Forms::exists<Prefs3>());
+        QTest::mouseClick(p1.OptionMedRes, Qt::LeftButton, {},
+                          QPoint(6, p1.OptionMedRes->height() / 2));
+        // Update by its access key, the focus still in a box holding letters:
+        // the box's check runs and the editor stays open.
+        enter(p1.ColumnPos[2], QStringLiteral("abc"), false);
+        QTest::keyClick(&p1, Qt::Key_U, Qt::AltModifier);
+        QTRY_COMPARE(p1.ColumnPos[2]->text(), QStringLiteral("0.00"));
+        QVERIFY(p1.editing() && p1.focusWidget() == p1.ColumnPos[2]);
+        enter(p1.ColumnPos[1], QStringLiteral("2000"), false);
+        state().settings.PreviewPageHeight = 420;
+        QTest::mouseClick(p1.CommandEdit, Qt::LeftButton);
+        QCOMPARE(state().settings.PreviewPageHeight, 550);
+        auto print = [&](const char* f) {
+            return Database::openPrivate(till.folder().file("Constant.mdb"))
+                ->scalar(QStringLiteral("SELECT %1 FROM PrintSettings").arg(QLatin1String(f)));
+        };
+        QCOMPARE(print("PrintMult").toString(), QStringLiteral("1.25"));
+        QCOMPARE(print("MedRes").toInt(), 1);
+        QCOMPARE(print("SSales2").toString(), QStringLiteral("2000"));
+        QCOMPARE(print("SSales3").toString(), QStringLiteral("0.00"));
+        settings::PreOption201click();
+        QCOMPARE(settings::settings().columns().x(2), 2500.0);
+    }
+
+    // The Printing 1 box of charges including tax follows the Printing 2
+    // tick: unticked and disabled with it, enabled (not ticked) again.
+    void theTaxDataTickRulesThePrinting1Box() {
+        store(QStringLiteral("PrintTax"), 0);
+        store(QStringLiteral("ItemsInclTax"), 1);
+        Prefs3& p1 = Forms::get<Prefs3>();
+        QVERIFY(!p1.Check204->isChecked() && !p1.Check204->isEnabled());
+        QVERIFY(!p1.NoteItemsInclTax->isEnabled());
+        Prefs4& p2 = static_cast<Prefs4&>(showPage(settings::Page::Printing2));
+        clickCheck(p2.Check102);
+        QVERIFY(p2.Check103->isChecked() && !p2.Check103->isEnabled());
+        QVERIFY(p1.Check204->isEnabled() && !p1.Check204->isChecked());
+        clickCheck(p1.Check204);
+        clickCheck(p2.Check102);
+        QVERIFY(!p1.Check204->isChecked() && !p1.Check204->isEnabled());
+        QTest::mouseClick(p2.CommandOK, Qt::LeftButton);
+        settle();
+        QCOMPARE(stored("PrintTax").toInt(), 0);
+        QCOMPARE(stored("ItemsInclTax").toInt(), 0);
+    }
+
+    // The Networking page: a file's Select tick without the master switch
+    // moves nothing; a location with ".." is refused at OK, naming its box.
+    void theNetworkingPageStoresOnlyPathsTheRuleOpens() {
+        MorePrefs& net = static_cast<MorePrefs&>(showPage(settings::Page::Networking));
+        QVERIFY(!net.C01->isEnabled() && !net.C02->isEnabled());
+        QCOMPARE(net.C01->currentText(), QStringLiteral("Access"));
+        clickCheck(net.Chk18);
+        enter(net.T04, QStringLiteral("\\Shop\\..\\Office\\"), false);
+        till.dialogs().answer(bv::platform::MsgResult::Ok);
+        QTest::mouseClick(net.CommandOK, Qt::LeftButton);
+        settle();
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
+        QCOMPARE(till.dialogs().shown()[0].msg.title, QStringLiteral("Data Path Error"));
+        QVERIFY(till.dialogs().shown()[0].msg.text.startsWith(
+            "The Inventory Location \"\\Shop\\..\\Office\\\" cannot be used in a data path"));
+        QVERIFY(net.designVisible() && net.focusWidget() == net.T04);
+        auto local = [&](const char* f) {
+            return Database::openPrivate(till.folder().file("Prefs.mdb"))
+                ->scalar(QStringLiteral("SELECT %1 FROM Local").arg(QLatin1String(f)));
+        };
+        QCOMPARE(local("InventoryLocation").toString(), QStringLiteral("\\Brevant\\"));
+        QCOMPARE(local("InventoryNetwork").toInt(), 0);
+
+        enter(net.T04, QStringLiteral("\\Office\\"), false);
+        QTest::mouseClick(net.CommandOK, Qt::LeftButton);
+        settle();
+        QVERIFY(!Forms::exists<MorePrefs>());
+        QCOMPARE(local("InventoryNetwork").toInt(), 1);
+        QCOMPARE(bv::data::RemoteDataPath(bv::data::MovableFile::Stock,
+                                          settings::settings().localPaths()),
+                 QStringLiteral("Stock.mdb"));
+    }
+
+    // The "$" labels show the currency symbol of the last OK.
+    void theCurrencyLabelsFollowTheSymbolAfterAnOk() {
+        fillPosNumbers();
+        Prefs2& pos = static_cast<Prefs2&>(showPage(settings::Page::Pos));
+        enter(pos.Text12, QStringLiteral("Fr"), false);
+        QCOMPARE(pos.CurrencyFee->text(), QStringLiteral("$"));
+        QTest::mouseClick(pos.CommandOK, Qt::LeftButton);
+        settle();
+        Prefs2& again = static_cast<Prefs2&>(showPage(settings::Page::Pos));
+        for (QLabel* l : {again.CurrencyDiscount, again.CurrencyRounding, again.CurrencyFloorLimit,
+                          again.CurrencyFee})
+            QCOMPARE(l->text(), QStringLiteral("Fr"));
+    }
+
+    void helpIconsTellTheirStory() {
+        Prefs2& pos = Forms::get<Prefs2>();
+        Prefs3& p1 = Forms::get<Prefs3>();
+        const struct {
+            bv::ui::ToolIcon* icon;
+            const char* title;
+            const char* start;
+        } icons[] = {{pos.HelpItemCode, "Stock Numbers", "Note that the title Stock Number"},
+                     {pos.HelpDrawer, "Cash Drawers", "Set pulse number on 1 typically"},
+                     {pos.HelpLoad, "Inventory List Loading", "If you intend to use the Inventory"},
+                     {p1.HelpRoll, "Roll Prints", "For Receipt, Invoice, Refunds and Job"},
+                     {p1.HelpResolution, "Setting Screen Resolution", "It is recommended that"}};
+        for (const auto& i : icons) {
+            till.dialogs().answer(bv::platform::MsgResult::Ok);
+            QTest::mouseClick(i.icon, Qt::LeftButton);
+            const auto& box = till.dialogs().shown().back().msg;
+            QCOMPARE(box.title, QString::fromLatin1(i.title));
+            QVERIFY(box.text.startsWith(QString::fromLatin1(i.start)));
+            QCOMPARE(box.icon, bv::platform::MsgIcon::Information);
+        }
+    }
+
+    // Fill Fonts lists the installed families and keeps the name typed.
+    void fillFontsKeepsTheTypedName() {
+        Prefs3& p1 = static_cast<Prefs3&>(showPage(settings::Page::Printing1));
+        enter(p1.Combo1, QStringLiteral("No Such Font"), false);
+        QTest::mouseClick(p1.CommandFillFonts, Qt::LeftButton);
+        QCOMPARE(p1.Combo1->count(), int(QFontDatabase::families().size()));
+        QCOMPARE(p1.Combo1->currentText(), QStringLiteral("No Such Font"));
+        QCOMPARE(settings::settings().text(QStringLiteral("T2")), QStringLiteral("No Such Font"));
     }
 };
 

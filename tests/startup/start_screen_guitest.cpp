@@ -21,7 +21,6 @@
 #include "ui/window_support_ui.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -183,10 +182,14 @@ private slots:
         QTemporaryDir noSounds;
         platform::setSoundPlayer({});
         platform::setSoundFolder(noSounds.path());
-        QElapsedTimer t;
-        t.start();
+        // A player that leaves a mark: a missing sound never starts it, so
+        // the start screen never waits on it.
+        const QString marker = noSounds.filePath(QStringLiteral("started"));
+        platform::setSoundCommand(QStringLiteral("sh"),
+                                  {QStringLiteral("-c"), "touch '" + marker + "'"});
         Form3& f = startUp();
-        QVERIFY(t.elapsed() < 1000);
+        platform::setSoundCommand({}, {});
+        QVERIFY(!QFile::exists(marker));
         QVERIFY(f.Command1->isVisible());
         QCOMPARE(f.focusWidget(), f.Command1);
         QVERIFY(till.dialogs().shown().empty());

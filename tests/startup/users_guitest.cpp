@@ -87,7 +87,12 @@ private slots:
         f.PasswordBox(3)->setFocus();
         QTest::keyClick(f.PasswordBox(3), Qt::Key_Delete);
         QCOMPARE(f.PasswordBox(3)->placeholderText(), QStringLiteral("no password"));
+        // OK names whose password goes, and asks first.
+        till.dialogs().answer(MsgResult::Yes);
         QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QCOMPARE(lastTitle(), QStringLiteral("Remove Passwords?"));
+        QVERIFY(till.dialogs().shown().back().msg.text.contains(QStringLiteral(": Cy.")));
+        QCOMPARE(till.dialogs().shown().back().msg.icon, platform::MsgIcon::Critical);
 
         QVERIFY(!Forms::exists<Form6>());
         auto& hub = Forms::get<startup::Form14>();
@@ -104,6 +109,28 @@ private slots:
         QCOMPARE(again.matchPassword(QStringLiteral("Ann1")), 1);
         QCOMPARE(again.matchPassword(QStringLiteral("Cy3")), 0);
         QCOMPARE(again.names().at(2), QStringLiteral("Cy"));
+    }
+
+    void noToTheRemovalQuestionKeepsThePasswords() {
+        const QString annHash = stored(QStringLiteral("PW1"));
+        const QString cyHash = stored(QStringLiteral("PW3"));
+        Form6& f = openUsers();
+        // A typo cleared with Backspace, and Delete in another empty box.
+        f.PasswordBox(1)->setFocus();
+        QTest::keyClicks(f.PasswordBox(1), QStringLiteral("x"));
+        QTest::keyClick(f.PasswordBox(1), Qt::Key_Backspace);
+        QTest::keyClick(f.PasswordBox(1), Qt::Key_Backspace);
+        f.PasswordBox(3)->setFocus();
+        QTest::keyClick(f.PasswordBox(3), Qt::Key_Delete);
+        f.NameBox(2)->setText(QStringLiteral("Bob"));
+        till.dialogs().answer(MsgResult::No);
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QCOMPARE(lastTitle(), QStringLiteral("Remove Passwords?"));
+        QVERIFY(till.dialogs().shown().back().msg.text.contains(QStringLiteral(": Ann, Cy.")));
+        QCOMPARE(stored(QStringLiteral("PW1")), annHash);
+        QCOMPARE(stored(QStringLiteral("PW3")), cyHash);
+        QCOMPARE(stored(QStringLiteral("Name2")), QStringLiteral("Bob")); // the rest is saved
+        QVERIFY(!Forms::exists<Form6>());
     }
 
     void aTextOverTwentyIsCaughtOnLeavingAndAgainAtOk() {

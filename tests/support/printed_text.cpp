@@ -1,9 +1,39 @@
 #include "support/printed_text.h"
 
+#include <QDebug>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace bv::test {
+
+namespace {
+
+PdfText failed(const QString& error) {
+    qWarning().noquote() << error;
+    return {QString(), error};
+}
+
+} // namespace
+
+PdfText pdfToText(const QString& path, const QStringList& options) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (program.isEmpty())
+        return failed(QStringLiteral("pdftotext not found: install poppler-utils"));
+    QProcess p;
+    p.start(program, QStringList(options) << path << QStringLiteral("-"));
+    if (!p.waitForStarted(60000))
+        return failed(QStringLiteral("pdftotext could not be started: ") + p.errorString());
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return failed(QStringLiteral("pdftotext did not finish within a minute"));
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return failed(QStringLiteral("pdftotext could not read %1: %2")
+                          .arg(path, QString::fromUtf8(p.readAllStandardError()).trimmed()));
+    return {QString::fromUtf8(p.readAllStandardOutput()), QString()};
+}
 
 QStringList squeezed(QStringList lines) {
     static const QRegularExpression gap(QStringLiteral("\\s+"));
@@ -14,10 +44,9 @@ QStringList squeezed(QStringList lines) {
 }
 
 QStringList pdfLines(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return {QStringLiteral("<pdftotext did not finish>")};
-    return squeezed(QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')));
+    const PdfText pdf = pdfToText(path, {QStringLiteral("-layout")});
+    if (!pdf.error.isEmpty()) return {pdf.error};
+    return squeezed(pdf.text.split(QLatin1Char('\n')));
 }
 
 QStringList inOrder(const QStringList& got, const QStringList& want) {

@@ -8,10 +8,22 @@
 
 namespace bv::test {
 
+// What pdftotext made of a PDF file: its text, or why there is none (the
+// reason is also written to the test's log). A machine without the program
+// is told which package brings it.
+struct PdfText {
+    QString text;
+    QString error; // empty when pdftotext ran and succeeded
+};
+
+// pdftotext run with `options` on the file at `path`.
+PdfText pdfToText(const QString& path, const QStringList& options = {});
+
 // `lines` with every space taken out and the blank ones dropped.
 QStringList squeezed(QStringList lines);
 
-// The text of a PDF, squeezed, one printed line a line (pdftotext -layout).
+// The text of a PDF, squeezed, one printed line a line (pdftotext -layout);
+// pdftotext's failure as the one line when it could not read the file.
 QStringList pdfLines(const QString& path);
 
 // The lines of `got` that are in `want` (squeezed), in the order they appear.

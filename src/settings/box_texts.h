@@ -1,7 +1,7 @@
-// The texts of a window's boxes, held by its model. The windows of the
-// checkout compute dependent boxes in change handlers: a handler runs as soon
-// as a box's text changes, and setting a box to the text it already holds runs
-// nothing, which is what ends each chain. A model keeps the texts here and
+// The texts of a window's boxes, held by its model. Windows compute dependent
+// boxes in change handlers: a handler runs as soon as a box's text changes,
+// and setting a box to the text it already holds runs nothing, which is what
+// ends each chain. A model keeps the texts here and
 // runs its own handler whenever assign() reports a change.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <array>
 #include <cstddef>
 
-namespace bv::checkout {
+namespace bv::settings {
 
 template <class Box, std::size_t N> class BoxTexts {
 public:
@@ -32,4 +32,4 @@ private:
     std::array<QString, N> texts_;
 };
 
-} // namespace bv::checkout
+} // namespace bv::settings

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-namespace bv::checkout {
+namespace bv::ui {
 
 template <class Box, std::size_t N> class BoxBinding {
 public:
@@ -54,4 +54,4 @@ private:
     bool copying_ = false;
 };
 
-} // namespace bv::checkout
+} // namespace bv::ui

@@ -1,0 +1,432 @@
+// The stock window as the owner works it: adding items with the keyboard,
+// editing, Quick Update in the price block, deleting and browsing, the input
+// checks of its boxes, and the ways it hands over to other windows.
+#include "core/state.h"
+#include "data/data_files.h"
+#include "data/interlock.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "sales/group_titles_ui.h"
+#include "settings/settings_store.h"
+#include "startup/maintenance_hub_ui.h"
+#include "stock/stock_window_ui.h"
+#include "stock/ticket_writer_ui.h"
+#include "support/gui_main_ui.h"
+#include "support/window_till_ui.h"
+#include "ui/forms_ui.h"
+#include "ui/window_support_ui.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QtTest>
+
+#include <functional>
+
+using namespace bv;
+using platform::MsgResult;
+using stock::EntryState;
+using stock::Form60;
+using stock::Level;
+using stock::PriceColumn;
+using ui::Forms;
+
+class StockWindowTest : public QObject {
+    Q_OBJECT
+    test::WindowTill till;
+    std::shared_ptr<platform::Database> stockDb;
+
+    Form60& shown() {
+        core::flags().StockFormPrepared = false;
+        Form60& f = Forms::get<Form60>();
+        Forms::show(f);
+        QCoreApplication::processEvents();
+        f.activateWindow();
+        if (!QTest::qWaitForWindowActive(&f, 60000)) qWarning("the stock window is not active");
+        return f;
+    }
+    void addRow(const QString& item, const QString& group, double cost, double margin = 0) {
+        stockDb->exec(QStringLiteral("INSERT INTO Table1 (Item, \"Group\", Cost, Margin, TaxRate, "
+                                     "PriceExclTax, SPITA) VALUES (?, ?, ?, ?, 12.5, ?, ?)"),
+                      {item, group, cost, margin, cost * (1 + margin / 100),
+                       cost * (1 + margin / 100) * 1.125});
+    }
+    QVariant stored(const QString& item, const char* field) {
+        return stockDb->scalar(QStringLiteral("SELECT %1 FROM Table1 WHERE Item = ?")
+                                   .arg(platform::quoteIdentifier(QLatin1String(field))),
+                               {item});
+    }
+    int rows() { return stockDb->scalar(QStringLiteral("SELECT count(*) FROM Table1")).toInt(); }
+    QStringList titles() {
+        QStringList t;
+        for (const auto& s : till.dialogs().shown())
+            t << s.msg.title;
+        return t;
+    }
+    // Types into a box that has the focus, as from the keyboard.
+    void typeInto(QWidget* box, const QString& text) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+
+private slots:
+    void init() {
+        QString error;
+        QVERIFY2(till.start(&error), qPrintable(error));
+        data::openLocalFile(QStringLiteral("Prefs.mdb"))
+            ->exec(QStringLiteral("UPDATE Global SET Group01 = 'Fruit', Group02 = 'Veg'"));
+        data::openLocalFile(QStringLiteral("Customer.mdb"))
+            ->exec(QStringLiteral("INSERT INTO Suppliers (SupplierNo, Company) VALUES ('1', "
+                                  "'Acme'), ('2', 'Bolt')"));
+        stockDb = data::openLocalFile(QStringLiteral("Stock.mdb"));
+    }
+    void cleanup() {
+        const int unexpected = till.finish();
+        stockDb.reset();
+        QCOMPARE(unexpected, 0);
+    }
+
+    void addEditQuickUpdateDeleteAndBrowseThenClose() {
+        Form60& f = shown();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Inventory (Stock) Database"));
+        QVERIFY(f.Text1->isReadOnly());
+        QVERIFY(!f.GroupCombo->isEnabled());
+
+        // Three items, one after the other with Cycle Add Item and Enter.
+        f.CycleAddItem->setChecked(true);
+        QTest::mouseClick(f.AddNew, Qt::LeftButton);
+        const char* names[] = {"Apples", "Bananas", "Cherries"};
+        const char* costs[] = {"2", "3", "4"};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(f.entry()->state(), EntryState::Add);
+            QCOMPARE(f.AddNew->text(), QStringLiteral("&Update"));
+            QCOMPARE(f.CancelAdd->text(), QStringLiteral("&Cancel"));
+            QVERIFY(!f.CommandQuit->isEnabled() && !f.Command9->isEnabled());
+            QCOMPARE(f.GroupCombo->currentText(), QStringLiteral("Fruit"));
+            QCOMPARE(f.Combo9->currentText(), QStringLiteral("Acme"));
+            QCOMPARE(f.Text5->text(), QStringLiteral("each"));
+            QVERIFY(f.Text4->hasFocus());
+            QCOMPARE(f.Text4->selectedText(), QStringLiteral("1.00"));
+            QTest::keyClicks(f.Text4, QLatin1String(costs[i]));
+            QTest::keyClick(f.Text4, Qt::Key_Tab);
+            QCOMPARE(f.Text4->text(), QLatin1String(costs[i]) + QStringLiteral(".00"));
+            typeInto(f.Text1, QLatin1String(names[i]));
+            QTest::keyClick(f.Text1, Qt::Key_Return); // Update
+            QCOMPARE(rows(), i + 1);
+            QVERIFY(f.AddNew->hasFocus());
+            if (i < 2) QTest::keyClick(f.AddNew, Qt::Key_Return); // the next Add
+        }
+        QCOMPARE(f.entry()->state(), EntryState::Browse);
+        QCOMPARE(stored(QStringLiteral("Cherries"), "Cost").toDouble(), 4.0);
+        // The default profit of 66 on the cost.
+        QCOMPARE(stored(QStringLiteral("Bananas"), "PriceExclTax").toDouble(), 4.98);
+
+        // Edit the second item.
+        QTest::mouseClick(f.Command7, Qt::LeftButton);
+        QTest::mouseClick(f.Command9, Qt::LeftButton);
+        QCOMPARE(f.Text1->text(), QStringLiteral("Bananas"));
+        QTest::mouseClick(f.CancelAdd, Qt::LeftButton);
+        QCOMPARE(f.CancelAdd->text(), QStringLiteral("&Update"));
+        QVERIFY(!f.Text1->isReadOnly());
+        QCOMPARE(f.Text1->palette().color(QPalette::Base), QColor(0, 255, 255));
+        QVERIFY(!f.Navigation->isEnabled() && !f.CommandDelete->isEnabled());
+        typeInto(f.Text28, QStringLiteral("Imported"));
+        QVERIFY(!f.UserCaptions[0]->isReadOnly());
+        typeInto(f.UserCaptions[0], QStringLiteral("Origin"));
+        QTest::mouseClick(f.CancelAdd, Qt::LeftButton);
+        QCOMPARE(f.CancelAdd->text(), QStringLiteral("Ed&it"));
+        QCOMPARE(stored(QStringLiteral("Bananas"), "Category").toString(),
+                 QStringLiteral("Imported"));
+
+        // Quick Update of a profit typed in browse state.
+        QTest::mouseClick(f.Command10, Qt::LeftButton);
+        QCOMPARE(f.Text1->text(), QStringLiteral("Cherries"));
+        QLineEdit* profit = f.priceBox(Level::A, PriceColumn::Profit);
+        QTest::mouseClick(profit, Qt::LeftButton);
+        QCOMPARE(profit->selectedText(), QStringLiteral("66.000000"));
+        QTest::keyClicks(profit, QStringLiteral("100"));
+        QCOMPARE(f.priceBox(Level::A, PriceColumn::ExclShown)->text(), QStringLiteral("8.00"));
+        QTest::mouseClick(f.QuickUpdate, Qt::LeftButton);
+        QCOMPARE(stored(QStringLiteral("Cherries"), "Margin").toDouble(), 100.0);
+        QCOMPARE(stored(QStringLiteral("Cherries"), "SPITA").toDouble(), 9.0);
+        QCOMPARE(f.Text1->text(), QStringLiteral("Cherries"));
+
+        // Delete the first item.
+        QTest::mouseClick(f.Command7, Qt::LeftButton);
+        till.dialogs().answer(MsgResult::Yes);
+        QTest::mouseClick(f.CommandDelete, Qt::LeftButton);
+        QCOMPARE(titles().back(), QStringLiteral("Delete Item?"));
+        QCOMPARE(rows(), 2);
+        QCOMPARE(f.Text1->text(), QStringLiteral("Bananas"));
+
+        // Browse, then Close.
+        for (QPushButton* b : {f.Command10, f.Command8, f.Command7, f.Command9})
+            QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(f.Text1->text(), QStringLiteral("Cherries"));
+        QTest::mouseClick(f.CommandQuit, Qt::LeftButton);
+        test::flushDeferredDeletes();
+        QVERIFY(!Forms::exists<Form60>());
+        QVERIFY(Forms::get<startup::Form14>().designVisible());
+        QVERIFY(Forms::get<startup::Form14>().isEnabled());
+
+        const auto back = stockDb->query(
+            QStringLiteral("SELECT Item, \"Group\", Category, Cost, Margin FROM Table1 ORDER BY "
+                           "Item"));
+        QCOMPARE(back.size(), size_t(2));
+        QCOMPARE(back[0][0].toString(), QStringLiteral("Bananas"));
+        QCOMPARE(back[0][1].toString(), QStringLiteral("Fruit"));
+        QCOMPARE(back[0][2].toString(), QStringLiteral("Imported"));
+        QCOMPARE(back[1][0].toString(), QStringLiteral("Cherries"));
+        QCOMPARE(back[1][4].toDouble(), 100.0);
+        QCOMPARE(data::readGlobalLocks(*data::openLocalFile(QStringLiteral("Prefs.mdb"))).N1, 0);
+        // The caption of a user-defined field went to the settings at Close.
+        QCOMPARE(data::openLocalFile(QStringLiteral("Constant.mdb"))
+                     ->scalar(QStringLiteral("SELECT UserDef1 FROM Table2"))
+                     .toString(),
+                 QStringLiteral("Origin"));
+    }
+
+    void theBoxesCheckWhatIsTypedWhenLeft_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("focusBack");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("51 characters in Item Name")
+            << "Text1" << QString(51, QLatin1Char('x')) << QString(51, QLatin1Char('x'))
+            << "Too Many Characters" << true << 0;
+        QTest::newRow("abc in Stock") << "Text12"
+                                      << "abc"
+                                      << "0.00"
+                                      << "" << true << 1;
+        QTest::newRow("empty Stock") << "Text12"
+                                     << ""
+                                     << "0.00"
+                                     << "" << true << 1;
+        QTest::newRow("12.5 in Min Stock stays") << "Text13"
+                                                 << "12.5"
+                                                 << "12.5"
+                                                 << "" << false << 0;
+        QTest::newRow("empty Stock No") << "Text2"
+                                        << ""
+                                        << "0"
+                                        << "" << false << 0;
+        QTest::newRow("empty Notes") << "Text20"
+                                     << ""
+                                     << "."
+                                     << "" << false << 0;
+        QTest::newRow("a cost takes two decimals") << "Text4"
+                                                   << "2.5"
+                                                   << "2.50"
+                                                   << "" << false << 0;
+        QTest::newRow("abc in Cost") << "Text4"
+                                     << "abc"
+                                     << "0.00"
+                                     << "" << true << 1;
+        QTest::newRow("11 characters in Unit") << "Text5"
+                                               << "abcdefghijk"
+                                               << "abcdefghijk"
+                                               << "Too Many Characters" << true << 0;
+        QTest::newRow("an empty Group takes the first title") << "GroupCombo"
+                                                              << ""
+                                                              << "Fruit"
+                                                              << "" << true << 0;
+    }
+
+    void theBoxesCheckWhatIsTypedWhenLeft() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, title);
+        QFETCH(bool, focusBack);
+        QFETCH(int, beeps);
+        addRow(QStringLiteral("Tea"), QStringLiteral("Veg"), 5);
+        Form60& f = this->shown();
+        QTest::mouseClick(f.CancelAdd, Qt::LeftButton); // Edit
+        auto* w = f.findChild<QWidget*>(box);
+        QVERIFY(w);
+        auto* edit = qobject_cast<QComboBox*>(w) ? qobject_cast<QComboBox*>(w)->lineEdit()
+                                                 : qobject_cast<QLineEdit*>(w);
+        w->setFocus(Qt::TabFocusReason);
+        QVERIFY(w->hasFocus());
+        edit->setText(typed);
+        if (!title.isEmpty()) till.dialogs().answer(MsgResult::Ok);
+        const int beepsBefore = till.seams().beeps();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(till.seams().beeps() - beepsBefore, beeps);
+        QCOMPARE(titles(), title.isEmpty() ? QStringList() : QStringList{title});
+        if (!title.isEmpty())
+            QVERIFY(till.dialogs().shown().back().msg.text.contains(
+                QString::number(box == QLatin1String("Text5") ? 10 : 50)));
+        QCOMPARE(w->hasFocus(), focusBack);
+        if (focusBack) QCOMPARE(edit->selectedText(), QString()); // no select-all
+    }
+
+    void theBarcodeGivesTheStockNumberWhileAutoStockNoIsTicked() {
+        addRow(QStringLiteral("Tea"), QStringLiteral("Veg"), 5);
+        Form60& f = shown();
+        QTest::mouseClick(f.CancelAdd, Qt::LeftButton);
+        f.AutoStockNo->setChecked(true);
+        QVERIFY(!f.Text2->isEnabled());
+        typeInto(f.Text8, QStringLiteral("9300000012345"));
+        QTest::keyClick(f.Text8, Qt::Key_Tab);
+        QCOMPARE(f.Text2->text(), QStringLiteral("9300000012345"));
+        QTest::mouseClick(f.CancelAdd, Qt::LeftButton);
+        QCOMPARE(stored(QStringLiteral("Tea"), "StockNo").toString(),
+                 QStringLiteral("9300000012345"));
+    }
+
+    void priceModeShowsTheHandPricesAndAHandPriceIsTakenInclusiveOfTax() {
+        addRow(QStringLiteral("Tea"), QStringLiteral("Veg"), 5, 66);
+        Form60& f = shown();
+        QLineEdit* hand = f.priceBox(Level::A, PriceColumn::Hand);
+        QVERIFY(!hand->isVisibleTo(&f));
+        QTest::mouseClick(f.Option2, Qt::LeftButton);
+        QVERIFY(f.Check2->isChecked());
+        QVERIFY(hand->isVisibleTo(&f) && f.TaxInPrice(Level::A)->isVisibleTo(&f));
+        QVERIFY(!f.priceBox(Level::A, PriceColumn::Profit)->isEnabled());
+        QCOMPARE(hand->text(), QStringLiteral("8.3"));
+        f.TaxInPrice(Level::A)->setChecked(true);
+        QTest::mouseClick(hand, Qt::LeftButton);
+        QTest::keyClicks(hand, QStringLiteral("11.25"));
+        QCOMPARE(f.priceBox(Level::A, PriceColumn::ExclShown)->text(), QStringLiteral("10.00"));
+        QCOMPARE(f.priceBox(Level::A, PriceColumn::Profit)->text(), QStringLiteral("100"));
+        QTest::keyClick(hand, Qt::Key_Tab);
+        QCOMPARE(hand->text(), QStringLiteral("10"));
+        QVERIFY(!f.TaxInPrice(Level::A)->isChecked());
+        QCOMPARE(f.priceBox(Level::A, PriceColumn::InclShown)->text(), QStringLiteral("11.25"));
+        // A hand price that is no number: a beep, "0.00" and the focus kept.
+        QTest::mouseClick(hand, Qt::LeftButton);
+        QTest::keyClicks(hand, QStringLiteral("abc"));
+        const int beeps = till.seams().beeps();
+        QTest::keyClick(hand, Qt::Key_Tab);
+        QCOMPARE(till.seams().beeps() - beeps, 1);
+        QCOMPARE(hand->text(), QStringLiteral("0.00"));
+        QVERIFY(hand->hasFocus());
+        QTest::mouseClick(f.Option1, Qt::LeftButton);
+        QVERIFY(!hand->isVisibleTo(&f));
+        QVERIFY(f.priceBox(Level::A, PriceColumn::Tax2)->isEnabled());
+    }
+
+    void aPriceBelowCostIsYellowAfterAMove() {
+        addRow(QStringLiteral("Cheap"), QStringLiteral("Fruit"), 10, -10);
+        addRow(QStringLiteral("Dear"), QStringLiteral("Fruit"), 10, 10);
+        Form60& f = shown();
+        QLineEdit* excl = f.priceBox(Level::A, PriceColumn::ExclShown);
+        const int beeps = till.seams().beeps();
+        QTest::mouseClick(f.Command7, Qt::LeftButton);
+        QCOMPARE(excl->text(), QStringLiteral("9.00"));
+        QCOMPARE(excl->palette().color(QPalette::Base), QColor(255, 255, 0));
+        QCOMPARE(till.seams().beeps() - beeps, 1);
+        QTest::mouseClick(f.Command9, Qt::LeftButton);
+        QCOMPARE(excl->palette().color(QPalette::Base), QColor(192, 192, 192));
+    }
+
+    void theCloseBoxOnlyBeepsAndMinimisingHidesTheHub() {
+        // The hub is there first, as it opens this window.
+        auto& hub = Forms::get<startup::Form14>();
+        Forms::show(hub);
+        QCoreApplication::processEvents();
+        Form60& f = shown();
+        const int beeps = till.seams().beeps();
+        // What the window system sends for the close box.
+        QCloseEvent box;
+        QSpontaneKeyEvent::setSpontaneous(&box);
+        qApp->notify(&f, &box);
+        QCOMPARE(till.seams().beeps() - beeps, 1);
+        QVERIFY(Forms::exists<Form60>());
+        QVERIFY(f.designVisible());
+        f.showMinimized();
+        QTRY_VERIFY(!hub.isVisible());
+        f.setWindowState(Qt::WindowFullScreen);
+        QTRY_VERIFY(hub.isVisible());
+    }
+
+    void theGroupsIconAndTheTicketWriterHandOverAndComeBack() {
+        addRow(QStringLiteral("Tea"), QStringLiteral("Veg"), 5, 100);
+        stockDb->exec(QStringLiteral("UPDATE Table1 SET BarcodeNo = '93001', StockNo = 'T1'"));
+        Form60& f = shown();
+        // The Groups icon is enabled once an Add has ended.
+        QVERIFY(!f.GroupsIcon->isEnabled());
+        QTest::mouseClick(f.AddNew, Qt::LeftButton);
+        QVERIFY(!f.GroupsIcon->isEnabled());
+        QTest::mouseClick(f.CancelAdd, Qt::LeftButton);
+        QVERIFY(f.GroupsIcon->isEnabled());
+        // The group-titles editor: the list is refilled, the row's group stays.
+        QTest::mouseClick(f.GroupsIcon, Qt::LeftButton);
+        QVERIFY(!f.isEnabled());
+        QCOMPARE(f.GroupCombo->count(), 0);
+        QCOMPARE(f.GroupCombo->currentText(), QStringLiteral("Veg"));
+        auto& editor = Forms::get<sales::Form2>();
+        QTest::mouseClick(editor.Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(f.isEnabled());
+        QCOMPARE(f.GroupCombo->count(), 20);
+        QCOMPARE(f.GroupCombo->currentText(), QStringLiteral("Veg"));
+        QVERIFY(f.entry()->pendingFields().isEmpty());
+
+        // The ticket writer (not built yet) gets the current item.
+        QTest::mouseClick(f.Command18, Qt::LeftButton);
+        QVERIFY(core::flags().TicketWriterOpen);
+        QVERIFY(!f.isEnabled());
+        auto& writer = Forms::get<stock::Form9>();
+        QCOMPARE(writer.windowTitle(), QStringLiteral("Brevant Ticket Writer"));
+        QCOMPARE(writer.Text1->text(), QStringLiteral("93001"));
+        QCOMPARE(writer.Text2->text(), QStringLiteral("Tea"));
+        QCOMPARE(writer.Text4->text(), QStringLiteral("T1"));
+        QCOMPARE(writer.Text9->text(), QStringLiteral("10.00"));
+        QCOMPARE(writer.Text10->text(), QStringLiteral("11.25"));
+        QTest::mouseClick(writer.Command2, Qt::LeftButton);
+        test::flushDeferredDeletes();
+        QVERIFY(f.isEnabled());
+        QVERIFY(!Forms::exists<stock::Form9>());
+
+        // Its calls into this window: a step past the last item says so.
+        core::flags().EndOfStockSelection = false;
+        f.PreCmd9Click();
+        QVERIFY(core::flags().EndOfStockSelection);
+        QCOMPARE(f.Text1->text(), QStringLiteral("Tea"));
+    }
+
+    // Pictures of the window for a person to look at: written only when
+    // BREVANT_SCREENSHOTS names a folder.
+    void screenshots() {
+        const QString dir = qEnvironmentVariable("BREVANT_SCREENSHOTS");
+        if (dir.isEmpty()) QSKIP("BREVANT_SCREENSHOTS is not set");
+        addRow(QStringLiteral("Granny Smith Apples"), QStringLiteral("Fruit"), 2.4, 66);
+        addRow(QStringLiteral("Bananas"), QStringLiteral("Fruit"), 10, -10);
+        core::state().settings.AssistMessages = true;
+        Form60& f = shown();
+        const QSize screen = f.screen()->size();
+        auto grab = [&](const char* state) {
+            QCoreApplication::processEvents();
+            const QString name = QStringLiteral("%1/stock_%2_%3x%4.png")
+                                     .arg(dir, QLatin1String(state))
+                                     .arg(screen.width())
+                                     .arg(screen.height());
+            QVERIFY(f.grab().save(name));
+        };
+        grab("browse");
+        QTest::mouseClick(f.CancelAdd, Qt::LeftButton);
+        grab("edit");
+        QTest::mouseClick(f.CancelAdd, Qt::LeftButton);
+        QTest::mouseClick(f.Option2, Qt::LeftButton);
+        grab("price");
+        QTest::mouseClick(f.Option1, Qt::LeftButton);
+        QTest::mouseClick(f.AddNew, Qt::LeftButton);
+        grab("add");
+        QTest::mouseClick(f.CancelAdd, Qt::LeftButton);
+    }
+};
+
+BV_GUI_TEST_MAIN(StockWindowTest)
+#include "stock_window_guitest.moc"
