@@ -113,11 +113,23 @@ bool FormBase::event(QEvent* event) {
     case QEvent::WindowActivate:
         if (isEnabled()) {
             frontAt_ = ++showCount();
-        } else if (FormBase* over = Forms::windowOver(*this)) {
+        } else {
             // A tap on a window the design has disabled: the window manager
-            // gave it the keyboard, which belongs to the window in use.
-            if (QGuiApplication::platformName() != QLatin1String("offscreen")) over->raise();
-            over->activateWindow();
+            // gave it the keyboard, which belongs to the window in use. It is
+            // handed on once the activations already queued are through: a
+            // window the program showed after this one takes the keyboard
+            // itself, and must not lose it to the one handed on here.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (QApplication::activeWindow() != this || isEnabled()) return;
+                    FormBase* over = Forms::windowOver(*this);
+                    if (!over) return;
+                    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+                        over->raise();
+                    over->activateWindow();
+                },
+                Qt::QueuedConnection);
         }
         break;
     case QEvent::WindowStateChange:

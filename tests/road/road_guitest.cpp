@@ -947,7 +947,7 @@ private slots:
         key(schedule.Command1, Qt::Key_Return);
         auto& screen = window<sales::Form1>();
         QVERIFY(screen.designVisible() && screen.isEnabled());
-        QCOMPARE(screen.focusWidget(), screen.Command83);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.focusWidget(), screen.Command83, 10000);
 
         // A second line, and Done on the sales screen: the sale has both.
         chooseFromGrid(1, 1);
