@@ -18,11 +18,20 @@ QString Drive::text() const {
 
 namespace {
 
-// File systems held in memory or made of other files: a copy there is gone
-// at the next start, or lands inside the system itself.
+// File systems that hold no drive: the kernel's own views (processes,
+// devices, control groups, ...), file systems in memory (a copy there is
+// gone at the next start), and the read-only images and layers a system is
+// built of (a copy would land inside the system itself, or fail).
 bool isPseudoType(const QString& type) {
-    static const QStringList types = {u"tmpfs"_s,    u"devtmpfs"_s, u"ramfs"_s, u"overlay"_s,
-                                      u"squashfs"_s, u"proc"_s,     u"sysfs"_s, u"devpts"_s};
+    static const QStringList types = {
+        u"tmpfs"_s,           u"devtmpfs"_s,  u"ramfs"_s,    u"overlay"_s,
+        u"squashfs"_s,        u"erofs"_s,     u"proc"_s,     u"sysfs"_s,
+        u"devpts"_s,          u"cgroup"_s,    u"cgroup2"_s,  u"securityfs"_s,
+        u"debugfs"_s,         u"tracefs"_s,   u"configfs"_s, u"fusectl"_s,
+        u"mqueue"_s,          u"hugetlbfs"_s, u"pstore"_s,   u"bpf"_s,
+        u"binfmt_misc"_s,     u"autofs"_s,    u"efivarfs"_s, u"nsfs"_s,
+        u"rpc_pipefs"_s,      u"selinuxfs"_s, u"nfsd"_s,     u"fuse.portal"_s,
+        u"fuse.gvfsd-fuse"_s, u"fuse.lxcfs"_s};
     return types.contains(type);
 }
 
@@ -37,17 +46,18 @@ bool isUnder(const QString& path, const QString& folder) {
 
 // The system's own folders, which hold mounts of their own.
 bool isSystemFolder(const QString& root) {
-    static const QStringList folders = {u"/boot"_s, u"/proc"_s, u"/sys"_s, u"/dev"_s,
-                                        u"/snap"_s};
+    static const QStringList folders = {u"/boot"_s, u"/proc"_s, u"/sys"_s, u"/dev"_s, u"/snap"_s};
     for (const QString& f : folders)
         if (isUnder(root, f)) return true;
     return isUnder(root, u"/run"_s) && !isUnder(root, u"/run/media"_s);
 }
 
+// A drive by its file system and where it is mounted, whatever device it is
+// on: a disk, a memory stick, a network share, or an image mounted through a
+// loop device.
 bool isDrive(const MountEntry& m) {
-    if (m.rootPath.isEmpty() || isPseudoType(m.fsType) || isSystemFolder(m.rootPath)) return false;
-    if (isNetworkType(m.fsType)) return true;
-    return m.device.startsWith(u"/dev/"_s) && !m.device.startsWith(u"/dev/loop"_s);
+    return !m.rootPath.isEmpty() && !m.fsType.isEmpty() && !isPseudoType(m.fsType) &&
+           !isSystemFolder(m.rootPath);
 }
 
 bool isRemovableDevice(const QString& device, const QString& rootPath) {

@@ -31,9 +31,12 @@ struct Drive {
     QString text() const;
 };
 
-// The drives among the mounts: pseudo and memory file systems left out, one
-// entry per device (its shortest mount point), removable drives first, the
-// others by root folder, the root file system last.
+// The drives among the mounts, chosen by file system and mount point: the
+// kernel's pseudo file systems, memory and image file systems (tmpfs,
+// overlay, squashfs, ...) and the system's own folders left out, whatever
+// the device (an image mounted through a loop device is a drive); one entry
+// per device (its shortest mount point), removable drives first, the others
+// by root folder, the root file system last.
 std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts);
 
 // The drive chosen when the window opens: the first of the list, unless that

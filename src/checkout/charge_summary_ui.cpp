@@ -998,16 +998,38 @@ void Form17::printCommitted(const PrintedSale& sale) {
         st().reader.ReaderOn = false;
         Forms::get<sales::Form1>().ScannerOffIcon()->show();
     }
-    const PrintReport report =
-        printSale(platform::printer(), sale, path,
+    platform::Printer& printer = platform::printer();
+    // What failed before (an empty document for the drawer) is not this
+    // sale's to print again.
+    printer.dropUnsent();
+    PrintReport report =
+        printSale(printer, sale, path,
                   pageCopies(store.text(QStringLiteral("T4")), model_->layout().printingOn),
                   store.flag(QStringLiteral("PrintAsk")));
     // The sale is recorded whatever became of its print; the operator is
-    // told what the printer said.
-    if (!report.problems.isEmpty())
-        MsgBox(QStringLiteral("The sale is recorded, but it could not be printed: ") +
-                   report.problems.join(QLatin1Char(' ')),
-               MsgIcon::Warning, QString::fromLatin1(platform::kPrinterErrorTitle));
+    // told what the printer said, and may print what did not go again.
+    const QString title = QString::fromLatin1(platform::kPrinterErrorTitle);
+    QStringList failed = report.problems;
+    while (!failed.isEmpty()) {
+        const QString text =
+            QStringLiteral("The sale is recorded, but it did not print: ") + failed.join(u' ');
+        if (printer.unsentCount() == 0) {
+            MsgBox(text, MsgIcon::Warning, title);
+            break;
+        }
+        if (!platform::AskYesNo(text + QStringLiteral(" Do you want to print it again?"), title,
+                                MsgIcon::Warning)) {
+            printer.dropUnsent();
+            break;
+        }
+        const platform::PrintResult again = printer.resendUnsent();
+        failed.clear();
+        report.note(again);
+        if (!again) failed << again.message;
+    }
+    if (!report.notices.isEmpty())
+        MsgBox(QStringLiteral("The sale is recorded. ") + report.notices.join(QLatin1Char(' ')),
+               MsgIcon::Warning, title);
 }
 
 void Form17::finish(data::MultiUserInterlock* interlock) {

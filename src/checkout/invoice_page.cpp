@@ -152,6 +152,7 @@ platform::PrintResult printPageHead(Printer& p, const PrintedSale& sale) {
     const platform::PrintResult selected = p.selectPrinter(st.A4Index);
     p.PageOrientation = platform::Orientation::Portrait;
     p.Roll = false;
+    p.DocumentTitle = printTitle(sale);
 
     if (st.CoyCheck) {
         endLine(p);
@@ -296,20 +297,18 @@ void drawScheduleTotals(TwipsSurface& schedule, const PrintedSale& sale) {
     schedule.ForeColor = platform::kBlack;
 }
 
-namespace {
-
-void noteProblem(PrintReport& r, const platform::PrintResult& res) {
-    if (!res.ok && !r.problems.contains(res.message)) r.problems.append(res.message);
+void PrintReport::note(const platform::PrintResult& r) {
+    if (r.message.isEmpty()) return;
+    QStringList& to = r.ok ? notices : problems;
+    if (!to.contains(r.message)) to.append(r.message);
 }
-
-} // namespace
 
 PrintReport printPageCopies(Printer& p, const PrintedSale& sale, int copies,
                             const std::function<bool(int)>& askPrint) {
     PrintReport report;
     bool refused = false;
     for (int pass = 1; pass <= copies; ++pass) {
-        noteProblem(report, printPageHead(p, sale));
+        report.note(printPageHead(p, sale));
         for (const PrintedLine& line : sale.Lines)
             printPageLine(p, sale, line);
         printPageTotals(p, sale);
@@ -320,7 +319,7 @@ PrintReport printPageCopies(Printer& p, const PrintedSale& sale, int copies,
             continue;
         }
         const platform::PrintResult sent = p.EndDoc();
-        noteProblem(report, sent);
+        report.note(sent);
         if (sent) ++report.sent;
     }
     return report;

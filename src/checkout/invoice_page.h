@@ -52,7 +52,10 @@ void drawScheduleTotals(platform::TwipsSurface& schedule, const PrintedSale& sal
 struct PrintReport {
     int sent = 0;         // documents sent
     int discarded = 0;    // documents dropped on the operator's refusal
-    QStringList problems; // printer messages for the operator, each once
+    QStringList problems; // why documents did not print, each once
+    QStringList notices;  // what the operator should know of those that did
+    // A printer step's result, each message once.
+    void note(const platform::PrintResult& r);
 };
 
 // The page copies of a sale: `copies` rounds of head, lines and totals

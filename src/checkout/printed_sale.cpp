@@ -1,5 +1,6 @@
 #include "checkout/printed_sale.h"
 
+#include "checkout/charge_model.h"
 #include "data/number_text.h"
 #include "settings/column_layouts.h"
 #include "settings/settings_store.h"
@@ -43,6 +44,19 @@ SalePrintSettings SalePrintSettings::fromStore() {
     settings::loadLayout(printing1, settings::Layout::SSales, screen);
     s.ScreenColumns = screen.ColumnX;
     return s;
+}
+
+QString printTitle(const PrintedSale& sale) {
+    QString kind = QStringLiteral("sale");
+    if (sale.SaleType == kCashSale)
+        kind = QStringLiteral("receipt");
+    else if (sale.SaleType == kChargeSale)
+        kind = QStringLiteral("invoice");
+    else if (sale.SaleType == kRefund)
+        kind = QStringLiteral("refund");
+    else if (sale.SaleType == kJobCosting)
+        kind = QStringLiteral("quotation");
+    return QStringLiteral("Brevant %1 %2").arg(kind).arg(sale.CurrentRefNumber);
 }
 
 double printTaxFactor(double taxFactorThing) {

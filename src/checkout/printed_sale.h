@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/masked_text.h"
+#include "platform/printer.h"
 
 #include <QString>
 
@@ -41,13 +42,13 @@ struct PrintedCustomer {
 // column layouts).
 struct SalePrintSettings {
     // The page printer.
-    int A4Index = 0;
+    int A4Index = platform::kSystemDefaultPrinter;
     double CustTwips = 2500; // where the text starts without the company block
     double PPrintSize = 10;  // points
     bool YN1 = false;        // items by inventory number, else by barcode
     bool PrintTax = true;    // tax columns and tax figures on the page
     // The roll printer.
-    int RollIndex = 1;
+    int RollIndex = platform::kSystemDefaultPrinter;
     QString T2 = QStringLiteral("Arial");               // roll font
     double RollSize = 10;                               // points
     std::array<double, 4> Twips{100, 2300, 3200, 4000}; // Twips1..Twips4
@@ -99,6 +100,10 @@ struct PrintedSale {
     std::vector<PrintedLine> Lines; // Temporary, in table order
     SalePrintSettings Settings;
 };
+
+// The sale's print job as the printer's queue names it: "Brevant receipt
+// 1004" for a cash sale, "invoice", "refund" or "quotation" for the others.
+QString printTitle(const PrintedSale& sale);
 
 // The tax factor the prints compute with: a factor of 0 or below (no tax
 // split could be worked out) or one that is not finite counts as 1, so no

@@ -47,6 +47,7 @@ platform::PrintResult printRollHead(Printer& p, const PrintedSale& sale) {
     const platform::PrintResult selected = p.selectPrinter(st.RollIndex);
     p.PageOrientation = platform::Orientation::Portrait;
     p.Roll = true;
+    p.DocumentTitle = printTitle(sale);
     const double x = twips(sale, 1);
 
     if (st.CoyCheck) {
@@ -116,8 +117,9 @@ void printRollTotals(Printer& p, const PrintedSale& sale) {
         amountLine(p, sale, QStringLiteral("Discount "), sale.DiscountAmount);
     amountLine(p, sale, QStringLiteral("NET "), sale.ChargeNetTotal);
 
+    // A line about a tax with no name would read " plus @": none is printed.
     const double tf = printTaxFactor(sale.TaxFactorThing);
-    if (tf != 1) {
+    if (tf != 1 && !sale.TaxName.trimmed().isEmpty()) {
         const double n = parseNumber(sale.ChargeNetTotal);
         if (sale.Settings.ItemsInclTax) {
             rollText(p, sale,
@@ -188,8 +190,7 @@ void printRollTotals(Printer& p, const PrintedSale& sale) {
 PrintReport printRollReceipt(Printer& p, const PrintedSale& sale,
                              const std::function<bool()>& askPrint) {
     PrintReport report;
-    const platform::PrintResult selected = printRollHead(p, sale);
-    if (!selected) report.problems.append(selected.message);
+    report.note(printRollHead(p, sale));
     for (const PrintedLine& line : sale.Lines)
         printRollLine(p, sale, line);
     printRollTotals(p, sale);
@@ -199,10 +200,8 @@ PrintReport printRollReceipt(Printer& p, const PrintedSale& sale,
         return report;
     }
     const platform::PrintResult sent = p.EndDoc();
-    if (sent)
-        ++report.sent;
-    else if (!report.problems.contains(sent.message))
-        report.problems.append(sent.message);
+    if (sent) ++report.sent;
+    report.note(sent);
     return report;
 }
 

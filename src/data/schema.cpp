@@ -384,7 +384,10 @@ TableDef settingsRecord() {
         f.push_back(text(QString::fromLatin1(name), 30));
     f.push_back(text(QStringLiteral("PhoneNo"), 20));
     f.push_back(text(QStringLiteral("FaxNo"), 20));
-    numTexts(f, {"A4Index", "RollIndex", "T1"}, {"0", "1", "0"});
+    // The printer indexes start at the system's default printer (the
+    // printer layer's kSystemDefaultPrinter), whatever is installed, until
+    // the owner chooses from List Printers.
+    numTexts(f, {"A4Index", "RollIndex", "T1"}, {"-1", "-1", "-1"});
 
     // Kept by other windows.
     flags(f, {"AutoBarCode", "ComboSelect"});

@@ -12,30 +12,58 @@ QStringList PrintJob::lines() const {
     return out;
 }
 
+Printer::Printer() = default;
+
+Printer::Printer(Installed installed)
+    : names_(std::move(installed.names)), defaultIndex_(installed.defaultIndex) {
+    index_ = defaultIndex_;
+}
+
 QString Printer::printerName() const {
-    const QStringList names = printerNames();
-    return index_ >= 0 && index_ < names.size() ? names[index_] : QString();
+    return index_ >= 0 && index_ < names_.size() ? names_[index_] : QString();
+}
+
+void Printer::use(int index) {
+    if (index == index_) return;
+    index_ = index;
+    printerChanged(index);
+}
+
+void Printer::refreshPrinters() {
+    const QString inUse = printerName();
+    Installed now = readInstalledPrinters();
+    names_ = std::move(now.names);
+    defaultIndex_ = now.defaultIndex >= 0 && now.defaultIndex < names_.size() ? now.defaultIndex
+                    : names_.isEmpty()                                        ? -1
+                                                                              : 0;
+    const int kept = inUse.isEmpty() ? -1 : int(names_.indexOf(inUse));
+    // The backend is told even when the position is the same: it may name
+    // another printer now.
+    index_ = -2;
+    use(kept >= 0 ? kept : defaultIndex_);
 }
 
 PrintResult Printer::selectPrinter(int index) {
-    const QStringList names = printerNames();
-    if (index < 0 || index >= names.size()) {
-        const QString inUse = printerName();
-        QString text = QStringLiteral("There is no printer with index %1").arg(index);
-        text += names.isEmpty() ? QStringLiteral(": no printer is installed on this computer.")
-                                : QStringLiteral(" (the installed printers are numbered 0 to %1).")
-                                      .arg(names.size() - 1);
-        if (!inUse.isEmpty())
-            text += QStringLiteral(" Printing goes to \"%1\". Set the index numbers under "
-                                   "Preferences (Printing 2, List Printers).")
-                        .arg(inUse);
-        return PrintResult::failure(text);
+    const bool inRange = index >= 0 && index < names_.size();
+    if (!inRange || names_.isEmpty()) refreshPrinters();
+    if (index == kSystemDefaultPrinter) {
+        use(defaultIndex_);
+        return {};
     }
-    if (index != index_) {
-        index_ = index;
-        printerChanged(index);
+    if (index >= 0 && index < names_.size()) {
+        use(index);
+        return {};
     }
-    return {};
+    // No printer at all: the document's EndDoc says so, once.
+    if (names_.isEmpty() || toldIndexes_.contains(index)) return {};
+    toldIndexes_.append(index);
+    return PrintResult::notice(
+        QStringLiteral("There is no printer with index %1 (the installed printers are numbered "
+                       "0 to %2), so printing goes to \"%3\". Set the index numbers under "
+                       "Preferences (Printing 2, List Printers).")
+            .arg(index)
+            .arg(names_.size() - 1)
+            .arg(printerName()));
 }
 
 void Printer::openDocument() {
@@ -55,6 +83,7 @@ void Printer::resetDocument() {
     CurrentY = 0;
     Font = defaultFont();
     ForeColor = kBlack;
+    DocumentTitle.clear();
 }
 
 void Printer::beforePrint() {
@@ -95,6 +124,7 @@ PrintResult Printer::EndDoc() {
     if (!open_) return {};
     PrintJob job;
     job.printerName = printerName();
+    job.title = DocumentTitle.isEmpty() ? QStringLiteral("Brevant") : DocumentTitle;
     job.orientation = PageOrientation;
     job.copies = std::max(1, Copies);
     job.roll = Roll;
@@ -103,12 +133,32 @@ PrintResult Printer::EndDoc() {
     job.pages = std::move(pages_);
     job.rects = std::move(rects_);
     resetDocument();
-    return send(job);
+    PrintResult r = send(job);
+    if (!r) unsent_.push_back(std::move(job));
+    return r;
 }
 
 void Printer::KillDoc() {
     if (open_) discarded();
     resetDocument();
+}
+
+PrintResult Printer::resendUnsent() {
+    std::vector<PrintJob> jobs = std::move(unsent_);
+    unsent_.clear();
+    PrintResult first;
+    QStringList notices;
+    for (PrintJob& job : jobs) {
+        const PrintResult r = send(job);
+        if (!r) {
+            if (first) first = r;
+            unsent_.push_back(std::move(job));
+        } else if (!r.message.isEmpty() && !notices.contains(r.message)) {
+            notices.append(r.message);
+        }
+    }
+    if (!first) return first;
+    return notices.isEmpty() ? PrintResult{} : PrintResult::notice(notices.join(QLatin1Char(' ')));
 }
 
 namespace {
@@ -117,14 +167,13 @@ namespace {
 // document is refused with a message, so nothing is lost without a word.
 class NoPrinter : public Printer {
 public:
-    NoPrinter() : Printer(-1) {}
     double ScaleWidth() const override { return 11906 - 720; }
     double ScaleHeight() const override { return 16838 - 720; }
-    QStringList printerNames() const override { return {}; }
     double TextWidth(const QString& text) const override { return fixedTextWidth(Font, text); }
     double TextHeight(const QString& = {}) const override { return fixedTextHeight(Font); }
 
 protected:
+    Installed readInstalledPrinters() const override { return {}; }
     PrintResult send(const PrintJob&) override {
         return PrintResult::failure(
             QStringLiteral("No printer is set up for Brevant, so nothing was printed."));

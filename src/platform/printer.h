@@ -19,6 +19,7 @@
 #include "platform/recording_surface.h"
 #include "platform/twips_surface.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,13 +31,21 @@ namespace bv::platform {
 
 enum class Orientation { Portrait, Landscape };
 
-// The outcome of a printer step; a failure carries a message in the
-// operator's words, for the box titled kPrinterErrorTitle.
+// The printer index that stands for the system's default printer, whichever
+// it is at the time: what fresh settings hold until the operator chooses.
+inline constexpr int kSystemDefaultPrinter = -1;
+
+// The outcome of a printer step. A failure (ok false) means the document did
+// not reach a printer; a message with ok true is a notice: the document went
+// (or goes) to a printer, but the operator should know something about it.
+// Messages are in the operator's words, for the box titled
+// kPrinterErrorTitle.
 struct PrintResult {
     bool ok = true;
     QString message;
     explicit operator bool() const { return ok; }
     static PrintResult failure(const QString& message) { return {false, message}; }
+    static PrintResult notice(const QString& message) { return {true, message}; }
 };
 
 inline const char* const kPrinterErrorTitle = "Printer Error";
@@ -44,6 +53,8 @@ inline const char* const kPrinterErrorTitle = "Printer Error";
 // A finished document as the backend receives it.
 struct PrintJob {
     QString printerName;
+    // The document's name in the printer's queue.
+    QString title;
     Orientation orientation = Orientation::Portrait;
     int copies = 1;
     bool roll = false;
@@ -69,6 +80,10 @@ public:
     int Copies = 1;
     Orientation PageOrientation = Orientation::Portrait;
     bool Roll = false;
+    // The document's name in the printer's queue ("Brevant receipt 1004"),
+    // so that the queue shows which sale a job belongs to. One document's
+    // own: empty again (the program's name) after EndDoc and KillDoc.
+    QString DocumentTitle;
 
     // The printable area of the selected printer in the present orientation,
     // in twips. A roll's height is unbounded; ScaleHeight gives the paper's
@@ -76,16 +91,26 @@ public:
     virtual double ScaleWidth() const = 0;
     virtual double ScaleHeight() const = 0;
 
-    // The installed printers in the system's order; index i of this list is
-    // the index the settings hold (A4Index, RollIndex, T1).
-    virtual QStringList printerNames() const = 0;
+    // The installed printers in the system's order, as last read; index i of
+    // this list is the index the settings hold (A4Index, RollIndex, T1).
+    // This is the one list every part of the program numbers printers by.
+    QStringList printerNames() const { return names_; }
+    // Reads the installed printers again. The printer in use stays in use
+    // when it is still installed (its index may change), else the system's
+    // default is.
+    void refreshPrinters();
     // The printer in use: its position in printerNames(), -1 when none is
     // installed.
     int printerIndex() const { return index_; }
     QString printerName() const;
-    // Selects the printer at `index`. An index that names no installed
-    // printer keeps the printer in use and says so (printing still goes on,
-    // to the printer in use). A document already open keeps its printer.
+    // Selects the printer at `index`, or the system's default printer for
+    // kSystemDefaultPrinter. An index past the list, or no printer at all,
+    // reads the list again first (a printer may have been added since). An
+    // index that still names no printer keeps the printer in use and says
+    // so, the first time in the run for that index: a notice, as printing
+    // goes on to the printer in use. With no printer installed nothing is
+    // said here: the document's EndDoc says it. A document already open
+    // keeps its printer.
     PrintResult selectPrinter(int index);
 
     // The font a document starts in (the printer's own default).
@@ -93,9 +118,10 @@ public:
 
     // Ends the page: the drawing goes on at the top left of a new one.
     void NewPage();
-    // Sends the document and starts afresh (position, font and colour back
-    // to the defaults). Nothing open: nothing is sent and the result is ok.
-    // A failing device gives its failure; the document is gone either way.
+    // Sends the document and starts afresh (position, font, colour and title
+    // back to the defaults). Nothing open: nothing is sent and the result is
+    // ok. A failing device gives its failure, and the document is kept, to
+    // be sent again (resendUnsent) or dropped (dropUnsent).
     PrintResult EndDoc();
     // Drops the document unsent.
     void KillDoc();
@@ -103,11 +129,26 @@ public:
     // Pages of the open document so far (0 when none is open).
     int pageCount() const { return open_ ? static_cast<int>(pages_.size()) : 0; }
 
-protected:
-    // `index` is the printer in use at the start (the system's default, or
-    // -1 without printers).
-    explicit Printer(int index = 0) : index_(index) {}
+    // The documents that failed since the last resend or drop, oldest first.
+    int unsentCount() const { return static_cast<int>(unsent_.size()); }
+    // Sends them again, each to the printer it was meant for; those that
+    // fail again stay unsent. The first failure's message, or the notices.
+    PrintResult resendUnsent();
+    void dropUnsent() { unsent_.clear(); }
 
+protected:
+    // The installed printers as the backend reads them, and the position of
+    // the system's default among them (-1 with none).
+    struct Installed {
+        QStringList names;
+        int defaultIndex = -1;
+    };
+    // `installed` is the list at the start; the system's default is in use.
+    explicit Printer(Installed installed);
+    // No printer until the list is read (refreshPrinters).
+    Printer();
+
+    virtual Installed readInstalledPrinters() const = 0;
     // Puts the finished job on the device.
     virtual PrintResult send(const PrintJob& job) = 0;
     // The backend follows a change of printer (selectPrinter checked it).
@@ -122,12 +163,18 @@ protected:
 private:
     void openDocument();
     void resetDocument();
+    void use(int index);
 
-    int index_ = 0;
+    QStringList names_;
+    int index_ = -1;
+    int defaultIndex_ = -1;
+    // Indexes already said to name no printer this run.
+    QList<int> toldIndexes_;
     bool open_ = false;
     std::vector<std::vector<DrawnText>> pages_;
     std::vector<std::vector<DrawnRect>> rects_;
     double lowest_ = 0; // the lowest bottom of a text or rectangle, for a roll
+    std::vector<PrintJob> unsent_;
 };
 
 // The current printer of the program: the last one selected by any part of

@@ -1,5 +1,6 @@
 #include "platform/printer_ui.h"
 
+#include "platform/print_spooler.h"
 #include "platform/surface_font_ui.h"
 #include "platform/surface_paint_ui.h"
 
@@ -13,8 +14,10 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 
 namespace bv::platform {
 
@@ -48,9 +51,16 @@ QPageLayout rollLayout(const QPageLayout& base, double rollWidthPt, double rollM
 
 } // namespace
 
-PaintedPrinter::PaintedPrinter(QStringList names, int index, std::unique_ptr<QPrinter> device)
-    : Printer(index), names_(std::move(names)), device_(std::move(device)) {
+PaintedPrinter::PaintedPrinter(Installed installed, std::unique_ptr<QPrinter> device)
+    : Printer(std::move(installed)), device_(std::move(device)) {
     Font = defaultFont();
+}
+
+QPageLayout PaintedPrinter::jobLayout(const PrintJob& job) const {
+    if (job.roll) return rollLayout(device_->pageLayout(), rollWidthPt_, rollMarginPt_, job.height);
+    QPageLayout l = device_->pageLayout();
+    l.setOrientation(qtOrientation(job.orientation));
+    return l;
 }
 
 PaintedPrinter::~PaintedPrinter() = default;
@@ -86,10 +96,7 @@ double PaintedPrinter::TwipsPerPixel() const {
 PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
     QPrinter& dev = *device_;
     const QPageLayout saved = dev.pageLayout();
-    if (job.roll)
-        dev.setPageLayout(rollLayout(saved, rollWidthPt_, rollMarginPt_, job.height));
-    else
-        dev.setPageOrientation(qtOrientation(job.orientation));
+    dev.setPageLayout(jobLayout(job));
     dev.setCopyCount(job.copies);
 
     PrintResult result;
@@ -131,30 +138,86 @@ PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
 
 namespace {
 
-int defaultIndex(const QStringList& names) {
-    if (names.isEmpty()) return -1;
-    return std::max<int>(0, names.indexOf(QPrinterInfo::defaultPrinterName()));
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+// The page a document is made on for the printer `name`: its own default
+// paper (A4 when it names none), a quarter inch clear all round.
+QPageLayout printerPage(const QString& name) {
+    QPageSize size = QPrinterInfo::printerInfo(name).defaultPageSize();
+    if (!size.isValid()) size = QPageSize(QPageSize::A4);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(18, 18, 18, 18), QPageLayout::Point);
+}
+
+std::unique_ptr<QPrinter> spoolDevice() {
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::PdfFormat);
+    return p;
 }
 
 } // namespace
 
-SystemPrinter::SystemPrinter()
-    : PaintedPrinter(QPrinterInfo::availablePrinterNames(),
-                     defaultIndex(QPrinterInfo::availablePrinterNames()),
-                     std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    if (printerIndex() >= 0) device().setPrinterName(printerName());
+double rollWidthMm(double paperWidthMm) {
+    return paperWidthMm > 0 && paperWidthMm < 100 ? paperWidthMm : 80;
+}
+
+QString customMedia(const QSizeF& sizeMm) {
+    const auto mm = [](double v) { return QString::number(std::round(v * 10) / 10, 'f', 1); };
+    QString w = mm(sizeMm.width());
+    QString h = mm(sizeMm.height());
+    for (QString* t : {&w, &h})
+        if (t->endsWith(QLatin1String(".0"))) t->chop(2);
+    return QStringLiteral("Custom.%1x%2mm").arg(w, h);
+}
+
+SystemPrinter::SystemPrinter() : PaintedPrinter(Installed(), spoolDevice()) {
+    refreshPrinters();
+}
+
+Printer::Installed SystemPrinter::readInstalledPrinters() const {
+    const SpoolerPrinters p = spoolerPrinters();
+    spoolerAnswered_ = p.answered;
+    return {p.names, p.defaultIndex};
 }
 
 void SystemPrinter::printerChanged(int index) {
-    device().setPrinterName(printerNames().value(index));
+    const QString name = printerNames().value(index);
+    const QPageLayout page = printerPage(name);
+    device().setPageLayout(page);
+    const double paper = page.fullRect(QPageLayout::Millimeter).width();
+    setRollWidth(rollWidthMm(paper) * kPointsPerMm, 4 * kPointsPerMm);
 }
 
 PrintResult SystemPrinter::send(const PrintJob& job) {
     if (job.printerName.isEmpty())
         return PrintResult::failure(
-            QStringLiteral("No printer is installed on this computer, so nothing was printed."));
-    device().setOutputFormat(QPrinter::NativeFormat);
-    return paint(job, QStringLiteral("The printer \"%1\"").arg(job.printerName));
+            QStringLiteral("\"%1\" did not print: ").arg(job.title) +
+            (spoolerAnswered_ ? QStringLiteral("no printer is installed on this computer.")
+                              : noPrintService()));
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return PrintResult::failure(
+            QStringLiteral("\"%1\" did not print: there is no room to make it (%2).")
+                .arg(job.title, dir.errorString()));
+    const QString file = dir.filePath(QStringLiteral("document.pdf"));
+    device().setOutputFileName(file);
+    device().setDocName(job.title);
+    // The copies are the spooler's to make.
+    PrintJob one = job;
+    one.copies = 1;
+    const PrintResult painted =
+        paint(one, QStringLiteral("The printer \"%1\"").arg(job.printerName));
+    if (!painted) return painted;
+    SpoolRequest rq;
+    rq.printer = job.printerName;
+    rq.file = file;
+    rq.title = job.title;
+    rq.copies = job.copies;
+    if (job.roll) rq.media = customMedia(jobLayout(job).fullRect(QPageLayout::Millimeter).size());
+    const SpoolOutcome outcome = spoolDocument(rq);
+    // A queue taken away since the list was read: the next print numbers
+    // the printers as they are now.
+    if (outcome.refusal == SpoolRefusal::NoSuchPrinter) refreshPrinters();
+    return spoolResult(outcome, job.printerName, job.title);
 }
 
 void installSystemPrinter() {
@@ -176,8 +239,9 @@ std::unique_ptr<QPrinter> pdfDevice() {
 } // namespace
 
 PdfPrinter::PdfPrinter(QString path, QStringList names, double rollWidthMm)
-    : PaintedPrinter(names, names.isEmpty() ? -1 : 0, pdfDevice()), path_(std::move(path)) {
-    setRollWidth(rollWidthMm * 72.0 / 25.4, 4 * 72.0 / 25.4);
+    : PaintedPrinter({names, names.isEmpty() ? -1 : 0}, pdfDevice()), names_(names),
+      path_(std::move(path)) {
+    setRollWidth(rollWidthMm * kPointsPerMm, 4 * kPointsPerMm);
 }
 
 PrintResult PdfPrinter::send(const PrintJob& job) {

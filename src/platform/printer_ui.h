@@ -1,16 +1,18 @@
-// The printer backends that draw with Qt's painter: the system printer
-// (QPrinter, which prints through CUPS) and a PDF file. Both measure text
-// with the device's own font metrics, so a right-aligned amount ends on its
-// column on paper exactly.
+// The printer backends that draw with Qt's painter: the system printer (a
+// PDF handed to the system's print spooler, CUPS) and a PDF file. Both
+// measure text with the device's own font metrics, so a right-aligned amount
+// ends on its column on paper exactly.
 #pragma once
 
 #include "platform/printer.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
+class QPageLayout;
 class QPrinter;
 
 namespace bv::platform {
@@ -21,16 +23,18 @@ public:
 
     double ScaleWidth() const override;
     double ScaleHeight() const override;
-    QStringList printerNames() const override { return names_; }
     double TextWidth(const QString& text) const override;
     double TextHeight(const QString& text = QStringLiteral("Ag")) const override;
     // A dot of the device.
     double TwipsPerPixel() const override;
 
 protected:
-    PaintedPrinter(QStringList names, int index, std::unique_ptr<QPrinter> device);
+    PaintedPrinter(Installed installed, std::unique_ptr<QPrinter> device);
     // Paints the job on the device; `what` names the device in messages.
     PrintResult paint(const PrintJob& job, const QString& what);
+    // The paper of a job: the device's page, or for a roll the roll's width
+    // as long as the job.
+    QPageLayout jobLayout(const PrintJob& job) const;
     QPrinter& device() const { return *device_; }
     // The width of a roll and its margins in points; 0 is the width of the
     // device's paper, a negative margin the device's own.
@@ -42,20 +46,36 @@ protected:
 private:
     double rollWidthPt_ = 0;
     double rollMarginPt_ = -1;
-    QStringList names_;
     std::unique_ptr<QPrinter> device_;
 };
 
-// The system printer: the installed printers in the system's order, the
-// system's default printer in use at the start.
+// The system printer: the printers of the system's print spooler (CUPS) in
+// its order, its default printer in use at the start. A document is made as
+// a PDF on the printer's own paper (a roll at the roll's width) and handed to
+// the printer's queue with its title; the spooler is then asked whether it
+// took the job and whether the printer can print it now, and what it says
+// is the document's result.
 class SystemPrinter : public PaintedPrinter {
 public:
     SystemPrinter();
 
 protected:
+    Installed readInstalledPrinters() const override;
     PrintResult send(const PrintJob& job) override;
     void printerChanged(int index) override;
+
+private:
+    // Whether the spooler answered when the list was last read: no printer
+    // in the list may mean no print service at all.
+    mutable bool spoolerAnswered_ = true;
 };
+
+// The width of a roll on a printer whose own paper is `paperWidthMm` wide: a
+// narrow paper is the roll itself; a page printer (or one that says nothing)
+// takes the common 80 mm roll.
+double rollWidthMm(double paperWidthMm);
+// The spooler's name for a custom paper size, "Custom.80x123.5mm".
+QString customMedia(const QSizeF& sizeMm);
 
 // A PDF file. Each document sent is written to `path`, the second and later
 // ones beside it as "name-2.pdf", "name-3.pdf", ...; `names` play the
@@ -70,9 +90,11 @@ public:
     const QStringList& writtenFiles() const { return written_; }
 
 protected:
+    Installed readInstalledPrinters() const override { return {names_, names_.isEmpty() ? -1 : 0}; }
     PrintResult send(const PrintJob& job) override;
 
 private:
+    QStringList names_;
     QString path_;
     QStringList written_;
 };

@@ -14,8 +14,15 @@ namespace bv::platform {
 
 class RecordingPrinter : public Printer {
 public:
+    // `names` are the installed printers, `index` the system's default.
     explicit RecordingPrinter(QStringList names = {QStringLiteral("Recorder")}, int index = 0)
-        : Printer(names.isEmpty() ? -1 : index), names_(std::move(names)) {}
+        : Printer({names, names.isEmpty() ? -1 : index}), installed(std::move(names)),
+          defaultIndex(index) {}
+
+    // The printers the system lists when the list is read again (a queue
+    // added or taken away while the program runs), and its default.
+    QStringList installed;
+    int defaultIndex = 0;
 
     // The printable area; A4 less a quarter inch all round by default.
     double width = 11906 - 720;
@@ -34,7 +41,6 @@ public:
     double ScaleHeight() const override {
         return PageOrientation == Orientation::Portrait ? height : width;
     }
-    QStringList printerNames() const override { return names_; }
     double TextWidth(const QString& text) const override { return fixedTextWidth(Font, text); }
     double TextHeight(const QString& = {}) const override { return fixedTextHeight(Font); }
 
@@ -42,6 +48,9 @@ public:
     const PrintJob& last() const { return sent.back(); }
 
 protected:
+    Installed readInstalledPrinters() const override {
+        return {installed, installed.isEmpty() ? -1 : defaultIndex};
+    }
     PrintResult send(const PrintJob& job) override {
         if (!failNext.isEmpty()) {
             failed.push_back(job);
@@ -51,9 +60,6 @@ protected:
         return {};
     }
     void discarded() override { ++killed; }
-
-private:
-    QStringList names_;
 };
 
 } // namespace bv::platform

@@ -549,6 +549,9 @@ void Form1::Form_Resize() {
     const bool fullScreen =
         !(s & Qt::WindowMinimized) && (s & (Qt::WindowFullScreen | Qt::WindowMaximized));
     if (ui::designVisible(Image11) || !fullScreen || reader().BarcoderOff) return;
+    // Disabled, the screen has a window over it for the operator's next step
+    // (the log-in window restored brings it back): the reader stays away.
+    if (!isEnabled()) return;
     auto& r = Forms::get<Form19>();
     Forms::show(r);
     r.showNormal();

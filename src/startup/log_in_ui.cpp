@@ -392,7 +392,9 @@ void Form7::Form_Resize() {
             auto& screen = Forms::get<sales::Form1>();
             screen.setVisible(true);
             screen.setWindowState(Qt::WindowFullScreen);
-            raise();
+            // In front of it again, with the keyboard: a window manager gives
+            // both to the window it maps last.
+            Forms::raise(*this);
         }
     }
 }

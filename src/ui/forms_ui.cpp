@@ -1,5 +1,7 @@
 #include "ui/forms_ui.h"
 
+#include "platform/window_manager_ui.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -35,20 +37,113 @@ void forget(const QObject* w) {
             r.end());
 }
 
+quint64& showCount() {
+    static quint64 n = 0;
+    return n;
+}
+
+bool isFullScreen(const QWidget& w) {
+    return w.windowState() & Qt::WindowFullScreen;
+}
+
+// A window the operator can minimise keeps its taskbar entry, the way back
+// to it; the till's other windows have none, as the design's tool windows
+// had none.
+bool listedInTaskbar(const QWidget& w) {
+    const Qt::WindowFlags f = w.windowFlags();
+    if (!(f & Qt::CustomizeWindowHint)) return (f & Qt::WindowType_Mask) == Qt::Window;
+    return f.testFlag(Qt::WindowMinimizeButtonHint);
+}
+
+// True when `w` stands over `over`, directly or over a window that does.
+bool standsOver(const FormBase* w, const FormBase* over) {
+    // The chain is short; the bound only guards against a loop.
+    for (int i = 0; w && i < 64; ++i) {
+        w = w->owner();
+        if (w == over) return w != nullptr;
+    }
+    return false;
+}
+
 } // namespace
 
 FormBase::FormBase(QWidget* parent) : QWidget(parent, Qt::Window) {}
 
 void FormBase::setVisible(bool visible) {
     const bool hiding = !visible && isVisible();
+    const bool showing = visible && !isVisible();
     designVisible_ = visible;
-    QWidget::setVisible(visible);
-    if (hiding) Forms::handKeyboardBackLater();
+    if (showing) {
+        // A window manager takes a hidden window out of full screen (it drops
+        // the state of a withdrawn window), and the toolkit follows it; the
+        // window comes back in the state the program gave it.
+        const Qt::WindowStates kept = designState_ & (Qt::WindowFullScreen | Qt::WindowMaximized);
+        if (designStateSet_ && (windowState() & kept) != kept) setWindowState(windowState() | kept);
+        platform::setTaskbarHint(*this, listedInTaskbar(*this));
+        frontAt_ = ++showCount();
+        platform::showStandingOver(*this, owner_, [this] { QWidget::setVisible(true); });
+    } else {
+        QWidget::setVisible(visible);
+    }
+    if (hiding) {
+        // The windows standing over this one stand over its own owner now.
+        // Over none, they keep standing over this one, which the window
+        // manager finds again when it is shown again (the sales screen
+        // hidden while the log-in window is minimised); unloaded, it is gone
+        // for good, and they stand over the window in front.
+        for (const Entry& e : registry()) {
+            FormBase* f = e.form;
+            if (f->owner_ != this || !f->isVisible()) continue;
+            if (owner_)
+                Forms::setOwner(*f, owner_);
+            else if (unloading_)
+                Forms::setOwner(*f, Forms::frontWindow(f));
+        }
+        Forms::handKeyboardBackLater();
+    }
 }
 
 void FormBase::closeEvent(QCloseEvent* event) {
     event->accept();
     Forms::unload(*this);
+}
+
+bool FormBase::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (isEnabled()) {
+            frontAt_ = ++showCount();
+        } else {
+            // A tap on a window the design has disabled: the window manager
+            // gave it the keyboard, which belongs to the window in use. It is
+            // handed on once the activations already queued are through: a
+            // window the program showed after this one takes the keyboard
+            // itself, and must not lose it to the one handed on here.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (QApplication::activeWindow() != this || isEnabled()) return;
+                    FormBase* over = Forms::windowOver(*this);
+                    if (!over) return;
+                    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+                        over->raise();
+                    over->activateWindow();
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    case QEvent::WindowStateChange:
+        // The program's own changes, and the operator's on a shown window;
+        // not what a window manager does to a hidden one.
+        if (!event->spontaneous() || isVisible()) {
+            designState_ = windowState();
+            designStateSet_ = true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 bool designVisible(const QWidget* w) {
@@ -76,11 +171,6 @@ void Forms::adopt(std::type_index type, FormBase* w) {
 }
 
 namespace {
-
-quint64& showCount() {
-    static quint64 n = 0;
-    return n;
-}
 
 bool& handBackPending() {
     static bool pending = false;
@@ -126,8 +216,66 @@ void Forms::handKeyboardBack() {
     if (next) next->activateWindow();
 }
 
+FormBase* Forms::frontWindow(const FormBase* w) {
+    const auto candidate = [w](const FormBase* f) {
+        return f != w && !f->unloading_ && f->isVisible() && !f->isMinimized() && !standsOver(f, w);
+    };
+    FormBase* front = nullptr;
+    for (const Entry& e : registry())
+        if (candidate(e.form) && (!front || e.form->frontAt_ > front->frontAt_)) front = e.form;
+    // A window standing over the one that came to the front last is in
+    // front of it all the same (the window manager keeps it there, whichever
+    // the operator touched last).
+    // (The chain is short; the bound only guards against a loop.)
+    for (int i = 0; front && i < 64; ++i) {
+        FormBase* over = nullptr;
+        for (const Entry& e : registry())
+            if (e.form->owner_ == front && candidate(e.form) &&
+                (!over || e.form->frontAt_ > over->frontAt_))
+                over = e.form;
+        if (!over) break;
+        front = over;
+    }
+    return front;
+}
+
+FormBase* Forms::windowOver(const FormBase& w) {
+    FormBase* over = nullptr;
+    FormBase* front = nullptr;
+    for (const Entry& e : registry()) {
+        FormBase* f = e.form;
+        if (f == &w || f->unloading_ || !f->isVisible() || !f->isEnabled() || f->isMinimized())
+            continue;
+        if (standsOver(f, &w) && (!over || f->frontAt_ > over->frontAt_)) over = f;
+        if (!front || f->frontAt_ > front->frontAt_) front = f;
+    }
+    return over ? over : front;
+}
+
+void Forms::setOwner(FormBase& w, FormBase* owner) {
+    w.owner_ = owner;
+    // A hidden window is given its owner when it is shown (setVisible).
+    if (w.isVisible()) platform::setOwnerHint(w, owner);
+}
+
+// A full-screen window stands over none: the design brings the sales screen
+// in front of the schedule and back again. Any other window stands over the
+// window in front when it is shown: the one the operator leaves for it.
+void Forms::takeOwner(FormBase& w) {
+    setOwner(w, isFullScreen(w) ? nullptr : frontWindow(&w));
+}
+
+void Forms::raise(FormBase& w) {
+    if (!w.isVisible()) return;
+    takeOwner(w);
+    w.frontAt_ = ++showCount();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w.raise();
+    w.activateWindow();
+}
+
 void Forms::show(FormBase& w) {
     w.shownAt_ = ++showCount();
+    takeOwner(w);
     // Shown or shown again, a window comes up in front of the others. A
     // window mapped again comes back where it was in the X server's stack,
     // which, with no window manager to place it, is under a full-screen

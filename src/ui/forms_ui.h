@@ -8,6 +8,7 @@
 //     Forms::unload(f);                // Form_Unload, then destroyed
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <type_traits>
@@ -34,12 +35,20 @@ public:
     // answers whether the widget is on screen right now.
     bool designVisible() const { return designVisible_; }
 
+    // The window this one stands over for the operator's next step: the one
+    // in front when Forms::show showed it, never a full-screen window's. A
+    // desktop keeps the window above its owner, so a tap on the owner behind
+    // never covers it (see Forms::show). Null for a full-screen window and
+    // for one shown over none.
+    FormBase* owner() const { return owner_; }
+
     void setVisible(bool visible) override;
 
 protected:
     // The close box unloads the window, as it does in the design. A window
     // that refuses to close overrides this and ignores the event.
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     friend class Forms;
@@ -47,6 +56,14 @@ private:
     bool unloading_ = false;
     // When Forms::show last showed the window (a running count).
     quint64 shownAt_ = 0;
+    // When the window last came to the front: shown, or activated by a
+    // click (same count).
+    quint64 frontAt_ = 0;
+    QPointer<FormBase> owner_;
+    // The window state the program last set (or the operator, on a shown
+    // window): a window manager drops a hidden window's full screen.
+    Qt::WindowStates designState_;
+    bool designStateSet_ = false;
 };
 
 // A control's Visible as the design means it: its own setting, also while its
@@ -79,6 +96,10 @@ public:
         return w;
     }
     static void hide(FormBase& w);
+    // Brings a shown window to the front with the keyboard, over the window
+    // now in front (its owner again), without a Form_Activate: a window that
+    // comes back by itself, as the log-in window restored.
+    static void raise(FormBase& w);
     // Runs Form_Unload, hides the window and takes it out of the registry at
     // once (the next touch creates a new one), then destroys it when control
     // returns to the event loop: unloading is usually done from a handler of
@@ -97,6 +118,14 @@ private:
     // Once the handler that hid a window is done: see forms_ui.cpp.
     static void handKeyboardBackLater();
     static void handKeyboardBack();
+    // The shown window most recently brought to the front, other than `w`
+    // and the windows that stand over `w` (null when there is none).
+    static FormBase* frontWindow(const FormBase* w);
+    // The enabled window in front of those standing over `w`, the one the
+    // keyboard belongs to while `w` is disabled.
+    static FormBase* windowOver(const FormBase& w);
+    static void setOwner(FormBase& w, FormBase* owner);
+    static void takeOwner(FormBase& w);
 };
 
 } // namespace bv::ui

@@ -352,10 +352,14 @@ TEST(PageCopiesTest, APrinterProblemIsReportedNotDropped) {
     p.failNext = QStringLiteral("The printer \"Office\" could not start the document.");
     const PrintReport r = printPageCopies(p, s, 1);
     EXPECT_EQ(r.sent, 0);
-    ASSERT_EQ(r.problems.size(), 2);
-    EXPECT_TRUE(r.problems[0].startsWith(QStringLiteral("There is no printer with index 5")));
-    EXPECT_EQ(r.problems[1],
+    ASSERT_EQ(r.notices.size(), 1);
+    EXPECT_TRUE(r.notices[0].startsWith(QStringLiteral("There is no printer with index 5")));
+    ASSERT_EQ(r.problems.size(), 1);
+    EXPECT_EQ(r.problems[0],
               QStringLiteral("The printer \"Office\" could not start the document."));
+    // The copy is kept, to be printed again.
+    EXPECT_EQ(p.unsentCount(), 1);
+    EXPECT_EQ(p.failed.back().title, QStringLiteral("Brevant receipt 1042"));
 }
 
 TEST(InvoicePageTest, CardNumbersShowOnlyTheirLastFourDigits) {

@@ -213,9 +213,38 @@ TEST(RollReceiptTest, ARefusedPrintIsDiscardedAndAMissingRollPrinterSaysSo) {
     EXPECT_EQ(r.discarded, 1);
     EXPECT_EQ(p.killed, 1);
     EXPECT_TRUE(p.sent.empty());
-    ASSERT_EQ(r.problems.size(), 1); // RollIndex 1 names no printer
-    EXPECT_TRUE(r.problems[0].contains(QStringLiteral("\"Page\"")));
+    // RollIndex 1 names no printer: the receipt goes to the one there is,
+    // and the operator is told where (the print itself is no problem).
+    EXPECT_TRUE(r.problems.isEmpty());
+    ASSERT_EQ(r.notices.size(), 1);
+    EXPECT_TRUE(r.notices[0].contains(QStringLiteral("\"Page\"")));
     EXPECT_EQ(rollPrintQuestion().left(20), QStringLiteral("Do you want a Print?"));
+}
+
+// The roll's tax line names the tax; a till whose tax has no name prints no
+// line about it rather than "  plus   @".
+TEST(RollReceiptTest, ATaxWithNoNamePrintsNoTaxLine) {
+    for (const bool incl : {true, false}) {
+        PrintedSale s = sampleSale();
+        s.Settings.ItemsInclTax = incl;
+        s.TaxFactorThing = 1.125;
+        s.TaxName = QStringLiteral(" ");
+        const QStringList lines = receipt(s).lines();
+        const qsizetype net = lines.indexOf(QStringLiteral("NET  ") + s.ChargeNetTotal);
+        ASSERT_GE(net, 0);
+        EXPECT_FALSE(lines.value(net + 1).contains(QStringLiteral("plus"))) << incl;
+        EXPECT_FALSE(lines.value(net + 1).contains(QStringLiteral("includes"))) << incl;
+        EXPECT_TRUE(lines.value(net + 1).startsWith(QStringLiteral("TOTAL CHARGE")))
+            << lines.value(net + 1).toStdString();
+    }
+}
+
+TEST(RollReceiptTest, TheJobIsNamedForTheSale) {
+    PrintedSale s = sampleSale();
+    EXPECT_EQ(receipt(s).title, QStringLiteral("Brevant receipt 1042"));
+    s.SaleType = QStringLiteral("Refund");
+    s.ChargeTotal = QStringLiteral("-25.00");
+    EXPECT_EQ(receipt(s).title, QStringLiteral("Brevant refund 1042"));
 }
 
 TEST(RollReceiptTest, LongFooterTextsWrapOnTheRoll) {
@@ -251,7 +280,9 @@ TEST(SalePrintSettingsTest, ReadsTheStoreAndBothSalesLayouts) {
     EXPECT_EQ(s.ScreenColumns[8], 9300);
     EXPECT_EQ(s.Twips, (std::array<double, 4>{100, 2300, 3200, 4000}));
     EXPECT_EQ(s.RollSize, 10);
-    EXPECT_EQ(s.RollIndex, 1);
+    // Fresh settings print to the system's default printer.
+    EXPECT_EQ(s.RollIndex, bv::platform::kSystemDefaultPrinter);
+    EXPECT_EQ(s.A4Index, bv::platform::kSystemDefaultPrinter);
     EXPECT_EQ(s.T2, QStringLiteral("Arial"));
     EXPECT_EQ(s.CustTwips, 2500);
     EXPECT_TRUE(s.CoyCheck);

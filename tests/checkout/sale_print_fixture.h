@@ -35,6 +35,9 @@ inline checkout::PrintedSale sampleSale() {
          QStringLiteral("each"), 60.00, 67.50},
     };
     auto& st = s.Settings;
+    // The shop's two printers, as List Printers numbers them.
+    st.A4Index = 0;
+    st.RollIndex = 1;
     st.CoyName = QStringLiteral("Greenfield Hardware");
     st.Address1 = QStringLiteral("12 Main Street");
     st.Address2 = QStringLiteral("Riverside");

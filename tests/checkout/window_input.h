@@ -10,6 +10,12 @@
 namespace bv::test {
 
 inline void typeInto(QLineEdit* box, const QString& text) {
+    // On a desktop the window manager gives the window the keyboard in its
+    // own time; a box takes the focus (and leaves it) only in an active one.
+    if (!box->window()->isActiveWindow()) {
+        box->window()->activateWindow();
+        (void)QTest::qWaitForWindowActive(box->window());
+    }
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, text);

@@ -175,7 +175,7 @@ TEST_F(SchemaTest, FreshRecordsHoldTheDocumentedInitialValues) {
         {"Constant.mdb", "Table2", "AdminPW", QStringLiteral("")},
         {"Constant.mdb", "Table2", "F17Other", QStringLiteral("Other")},
         {"Constant.mdb", "Table2", "Group03", QStringLiteral("2000")},
-        {"Constant.mdb", "Table2", "RollIndex", QStringLiteral("1")},
+        {"Constant.mdb", "Table2", "RollIndex", QStringLiteral("-1")},
         {"Constant.mdb", "Table2", "Footer2",
          QStringLiteral("Payment to be made within 28 days of Invoice.")},
         {"Constant.mdb", "PrintSettings", "PrintMult", QStringLiteral("1")},

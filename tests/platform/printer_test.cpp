@@ -124,22 +124,96 @@ TEST(PrinterTest, NewPageStartsAtTheTopLeft) {
     EXPECT_EQ(p.last().pages[1][0].y, 0);
 }
 
-TEST(PrinterTest, AnIndexOutOfRangeKeepsThePrinterInUseAndSaysSo) {
+TEST(PrinterTest, AnIndexOutOfRangeKeepsThePrinterInUseAndSaysSoOncePerRun) {
     RecordingPrinter p({QStringLiteral("Page"), QStringLiteral("Roll")});
     EXPECT_TRUE(p.selectPrinter(1));
     EXPECT_EQ(p.printerName(), QStringLiteral("Roll"));
-    for (int bad : {2, -1, 99}) {
+    for (int bad : {2, -7, 99}) {
         const PrintResult r = p.selectPrinter(bad);
-        EXPECT_FALSE(r) << bad;
+        // A notice: printing goes on, to the printer in use.
+        EXPECT_TRUE(r) << bad;
         EXPECT_TRUE(r.message.contains(QStringLiteral("\"Roll\""))) << r.message.toStdString();
         EXPECT_EQ(p.printerName(), QStringLiteral("Roll"));
+        // Every sale asks again; the operator hears it once.
+        EXPECT_TRUE(p.selectPrinter(bad).message.isEmpty()) << bad;
     }
     p.Print(QStringLiteral("x"));
     ASSERT_TRUE(p.EndDoc());
     EXPECT_EQ(p.last().printerName, QStringLiteral("Roll"));
+}
 
+TEST(PrinterTest, TheDefaultIndexSelectsTheSystemsDefaultPrinter) {
+    RecordingPrinter p({QStringLiteral("Office"), QStringLiteral("Receipts")}, 1);
+    EXPECT_EQ(p.printerName(), QStringLiteral("Receipts"));
+    EXPECT_TRUE(p.selectPrinter(0));
+    const PrintResult r = p.selectPrinter(kSystemDefaultPrinter);
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(r.message.isEmpty());
+    EXPECT_EQ(p.printerName(), QStringLiteral("Receipts"));
+    // The system's default changed meanwhile: the index follows it.
+    p.defaultIndex = 0;
+    EXPECT_TRUE(p.selectPrinter(kSystemDefaultPrinter));
+    EXPECT_EQ(p.printerName(), QStringLiteral("Office"));
+}
+
+TEST(PrinterTest, AQueueAddedWhileRunningIsFoundWhenAnIndexNamesNoPrinter) {
+    RecordingPrinter p({QStringLiteral("Office")});
+    p.installed << QStringLiteral("Receipts");
+    // The list is read again for an index past it, and the new queue used.
+    const PrintResult r = p.selectPrinter(1);
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(r.message.isEmpty());
+    EXPECT_EQ(p.printerNames(),
+              (QStringList{QStringLiteral("Office"), QStringLiteral("Receipts")}));
+    EXPECT_EQ(p.printerName(), QStringLiteral("Receipts"));
+
+    // A queue taken away: the printer in use stays in use where it is now.
+    p.installed = {QStringLiteral("Receipts")};
+    p.refreshPrinters();
+    EXPECT_EQ(p.printerIndex(), 0);
+    EXPECT_EQ(p.printerName(), QStringLiteral("Receipts"));
+}
+
+TEST(PrinterTest, NoPrinterInstalledIsSaidOnceByTheDocumentAndThenFound) {
     RecordingPrinter none(QStringList{});
-    EXPECT_FALSE(none.selectPrinter(0));
+    const PrintResult r = none.selectPrinter(0);
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(r.message.isEmpty());
+    EXPECT_EQ(none.printerIndex(), -1);
+    // A printer set up while the program runs is used at the next print.
+    none.installed = {QStringLiteral("Office")};
+    EXPECT_TRUE(none.selectPrinter(0));
+    EXPECT_EQ(none.printerName(), QStringLiteral("Office"));
+}
+
+TEST(PrinterTest, AFailedDocumentIsKeptToBeSentAgainWithItsTitle) {
+    RecordingPrinter p;
+    p.DocumentTitle = QStringLiteral("Brevant receipt 1004");
+    p.failNext = QStringLiteral("refused");
+    p.Print(QStringLiteral("receipt"));
+    EXPECT_FALSE(p.EndDoc());
+    EXPECT_EQ(p.unsentCount(), 1);
+    // The title was the document's own.
+    EXPECT_TRUE(p.DocumentTitle.isEmpty());
+    p.Print();
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(p.last().title, QStringLiteral("Brevant"));
+
+    p.failNext = QStringLiteral("refused again");
+    const PrintResult again = p.resendUnsent();
+    EXPECT_FALSE(again);
+    EXPECT_EQ(again.message, QStringLiteral("refused again"));
+    EXPECT_EQ(p.unsentCount(), 1);
+    EXPECT_TRUE(p.resendUnsent());
+    EXPECT_EQ(p.unsentCount(), 0);
+    EXPECT_EQ(p.last().title, QStringLiteral("Brevant receipt 1004"));
+    EXPECT_EQ(p.last().lines(), QStringList{QStringLiteral("receipt")});
+
+    p.failNext = QStringLiteral("refused");
+    p.Print(QStringLiteral("x"));
+    EXPECT_FALSE(p.EndDoc());
+    p.dropUnsent();
+    EXPECT_EQ(p.unsentCount(), 0);
 }
 
 TEST(PrinterTest, AFailingPrinterReportsTheFailure) {

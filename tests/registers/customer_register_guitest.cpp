@@ -114,7 +114,7 @@ private slots:
 
         QTest::keyClicks(f.Text12, QStringLiteral("Mr K."));
         QTest::keyClick(f.Text12, Qt::Key_Return);
-        QVERIFY(f.Text1->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(f.Text1->hasFocus(), 10000);
         QTest::keyClicks(f.Text1, QStringLiteral("Jones"));
         for (int step = 0; step < 8; ++step) // surname .. fax
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -354,7 +354,7 @@ private slots:
         Form11& f = shown();
         f.List1->setCurrentRow(f.config().listFields.indexOf(QStringLiteral("Surname")));
         QCOMPARE(f.List2->count(), 4);
-        QVERIFY(f.Text14->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(f.Text14->hasFocus(), 10000);
         QVERIFY(f.Text6->text().isEmpty()); // the walk left no customer shown
         QTest::keyClicks(f.Text14, QStringLiteral("sm"));
         QCOMPARE(f.List2->currentItem()->text(), QStringLiteral("SMITH"));

@@ -32,6 +32,7 @@
 #include "startup/log_in_ui.h"
 #include "startup/quit.h"
 #include "startup/start_screen_ui.h"
+#include "support/desktop_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/printed_text.h"
 #include "support/pseudo_terminal.h"
@@ -52,6 +53,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace bv;
@@ -166,8 +168,9 @@ class RoadTest : public QObject {
     }
 
     // Start-up as the program runs it: OK, Local, a float of 100 in the till
-    // balance, its OK; the log-in window is up.
-    void startTheTill() {
+    // balance (`atBalance` runs while it is up), its OK; the log-in window is
+    // up.
+    void startTheTill(const std::function<void()>& atBalance = {}) {
         QVERIFY(app::startBrevant());
         // The program's start installed the real boxes, beep and printer; the
         // test's take their places again.
@@ -190,6 +193,7 @@ class RoadTest : public QObject {
         auto& balance = window<checkout::Form18>();
         QVERIFY(balance.designVisible());
         QVERIFY(!window<sales::Form1>().isEnabled());
+        if (atBalance) atBalance();
         QTest::keyClicks(balance.StartBalance, u"100"_s);
         shot("03-till-balance");
         click(balance.Command2);
@@ -239,10 +243,12 @@ class RoadTest : public QObject {
         QVERIFY(readerIsUsable());
         QLineEdit* box = window<sales::Form19>().BarcodeEntry();
         // The scanner types where the keyboard is. Offscreen that is known at
-        // once; on an X display it follows the server's focus events, which a
-        // test does not wait for.
+        // once; on an X display it follows the server's focus events, in the
+        // window manager's time, and the scan waits for them.
         if (QGuiApplication::platformName() == u"offscreen"_s)
             QCOMPARE(QApplication::focusWidget(), box);
+        else
+            test::waitFor([box] { return QApplication::focusWidget() == box; });
         QTest::keyClicks(box, QString::fromLatin1(i.barcode));
         key(box, Qt::Key_Return);
     }
@@ -253,6 +259,8 @@ class RoadTest : public QObject {
         auto& cs = window<checkout::Form17>();
         if (!cs.designVisible())
             QTest::qFail("Done did not bring up the charge summary", __FILE__, __LINE__);
+        // On a desktop the keyboard comes to it in the window manager's time.
+        test::waitFor([&] { return QApplication::focusWidget() == cs.CashTendered(); });
         return cs;
     }
     // OK of the charge summary with the commit's question answered Yes (and
@@ -334,6 +342,9 @@ private slots:
                  {u"DefPrint"_s, 1},
                  {u"PrintAsk"_s, 1},
                  {u"RollDefault"_s, 1},
+                 // The shop's page and roll printers, as List Printers numbers them.
+                 {u"A4Index"_s, u"0"_s},
+                 {u"RollIndex"_s, u"1"_s},
                  {u"CoyName"_s, u"Corner Store"_s},
                  {u"Drawer"_s, 1},
                  {u"DCommPort"_s, u"2"_s},
@@ -736,6 +747,88 @@ private slots:
         sharedRecordIsFree(1001);
     }
 
+    // ------------------------------------------------------- on a desktop
+
+    // A tap on the window behind, as a finger gives it: the window in use
+    // stays in front and keeps the keyboard.
+    void tapBehind(QWidget& front, QWidget& behind, const char* what) {
+        QVERIFY2(test::waitFor([&] { return test::hasKeyboard(front); }),
+                 qPrintable(u"%1 did not get the keyboard"_s.arg(QLatin1String(what))));
+        QVERIFY2(test::tap(behind, test::uncovered(behind, front)),
+                 qPrintable(u"the window manager did not take the tap behind %1"_s.arg(
+                     QLatin1String(what))));
+        // The window manager alone did not cover the window in use...
+        QVERIFY2(test::stackedAbove(front, behind),
+                 qPrintable(u"a tap behind %1 raised the window behind over it"_s.arg(
+                     QLatin1String(what))));
+        // ... and once the program has had the tap, the window in use is in
+        // front with the keyboard.
+        QVERIFY2(test::waitFor(
+                     [&] { return test::stackedAbove(front, behind) && test::hasKeyboard(front); }),
+                 qPrintable(
+                     u"a tap behind %1 took the front or the keyboard"_s.arg(QLatin1String(what))));
+        settle();
+    }
+
+    void theWindowInUseStaysInFrontOfATapBehindIt() {
+        if (!test::desktopRunning())
+            QSKIP("needs a window manager: the window tests' pass under openbox");
+        startTheTill([this] {
+            tapBehind(window<checkout::Form18>(), window<sales::Form1>(), "the till balance");
+        });
+        auto& screen = window<sales::Form1>();
+        auto& login = window<startup::Form7>();
+        tapBehind(login, screen, "the log-in window");
+        // The sales screen has a taskbar entry, the way back to a minimised
+        // till; the till's other windows have none.
+        QVERIFY(!test::windowState(screen).contains(u"SKIP_TASKBAR"_s));
+        QVERIFY(test::windowState(screen).contains(u"FULLSCREEN"_s));
+
+        // Minimised, the log-in window takes the sales screen with it;
+        // restored from the taskbar, both come back, the log-in in front.
+        test::minimise(login);
+        QVERIFY(test::waitFor([&] { return !screen.isVisible(); }));
+        test::restoreAsTaskbar(login);
+        QVERIFY2(test::waitFor([&] {
+                     return screen.isVisible() && test::stackedAbove(login, screen) &&
+                            test::hasKeyboard(login) &&
+                            test::windowState(screen).contains(u"FULLSCREEN"_s);
+                 }),
+                 "the restored log-in window is not in front of the full-screen sales screen");
+
+        logIn(0);
+        QVERIFY(readerIsUsable());
+        QVERIFY(test::windowState(window<sales::Form19>()).contains(u"SKIP_TASKBAR"_s));
+        chooseFromGrid(2, 1);
+        auto& pc = window<sales::Form55>();
+        QVERIFY(test::windowState(pc).contains(u"SKIP_TASKBAR"_s));
+        tapBehind(pc, screen, "the price computer");
+        // The keyboard is the price computer's: Enter posts the line.
+        test::pressKey("Return");
+        QVERIFY(test::waitFor([] { return !up<sales::Form55>(); }));
+        settle();
+        QCOMPARE(rows("SalesTmp.mdb", "Temporary"), 1);
+        auto& schedule = window<sales::Form56>();
+        QVERIFY(test::windowState(schedule).contains(u"SKIP_TASKBAR"_s));
+        QVERIFY(test::windowState(schedule).contains(u"FULLSCREEN"_s));
+
+        checkout::Form17& cs = done();
+        tapBehind(cs, schedule, "the charge summary");
+        test::typeKeys(u"20"_s);
+        QVERIFY(test::waitFor([&] { return cs.CashTendered()->text() == u"20"_s; }));
+        pressOk(cs, {MsgResult::Yes});
+        auto& complete = window<checkout::TransComplete>();
+        QVERIFY(complete.designVisible());
+        tapBehind(complete, schedule, "the transaction-complete window");
+        test::pressKey("Return");
+        QVERIFY(test::waitFor([] { return !Forms::exists<checkout::TransComplete>(); }));
+        settle();
+        loginIsBackEmpty();
+        // After the sale the sales screen is full screen as before.
+        QVERIFY(test::waitFor([&] { return test::windowState(screen).contains(u"FULLSCREEN"_s); }));
+        QCOMPARE(rows("Sales.mdb", "Sales"), 1);
+    }
+
     void aCommitThatFailsIsRecordedOnceWhenTheFileIsWritableAgain() {
         startTheTill();
         logIn(0);
@@ -760,7 +853,7 @@ private slots:
         // charge summary is there for another OK.
         QVERIFY(up<checkout::Form17>() && cs.isEnabled());
         QVERIFY(cs.Command3->isEnabled() && cs.Command6->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), cs.CashTendered());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cs.CashTendered(), 10000);
         QCOMPARE(rows("SalesTmp.mdb", "Temporary"), 1);
         QCOMPARE(rows("SalesTmp.mdb", "Sales"), 0);
         QCOMPARE(global().N1, 0);
@@ -854,7 +947,7 @@ private slots:
         key(schedule.Command1, Qt::Key_Return);
         auto& screen = window<sales::Form1>();
         QVERIFY(screen.designVisible() && screen.isEnabled());
-        QCOMPARE(screen.focusWidget(), screen.Command83);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.focusWidget(), screen.Command83, 10000);
 
         // A second line, and Done on the sales screen: the sale has both.
         chooseFromGrid(1, 1);

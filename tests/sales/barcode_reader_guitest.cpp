@@ -44,7 +44,8 @@ class BarcodeReaderTest : public QObject {
     // The screen up with reader mode on and the reader in front of it.
     Form19& showReader() {
         test::storeSetting(u"Barcoder"_s, 1);
-        test::showSalesScreen();
+        // As after a log-in: the till balance done with, the screen enabled.
+        test::showSalesScreenForSelling();
         auto& r = Forms::get<Form19>();
         Forms::show(r);
         QCoreApplication::processEvents();
@@ -91,7 +92,7 @@ private slots:
                                     {"PriceExclTax", 2.0},
                                     {"PriceInclTax", 2.3}});
         Form19& r = showReader();
-        QCOMPARE(QApplication::focusWidget(), r.BarcodeEntry());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), r.BarcodeEntry(), 10000);
         scan(r, u"93'12\"77"_s);
         const core::ItemSelection& sel = core::state().item;
         QCOMPARE(sel.CurrentItem, u"Tea 'n' \"Cake\""_s);
@@ -221,7 +222,7 @@ private slots:
         QCOMPARE(screen.itemButton(2)->text(), u"Banana"_s);
         QCOMPARE(test::storedSetting(u"ComboSelect"_s).toInt(), 1);
         QVERIFY(up(r));
-        QCOMPARE(QApplication::focusWidget(), r.BarcodeEntry());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), r.BarcodeEntry(), 10000);
 
         // Unticked: the schedule comes up with the reader.
         core::state().reader.ReturnedToReader = true;
@@ -260,7 +261,7 @@ private slots:
             QTest::mouseClick(r.Command5, Qt::LeftButton);
             QCOMPARE(delay, c.delay);
             QCOMPARE(test::storedSetting(u"Group03"_s).toString(), QString::fromLatin1(c.stored));
-            QCOMPARE(QApplication::focusWidget(), r.BarcodeEntry());
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), r.BarcodeEntry(), 10000);
         }
         const auto& asked = till.dialogs().shown().back().in;
         QCOMPARE(asked.title, u"Set Time Delay"_s);
@@ -378,7 +379,7 @@ private slots:
         QVERIFY2(!till.dialogs().shown().empty(), "no box was shown");
         QCOMPARE(till.dialogs().shown().back().msg.title, u"Too Many Characters"_s);
         QVERIFY(till.dialogs().shown().back().msg.text.contains(u" 30 characters"_s));
-        QCOMPARE(QApplication::focusWidget(), r.BarcodeEntry());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), r.BarcodeEntry(), 10000);
     }
 };
 

@@ -43,9 +43,14 @@ class ReaderSaleTest : public QObject {
     // The screen up with reader mode on and the reader in front of it.
     Form19& startReading() {
         test::storeSetting(u"Barcoder"_s, 1);
-        test::showSalesScreen();
+        // As after a log-in: the till balance done with, the screen enabled.
+        test::showSalesScreenForSelling();
         Forms::show<Form19>();
         settle();
+        // On a desktop the reader gets the keyboard in the window manager's
+        // time (after the till balance had it for a moment).
+        (void)QTest::qWaitFor([] { return QApplication::activeWindow() == &Forms::get<Form19>(); },
+                              10000);
         return Forms::get<Form19>();
     }
     // A scanner: the code and Enter typed into the reader's box, and then
@@ -113,7 +118,8 @@ private slots:
             QCOMPARE(lines().size(), size_t(n));
             QVERIFY(up<Form19>());
             QVERIFY(!up<Form55>());
-            QCOMPARE(QApplication::focusWidget(), Forms::get<Form19>().BarcodeEntry());
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
+                                      Forms::get<Form19>().BarcodeEntry(), 10000);
         }
         for (const Line& l : lines()) {
             QCOMPARE(l.item, u"Milk"_s);
@@ -167,7 +173,8 @@ private slots:
             slept = till.seams().sleptMs();
             QVERIFY(up<Form19>());
             QVERIFY(!up<Form55>());
-            QCOMPARE(QApplication::focusWidget(), Forms::get<Form19>().BarcodeEntry());
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
+                                      Forms::get<Form19>().BarcodeEntry(), 10000);
         }
         const auto stored = lines();
         QCOMPARE(stored.size(), size_t(3));

@@ -285,8 +285,11 @@ private slots:
             // The number box, unless the register keeps it locked while it is
             // browsing (a box that cannot take the focus is passed over).
             QLineEdit* box = route == CustomerRegister ? customers.Text6 : suppliers.Text6;
+            // Under a window manager the keyboard comes in its own time.
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() &&
+                                         QApplication::focusWidget()->window() == box->window(),
+                                     10000);
             QWidget* focus = QApplication::focusWidget();
-            QVERIFY(focus && focus->window() == box->window());
             if (box->isEnabled()) {
                 QCOMPARE(focus, box);
                 QCOMPARE(box->selectedText(), box->text());

@@ -179,11 +179,14 @@ private slots:
             QCOMPARE(hub.label(item)->text(), captions[static_cast<int>(item)]);
         }
         QCOMPARE(hub.Image14, hub.icon(HubItem::Preferences));
-        QCOMPARE(QApplication::focusWidget(), hub.Command1);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), hub.Command1, 10000);
         const QRect screen = hub.screen()->geometry();
-        // Centred, give or take the window frame's rounding.
-        QVERIFY(qAbs(hub.geometry().center().x() - screen.center().x()) <= 3);
-        QVERIFY(qAbs(hub.geometry().center().y() - screen.center().y()) <= 3);
+        // Centred, give or take the rounding and, under a window manager,
+        // the frame it puts round the window.
+        const int frameW = hub.frameGeometry().width() - hub.width();
+        const int frameH = hub.frameGeometry().height() - hub.height();
+        QVERIFY(qAbs(hub.geometry().center().x() - screen.center().x()) <= 3 + frameW);
+        QVERIFY(qAbs(hub.geometry().center().y() - screen.center().y()) <= 3 + frameH);
     }
 
     // ------------------------------------------------------------ the gates
@@ -489,6 +492,8 @@ private slots:
     void anUnknownLevelIsRefusedWithABeepAndTheLevelInForceStays() {
         addItem(QStringLiteral("Pear"), QStringLiteral("Price B"));
         Form14& hub = showHub();
+        // Focus moves within the window only once it has the keyboard.
+        QVERIFY(QTest::qWaitForWindowActive(&hub, 10000));
         QLineEdit* box = hub.Combo1->lineEdit();
         box->setFocus();
         box->clear();

@@ -479,7 +479,8 @@ TEST(LabelEngineTest, TheTicketPrinterIsTheOneTheSettingsName) {
     bv::test::TillFolder till;
     ASSERT_TRUE(till.ok()) << till.error().toStdString();
     bv::settings::resetSettings();
-    EXPECT_EQ(ticketPrinterIndex(), 0);
+    // A fresh till prints on the system's default printer.
+    EXPECT_EQ(ticketPrinterIndex(), -1);
     bv::settings::settings().page(bv::settings::Page::Printing2).set(QStringLiteral("T1"), "2");
     EXPECT_EQ(ticketPrinterIndex(), 2);
     bv::settings::resetSettings();

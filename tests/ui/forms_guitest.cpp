@@ -14,6 +14,7 @@
 
 #include <QStringList>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -112,6 +113,9 @@ private slots:
     void designVisibleFollowsTheDesignNotTheScreen();
     void aWindowShownAgainComesUpInFront();
     void theKeyboardGoesBackToTheWindowAnOkEnablesAgain();
+    void aWindowStandsOverTheWindowInFrontWhenShown();
+    void aFullScreenWindowShownAgainIsFullScreenAgain();
+    void theKeyboardOfADisabledWindowGoesToTheWindowOverIt();
 };
 
 void FormsGuiTest::firstTouchCreatesHiddenAndLoadsOnce() {
@@ -315,6 +319,91 @@ void FormsGuiTest::theKeyboardGoesBackToTheWindowAnOkEnablesAgain() {
     drain();
     QCOMPARE(QApplication::activeWindow(), &caller);
     QCOMPARE(QApplication::focusWidget(), caller.Command1);
+}
+
+namespace {
+
+class SalesScreen : public FormBase {
+public:
+    SalesScreen() { setWindowState(Qt::WindowFullScreen); }
+};
+class Schedule : public FormBase {
+public:
+    Schedule() { setWindowState(Qt::WindowFullScreen); }
+};
+class Dialog1 : public FormBase {};
+class Dialog2 : public FormBase {};
+
+} // namespace
+
+void FormsGuiTest::aWindowStandsOverTheWindowInFrontWhenShown() {
+    auto& screen = Forms::show<SalesScreen>();
+    auto& pc = Forms::show<Dialog1>();
+    drain();
+    QCOMPARE(screen.owner(), nullptr);
+    QCOMPARE(pc.owner(), &screen);
+    // A full-screen window shown later stands over none: the sales screen
+    // and the schedule come in front of each other in turn.
+    auto& schedule = Forms::show<Schedule>();
+    auto& summary = Forms::show<Dialog2>();
+    drain();
+    // A window manager activates the windows in its own time.
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &summary, 10000);
+    QCOMPARE(schedule.owner(), nullptr);
+    QCOMPARE(summary.owner(), &schedule);
+    // Shown again, a window stands over the window now in front.
+    Forms::show(pc);
+    QCOMPARE(pc.owner(), &summary);
+    // Its owner hidden, a window stands over its owner's owner; over none,
+    // it stands over its owner still, to be over it when it comes back; its
+    // owner unloaded, over the window in front.
+    Forms::hide(summary);
+    QCOMPARE(pc.owner(), &schedule);
+    Forms::hide(schedule);
+    QCOMPARE(pc.owner(), &schedule);
+    Forms::show(schedule);
+    Forms::unload(schedule);
+    QCOMPARE(pc.owner(), &screen);
+}
+
+void FormsGuiTest::aFullScreenWindowShownAgainIsFullScreenAgain() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display()) QSKIP("a window manager's states are an X display's");
+    auto& screen = Forms::show<SalesScreen>();
+    drain();
+    QVERIFY(screen.isFullScreen());
+    Forms::hide(screen);
+    // What some window managers do to a window withdrawn: its state is
+    // emptied, and the toolkit takes the window out of full screen.
+    Display* d = x11->display();
+    XChangeProperty(d, screen.winId(), XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32,
+                    PropModeReplace, nullptr, 0);
+    XSync(d, False);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen.isFullScreen(), 10000);
+    Forms::show(screen);
+    drain();
+    QVERIFY(screen.isFullScreen());
+    // The program's own choice still holds.
+    screen.setWindowState(Qt::WindowNoState);
+    Forms::hide(screen);
+    Forms::show(screen);
+    QVERIFY(!screen.isFullScreen());
+}
+
+void FormsGuiTest::theKeyboardOfADisabledWindowGoesToTheWindowOverIt() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("on a desktop the tap behind is the road test's (under a window manager)");
+    auto& screen = Forms::show<SalesScreen>();
+    auto& balance = Forms::show<Dialog1>();
+    drain();
+    screen.setEnabled(false);
+    QCOMPARE(QApplication::activeWindow(), &balance);
+    // The window system gives the disabled window the keyboard, as a window
+    // manager does for a tap on it.
+    screen.activateWindow();
+    drain();
+    drain();
+    QCOMPARE(QApplication::activeWindow(), &balance);
 }
 
 BV_GUI_TEST_MAIN(FormsGuiTest)

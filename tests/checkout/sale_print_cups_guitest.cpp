@@ -1,0 +1,210 @@
+// A sale's receipt through the system printer and a real print spooler: a
+// CUPS server of the test's own with a PDF queue. The receipt is read back
+// from the PDF the queue made; then the queue refuses jobs, is stopped, and
+// the server goes away, and each time the operator is told and the sale is
+// recorded all the same.
+#include "checkout/charge_summary_ui.h"
+#include "checkout/trans_complete_ui.h"
+#include "core/state.h"
+#include "platform/dialogs.h"
+#include "platform/printer_ui.h"
+#include "sale_fixture.h"
+#include "settings/settings_store.h"
+#include "support/cups_server.h"
+#include "support/gui_main_ui.h"
+#include "support/window_till_ui.h"
+#include "ui/forms_ui.h"
+#include "window_input.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include <memory>
+
+using namespace bv;
+using namespace Qt::StringLiterals;
+using checkout::Form17;
+using platform::MsgResult;
+using ui::Forms;
+
+class SalePrintCupsTest : public QObject {
+    Q_OBJECT
+    test::CupsServer cups;
+    test::WindowTill till;
+    std::unique_ptr<test::SaleFixture> sale;
+    std::unique_ptr<platform::ScopedPrinter> systemPrinter;
+    // Serial numbers of this run's own: cups-pdf names its files after the
+    // job's title, in a folder other runs may be printing to as well.
+    int nextRef = 1000 + int(getpid() % 30000);
+
+    // Two pears on a new sale, on the charge summary, paid with 10.00 and OK
+    // pressed (the commit's "Continue?" answered Yes, then `more`).
+    int sellTwoPears(std::initializer_list<MsgResult> more = {}) {
+        const int ref = nextRef++;
+        cups.discardPdfs(title(ref));
+        sale->addItem(QStringLiteral("Pear"), 10);
+        sale->setRefNumber(ref);
+        core::AppState& s = core::state();
+        s.sale.CurrentRefNumber = ref;
+        s.sale.RefNumberAllocated = true;
+        s.sale.SaleTypeCode = 1;
+        s.session.CurrentUser = QStringLiteral("Ann");
+        sale->postLines(ref, 1, QStringLiteral("Pear"), 2);
+        s.totals.RunningGrossIncl = 3.00;
+        s.totals.RunningGrossExcl = 2.60;
+        s.totals.SaleGrossInclTax = QStringLiteral("3.00");
+        s.totals.SaleGrossExclTax = QStringLiteral("2.60");
+        core::flags().ChargeSummaryReady = false;
+        Form17& cs = Forms::get<Form17>();
+        cs.GrossInclTaxIn()->setText(QStringLiteral("3.00"));
+        cs.GrossExclTaxIn()->setText(QStringLiteral("2.60"));
+        Forms::show(cs);
+        QCoreApplication::processEvents();
+        test::typeInto(cs.CashTendered(), QStringLiteral("10"));
+        till.dialogs().answer(MsgResult::Yes);
+        for (MsgResult r : more)
+            till.dialogs().answer(r);
+        QTest::mouseClick(cs.Command3, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return ref;
+    }
+    static QString title(int ref) { return u"Brevant receipt %1"_s.arg(ref); }
+    // The boxes the sale showed after its "Continue?", as "title: text".
+    QStringList boxesAfterCommit() {
+        QStringList out;
+        for (const auto& b : till.dialogs().shown())
+            if (b.msg.title != u"Continue?"_s) out << b.msg.title + u": "_s + b.msg.text;
+        return out;
+    }
+    bool recorded(int ref) {
+        return sale->count("Sales.mdb", "Sales", u"RefNumber = ?"_s, {ref}) == 1;
+    }
+
+private slots:
+    void initTestCase() {
+        QString why;
+        bool skip = false;
+        if (!cups.start(&why, &skip)) {
+            if (skip) QSKIP(qPrintable(why));
+            QFAIL(qPrintable(why));
+        }
+    }
+    void init() {
+        QString error;
+        QVERIFY2(till.start(&error), qPrintable(error));
+        sale = std::make_unique<test::SaleFixture>(&till.folder());
+        // Fresh settings: the receipt goes to the roll printer, which is the
+        // system's default printer until the owner chooses.
+        settings::SettingsStore& s = settings::settings();
+        QCOMPARE(s.text(u"RollIndex"_s), u"-1"_s);
+        s.setFlag(u"ItemsInclTax"_s, true);
+        s.setFlag(u"Drawer"_s, false);
+        s.setFlag(u"DefPrint"_s, true);
+        s.setFlag(u"RollDefault"_s, true);
+        s.setFlag(u"PrintAsk"_s, false);
+        systemPrinter =
+            std::make_unique<platform::ScopedPrinter>(std::make_unique<platform::SystemPrinter>());
+    }
+    void cleanup() {
+        QCOMPARE(till.finish(), 0);
+        systemPrinter.reset();
+        sale.reset();
+    }
+
+    void theReceiptPrintsOnTheRollAndIsNamedForTheSale() {
+        const int ref = sellTwoPears();
+        QVERIFY(recorded(ref));
+        QVERIFY2(boxesAfterCommit().isEmpty(), qPrintable(boxesAfterCommit().join(u'\n')));
+        // The PDF queue names its file after the job's title.
+        const QString pdf = cups.takePdf(title(ref));
+        QVERIFY2(!pdf.isEmpty(), "the queue made no PDF named for the sale");
+        const QString text = test::pdfText(pdf);
+        QVERIFY2(text.contains(u"Serial No: %1"_s.arg(ref)), qPrintable(text));
+        QVERIFY2(text.contains(u"Pear"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"Change given"_s), qPrintable(text));
+        // On the roll's own width (80 mm is 226.8 points), not the queue's
+        // A4 page, and as long as the receipt.
+        const QSizeF page = test::pdfPageSize(pdf);
+        QVERIFY2(qAbs(page.width() - 226.8) < 2, qPrintable(QString::number(page.width())));
+        QVERIFY(page.height() < 842);
+    }
+
+    void aQueueThatRefusesJobsIsToldAndTheReceiptCanBePrintedAgain() {
+        QVERIFY(cups.run(u"cupsreject"_s, {QString::fromLatin1(test::CupsServer::kQueue)}));
+        // "Print it again?" Yes (still refused, asked again), then No.
+        const int ref = sellTwoPears({MsgResult::Yes, MsgResult::No});
+        QVERIFY(cups.run(u"cupsaccept"_s, {QString::fromLatin1(test::CupsServer::kQueue)}));
+        QVERIFY(recorded(ref));
+        const QStringList boxes = boxesAfterCommit();
+        QCOMPARE(boxes.size(), 2);
+        for (const QString& b : boxes) {
+            QVERIFY2(b.startsWith(u"Printer Error: The sale is recorded, but it did not print: "
+                                  "\"Brevant receipt %1\" did not print: the printer "
+                                  "\"brevant-pdf\" is not taking jobs"_s.arg(ref)),
+                     qPrintable(b));
+            QVERIFY(b.endsWith(u"Do you want to print it again?"_s));
+        }
+        QVERIFY(Forms::get<checkout::TransComplete>().designVisible());
+    }
+
+    void aRefusedReceiptPrintedAgainReachesTheQueue() {
+        QVERIFY(cups.run(u"cupsreject"_s, {QString::fromLatin1(test::CupsServer::kQueue)}));
+        // The operator puts the queue right while the question is up, then
+        // answers Yes.
+        till.dialogs().onShow = [this](const platform::DialogScript::Shown& b) {
+            if (b.msg.title == QLatin1String(platform::kPrinterErrorTitle))
+                cups.run(u"cupsaccept"_s, {QString::fromLatin1(test::CupsServer::kQueue)});
+        };
+        const int ref = sellTwoPears({MsgResult::Yes});
+        till.dialogs().onShow = {};
+        QVERIFY(recorded(ref));
+        QCOMPARE(boxesAfterCommit().size(), 1);
+        const QString pdf = cups.takePdf(title(ref));
+        QVERIFY2(!pdf.isEmpty(), "the receipt printed again did not reach the queue");
+        QVERIFY(test::pdfText(pdf).contains(u"Serial No: %1"_s.arg(ref)));
+    }
+
+    void aStoppedQueueIsToldOnceAndPrintsWhenStarted() {
+        QVERIFY(cups.run(u"cupsdisable"_s, {QString::fromLatin1(test::CupsServer::kQueue)}));
+        const int ref = sellTwoPears({MsgResult::Ok});
+        QVERIFY(recorded(ref));
+        const QStringList boxes = boxesAfterCommit();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(u"Printer Error: The sale is recorded. The printer "
+                                     "\"brevant-pdf\" is stopped. \"Brevant receipt %1\" waits "
+                                     "in its queue"_s.arg(ref)),
+                 qPrintable(boxes[0]));
+        QVERIFY(cups.run(u"cupsenable"_s, {QString::fromLatin1(test::CupsServer::kQueue)}));
+        QVERIFY2(!cups.takePdf(title(ref)).isEmpty(), "the held receipt did not print");
+    }
+
+    void aQueueAddedWhileTheTillRunsIsFoundByItsIndex() {
+        platform::SystemPrinter p;
+        QCOMPARE(p.printerNames(), QStringList{QString::fromLatin1(test::CupsServer::kQueue)});
+        QVERIFY(cups.run(u"lpadmin"_s, {u"-p"_s, u"brevant-roll"_s, u"-E"_s, u"-v"_s,
+                                        u"cups-pdf:/"_s, u"-m"_s, u"raw"_s}));
+        // Index 1 named no printer when the list was read; it does now.
+        const platform::PrintResult r = p.selectPrinter(1);
+        cups.run(u"lpadmin"_s, {u"-x"_s, u"brevant-roll"_s});
+        QVERIFY(r);
+        QVERIFY2(r.message.isEmpty(), qPrintable(r.message));
+        QCOMPARE(p.printerName(), u"brevant-roll"_s);
+    }
+
+    // Last: the server goes away for good.
+    void noPrintServiceIsToldAndTheSaleIsRecorded() {
+        cups.stop();
+        const int ref = sellTwoPears({MsgResult::No});
+        QVERIFY(recorded(ref));
+        const QStringList boxes = boxesAfterCommit();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(u"\"Brevant receipt %1\" did not print: the print service of "
+                                   "this computer (CUPS) does not answer."_s.arg(ref)),
+                 qPrintable(boxes[0]));
+    }
+};
+
+BV_GUI_TEST_MAIN(SalePrintCupsTest)
+#include "sale_print_cups_guitest.moc"
