@@ -36,9 +36,7 @@ std::optional<QDate> storedDate(const QVariant& value) {
     return d;
 }
 
-namespace {
-
-bool isNumber(const QVariant& value) {
+bool holdsNumber(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::LongLong:
@@ -49,10 +47,8 @@ bool isNumber(const QVariant& value) {
     }
 }
 
-} // namespace
-
 double numberOf(const QVariant& value) {
-    if (isNumber(value)) return value.toDouble();
+    if (holdsNumber(value)) return value.toDouble();
     return data::parseNumber(value.toString());
 }
 
@@ -63,13 +59,13 @@ QString plainText(const QVariant& value, FieldKind kind, const QLocale& locale) 
         return value.toString();
     }
     if (value.typeId() == QMetaType::LongLong) return QString::number(value.toLongLong());
-    if (isNumber(value)) return data::plainNumber(value.toDouble());
+    if (holdsNumber(value)) return data::plainNumber(value.toDouble());
     return value.toString();
 }
 
 QString moneyText(const QVariant& value) {
     if (value.isNull()) return {};
-    if (!isNumber(value) && value.toString().isEmpty()) return {};
+    if (!holdsNumber(value) && value.toString().isEmpty()) return {};
     return data::formatMoney(numberOf(value));
 }
 

@@ -26,6 +26,9 @@ QString spreadsheetDateFormat(const QLocale& locale = QLocale());
 // for a NULL or a text that is no date.
 std::optional<QDate> storedDate(const QVariant& value);
 
+// The value is stored as a number (not as a text, nor NULL).
+bool holdsNumber(const QVariant& value);
+
 // A stored value as a number: a number as it is, a text by the lenient
 // parser (so NULL, "" and "abc" are 0).
 double numberOf(const QVariant& value);

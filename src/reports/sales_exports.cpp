@@ -70,11 +70,6 @@ bool isNumberKind(FieldKind kind) {
     }
 }
 
-bool holdsNumber(const QVariant& v) {
-    const int t = v.typeId();
-    return t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int;
-}
-
 } // namespace
 
 // --- the text file ----------------------------------------------------------
