@@ -520,6 +520,7 @@ void Form16::view(Frame frame) {
     request.full = controls(frame).fullReport->isChecked();
     request.described = *selection.generated();
     request.timestamp = printTimestamp();
+    core::state().sale.PrintTimestamp = request.timestamp;
     request.settings = listingSettings(frame, ReportTarget::Screen);
     try {
         platform::Recordset& rows = selection.rows();
@@ -555,6 +556,7 @@ void Form16::print(Frame frame) {
     request.full = controls(frame).fullReport->isChecked();
     request.described = *selection.generated();
     request.timestamp = printTimestamp();
+    core::state().sale.PrintTimestamp = request.timestamp;
     request.settings = listingSettings(frame, ReportTarget::Paper);
     // Rows are walked with the window's events handled now and then: nothing
     // may replace the selection or close the window meanwhile.

@@ -341,7 +341,10 @@ private slots:
              "06/05/2024 3.00 0.00 3.00 0.00 0.00 3.00 3.00 0.39 1002 Cash: $ 8,",
              "TOTAL $ 7.50 0.00 7.50 0.00 0.00 7.50 6.00 0.98", "Sales excludes tax."});
         QCOMPARE(test::inOrder(lines, want), want);
-        QVERIFY(lines.last().startsWith("Printedat"));
+        // The time the print stamped is the shared one.
+        QVERIFY(!core::state().sale.PrintTimestamp.isEmpty());
+        QCOMPARE(lines.last(),
+                 test::squeezed({"Printed at " + core::state().sale.PrintTimestamp}).first());
         // Landscape: the page is wider than it is tall.
         QProcess info;
         info.start("pdfinfo", {pdf});
