@@ -403,10 +403,13 @@ TableDef settingsRecord() {
 }
 
 // Column positions of a fresh record, in twips. The screen layouts fit the
-// 9600-twip design screen, the printer layouts an A4 or Letter page (about
-// 11000 twips inside the margins). Money columns are right-aligned on their
-// position, so each sits a money figure's width past the column before it.
-// Columns no listing reads stay empty.
+// 9600-twip design screen (the Full sales lines reach a little past it),
+// the printer layouts an A4 or Letter page upright (about 11000 twips inside
+// the margins); the columns past the eighth of the report layouts are
+// printed only by the Full reports, on the page on its side (about 16000),
+// and use its width. Money columns are right-aligned on
+// their position, so each sits a money figure's width past the column before
+// it. Columns no listing reads stay empty.
 struct Layout {
     const char* prefix;
     std::initializer_list<const char*> positions;
@@ -415,17 +418,17 @@ struct Layout {
 const Layout kLayouts[] = {
     {"SSales", {"100", "1500", "4000", "5300", "6100", "6300", "7500", "8300", "9300"}},
     {"SDay",
-     {"100", "1100", "2000", "3900", "4900", "5900", "6000", "7200", "7900", "8500", "8600",
-      "9100"}},
+     {"100", "1100", "1850", "3300", "4300", "5200", "5300", "6700", "7400", "8400", "8500",
+      "9450"}},
     {"SSum",
-     {"100", "1900", "2700", "3600", "4400", "5200", "6100", "6900", "7600", "7800", "8400"}},
+     {"100", "1700", "2700", "3500", "4500", "5300", "6100", "6900", "7950", "8100", "8900"}},
     {"SStock", {"100", "1600", "4000", "5700", "6600", "7500", "8400", "8600"}},
     {"PSales", {"200", "1700", "4700", "6200", "7100", "7300", "8700", "9600", "10800"}},
     {"PDay",
-     {"200", "1300", "2300", "4400", "5500", "6600", "6700", "8000", "8800", "9500", "9600",
-      "10200"}},
+     {"200", "1400", "2500", "5000", "6300", "7900", "8100", "10600", "11900", "13300", "13600",
+      "14700"}},
     {"PSum",
-     {"200", "2100", "3000", "4000", "4900", "5800", "6800", "7700", "8500", "8700", "9400"}},
+     {"200", "2500", "3700", "4900", "6100", "7300", "8500", "9700", "11100", "11400", "12500"}},
     {"PStock", {"200", "1900", "4500", "6400", "7500", "8600", "9700", "9900"}},
 };
 

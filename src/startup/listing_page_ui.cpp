@@ -150,10 +150,9 @@ void Form61::returnToCaller() {
     } else {
         Forms::show<sales::Form1>();
         Forms::show<Form14>();
-        // The window with the report-engine buttons needs a report engine,
-        // which this till does not have: the hub never opens it
-        // (ReportsUseCrystal stays 0), and the plain window is the one to
-        // show again either way.
+        // The reports window is one class in both forms: hidden behind the
+        // listing, it comes back as it was; made afresh, it takes the form
+        // ReportsUseCrystal names.
         Forms::show<reports::Form16>();
     }
 }

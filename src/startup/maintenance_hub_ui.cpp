@@ -6,6 +6,7 @@
 #include "data/data_files.h"
 #include "data/stock_table.h"
 #include "platform/recordset.h"
+#include "platform/report_engine.h"
 #include "platform/seams.h"
 #include "registers/customer_register_ui.h"
 #include "registers/suppliers_register_ui.h"
@@ -410,7 +411,10 @@ void Form14::Image2_Click() {
     // whether or not the balances were opened from here.
     core::state().session.TillBalanceShown = true;
     if (!allowed(HubItem::TillBalance)) return;
-    Forms::show<checkout::Form18>();
+    // Opened from here, OK never trashes the sales records.
+    auto& balance = Forms::get<checkout::Form18>();
+    balance.allowClearDailySales(false);
+    Forms::show(balance);
     Forms::hide(*this);
 }
 
@@ -441,9 +445,12 @@ void Form14::Image3_Click() {
 
 void Form14::Image9_Click() {
     if (!allowed(HubItem::Reports)) return;
-    // The window with the report-engine buttons cannot open without a report
-    // engine, and this till has none: the plain window is the fallback.
-    core::flags().ReportsUseCrystal = false;
+    // With a report engine installed the window is made with its buttons;
+    // without one (this system has none) the plain window is the fallback.
+    // The listing page's Close reads the flag to make the same window again.
+    core::flags().ReportsUseCrystal = platform::reportEngine().available();
+    // Every opening starts from the window's defaults.
+    Forms::unload<reports::Form16>();
     Forms::show<reports::Form16>();
     setEnabled(false);
 }

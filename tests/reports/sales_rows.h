@@ -44,6 +44,35 @@ inline void addSummary(const TillFolder& folder, const SummaryRow& r) {
              {r.date, r.gross, r.gross, r.user, r.customer, r.ref, r.type});
 }
 
+// A row of the named fields of Sales in `file` (the others NULL), for
+// reports that read every column.
+inline void insertSales(const TillFolder& folder, const char* file, const QStringList& fields,
+                        const platform::Params& values) {
+    QStringList marks;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        marks << QStringLiteral("?");
+    platform::Database::openPrivate(folder.file(QLatin1String(file)))
+        ->exec(QStringLiteral("INSERT INTO Sales (%1) VALUES (%2)")
+                   .arg(fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+               values);
+}
+
+// Every column of a sales line, in the table's order.
+inline const QStringList& lineFields() {
+    static const QStringList f = {"SaleDate", "StockNo", "Description", "Quantity",
+                                  "Price",    "Unit",    "Total",       "UserName",
+                                  "Customer", "RefNumber", "Profit",    "Tax"};
+    return f;
+}
+// Every column of a summary, in the table's order.
+inline const QStringList& summaryFields() {
+    static const QStringList f = {"SaleDate", "Gross",    "Discount", "Purchase", "Cash",
+                                  "Other",    "Charge",   "CCNo",     "UserName", "Customer",
+                                  "RefNumber", "Recd",    "Outstand", "Type",     "Payments",
+                                  "Profit",   "Tax"};
+    return f;
+}
+
 inline qint64 rowCount(const TillFolder& folder, const char* file) {
     return platform::Database::openPrivate(folder.file(QLatin1String(file)))
         ->scalar(QStringLiteral("SELECT COUNT(*) FROM Sales"))

@@ -1,0 +1,307 @@
+// The reports window's exports and its summary print on a busy shop's files
+// (bench_sales.h): 100,000 sales lines (40 days) exported to a spreadsheet
+// and to the text file, each against the same output written bare, in the
+// same run and interleaved with it; and a year's summaries printed to a PDF
+// file in the Full layout.
+//
+//   - spreadsheet: fillWorkbook over the Generate's selection and saveAs to
+//     the path, against the same SQL stepped on a bare SQLite connection and
+//     the same cells (labels, dates with their format, numbers, texts)
+//     written by libxlsxwriter straight to the path;
+//   - text: writeTextExport over the selection, against the same SQL
+//     stepped bare and the same lines written with stdio's buffered output;
+//   - print: printListing on the PDF printer, in pages per second (the page
+//     count read by pdfinfo).
+//
+// A small timing program, run by hand:
+//     build/bench/sales_exports_timing [repeats]
+#include "bench_sales.h"
+#include "bench_stock.h"
+#include "data/fresh_folder.h"
+#include "platform/db.h"
+#include "platform/printer_ui.h"
+#include "platform/spreadsheet.h"
+#include "reports/report_selections.h"
+#include "reports/report_values.h"
+#include "reports/sales_exports.h"
+#include "reports/sales_listing.h"
+#include "settings/settings_store.h"
+
+#include <sqlite3.h>
+#include <xlsxwriter.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace bv;
+using namespace bv::reports;
+using namespace bv::bench;
+
+namespace {
+
+const QLocale kBritish(QStringLiteral("en_GB"));
+
+QString dateText(const QDate& d) {
+    return kBritish.toString(d, QStringLiteral("d/M/yyyy"));
+}
+
+// The bare side: the query stepped on a connection of its own.
+struct Bare {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    Bare(const QString& path, const BuiltQuery& q) {
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        platform::registerSqlFunctions(db);
+        const QByteArray sql = q.sql().toUtf8();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        for (size_t i = 0; i < q.params.size(); ++i) {
+            const QByteArray t = q.params[i].toString().toUtf8();
+            sqlite3_bind_text(st, static_cast<int>(i) + 1, t.constData(),
+                              static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        }
+    }
+    ~Bare() {
+        sqlite3_finalize(st);
+        sqlite3_close_v2(db);
+    }
+    bool step() { return sqlite3_step(st) == SQLITE_ROW; }
+};
+
+const char* const kLineLabels[] = {"Date",  "Stock No", "Item Name", "Quantity",
+                                   "Price", "Unit",     "Total",     "Sold by",
+                                   "Cust No", "Serial No", "Profit", "Gross Tax"};
+constexpr int kLineColumns = 12;
+
+// libxlsxwriter alone: the same cells as the export writes.
+long bareSpreadsheet(const QString& file, const BuiltQuery& q, const QString& out) {
+    Bare bare(file, q);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray name = QFile::encodeName(out);
+    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "dd/mm/yyyy");
+    for (int c = 0; c < kLineColumns; ++c)
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), kLineLabels[c], nullptr);
+    long row = 0;
+    while (bare.step()) {
+        ++row;
+        for (int c = 0; c < kLineColumns; ++c) {
+            const int k = c + 1;
+            const auto col = static_cast<lxw_col_t>(c);
+            const auto r = static_cast<lxw_row_t>(row);
+            switch (sqlite3_column_type(bare.st, k)) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                worksheet_write_number(sheet, r, col, sqlite3_column_double(bare.st, k), nullptr);
+                break;
+            case SQLITE_TEXT: {
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(bare.st, k));
+                if (c == 0) {
+                    lxw_datetime dt{};
+                    std::sscanf(t, "%d-%d-%d", &dt.year, &dt.month, &dt.day);
+                    worksheet_write_datetime(sheet, r, col, &dt, date);
+                } else {
+                    worksheet_write_string(sheet, r, col, t, nullptr);
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    workbook_close(book);
+    return row;
+}
+
+// stdio alone: the same lines as the export writes.
+long bareText(const QString& file, const BuiltQuery& q, const QString& out) {
+    Bare bare(file, q);
+    std::FILE* f = std::fopen(QFile::encodeName(out).constData(), "wb");
+    std::string line;
+    for (int c = 0; c < kLineColumns; ++c) {
+        line += c ? ",\"" : "\"";
+        line += kLineLabels[c];
+        line += '"';
+    }
+    line += "\r\n";
+    std::fwrite(line.data(), 1, line.size(), f);
+    long rows = 0;
+    char number[32];
+    while (bare.step()) {
+        ++rows;
+        line.clear();
+        for (int c = 0; c < kLineColumns; ++c) {
+            const int k = c + 1;
+            line += c ? ",\"" : "\"";
+            switch (sqlite3_column_type(bare.st, k)) {
+            case SQLITE_INTEGER:
+                std::snprintf(number, sizeof number, "%lld",
+                              static_cast<long long>(sqlite3_column_int64(bare.st, k)));
+                line += number;
+                break;
+            case SQLITE_FLOAT:
+                std::snprintf(number, sizeof number, "%.15g", sqlite3_column_double(bare.st, k));
+                line += number;
+                break;
+            case SQLITE_TEXT: {
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(bare.st, k));
+                if (c == 0) {
+                    int y = 0, m = 0, d = 0;
+                    std::sscanf(t, "%d-%d-%d", &y, &m, &d);
+                    std::snprintf(number, sizeof number, "%02d/%02d/%04d", d, m, y);
+                    line += number;
+                } else {
+                    for (const char* p = t; *p; ++p) {
+                        if (*p == '"') line += '"';
+                        line += *p;
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+            }
+            line += '"';
+        }
+        line += "\r\n";
+        std::fwrite(line.data(), 1, line.size(), f);
+    }
+    std::fclose(f);
+    return rows;
+}
+
+double msSince(const QElapsedTimer& t) {
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+void report(const char* name, long rows, const std::vector<double>& ours,
+            const std::vector<double>& bare) {
+    const Stats a = stats(ours);
+    const Stats b = stats(bare);
+    std::printf("%-22s %8ld | %8.0f %8.0f %8.0f | %8.0f %8.0f %8.0f | %5.2fx\n", name, rows, a.min,
+                a.median, a.max, b.min, b.median, b.max, a.median / b.median);
+    std::fflush(stdout);
+}
+
+int pdfPages(const QString& pdf) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(120000)) return 0;
+    const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    return pages.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1).toInt();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(kBritish);
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QTemporaryDir dir(QDir(benchRoot()).filePath(QStringLiteral("exports-XXXXXX")));
+    const QString folder = dir.filePath(QStringLiteral("till"));
+    QString error;
+    if (!data::makeFreshFolder(folder, &error)) qFatal("%s", qPrintable(error));
+    QElapsedTimer t;
+    t.start();
+    fill(folder);
+    std::printf("filled %d lines and %d summaries in %.1f s\n", kDays * kLinesPerDay,
+                kDays * kSalesPerDay, t.elapsed() / 1000.0);
+    QDir::setCurrent(folder);
+    platform::Database::closeAll();
+    settings::resetSettings();
+
+    SalesReports reports{data::LocalPaths{}};
+    reports.setDateLocale(kBritish);
+
+    // 40 days of lines: 100,000 rows.
+    FrameState lines(Frame::SalesLines);
+    lines.allItems = true;
+    const ReportDates forty{false, dateText(kFirstDay.addDays(100)),
+                            dateText(kFirstDay.addDays(139))};
+    if (!reports.Generate(lines, forty)) qFatal("the lines' Generate failed");
+    platform::Recordset& rows = reports.selection(Frame::SalesLines).rows();
+    const BuiltQuery q = buildQuery(lines, forty, kBritish);
+    const QString file = QDir(folder).filePath(QStringLiteral("SalesTmp.mdb"));
+    const QString xlsx = dir.filePath(QStringLiteral("ours.xlsx"));
+    const QString bareXlsx = dir.filePath(QStringLiteral("bare.xlsx"));
+    const QString text = dir.filePath(QStringLiteral("Brevsale.txt"));
+    const QString bareTxt = dir.filePath(QStringLiteral("bare.txt"));
+
+    std::printf("\n%-22s %8s | %26s | %26s | %6s\n", "case", "rows", "ours min/median/max ms",
+                "bare min/median/max ms", "ratio");
+    std::vector<double> ours, bare;
+    long n = 0;
+    for (int r = 0; r < repeats; ++r) {
+        t.restart();
+        platform::Workbook book(spreadsheetDateFormat(kBritish));
+        const ExportResult filled = fillWorkbook(rows, Frame::SalesLines, book);
+        if (!filled.ok || !book.saveAs(xlsx)) qFatal("the spreadsheet export failed");
+        ours.push_back(msSince(t));
+        n = filled.rows;
+        t.restart();
+        if (bareSpreadsheet(file, q, bareXlsx) != n) qFatal("bare rows differ");
+        bare.push_back(msSince(t));
+    }
+    report("to .xlsx", n, ours, bare);
+
+    ours.clear();
+    bare.clear();
+    for (int r = 0; r < repeats; ++r) {
+        t.restart();
+        const ExportResult written = writeTextExport(rows, Frame::SalesLines, text, kBritish);
+        if (!written.ok) qFatal("the text export failed: %s", qPrintable(written.message));
+        ours.push_back(msSince(t));
+        n = written.rows;
+        t.restart();
+        if (bareText(file, q, bareTxt) != n) qFatal("bare rows differ");
+        bare.push_back(msSince(t));
+    }
+    report("to text", n, ours, bare);
+    {
+        QFile a(text), b(bareTxt);
+        a.open(QIODevice::ReadOnly);
+        b.open(QIODevice::ReadOnly);
+        std::printf("  the two text files are %s\n",
+                    a.readAll() == b.readAll() ? "the same bytes" : "NOT the same");
+    }
+
+    // A year of summaries, Full, to PDF.
+    FrameState year(Frame::Summaries);
+    year.allItems = true;
+    const ReportDates days{false, dateText(QDate(2023, 1, 1)), dateText(QDate(2023, 12, 31))};
+    if (!reports.Generate(year, days)) qFatal("the summaries' Generate failed");
+    platform::Recordset& sums = reports.selection(Frame::Summaries).rows();
+    ListingRequest request;
+    request.frame = Frame::Summaries;
+    request.full = true;
+    request.described = *reports.selection(Frame::Summaries).generated();
+    request.settings = listingSettings(Frame::Summaries, ReportTarget::Paper);
+    request.locale = kBritish;
+    request.timestamp = printTimestamp();
+    const QString pdf = dir.filePath(QStringLiteral("summary.pdf"));
+    platform::PdfPrinter printer(pdf);
+    t.restart();
+    if (printListing(printer, sums, request, false) != PrintEnd::Printed) qFatal("print failed");
+    const double seconds = msSince(t) / 1000.0;
+    const int pages = pdfPages(pdf);
+    std::printf("\na year's summaries, Full, to PDF: %d rows, %d pages in %.1f s: %.0f pages/s\n",
+                sums.recordCount(), pages, seconds, pages / seconds);
+
+    QDir::setCurrent(QDir::tempPath());
+    platform::Database::closeAll();
+    return 0;
+}

@@ -1,0 +1,72 @@
+#include "reports/report_values.h"
+
+#include "data/number_text.h"
+
+#include <QRegularExpression>
+
+namespace bv::reports {
+
+using data::FieldKind;
+
+QString shortDateFormat(const QLocale& locale) {
+    QString form = locale.dateFormat(QLocale::ShortFormat);
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    form.replace(twoDigitYear, QStringLiteral("yyyy"));
+    return form;
+}
+
+QString shortDate(const QDate& date, const QLocale& locale) {
+    return locale.toString(date, shortDateFormat(locale));
+}
+
+QString spreadsheetDateFormat(const QLocale& locale) {
+    // Day, month and year letters are the same in both, but for the case
+    // of the month: the spreadsheet reads "m" next to days and years as the
+    // month.
+    return shortDateFormat(locale).toLower();
+}
+
+std::optional<QDate> storedDate(const QVariant& value) {
+    if (value.isNull()) return std::nullopt;
+    const QString text = value.toString();
+    const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!d.isValid() || (text.size() > 10 && text.at(10) != QLatin1Char('T') &&
+                         text.at(10) != QLatin1Char(' ')))
+        return std::nullopt;
+    return d;
+}
+
+bool holdsNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double numberOf(const QVariant& value) {
+    if (holdsNumber(value)) return value.toDouble();
+    return data::parseNumber(value.toString());
+}
+
+QString plainText(const QVariant& value, FieldKind kind, const QLocale& locale) {
+    if (value.isNull()) return {};
+    if (kind == FieldKind::Date || kind == FieldKind::DateTime) {
+        if (const std::optional<QDate> d = storedDate(value)) return shortDate(*d, locale);
+        return value.toString();
+    }
+    if (value.typeId() == QMetaType::LongLong) return QString::number(value.toLongLong());
+    if (holdsNumber(value)) return data::plainNumber(value.toDouble());
+    return value.toString();
+}
+
+QString moneyText(const QVariant& value) {
+    if (value.isNull()) return {};
+    if (!holdsNumber(value) && value.toString().isEmpty()) return {};
+    return data::formatMoney(numberOf(value));
+}
+
+} // namespace bv::reports

@@ -1,0 +1,473 @@
+// The sales reports window through its controls, on a till folder holding
+// sales committed the way the checkout commits them: the hub's Reports, the
+// start values, a Generate of each frame and the outputs it enables, a view
+// on the listing page and its Close back, a print to PDF read back, the
+// exports, the trash icons and the report-engine buttons, and Close back to
+// the hub.
+//
+// With BREVANT_SHOTS set to a folder, the window, a listing and a page of the
+// printed summary are saved there as PNG files, to be looked at.
+#include "checkout/sale_fixture.h"
+#include "checkout/till_balance_ui.h"
+#include "core/flags.h"
+#include "core/state.h"
+#include "platform/dialogs.h"
+#include "platform/printer_ui.h"
+#include "platform/report_engine.h"
+#include "reports/report_selections.h"
+#include "reports/sales_reports_ui.h"
+#include "sales/sales_screen_ui.h"
+#include "sales/screen_fixture.h"
+#include "startup/listing_page_ui.h"
+#include "startup/maintenance_hub_ui.h"
+#include "support/gui_main_ui.h"
+#include "support/printed_text.h"
+#include "support/window_till_ui.h"
+#include "ui/forms_ui.h"
+#include "ui/screen_surface_ui.h"
+#include "ui/window_support_ui.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace bv;
+using platform::MsgResult;
+using reports::Form16;
+using reports::Frame;
+using ui::Forms;
+
+namespace {
+
+void settle() {
+    QCoreApplication::processEvents();
+    test::flushDeferredDeletes();
+    QCoreApplication::processEvents();
+}
+
+void click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+    settle();
+}
+
+// A tick or an option is pressed on its box: its caption may end well
+// before its widget does.
+void tick(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->height() / 2, w->height() / 2));
+    settle();
+}
+
+template <class T> bool up() {
+    return Forms::exists<T>() && Forms::get<T>().designVisible() && Forms::get<T>().isEnabled();
+}
+
+void shoot(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("BREVANT_SHOTS");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+QStringList enabledOutputs(const Form16& w) {
+    QStringList on;
+    for (QPushButton* b : w.outputs())
+        if (b->isEnabled()) on << b->text();
+    return on;
+}
+
+const QStringList kSalesOutputs = {"&View", "&Print", "S&ales to XL", "Sa&les Text"};
+const QStringList kSummaryOutputs = {"Vie&w", "Prin&t", "S&ummary to XL", "Su&mmary Text"};
+
+class FakeEngine : public platform::ReportEngine {
+public:
+    bool available() const override { return true; }
+    platform::ReportRun run(const QString& file) override {
+        runs << file;
+        return {true, {}};
+    }
+    QStringList runs;
+};
+
+} // namespace
+
+class SalesReportsTest : public QObject {
+    Q_OBJECT
+    test::WindowTill till;
+
+    // Two sales committed by the checkout's commit: 1001 of three lines and
+    // 1002 of two, on 6 May 2024, sold by Ann.
+    void commitSales() {
+        test::SaleFixture sales(&till.folder());
+        sales.addItem(QStringLiteral("Nails"), 100);
+        for (auto [ref, lines] : {std::pair{1001, 3}, std::pair{1002, 2}}) {
+            sales.postLines(ref, lines, QStringLiteral("Nails"));
+            const checkout::CommitOutcome c =
+                checkout::commitSale(sales.request(ref, 1.50 * lines), sales.files, *sales.interlock);
+            QVERIFY2(c.committed, qPrintable(c.message));
+            // As the transaction-complete window does.
+            c.interlock->ReleaseHeldLocks();
+        }
+        checkout::releaseCommitFiles();
+    }
+
+    // The hub's Reports, through its gate (no password is set: OK lets in).
+    Form16& openFromHub() {
+        test::showSalesScreenForSelling();
+        auto& hub = Forms::show<startup::Form14>();
+        settle();
+        till.dialogs().input(QString());
+        click(hub.Image9);
+        return Forms::get<Form16>();
+    }
+
+    void generate(Form16& w, Frame frame) {
+        click(w.controls(frame).generate);
+    }
+
+private slots:
+    void init() {
+        QString error;
+        QVERIFY2(till.start(&error), qPrintable(error));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        auto users = platform::Database::openPrivate(till.folder().file("Constant.mdb"));
+        users->exec("UPDATE Users SET Name1 = 'Ann', Name2 = 'Bob'");
+    }
+    void cleanup() {
+        platform::setReportEngine(nullptr);
+        const int unexpected = till.finish();
+        QCOMPARE(unexpected, 0);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void theHubOpensTheWindowAtItsStartValuesAndEnterClosesIt() {
+        Form16& w = openFromHub();
+        QVERIFY(up<Form16>());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Sales Reports"));
+        QVERIFY(!Forms::get<startup::Form14>().isEnabled());
+        QVERIFY(!core::flags().ReportsUseCrystal);
+        QVERIFY(!w.enginePresent());
+        shoot(&w, "sales-reports");
+
+        QCOMPARE(w.ReportStartBox->text(), QStringLiteral("1/1/1990"));
+        QCOMPARE(w.ReportEndBox->text(), QStringLiteral("1/1/2020"));
+        QVERIFY(!w.AllDates->isChecked());
+        for (Frame frame : {Frame::SalesLines, Frame::Summaries}) {
+            const Form16::FrameControls& c = w.controls(frame);
+            QCOMPARE(c.queryBy->currentText(), QStringLiteral("By User"));
+            QVERIFY(ui::designVisible(c.userList));
+            QVERIFY(!ui::designVisible(c.typedValue));
+            QCOMPARE(c.userList->count(), 20);
+            QCOMPARE(c.userList->currentText(), QStringLiteral("Ann"));
+            QCOMPARE(c.userList->itemText(1), QStringLiteral("Bob"));
+            QCOMPARE(c.userList->itemText(19), QString());
+            QCOMPARE(c.typedValue->currentText(), QString());
+            QCOMPARE(c.sortBy->currentText(), QStringLiteral("Sale Date"));
+            QVERIFY(c.ascending->isChecked());
+            QVERIFY(!c.allItems->isChecked());
+            QVERIFY(!c.options->isEnabled());
+            QVERIFY(c.shortReport->isChecked());
+            QCOMPARE(c.engineButtons.size(), size_t(1));
+            QCOMPARE(c.engineButtons[0]->text(), QStringLiteral("Crystal"));
+        }
+        QCOMPARE(w.SalesQueryBy->count(), 5);
+        QCOMPARE(w.SummarySortBy->count(), 14);
+        QCOMPARE(w.UserQueryName2->currentText(), QStringLiteral("Cash Sale"));
+        QVERIFY(enabledOutputs(w).isEmpty());
+        // The sales sort box has the focus after the activation.
+        QCOMPARE(QApplication::focusWidget() == w.SalesSortBy ||
+                     QApplication::focusWidget() == w.SalesSortBy->lineEdit(),
+                 true);
+
+        // The close box only beeps.
+        QCloseEvent box;
+        QSpontaneKeyEvent::setSpontaneous(&box);
+        qApp->notify(&w, &box);
+        QCOMPARE(till.seams().beeps(), 1);
+        QVERIFY(up<Form16>());
+
+        // Enter in the typed-value box presses Close.
+        QTest::keyClick(w.SalesQueryValue, Qt::Key_Return);
+        settle();
+        QVERIFY(!Forms::exists<Form16>());
+        QVERIFY(up<startup::Form14>());
+    }
+
+    void kindsTicksAndTheSerialNumbersNought() {
+        Form16& w = openFromHub();
+        // "By Serial No" shows the typed box with "0" selected, ready to be
+        // typed over; "By Type" the type list.
+        w.SalesQueryValue->setEditText("abc");
+        w.SalesQueryBy->setCurrentIndex(2);
+        emit w.SalesQueryBy->activated(2);
+        settle();
+        QCOMPARE(w.SalesQueryBy->currentText(), QStringLiteral("By Serial No"));
+        QVERIFY(ui::designVisible(w.SalesQueryValue));
+        QVERIFY(!ui::designVisible(w.UserQueryName));
+        QCOMPARE(w.SalesQueryValue->currentText(), QStringLiteral("0"));
+        QCOMPARE(w.SalesQueryValue->lineEdit()->selectedText(), QStringLiteral("0"));
+        w.SummaryQueryBy->setCurrentIndex(2);
+        emit w.SummaryQueryBy->activated(2);
+        settle();
+        QVERIFY(ui::designVisible(w.UserQueryName2));
+        QVERIFY(!ui::designVisible(w.SummaryQueryValue));
+
+        tick(w.AllSalesItems);
+        QVERIFY(!w.SalesQueryValue->isEnabled());
+        QVERIFY(w.controls(Frame::SalesLines).options->isEnabled());
+        QVERIFY(w.controls(Frame::SalesLines).engineButtons[0]->isEnabled());
+        QVERIFY(!w.controls(Frame::Summaries).options->isEnabled());
+        tick(w.AllDates);
+        QVERIFY(!w.ReportStartBox->isEnabled() && !w.ReportEndBox->isEnabled());
+        QCOMPARE(w.ReportEndBox->text(), QStringLiteral("1/1/2020"));
+
+        // Without an engine the one button says so.
+        till.dialogs().answer(MsgResult::Ok);
+        click(w.controls(Frame::SalesLines).engineButtons[0]);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Crystal Not Available"));
+        click(w.Command1);
+    }
+
+    void generateEnablesItsFramesOutputsOnCommittedSales() {
+        commitSales();
+        Form16& w = openFromHub();
+        // The fixed end date hides every recent sale: a Generate that went
+        // through, with nothing in it.
+        generate(w, Frame::SalesLines);
+        QCOMPARE(enabledOutputs(w), kSalesOutputs);
+        QCOMPARE(w.reports().SalesSelection().rows().recordCount(), 0);
+
+        w.ReportEndBox->setText("31/12/2024");
+        generate(w, Frame::SalesLines);
+        QCOMPARE(w.reports().SalesSelection().rows().recordCount(), 5);
+        generate(w, Frame::Summaries);
+        QCOMPARE(enabledOutputs(w), kSummaryOutputs);
+        QCOMPARE(w.reports().SummarySelection().rows().recordCount(), 2);
+
+        // A date that is no date changes nothing: the outputs stay as they were.
+        w.ReportStartBox->setText("31/2/2024");
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::SalesLines);
+        QCOMPARE(till.dialogs().shown().back().msg.text,
+                 QStringLiteral("Please enter valid Start and End dates."));
+        QCOMPARE(enabledOutputs(w), kSummaryOutputs);
+        QCOMPARE(w.reports().SalesSelection().rows().recordCount(), 5);
+
+        // All dates and All Items: every line, after the notice.
+        tick(w.AllDates);
+        tick(w.AllSalesItems);
+        w.controls(Frame::SalesLines).descending->setChecked(true);
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::SalesLines);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("All Dates"));
+        QCOMPARE(enabledOutputs(w), kSalesOutputs);
+        auto& rows = w.reports().SalesSelection().rows();
+        QCOMPARE(rows.recordCount(), 5);
+        rows.moveFirst();
+        QCOMPARE(rows.field("RefNumber").toInt(), 1002);
+        click(w.Command1);
+        QVERIFY(up<startup::Form14>());
+    }
+
+    void aViewGoesToTheListingPageAndItsCloseComesBack() {
+        commitSales();
+        Form16& w = openFromHub();
+        tick(w.AllDates);
+        tick(w.AllSalesItems);
+        tick(w.SalesFullReport);
+        till.dialogs().answer(MsgResult::Ok); // "Selection by all dates"
+        generate(w, Frame::SalesLines);
+        click(w.Command16);
+        QVERIFY(enabledOutputs(w).isEmpty());
+        QVERIFY(Forms::exists<startup::Form61>());
+        auto& page = Forms::get<startup::Form61>();
+        QVERIFY(page.designVisible());
+        QCOMPARE(page.windowTitle(), QStringLiteral("Sales for Day"));
+        QVERIFY(!w.designVisible());
+        QVERIFY(!Forms::get<startup::Form14>().designVisible());
+        QVERIFY(!Forms::get<sales::Form1>().designVisible());
+        QStringList texts;
+        for (const auto& t : page.Surface->drawn())
+            texts << t.text;
+        QVERIFY(texts.contains("Items sold during all logged dates."));
+        QVERIFY(texts.contains("All Logged Items"));
+        QVERIFY(texts.contains("TOTAL $"));
+        QVERIFY(texts.contains("7.50")); // five lines at 1.50
+        QVERIFY(texts.contains("1002"));  // Full with All Items: the serial numbers
+        shoot(&page, "sales-view");
+
+        click(page.Command1);
+        QVERIFY(!Forms::exists<startup::Form61>());
+        QVERIFY(w.designVisible());
+        QVERIFY(Forms::get<startup::Form14>().designVisible());
+        QVERIFY(!Forms::get<startup::Form14>().isEnabled());
+        // The shape is Short again; the outputs wait for the next Generate.
+        QVERIFY(w.SalesShortReport->isChecked());
+        QVERIFY(enabledOutputs(w).isEmpty());
+        click(w.Command1);
+        QVERIFY(up<startup::Form14>());
+    }
+
+    void aFullSummaryPrintReadsBackFromItsPdf() {
+        commitSales();
+        const QString pdf = till.folder().file("summary.pdf");
+        platform::ScopedPrinter printer(std::make_unique<platform::PdfPrinter>(pdf));
+        Form16& w = openFromHub();
+        tick(w.AllDates);
+        tick(w.AllSummaryItems);
+        tick(w.SummaryFullReport);
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::Summaries);
+        // The sales screen turned the assist messages on: the printer question.
+        QVERIFY(core::state().settings.AssistMessages);
+        till.dialogs().answer(MsgResult::Yes);
+        click(w.controls(Frame::Summaries).print);
+        QVERIFY(enabledOutputs(w).isEmpty());
+        QVERIFY(QFile::exists(pdf));
+        const QStringList lines = test::pdfLines(pdf);
+        // The two sales as the commit stored them: 4.50 and 3.00, a profit
+        // of 3.00 each, the tax inside them, the payments text.
+        const QStringList want = test::squeezed(
+            {"Sales Summary Report. All transactions for all logged dates.",
+             "Date Gross Discount Net Cash Out Other Total Profit Gross Tax Serial No Details",
+             "06/05/2024 4.50 0.00 4.50 0.00 0.00 4.50 3.00 0.59 1001 Cash: $ 9.5,",
+             "06/05/2024 3.00 0.00 3.00 0.00 0.00 3.00 3.00 0.39 1002 Cash: $ 8,",
+             "TOTAL $ 7.50 0.00 7.50 0.00 0.00 7.50 6.00 0.98", "Sales excludes tax."});
+        QCOMPARE(test::inOrder(lines, want), want);
+        // The time the print stamped is the shared one.
+        QVERIFY(!core::state().sale.PrintTimestamp.isEmpty());
+        QCOMPARE(lines.last(),
+                 test::squeezed({"Printed at " + core::state().sale.PrintTimestamp}).first());
+        // Landscape: the page is wider than it is tall.
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished(60000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        const QRegularExpression size("Page size:\\s+([0-9.]+) x ([0-9.]+)");
+        const QRegularExpressionMatch m = size.match(out);
+        QVERIFY2(m.hasMatch(), qPrintable(out));
+        QVERIFY(m.captured(1).toDouble() > m.captured(2).toDouble());
+        const QString shots = qEnvironmentVariable("BREVANT_SHOTS");
+        if (!shots.isEmpty())
+            QProcess::execute("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", pdf,
+                                           shots + "/summary-print"});
+        click(w.Command1);
+    }
+
+    void theExportsWriteTheirFilesAndLeaveTheOutputsAsTheySay() {
+        commitSales();
+        Form16& w = openFromHub();
+        tick(w.AllDates);
+        tick(w.AllSalesItems);
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::SalesLines);
+
+        // The text export: its question, the file, no message after.
+        till.dialogs().answer(MsgResult::Yes);
+        click(w.controls(Frame::SalesLines).toText);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Export Sales as Text?"));
+        const QList<QByteArray> text = [&] {
+            QFile f(till.folder().file("Brevsale.txt"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n') : QList<QByteArray>();
+        }();
+        QCOMPARE(text.size(), 7); // the header, five lines, and the end of the last
+        QVERIFY(enabledOutputs(w).isEmpty());
+        QVERIFY(w.Command1->isEnabled());
+
+        // The spreadsheet: a stop left set by an earlier export is cleared, so
+        // every row goes in.
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::SalesLines);
+        w.StopExportOption->setChecked(true);
+        const QString book = till.folder().file("XLSales");
+        till.dialogs().answer(MsgResult::Yes).input(book).answer(MsgResult::Ok);
+        click(w.controls(Frame::SalesLines).toSpreadsheet);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Excel Complete"));
+        QVERIFY(QFile::exists(book + ".xlsx"));
+        QVERIFY(!ui::designVisible(w.StopExportFrame));
+        QCOMPARE(enabledOutputs(w), (QStringList{"S&ales to XL", "S&ummary to XL"}));
+        QVERIFY(w.controls(Frame::SalesLines).frame->isEnabled());
+        QVERIFY(w.Command1->isEnabled());
+        QCOMPARE(till.dialogs().pending(), size_t(0));
+
+        // A stop taken in a spreadsheet export stays taken; the text export
+        // does not read it and writes every row.
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::SalesLines);
+        w.StopExportOption->setChecked(true);
+        QFile::remove(till.folder().file("Brevsale.txt"));
+        till.dialogs().answer(MsgResult::Yes);
+        click(w.controls(Frame::SalesLines).toText);
+        QFile again(till.folder().file("Brevsale.txt"));
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll().count('\n'), 6);
+        click(w.Command1);
+    }
+
+    void theTrashIconsEmptyTheTablesAndTheTillBalanceFromTheHubCannot() {
+        commitSales();
+        Form16& w = openFromHub();
+        till.dialogs().answer(MsgResult::Yes).answer(MsgResult::Ok);
+        click(w.controls(Frame::SalesLines).trash);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Database Cleared"));
+        QCOMPARE(w.reports().SalesSelection().rows().recordCount(), 0);
+        till.dialogs().answer(MsgResult::No).answer(MsgResult::Ok);
+        click(w.controls(Frame::Summaries).trash);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Request Cancelled"));
+        QCOMPARE(platform::Database::openPrivate(till.folder().file("Sales.mdb"))
+                     ->scalar("SELECT COUNT(*) FROM Sales")
+                     .toInt(),
+                 2);
+        click(w.Command1);
+
+        // The hub's Float and Till Balance opens the till balance with its
+        // trash tick disabled and clear.
+        auto& hub = Forms::get<startup::Form14>();
+        auto& balance = Forms::get<checkout::Form18>();
+        balance.Check1->setChecked(true);
+        click(hub.Image2);
+        QVERIFY(balance.designVisible());
+        QVERIFY(!balance.Check1->isEnabled());
+        QVERIFY(!balance.Check1->isChecked());
+    }
+
+    void anInstalledEngineGivesTheWindowItsButtons() {
+        FakeEngine engine;
+        platform::setReportEngine(&engine);
+        Form16& w = openFromHub();
+        QVERIFY(core::flags().ReportsUseCrystal);
+        QVERIFY(w.enginePresent());
+        const auto& sales = w.controls(Frame::SalesLines).engineButtons;
+        const auto& summary = w.controls(Frame::Summaries).engineButtons;
+        QCOMPARE(sales.size(), size_t(1));
+        QCOMPARE(sales[0]->text(), QStringLiteral("C&rystal Data"));
+        QCOMPARE(summary.size(), size_t(2));
+        QCOMPARE(summary[1]->text(), QStringLiteral("Crystal Grap&h"));
+        QFile templ(till.folder().file("Crystal2g.rpt"));
+        QVERIFY(templ.open(QIODevice::WriteOnly));
+        templ.close();
+        tick(w.AllSummaryItems);
+        click(summary[1]);
+        QCOMPARE(engine.runs, QStringList{till.folder().file("Crystal2g.rpt")});
+
+        // The listing page's Close makes the same window again from the flag.
+        Forms::unload(w);
+        settle();
+        auto& page = Forms::get<startup::Form61>();
+        page.showPage();
+        settle();
+        click(page.Command1);
+        QVERIFY(Forms::exists<Form16>());
+        QVERIFY(Forms::get<Form16>().enginePresent());
+    }
+};
+
+BV_GUI_TEST_MAIN(SalesReportsTest)
+#include "sales_reports_guitest.moc"
