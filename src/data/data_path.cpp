@@ -134,8 +134,13 @@ ResolvedPath resolvePath(const QString& pathText, const QString& workFolder,
             r.error = QStringLiteral("The data path '%1' is not a file name.").arg(pathText);
             return r;
         }
+        // Joined by hand: QDir::filePath takes a name that starts with ":"
+        // for a Qt resource and gives it back alone, which SQLite would open
+        // in the program's current folder, or (":memory:") nowhere at all.
+        QString folder = QDir(workFolder).path();
+        if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
         r.ok = true;
-        r.path = QDir(workFolder).filePath(pathText);
+        r.path = folder + pathText;
         return r;
     }
     if (!pathText.startsWith(QStringLiteral("\\\\")) ||

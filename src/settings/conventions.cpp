@@ -46,7 +46,14 @@ MsgBoxRequest tooLongBox(int limit) {
 
 NumberCheck checkNumber(const QString& text, const QString& fallback, bool money) {
     if (!data::isStrictAmount(text)) return {false, fallback};
-    if (money) return {true, data::formatMoney(data::parseNumber(text))};
+    if (money) {
+        // Rounding to cents can carry a text within the bound past it
+        // ("999999999.995" shows "1000000000.00"), which the box would then
+        // refuse as its own text.
+        const QString shown = data::formatMoney(data::parseNumber(text));
+        if (!data::isStrictAmount(shown)) return {false, fallback};
+        return {true, shown};
+    }
     return {true, text};
 }
 

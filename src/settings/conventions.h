@@ -51,7 +51,7 @@ struct NumberCheck {
 // The strict test of a number box's text, with the bound of every typed
 // amount (data::isStrictAmount). A failure gives the fallback; a
 // money box that passes is rewritten in the form "0.00", any other box keeps
-// its text.
+// its text. A money text that rounds to cents past the bound fails.
 NumberCheck checkNumber(const QString& text, const QString& fallback, bool money = false);
 
 // --- Administrator gate ---------------------------------------------------

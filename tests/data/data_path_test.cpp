@@ -63,6 +63,10 @@ TEST(DataPathTest, ResolvesServerPathsUnderTheMountRootAndRefusesBadOnes) {
         {"\\\\SERVER\\DATA\\\\Brevant\\\\Prefs", "/mnt/SERVER/DATA/Brevant/Prefs"},
         {"\\\\SERVER\\Hard disk\\Stock.mdb", "/mnt/SERVER/Hard disk/Stock.mdb"},
         {"Stock.mdb", "/work/Stock.mdb"},
+        // A name that Qt would read as a resource, or SQLite as its memory
+        // database, is still a file of the working folder.
+        {":memory:", "/work/:memory:"},
+        {":Stock.mdb", "/work/:Stock.mdb"},
         {"\\\\\\SERVER\\DATA\\Stock.mdb", nullptr},   // three backslashes
         {"\\\\\\\\SERVER\\DATA\\Stock.mdb", nullptr}, // four
         {"\\SERVER\\DATA\\Stock.mdb", nullptr},       // one

@@ -76,6 +76,13 @@ TEST(ConventionsChecks, NumberCheckIsStrictAndFallsBack) {
          false, "0.00"},
         {"92233720368547758", "0.00", true, false, "0.00"},
         {"999999999.99", "0.00", true, true, "999999999.99"},
+        // A money box shows what it keeps in cents: a text that rounds up to
+        // the bound would show an amount the box then refuses (and a second
+        // check would wipe it to the fallback), so it is refused at once.
+        {"999999999.995", "0.00", true, false, "0.00"},
+        {"-999999999.999", "0.00", true, false, "0.00"},
+        {"999999999.994", "0.00", true, true, "999999999.99"},
+        {"999999999.999", "7", false, true, "999999999.999"},
     };
     for (const Case& c : cases) {
         const NumberCheck r = checkNumber(c.text, c.fallback, c.money);
