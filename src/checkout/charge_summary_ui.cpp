@@ -675,6 +675,12 @@ void Form17::Command2_Click() {
         totals.Command1->setFocus();
     } else if (!reader.BarcoderOff) {
         Forms::show(readerWindow);
+    } else {
+        // Neither the running totals nor the reader come up, so the schedule
+        // stands in front with the keys: it is enabled, on its "<< &Stock
+        // [Enter]", or it would stand greyed with no window taking a key.
+        schedule.setEnabled(true);
+        schedule.Command1->setFocus();
     }
     Forms::hide(*this);
     QApplication::restoreOverrideCursor();

@@ -827,6 +827,43 @@ private slots:
         sharedRecordIsFree(1001);
     }
 
+    void withoutTheReaderBackFromTheChargeSummaryShowsTheScreenThatHasTheKeys() {
+        // No reader and no auto-return: after the line the schedule is up with
+        // the keys on its "<< Stock [Enter]".
+        store(u"Barcoder"_s, 0);
+        store(u"AutoReturn"_s, 0);
+        settings::resetSettings();
+        startTheTill();
+        logIn(0);
+        chooseFromGrid(2, 1);
+        acceptLine();
+        auto& schedule = window<sales::Form56>();
+        QVERIFY(schedule.designVisible() && schedule.isEnabled());
+        QCOMPARE(schedule.focusWidget(), schedule.Command1);
+        key(schedule.Command1, Qt::Key_F12);
+        auto& cs = window<checkout::Form17>();
+        QVERIFY(cs.designVisible());
+
+        // Back: the schedule comes up as it was left, with the keys, not
+        // greyed in front of the sales screen; Enter goes back to stock.
+        key(cs.CashTendered(), Qt::Key_F11);
+        QVERIFY(!cs.designVisible());
+        QVERIFY2(schedule.designVisible() && schedule.isEnabled(),
+                 "Back left the schedule greyed in front");
+        QCOMPARE(schedule.focusWidget(), schedule.Command1);
+        key(schedule.Command1, Qt::Key_Return);
+        auto& screen = window<sales::Form1>();
+        QVERIFY(screen.designVisible() && screen.isEnabled());
+        QCOMPARE(screen.focusWidget(), screen.Command83);
+
+        // A second line, and Done on the sales screen: the sale has both.
+        chooseFromGrid(1, 1);
+        acceptLine();
+        key(screen.Command83, Qt::Key_F12);
+        QVERIFY(window<checkout::Form17>().designVisible());
+        QCOMPARE(window<checkout::Form17>().Text13->text(), u"5.69"_s);
+    }
+
     void aZeroValueVisitLeavesTheNextDoneOfTheSaleSetUpAfresh() {
         // What sales cut off mid-commit left: no journal names it, so the
         // start removes it.

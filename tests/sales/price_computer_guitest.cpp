@@ -309,6 +309,39 @@ private slots:
         QCOMPARE(locks().T2, QStringLiteral("0"));
     }
 
+    void theItemAfterABackIsSetUpAfresh() {
+        addApple();
+        test::addStockItem(*stock, {{"Item", "Pear"},
+                                    {"Group", "Fruit"},
+                                    {"BarcodeNo", "P1"},
+                                    {"Unit", "each"},
+                                    {"Cost", 0.5},
+                                    {"StockCount", 10},
+                                    {"PriceExclTax", 0.8},
+                                    {"SPITA", 0.9}});
+        Form1& f = startScreen();
+        QTest::mouseClick(f.itemButton(1), Qt::LeftButton);
+        settle();
+        Form55& pc = Forms::get<Form55>();
+        QCOMPARE(pc.Text3->text(), QStringLiteral("Apple"));
+        till.dialogs().answer(MsgResult::Ok); // "Cancel Selection"
+        QTest::keyClick(pc.Text1, Qt::Key_Escape);
+        settle();
+        QCOMPARE(shownTitles(), QStringList{QStringLiteral("Cancel Selection")});
+        QVERIFY(!pc.designVisible());
+        QVERIFY(f.isEnabled());
+
+        // Back hands the keyboard to the sales screen, whose activation ends
+        // the line that was given up: the next item is the one shown.
+        QTest::mouseClick(f.itemButton(2), Qt::LeftButton);
+        settle();
+        QVERIFY(pc.designVisible());
+        QCOMPARE(pc.Text3->text(), QStringLiteral("Pear"));
+        QCOMPARE(pc.Text6->text(), QStringLiteral("0.90"));
+        QCOMPARE(locks().T1, QStringLiteral("Pear"));
+        QVERIFY(pc.Text1->hasFocus() || !pc.isActiveWindow());
+    }
+
     void lowStockShowsAtSetUpAndAfterTheLineThatCrossesIt() {
         addApple(5, 5);
         Form55& pc = publish(QStringLiteral("Apple"), 1.99, 2.24, 5, 5);
