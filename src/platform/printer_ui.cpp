@@ -150,9 +150,7 @@ void SystemPrinter::printerChanged(int index) {
 }
 
 PrintResult SystemPrinter::send(const PrintJob& job) {
-    if (job.printerName.isEmpty())
-        return PrintResult::failure(
-            QStringLiteral("No printer is installed on this computer, so nothing was printed."));
+    if (job.printerName.isEmpty()) return PrintResult::failure(noPrinterMessage());
     device().setOutputFormat(QPrinter::NativeFormat);
     return paint(job, QStringLiteral("The printer \"%1\"").arg(job.printerName));
 }
