@@ -398,15 +398,15 @@ void Form60::buildCommands() {
 void Form60::buildListFrames() {
     SortsFrame = frame(this, "SortsFrame", QStringLiteral("Sorts and Queries"), 322, 250, 314, 118);
     auto* f = SortsFrame;
-    label(f, QStringLiteral("Sort by"), 8, 17, 44);
-    StockSortBy = comboBox(f, "StockSortBy", 54, 15, 92);
+    label(f, QStringLiteral("Sort by"), 8, 17, 48);
+    StockSortBy = comboBox(f, "StockSortBy", 58, 15, 88);
     StockSortBy->addItems(sortByChoices());
-    label(f, QStringLiteral("by:"), 156, 17, 18);
-    StockOrderLabel = label(f, QStringLiteral("0"), 176, 17, 130);
+    label(f, QStringLiteral("by:"), 152, 17, 20);
+    StockOrderLabel = label(f, QStringLiteral("0"), 174, 17, 132);
     StockOrderLabel->setObjectName(QStringLiteral("StockOrderLabel"));
 
-    label(f, QStringLiteral("Query by"), 8, 40, 44);
-    StockQueryField = comboBox(f, "StockQueryField", 54, 38, 92);
+    label(f, QStringLiteral("Query by"), 8, 40, 48);
+    StockQueryField = comboBox(f, "StockQueryField", 58, 38, 88);
     StockQueryField->addItems(queryFieldChoices());
     StockQueryField->setCurrentText(QStringLiteral("Item"));
     StockQueryOperator = comboBox(f, "StockQueryOperator", 150, 38, 52);
@@ -421,8 +421,8 @@ void Form60::buildListFrames() {
     CommandReorder = button(f, "CommandReorder", QStringLiteral("R&eorder"), 256, 63, 50, 22);
 
     CountRecords = tick(f, "CountRecords", QStringLiteral("Count Records?"), 8, 93, 100);
-    label(f, QStringLiteral("Records:"), 110, 93, 44);
-    StockRecordCount = label(f, QStringLiteral("0"), 154, 93, 42);
+    label(f, QStringLiteral("Records:"), 106, 93, 48);
+    StockRecordCount = label(f, QStringLiteral("0"), 156, 93, 40);
     StockRecordCount->setObjectName(QStringLiteral("StockRecordCount"));
     CommandView = button(f, "CommandView", QStringLiteral("&View"), 200, 90, 50, 22);
     CommandPrint = button(f, "CommandPrint", QStringLiteral("&Print"), 256, 90, 50, 22);
@@ -437,7 +437,11 @@ void Form60::buildListFrames() {
                        QStringLiteral("Select the field (below) to search then scroll the database "
                                       "list (right) or type in the yellow list box until your item "
                                       "is highlighted."),
-                       100, 13, 184, 40);
+                       100, 12, 184, 41);
+    // Smaller than the window's captions: four lines fit above the box.
+    QFont small = SearchHelp->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    SearchHelp->setFont(small);
     SearchHelp->setWordWrap(true);
     SearchHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SearchIcon = infoIcon(s, "SearchIcon", 286, 14);
