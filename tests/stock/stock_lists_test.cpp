@@ -111,6 +111,31 @@ TEST_F(StockListsTest, AQueryThatCannotRunIsToldAndChangesNothing) {
     EXPECT_EQ(e.orderLabel, QStringLiteral("Item"));
 }
 
+TEST_F(StockListsTest, AnOrderTheFileRefusesIsToldAndTheSelectionStays) {
+    item(QStringLiteral("Tea"));
+    item(QStringLiteral("Jam"));
+    StockEntry& e = open();
+    e.countRecords = true;
+    ASSERT_TRUE(e.runSort(StockOperation::SortByItem));
+    // Another till holds the file for writing past the busy wait.
+    auto other = platform::Database::openPrivate(folder->file(QStringLiteral("Stock.mdb")));
+    other->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    stockDb->setBusyTimeout(50);
+    e.recordCount = QStringLiteral("7");
+    core::flags().StockQueryMode = true;
+    dialogs->answer(MsgResult::Ok);
+    e.chooseSort(QStringLiteral("Supplier"));
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_TRUE(dialogs->shown()[0].msg.text.contains(QStringLiteral("in use by another till")))
+        << dialogs->shown()[0].msg.text.toStdString();
+    other->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(items(), (QStringList{"Jam", "Tea"}));
+    EXPECT_EQ(e.orderLabel, QStringLiteral("Item"));
+    EXPECT_EQ(core::flags().StockSortCode, 2);
+    EXPECT_TRUE(core::flags().StockQueryMode);
+    EXPECT_EQ(e.recordCount, QStringLiteral("7"));
+}
+
 TEST_F(StockListsTest, TheFixedQueriesTakeTheirRowsOrderedByTheSortBox) {
     item(QStringLiteral("c3"), {{QStringLiteral("StockCount"), 3},
                                 {QStringLiteral("LowStockAlarm"), 5},
