@@ -1,50 +1,38 @@
 // The label engine on a large stock file (50,000 items): a sheet of 1,000
 // labels, each item once (AutoCount 1) with its EAN-13 in our own bars,
-// stepping through the stock table; laid out on the recorder, printed to a
-// PDF file, and the same drawing replayed into a PDF from memory; and one
-// Barcode Text encoding.
-//
-// The selection here is a plain recordset over Table1 in its stored order,
-// standing where the stock window's selection will.
+// stepping through the stock window's own selection as the ticket writer
+// does (the stock window's Next and hand-over into the ticket writer's
+// boxes, each barcode encoded as it is written); laid out on the recorder,
+// printed to a PDF file, and the same drawing replayed into a PDF from
+// memory. And a keystroke in the ticket writer's Barcode Text: the encoding,
+// the result box and the window's repaint.
+#include "core/state.h"
 #include "data/data_files.h"
 #include "data/fresh_folder.h"
-#include "data/number_text.h"
 #include "platform/dialogs.h"
 #include "platform/printer_ui.h"
 #include "platform/recording_printer.h"
-#include "platform/recordset.h"
 #include "platform/seams.h"
 #include "stock/label_engine.h"
+#include "stock/stock_window_ui.h"
+#include "stock/ticket_writer_ui.h"
+#include "ui/forms_ui.h"
 
 #include "bench_stock.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 using namespace bv;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Till {
-    QTemporaryDir dir{bench::benchRoot() + u"/label_XXXXXX"_s};
-    std::shared_ptr<platform::Database> stock;
-    Till() {
-        QString error;
-        if (!data::makeFreshFolder(dir.path(), &error)) qFatal("%s", qPrintable(error));
-        QDir::setCurrent(dir.path());
-        stock = data::openLocalFile(u"Stock.mdb"_s);
-        bench::fillStock(*stock);
-    }
-};
-
-Till& till() {
-    static Till t;
-    return t;
-}
 
 QApplication& app() {
     static int argc = 1;
@@ -55,49 +43,49 @@ QApplication& app() {
     return *a;
 }
 
-// The stock table as the ticket writer steps through it: each step hands
-// the item over and encodes its barcode, as the barcode box's change does.
-class TableCursor : public stock::StockCursor {
-public:
-    explicit TableCursor(platform::Recordset& rs) : rs_(rs) { handOver(); }
-    void restart() {
-        rs_.moveFirst();
-        end_ = false;
-        handOver();
+struct Quiet {
+    platform::DialogScript dialogs;
+    Quiet() {
+        platform::setBeep([] {});
     }
-    stock::TicketItem current() override { return item_; }
-    void next() override {
-        rs_.moveNext();
-        if (rs_.eof()) {
-            end_ = true;
-            return;
-        }
-        handOver();
-    }
-    bool endOfSelection() const override { return end_; }
-    void clearEndOfSelection() override { end_ = false; }
-
-private:
-    void handOver() {
-        const auto money = [&](const char* f) {
-            return data::formatMoney(data::parseNumber(rs_.text(QString::fromLatin1(f))));
-        };
-        item_.Barcode = *stock::makeBarcode(u"EAN-13"_s, rs_.text(u"BarcodeNo"_s), false);
-        item_.ItemName = rs_.text(u"Item"_s);
-        item_.StockNo = rs_.text(u"StockNo"_s);
-        item_.NormalExcl = money("PriceExclTax");
-        item_.NormalIncl = rs_.text(u"SPITA"_s);
-        item_.SpecialExcl = money("SpecExcl");
-        item_.SpecialIncl = rs_.text(u"SPITS"_s);
-    }
-    platform::Recordset& rs_;
-    stock::TicketItem item_;
-    bool end_ = false;
+    ~Quiet() { platform::setBeep({}); }
 };
 
-platform::Recordset& selection() {
-    static platform::Recordset rs(till().stock, u"Table1"_s, {}, {}, u"ID"_s);
-    return rs;
+// The stock window over the large stock file, and the ticket writer it
+// opened, its type EAN-13 without check digits (the codes carry theirs).
+struct Till {
+    QTemporaryDir dir{bench::benchRoot() + u"/label_XXXXXX"_s};
+    stock::Form60* stock = nullptr;
+    stock::Form9* writer = nullptr;
+    Till() {
+        app();
+        QString error;
+        if (!data::makeFreshFolder(dir.path(), &error)) qFatal("%s", qPrintable(error));
+        QDir::setCurrent(dir.path());
+        bench::fillStock(*data::openLocalFile(u"Stock.mdb"_s));
+        auto prefs = data::openLocalFile(u"Prefs.mdb"_s);
+        prefs->exec(u"UPDATE Global SET Group01 = 'Group 0'"_s);
+        prefs->exec(u"UPDATE TicketSettings SET T1 = 'EAN-13', YN1 = 0"_s);
+        platform::setSleep([](int) {});
+        core::flags().StockFormPrepared = false;
+        stock = &ui::Forms::show<stock::Form60>();
+        QCoreApplication::processEvents();
+        stock->PreCmd18Click();
+        QCoreApplication::processEvents();
+        writer = &ui::Forms::get<stock::Form9>();
+    }
+    // Back to the first item with a group, handed over.
+    void restart() {
+        stock->Command7_Click();
+        stock->Cmd9Click();
+        stock->PreCmd18Click();
+        if (writer->barcode().isError()) qFatal("the first item's barcode does not encode");
+    }
+};
+
+Till& till() {
+    static Till t;
+    return t;
 }
 
 // 1,000 labels: ten pages of five across and twenty down, each label with
@@ -121,22 +109,15 @@ stock::TicketSettings thousandLabels() {
     return s;
 }
 
-struct Quiet {
-    platform::DialogScript dialogs;
-    Quiet() {
-        platform::setBeep([] {});
-    }
-    ~Quiet() { platform::setBeep({}); }
-};
-
 void BM_ThousandLabelsOnTheRecorder(benchmark::State& state) {
     Quiet quiet;
-    TableCursor cursor(selection());
+    Till& t = till();
+    stock::StockWindowCursor cursor(*t.writer);
     const stock::TicketSettings settings = thousandLabels();
     size_t bars = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        cursor.restart();
+        t.restart();
         platform::RecordingPrinter recorder;
         state.ResumeTiming();
         const stock::TicketRun run = stock::printTickets(recorder, 0, settings, cursor, {});
@@ -153,14 +134,14 @@ void BM_ThousandLabelsOnTheRecorder(benchmark::State& state) {
 
 // The labels printed to a PDF file, layout and stepping included.
 void BM_ThousandLabelsToPdf(benchmark::State& state) {
-    app();
     Quiet quiet;
-    TableCursor cursor(selection());
+    Till& t = till();
+    stock::StockWindowCursor cursor(*t.writer);
     const stock::TicketSettings settings = thousandLabels();
     QTemporaryDir dir;
     for (auto _ : state) {
         state.PauseTiming();
-        cursor.restart();
+        t.restart();
         platform::PdfPrinter pdf(dir.filePath(u"labels.pdf"_s));
         state.ResumeTiming();
         const stock::TicketRun run = stock::printTickets(pdf, 0, settings, cursor, {});
@@ -171,9 +152,10 @@ void BM_ThousandLabelsToPdf(benchmark::State& state) {
 // The same drawing, kept from a recorded print, replayed into a PDF file:
 // what the painting alone costs.
 void BM_ThousandLabelsReplayedToPdf(benchmark::State& state) {
-    app();
     Quiet quiet;
-    TableCursor cursor(selection());
+    Till& t = till();
+    t.restart();
+    stock::StockWindowCursor cursor(*t.writer);
     platform::RecordingPrinter recorder;
     stock::printTickets(recorder, 0, thousandLabels(), cursor, {});
     const std::vector<platform::PrintJob> jobs = recorder.sent;
@@ -211,9 +193,46 @@ void BM_BarcodeTextEncode(benchmark::State& state) {
     }
 }
 
+// A keystroke in the ticket writer's Barcode Text, as the operator sees it:
+// the change encodes, the result box shows the result (argument 1: as our
+// bars, "Barcode font?" ticked), and what changed on the window is painted
+// (argument 2: the whole window painted again instead).
+// Counts the paints of the result box, to show that each keystroke paints it.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+void BM_BarcodeTextKeystroke(benchmark::State& state) {
+    Till& t = till();
+    stock::Form9& w = *t.writer;
+    PaintCount count;
+    w.required->installEventFilter(&count);
+    if (w.Check27->isChecked() != (state.range(0) == 1)) w.Check27->click();
+    int i = 0;
+    for (auto _ : state) {
+        w.Text1->setText(bench::itemCode(i++ % bench::kItems));
+        if (state.range(1) == 1)
+            w.repaint();
+        else
+            QCoreApplication::processEvents();
+    }
+    w.required->removeEventFilter(&count);
+    if (w.barcode().isError()) state.SkipWithError("the codes did not encode");
+    state.counters["paints"] =
+        benchmark::Counter(count.paints, benchmark::Counter::kAvgIterations);
+}
+
 } // namespace
 
 BENCHMARK(BM_ThousandLabelsOnTheRecorder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThousandLabelsToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThousandLabelsReplayedToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarcodeTextEncode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarcodeTextKeystroke)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "sales/sales_screen_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "stock/stock_window_ui.h"
+#include "stock/ticket_writer_ui.h"
 #include "ui/conventions_ui.h"
 #include "ui/screen_surface_ui.h"
 #include "ui/window_support_ui.h"
@@ -21,11 +22,6 @@ namespace bv::startup {
 using ui::Forms;
 
 namespace {
-
-std::function<void()>& ticketWriterReturn() {
-    static std::function<void()> back;
-    return back;
-}
 
 // A register that drew a report: enabled and shown again over the sales
 // screen, its number box with the focus and its text selected, so that the
@@ -113,10 +109,6 @@ platform::ListingPager Form61::pager(std::function<bool()> ask) {
                                   std::move(ask), twipsPerPixel());
 }
 
-void Form61::setTicketWriterReturn(std::function<void()> back) {
-    ticketWriterReturn() = std::move(back);
-}
-
 void Form61::placeControls() {
     // The page takes the whole window; Close keeps to the bottom right
     // corner whatever the screen.
@@ -150,7 +142,7 @@ void Form61::returnToCaller() {
         Forms::show<stock::Form60>().requerySelection();
         f.StockReportPreview = false;
     } else if (f.TicketWriterOpen) {
-        if (ticketWriterReturn()) ticketWriterReturn()();
+        Forms::get<stock::Form9>().backFromPreview();
     } else if (f.PreviewFromCustomerRegister) {
         backToRegister<registers::Form11>();
     } else if (f.PreviewFromSupplierRegister) {

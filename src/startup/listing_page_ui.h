@@ -64,11 +64,6 @@ public:
     void Form_Load() override;
     void Command1_Click(); // Close
 
-    // The ticket writer's return: enable it and put the focus in its box
-    // with the text selected. Set by the ticket writer, which stands above
-    // this page; without it the ticket writer's return does nothing.
-    static void setTicketWriterReturn(std::function<void()> back);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

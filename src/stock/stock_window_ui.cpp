@@ -1109,7 +1109,10 @@ void Form60::PreCmd18Click() {
     if (entry_) entry_->price().untickAutoFill();
     sync();
     core::flags().TicketWriterOpen = true;
-    Form9& writer = Forms::show<Form9>();
+    // Shown when it is not up yet; a hand-over while it is up (its stepping,
+    // every label of a run) only writes its boxes.
+    Form9& writer = Forms::get<Form9>();
+    if (!writer.designVisible()) Forms::show(writer);
     // The barcode first: the ticket writer encodes it as it is written.
     writer.Text1->setText(Text8->text());
     writer.Text2->setText(Text1->text());

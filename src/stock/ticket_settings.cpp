@@ -1,6 +1,8 @@
 #include "stock/ticket_settings.h"
 
+#include "data/number_text.h"
 #include "data/schema.h"
+#include "platform/db.h"
 
 #include <functional>
 
@@ -138,6 +140,84 @@ TicketSettings TicketSettings::fresh() {
     for (const data::FieldDef& f : table->fields)
         if (f.kind != data::FieldKind::Key) s.setValue(f.name, f.initial);
     return s;
+}
+
+namespace {
+
+const QString kTable = QStringLiteral("TicketSettings");
+
+const data::TableDef& ticketTable() {
+    static const data::TableDef* table = data::findTable(QStringLiteral("Prefs.mdb"), kTable);
+    return *table;
+}
+
+bool isNumberColumn(const QString& column) {
+    const data::FieldDef* f = data::findField(ticketTable(), column);
+    return f && f->kind == data::FieldKind::Number;
+}
+
+} // namespace
+
+TicketSettingsRow::TicketSettingsRow(std::shared_ptr<platform::Database> prefs)
+    : db_(std::move(prefs)) {
+    QStringList names;
+    std::vector<platform::Row> rows = db_->query(
+        QStringLiteral("SELECT * FROM %1 ORDER BY ID LIMIT 1").arg(platform::quoteIdentifier(kTable)),
+        {}, &names);
+    if (rows.empty()) {
+        std::vector<QVariant> params;
+        db_->exec(data::initialRowInsert(ticketTable(), &params), params);
+        rows = db_->query(QStringLiteral("SELECT * FROM %1 ORDER BY ID LIMIT 1")
+                              .arg(platform::quoteIdentifier(kTable)),
+                          {}, &names);
+        if (rows.empty()) throw platform::DbError(QStringLiteral("The ticket settings are missing."));
+    }
+    const platform::Row& row = rows.front();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0) {
+            key_ = row[static_cast<size_t>(i)].toLongLong();
+            continue;
+        }
+        QVariant v = row[static_cast<size_t>(i)];
+        // A number column reads as the box would show it: "300", "2.5".
+        if (isNumberColumn(names[i]) && !v.isNull()) v = data::plainNumber(v.toDouble());
+        stored_.setValue(names[i], v);
+    }
+}
+
+QStringList TicketSettingsRow::pending(const TicketSettings& now, bool withType) const {
+    QStringList out = now.differences(stored_);
+    if (!withType) out.removeAll(QStringLiteral("T1"));
+    return out;
+}
+
+TicketSettingsRow::Saved TicketSettingsRow::save(const TicketSettings& now, bool withType,
+                                                 QString* column) {
+    const QStringList changed = pending(now, withType);
+    if (changed.isEmpty()) return Saved::Written;
+    QStringList sets;
+    platform::Params params;
+    for (const QString& name : changed) {
+        QVariant v = now.value(name);
+        if (isTicketFlag(name)) {
+            v = v.toBool() ? 1 : 0;
+        } else if (isNumberColumn(name)) {
+            if (!data::isStrictNumber(v.toString())) {
+                if (column) *column = name;
+                return Saved::NotANumber;
+            }
+            v = data::parseNumber(v.toString());
+        }
+        sets.append(platform::quoteIdentifier(name) + QStringLiteral(" = ?"));
+        params.push_back(v);
+    }
+    params.push_back(key_);
+    db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
+                  .arg(platform::quoteIdentifier(kTable), sets.join(QStringLiteral(", "))),
+              params);
+    for (const QString& name : changed)
+        stored_.setValue(name, now.value(name));
+    return Saved::Written;
 }
 
 } // namespace bv::stock

@@ -15,7 +15,12 @@
 #include <QVariant>
 
 #include <array>
+#include <memory>
 #include <vector>
+
+namespace bv::platform {
+class Database;
+}
 
 namespace bv::stock {
 
@@ -84,6 +89,35 @@ struct TicketSettings {
 
     // The row as a fresh Prefs.mdb holds it.
     static TicketSettings fresh();
+};
+
+// The one row of TicketSettings in the till's own Prefs.mdb, as stored, and
+// the writes of the ticket writer's boxes to it: only the columns that
+// changed, in one UPDATE.
+class TicketSettingsRow {
+public:
+    // Reads the row; a file whose table has lost it gets a fresh one.
+    // Throws DbError.
+    explicit TicketSettingsRow(std::shared_ptr<platform::Database> prefs);
+
+    const TicketSettings& stored() const { return stored_; }
+
+    // The columns of `now` that differ from the row as stored; the barcode
+    // type (T1) among them only `withType`, since only "&Save Settings"
+    // writes it.
+    QStringList pending(const TicketSettings& now, bool withType) const;
+
+    enum class Saved { Written, NotANumber };
+    // Writes the pending columns. A margin or gap whose text is not a
+    // number has no place in its number column: nothing is written and
+    // NotANumber comes back, with the column in `column`. Throws DbError
+    // (nothing written).
+    Saved save(const TicketSettings& now, bool withType, QString* column = nullptr);
+
+private:
+    std::shared_ptr<platform::Database> db_;
+    qint64 key_ = 0;
+    TicketSettings stored_;
 };
 
 // The columns of TicketSettings, in the record's order, ID left out.

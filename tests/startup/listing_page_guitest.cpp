@@ -12,6 +12,7 @@
 #include "startup/listing_page_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "stock/stock_window_ui.h"
+#include "stock/ticket_writer_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
@@ -53,7 +54,6 @@ int inkedPixels(const QImage& img) {
 class ListingPageTest : public QObject {
     Q_OBJECT
     test::WindowTill till;
-    int ticketWriterReturns = 0;
 
     Form61& showPage() {
         auto& page = Forms::get<Form61>();
@@ -71,11 +71,8 @@ private slots:
     void init() {
         QString error;
         QVERIFY2(till.start(&error), qPrintable(error));
-        ticketWriterReturns = 0;
-        Form61::setTicketWriterReturn([this] { ++ticketWriterReturns; });
     }
     void cleanup() {
-        Form61::setTicketWriterReturn({});
         const int unexpected = till.finish();
         QCOMPARE(unexpected, 0);
     }
@@ -254,6 +251,13 @@ private slots:
         suppliers.setEnabled(false);
         Forms::hide(screen);
         suppliers.Text6->setText(QStringLiteral("S100"));
+        // A ticket preview leaves the ticket writer up and disabled.
+        stock::Form9* writer = nullptr;
+        if (ticket) {
+            writer = &Forms::show<stock::Form9>();
+            writer->Text1->setText(QStringLiteral("93001"));
+            writer->setEnabled(false);
+        }
         core::ProgramFlags& f = core::flags();
         f.StockReportPreview = stock;
         f.TicketWriterOpen = ticket;
@@ -265,13 +269,18 @@ private slots:
         close(page);
 
         QVERIFY(!Forms::exists<Form61>());
-        QCOMPARE(ticketWriterReturns, route == TicketWriter ? 1 : 0);
+        QCOMPARE(up(loaded<stock::Form9>()), route == TicketWriter);
         QCOMPARE(up(&customers), route == CustomerRegister);
         QCOMPARE(up(&suppliers), route == SupplierRegister);
         QCOMPARE(up(loaded<stock::Form60>()), route == StockWindow);
         QCOMPARE(up(loaded<reports::Form16>()), route == SalesReports);
         QCOMPARE(screen.designVisible(), route != TicketWriter);
         QCOMPARE(hub.designVisible(), route == StockWindow || route == SalesReports);
+        if (route == TicketWriter) {
+            // The barcode text, all of it selected, so a scan replaces it.
+            QTRY_COMPARE(QApplication::focusWidget(), writer->Text1);
+            QCOMPARE(writer->Text1->selectedText(), QStringLiteral("93001"));
+        }
         if (route == CustomerRegister || route == SupplierRegister) {
             // The number box, unless the register keeps it locked while it is
             // browsing (a box that cannot take the focus is passed over).

@@ -373,12 +373,24 @@ private slots:
         QCOMPARE(ask->msg.icon, MsgIcon::Critical);
         QCOMPARE(platform::effectiveDefault(ask->msg), MsgResult::No);
 
+        // A stock window left loaded (hidden) shows the emptied table after
+        // the trash, not rows that are gone.
+        auto& stockWindow = Forms::show<stock::Form60>();
+        QCoreApplication::processEvents();
+        Forms::hide(stockWindow);
+        QVERIFY(stockWindow.entry());
+        QCOMPARE(stockWindow.entry()->selection().recordCount(), 3);
+        QVERIFY(!stockWindow.Text1->text().isEmpty());
+
         till.dialogs().input(QString()).answer(MsgResult::Yes).answer(MsgResult::Ok);
         click(hub.Image1);
         QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Database Cleared"));
         QCOMPARE(stockRows(), 0);
         QCOMPARE(global().N1, 0);
         QVERIFY(hub.Data2->eof());
+        QVERIFY(Forms::exists<stock::Form60>());
+        QCOMPARE(stockWindow.entry()->selection().recordCount(), 0);
+        QVERIFY(stockWindow.Text1->text().isEmpty());
     }
 
     void trashWaitsForTheStockLockAndGivesUpDeletingNothing() {
