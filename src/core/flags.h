@@ -51,8 +51,12 @@ struct ProgramFlags {
     bool StockReportPreview = false;
     // The ticket writer was opened from the stock window.
     bool TicketWriterOpen = false;
-    // The order of the stock window's list: 0 none, 1 by group, ...
+    // The order of the stock window's list: 0 none, 1 by group, ... (the
+    // stock report's title follows it).
     int StockSortCode = 0;
+    // The stock window's list is the result of "Run Query": the stock report
+    // prints its query line. A sort box choice and the fixed queries clear it.
+    bool StockQueryMode = false;
     // The group-title editor was opened from the stock window's Groups icon.
     bool GroupsFromStock = false;
     // A step to the next stock item found none (the ticket writer's cycling

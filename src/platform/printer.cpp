@@ -161,6 +161,15 @@ PrintResult Printer::resendUnsent() {
     return notices.isEmpty() ? PrintResult{} : PrintResult::notice(notices.join(QLatin1Char(' ')));
 }
 
+QString noPrinterMessage() {
+    return QStringLiteral("No printer is installed on this computer, so nothing was printed.");
+}
+
+PrintResult printerInstalled(const Printer& p) {
+    if (p.printerIndex() >= 0) return {};
+    return PrintResult::failure(noPrinterMessage());
+}
+
 namespace {
 
 // Stands in until the window layer installs the system printer: every

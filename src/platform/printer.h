@@ -177,6 +177,13 @@ private:
     std::vector<PrintJob> unsent_;
 };
 
+// Ok when `p` has an installed printer to print on; else the message a
+// document sent to it would be refused with, so that a print can say so
+// before it starts.
+PrintResult printerInstalled(const Printer& p);
+// That message.
+QString noPrinterMessage();
+
 // The current printer of the program: the last one selected by any part of
 // it, else the system's default. Until a backend is installed it is a
 // printer that refuses every document with a message, never one that drops

@@ -45,22 +45,6 @@ core::AppState& st() {
     return core::state();
 }
 
-// The hourglass for the length of a handler, back to normal on every way out.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { restore(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-    void restore() {
-        if (busy_) QApplication::restoreOverrideCursor();
-        busy_ = false;
-    }
-
-private:
-    bool busy_ = true;
-};
-
 const QString kScanFailed =
     u"Scan unsuccessful! Please check that this item is set up in your Stock Database. Note: If "
     "you wish to activate the Stock Selector, ensure you have ticked Combo on the Barcode Reader "
@@ -196,7 +180,7 @@ void Form19::focusEntry() {
 // ------------------------------------------------------------------ scan
 
 void Form19::Command1_Click() {
-    BusyPointer busy;
+    ui::BusyPointer busy;
     if (Forms::exists<Form1>()) Forms::get<Form1>().repaint();
     core::flags().ReturnedFromCheckout = false;
 

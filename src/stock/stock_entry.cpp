@@ -398,11 +398,22 @@ bool StockEntry::rowShown() {
            !selection_.field(QStringLiteral("Group")).toString().isEmpty();
 }
 
-bool StockEntry::reread(StockOrder order) {
+bool StockEntry::reread(const StockOrder& order) {
     if (!storePending()) return false;
     selection_.setOrder(order);
-    selection_.requery();
     return true;
+}
+
+bool StockEntry::replaceSelection(const StockOrder& order) {
+    try {
+        return reread(order);
+    } catch (const DbError& e) {
+        platform::MsgBox(QStringLiteral("The stock items could not be listed this way, so the "
+                                        "list is as it was.\n\n") +
+                             e.message(),
+                         MsgIcon::Warning, kTitle);
+        return false;
+    }
 }
 
 // ------------------------------------------------------------------ moves
@@ -473,17 +484,31 @@ void StockEntry::recover(Move m) {
     }
 }
 
-void StockEntry::showGroupOrder(bool onLastRow) {
-    orderLabel = QStringLiteral("Group");
-    searchText.clear();
-    core::flags().StockSortCode = 1;
-    try {
-        if (!reread(StockOrder::Group)) return;
-        if (onLastRow) selection_.moveLast();
-        if (onLastRow || countRecords) recordCount = QString::number(selection_.recordCount());
-    } catch (const DbError&) {
+bool StockEntry::runOperation(StockOperation op, const StockOrder& order, bool onLastRow) {
+    const StockOperationInfo& info = operationInfo(op);
+    price_.untickAutoFill();
+    if (!replaceSelection(order)) return false;
+    auto& flags = core::flags();
+    orderLabel = info.label;
+    if (info.sortCode >= 0) flags.StockSortCode = info.sortCode;
+    if (info.queryMode != QueryModeRule::Keep)
+        flags.StockQueryMode = info.queryMode == QueryModeRule::Set;
+    if (op == StockOperation::SortByGroup) {
+        // Emptied without a search: the label stays the order's.
+        searchText.clear();
+    } else {
+        editAllowed_ = false;
     }
+    if (onLastRow) selection_.moveLast();
+    if (onLastRow || info.count == CountRule::Always ||
+        (info.count == CountRule::WhenTicked && countRecords))
+        recordCount = QString::number(selection_.recordCount());
     showCurrent();
+    return true;
+}
+
+void StockEntry::showGroupOrder(bool onLastRow) {
+    runOperation(StockOperation::SortByGroup, StockOrder::group(), onLastRow);
     groupFocus_ = true;
     platform::beep();
 }
@@ -504,15 +529,97 @@ void StockEntry::sortByGroup() {
 }
 
 void StockEntry::sortByItem() {
-    price_.untickAutoFill();
-    orderLabel = QStringLiteral("Item");
-    core::flags().StockSortCode = 2;
+    runSort(StockOperation::SortByItem);
+}
+
+bool StockEntry::runSort(StockOperation op, const QString& sortBy) {
+    if (op == StockOperation::SortByGroup) {
+        sortByGroup();
+        return true;
+    }
+    const auto order = operationOrder(op, sortBy);
+    if (!order) {
+        platform::MsgBox(queryProblemBox(QueryProblem::SortField));
+        return false;
+    }
+    return runOperation(op, *order);
+}
+
+void StockEntry::chooseSort(const QString& choice) {
+    const auto op = sortForChoice(choice);
+    if (!op) {
+        // "StockValue" sorts nothing; the fixed queries may still order by it.
+        if (sortByChoices().contains(choice)) core::flags().StockQueryMode = false;
+        return;
+    }
+    if (runSort(*op)) core::flags().StockQueryMode = false;
+}
+
+bool StockEntry::runQuery(const QueryBoxes& boxes, std::optional<QueryProblem>* problem) {
+    const auto query = freeQuery(boxes);
+    if (const auto* p = std::get_if<QueryProblem>(&query)) {
+        platform::MsgBox(queryProblemBox(*p));
+        if (problem) *problem = *p;
+        return false;
+    }
+    if (problem) problem->reset();
+    return runOperation(StockOperation::RunQuery, std::get<StockOrder>(query));
+}
+
+void StockEntry::countNow() {
     try {
-        if (!reread(StockOrder::Item)) return;
-        if (countRecords) recordCount = QString::number(selection_.recordCount());
+        recordCount = QString::number(selection_.recordCount());
     } catch (const DbError&) {
     }
-    showCurrent();
+}
+
+// ------------------------------------------------------------------ search
+
+void StockEntry::chooseSearchField(data::StockField field) {
+    if (!runOperation(StockOperation::SearchFill, *operationOrder(StockOperation::SearchFill)))
+        return;
+    searchField_ = field;
+    searchIndex_ = -1;
+    QString error;
+    searchValues_ = data::ValueList::read(selection_.database(), field, &error);
+    if (!error.isEmpty())
+        platform::MsgBox(QStringLiteral("The list of values could not be read whole, so it may "
+                                        "lack some.\n\n") +
+                             error,
+                         MsgIcon::Warning, kTitle);
+    // Its first entry goes into SearchText, which chooses it and finds its
+    // rows (even when the box held that text already); an empty list leaves
+    // both empty.
+    searchTextChanged(searchValues_.values().value(0));
+}
+
+void StockEntry::searchTextChanged(const QString& text) {
+    searchText = text;
+    orderLabel = QStringLiteral("Search");
+    const int found = searchValues_.findPrefix(text);
+    if (found == searchIndex_) return;
+    searchIndex_ = found;
+    // A text that no entry begins with chooses none, and the rows stay.
+    if (found >= 0) find(found);
+}
+
+void StockEntry::chooseSearchEntry(int index) {
+    if (!searchField_ && index >= 0) {
+        // Nothing to find in before a field is chosen.
+        platform::MsgBox(QStringLiteral("Please select the field you wish to search (eg: Item)"),
+                         MsgIcon::Warning, QStringLiteral("Select Field"));
+        return;
+    }
+    if (index == searchIndex_ || index < -1 || index >= searchValues_.size()) return;
+    searchIndex_ = index;
+    if (index >= 0) find(index);
+}
+
+void StockEntry::find(int index) {
+    StockOrder order = *operationOrder(StockOperation::SearchFind);
+    order.filter.column = *stockColumn(data::stockFieldName(*searchField_));
+    order.filter.value = searchValues_.values().at(index);
+    runOperation(StockOperation::SearchFind, order);
 }
 
 void StockEntry::activate(bool backFromTicketWriter) {
@@ -565,6 +672,7 @@ void StockEntry::releaseLock() {
 
 bool StockEntry::add(const QString& groupTitle1, const SupplierReader& suppliers) {
     if (state_ == EntryState::Add) return false;
+    editAllowed_ = true;
     price_.setSettings(settings.pricing);
     while (true) {
         if (!takeLock()) return false;

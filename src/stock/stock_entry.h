@@ -16,8 +16,10 @@
 #pragma once
 
 #include "data/interlock.h"
+#include "data/value_list.h"
 #include "settings/box_texts.h"
 #include "stock/pricing_model.h"
+#include "stock/stock_lists.h"
 #include "stock/stock_selection.h"
 
 #include <QString>
@@ -122,6 +124,9 @@ public:
     QString recordCount = QStringLiteral("0"); // StockRecordCount
     QString searchText;                        // SearchText
     bool countRecords = false;                 // "Count Records?"
+    // "Ed&it" may be pressed: the sorts and queries other than the Group sort
+    // disable it until an Add starts.
+    bool editAllowed() const { return editAllowed_; }
     // The last below-cost check, levels A, B and C: yellow when set.
     const std::array<bool, 3>& belowCostFlags() const { return belowCost_; }
     // The focus is to go to the Group box (when it is enabled); cleared by
@@ -150,6 +155,33 @@ public:
     void sortByGroup();
     void sortByItem();
 
+    // --- sorts, queries and search ---------------------------------------------
+    // One of the eleven orders or the three fixed queries (the fixed queries
+    // ordered by the "Sort by" text `sortBy`). What is pending is stored
+    // first; a selection the file refuses is told, and then the selection,
+    // the label, the flags and the count stay as they were. False when it did
+    // not run.
+    bool runSort(StockOperation op, const QString& sortBy = {});
+    // A choice in the "Sort by" list: its sort (none for "StockValue"), and
+    // StockQueryMode cleared.
+    void chooseSort(const QString& choice);
+    // "Run &Query". A query that cannot run is told ("Incomplete Query") and
+    // changes nothing; `problem` then says why, for the window's focus.
+    bool runQuery(const QueryBoxes& boxes, std::optional<QueryProblem>* problem = nullptr);
+    // "Count Records?" ticked: the number of rows of the selection now.
+    void countNow();
+
+    // The search frame: a field chosen fills the value list from the whole
+    // table and finds the rows of its first entry; a change of SearchText
+    // chooses the first entry that begins with it (none: the selection
+    // stays); an entry chosen, by either, finds the rows that hold it.
+    void chooseSearchField(data::StockField field);
+    void searchTextChanged(const QString& text);
+    void chooseSearchEntry(int index);
+    std::optional<data::StockField> searchField() const { return searchField_; }
+    const data::ValueList& searchValues() const { return searchValues_; }
+    // The chosen entry of the value list; -1 for none.
+    int searchIndex() const { return searchIndex_; }
     // "&Add Item": takes the stock write lock first (a wait that gives up
     // shows "Stock Database Busy" and starts nothing), then starts a new row
     // with the defaults. `groupTitle1` is the title of group 1; `suppliers`
@@ -183,7 +215,15 @@ private:
     bool rowShown();
     // Stores what is pending, then runs `order` afresh. False when the store
     // was refused. Throws DbError when the selection cannot be read.
-    bool reread(StockOrder order);
+    bool reread(const StockOrder& order);
+    // reread() with the file's refusal told.
+    bool replaceSelection(const StockOrder& order);
+    // The sort step of `op` with `order`: the selection replaced, then the
+    // label, the flags, the count and the first row (the last one, counted,
+    // for `onLastRow`).
+    bool runOperation(StockOperation op, const StockOrder& order, bool onLastRow = false);
+    // The rows of the chosen search entry.
+    void find(int index);
     bool step(Move m, bool advance);
     // The Group order run afresh (on its last row, counted, for a failed
     // Next), the focus to the Group box and a beep.
@@ -213,6 +253,10 @@ private:
     std::array<bool, 3> belowCost_{};
     bool groupFocus_ = false;
     std::optional<std::variant<ItemBox, PriceBox>> numberRefusal_;
+    bool editAllowed_ = true;
+    std::optional<data::StockField> searchField_;
+    data::ValueList searchValues_;
+    int searchIndex_ = -1;
 };
 
 // The messages of the window's records, in its own words.

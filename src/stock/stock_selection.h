@@ -3,40 +3,98 @@
 // the time of its key query) and reads the current row by its key, so a row
 // shows what is stored now and a row deleted at another till reads as no row.
 //
-// Its source is an order from a fixed list, never SQL text: the orders'
-// column names come from here, and nothing an operator types reaches the
-// statement.
+// Its source is an order descriptor, never SQL text: the column names come
+// from the schema's own list, the operators from a fixed one, and a value
+// the operator typed is bound to the statement.
 #pragma once
 
 #include "data/interlock.h"
 #include "platform/recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace bv::stock {
 
-enum class StockOrder {
-    Table, // the table's own order, as the window loads
-    Group, // by group, then item name: the Group sort
-    Item,  // by item name
+// A field of Table1 that an order or a query may name: one of the table's
+// own columns as the schema lists them, or "Script", the window's label of
+// LongDescript.
+struct StockColumn {
+    QString name;        // the column, as the schema spells it
+    bool number = false; // compared and sorted as a number
+    bool operator==(const StockColumn&) const = default;
 };
+
+// The column that `text` names (letter case aside), or nothing: a text that
+// names no column never reaches a statement.
+std::optional<StockColumn> stockColumn(const QString& text);
+
+// The seven operators of a free query, in the order of their list.
+enum class QueryOperator { Less, LessOrEqual, NotEqual, Equal, Greater, GreaterOrEqual, Like };
+const QStringList& queryOperatorTexts();
+// The operator that `text` is ("like" in any case), or nothing.
+std::optional<QueryOperator> queryOperator(const QString& text);
+
+// Which rows an order holds: all of them, or those of a fixed query, a free
+// query or the search's find.
+struct StockFilter {
+    enum class Kind {
+        None,
+        Specials, // UseSpecial ticked
+        LowStock, // StockCount <= LowStockAlarm
+        Reorder,  // StockCount <= Reorder
+        Compare,  // column operator value
+        Find,     // column = value, as text
+    };
+    Kind kind = Kind::None;
+    StockColumn column;                      // Compare, Find
+    QueryOperator op = QueryOperator::Equal; // Compare
+    // Compare, Find: bound to the statement, never part of its text. A
+    // number column's value is a number (except for Like, whose pattern is
+    // text).
+    QVariant value;
+    bool operator==(const StockFilter&) const = default;
+};
+
+// The source of the selection: the rows of a filter in the order of one
+// column, then of Item (the row key breaks the last ties), or the table's
+// own order.
+struct StockOrder {
+    std::optional<StockColumn> column; // none: the table's order
+    StockFilter filter;
+    bool operator==(const StockOrder&) const = default;
+
+    static StockOrder table() { return {}; }
+    static StockOrder by(StockColumn c, StockFilter f = {}) { return {std::move(c), std::move(f)}; }
+    // The Group sort's order and the Item sort's.
+    static StockOrder group();
+    static StockOrder item();
+};
+
+// The statement's ORDER BY columns (quoted; text ignoring letter case as
+// platform/text_compare.h compares it), empty for the table's order.
+QString orderBy(const StockOrder& order);
+// Its WHERE condition, empty for all rows; the values go into `params`.
+QString whereOf(const StockFilter& filter, platform::Params& params);
 
 class StockSelection {
 public:
     // The selection of `stock`'s Table1 in `order`. Nothing is read until the
     // selection is first used.
     explicit StockSelection(std::shared_ptr<platform::Database> stock,
-                            StockOrder order = StockOrder::Table);
+                            StockOrder order = StockOrder::table());
 
     platform::Database& database() { return *db_; }
-    StockOrder order() const { return order_; }
-    // Makes `order` the source; it is read when the selection is next used
-    // (requery() reads it at once).
+    const StockOrder& order() const { return order_; }
+    // Runs `order` and makes it the source, its first row current. Throws
+    // DbError when the file refuses it: the selection, its source and its
+    // current row are then as they were.
     void setOrder(StockOrder order);
     // Runs the source again; the first row becomes current. Throws DbError.
     void requery();
@@ -90,9 +148,5 @@ private:
     StockOrder order_;
     std::unique_ptr<platform::Recordset> rows_;
 };
-
-// The column list an order sorts by (quoted names from the program's own
-// list; the row key follows them).
-QString orderBy(StockOrder order);
 
 } // namespace bv::stock

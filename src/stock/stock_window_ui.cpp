@@ -10,8 +10,10 @@
 #include "sales/group_titles_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "settings/settings_store.h"
+#include "startup/listing_page_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/start_up.h"
+#include "stock/stock_report.h"
 #include "stock/ticket_writer_ui.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
@@ -24,8 +26,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringListModel>
 
 namespace bv::stock {
 
@@ -326,28 +331,7 @@ void Form60::buildPricePanel() {
 }
 
 void Form60::buildCommands() {
-    SortsFrame = frame(this, "SortsFrame", QStringLiteral("Sorts and Queries"), 322, 250, 314, 92);
-    label(SortsFrame, QStringLiteral("Sort by"), 8, 18, 40);
-    StockSortBy = new QComboBox(SortsFrame);
-    StockSortBy->setObjectName(QStringLiteral("StockSortBy"));
-    StockSortBy->addItems(
-        {QStringLiteral("BarcodeNo"), QStringLiteral("Category"), QStringLiteral("Cost"),
-         QStringLiteral("Group"), QStringLiteral("Item"), QStringLiteral("PriceCat"),
-         QStringLiteral("Reorder"), QStringLiteral("Script"), QStringLiteral("StockCount"),
-         QStringLiteral("StockNo"), QStringLiteral("StockValue"), QStringLiteral("Supplier")});
-    place(StockSortBy, 50, 16, 100, 20);
-    label(SortsFrame, QStringLiteral("by:"), 160, 18, 20);
-    StockOrderLabel = label(SortsFrame, QStringLiteral("0"), 182, 18, 126);
-    StockOrderLabel->setObjectName(QStringLiteral("StockOrderLabel"));
-    label(SortsFrame, QStringLiteral("Records:"), 160, 38, 46);
-    StockRecordCount = label(SortsFrame, QStringLiteral("0"), 208, 38, 100);
-    StockRecordCount->setObjectName(QStringLiteral("StockRecordCount"));
-    CountRecords = tick(SortsFrame, "CountRecords", QStringLiteral("Count Records?"), 8, 40, 110);
-
-    SearchFrame = frame(this, "SearchFrame", QStringLiteral("Search"), 322, 344, 314, 132);
-    SearchText = lineBox(SearchFrame, "SearchText", 8, 18, 200, 18);
-    paint(SearchText, kYellow);
-    SearchIcon = infoIcon(SearchFrame, "SearchIcon", 286, 16);
+    buildListFrames();
 
     Navigation = frame(this, "Navigation", QStringLiteral("Navigation"), 4, 356, 314, 44);
     Command7 = button(Navigation, "Command7", QStringLiteral("&First"), 8, 16, 70);
@@ -407,28 +391,101 @@ void Form60::buildCommands() {
                            "buttons at the top of the screen."),
             MsgIcon::Information, QStringLiteral("Quick Update of Prices"));
     });
+    connect(AutoStockNo, &QCheckBox::toggled, this, [this](bool on) { Text2->setEnabled(!on); });
+    connectListFrames();
+}
+
+void Form60::buildListFrames() {
+    SortsFrame = frame(this, "SortsFrame", QStringLiteral("Sorts and Queries"), 322, 250, 314, 118);
+    auto* f = SortsFrame;
+    label(f, QStringLiteral("Sort by"), 8, 17, 48);
+    StockSortBy = comboBox(f, "StockSortBy", 58, 15, 88);
+    StockSortBy->addItems(sortByChoices());
+    label(f, QStringLiteral("by:"), 152, 17, 20);
+    StockOrderLabel = label(f, QStringLiteral("0"), 174, 17, 132);
+    StockOrderLabel->setObjectName(QStringLiteral("StockOrderLabel"));
+
+    label(f, QStringLiteral("Query by"), 8, 40, 48);
+    StockQueryField = comboBox(f, "StockQueryField", 58, 38, 88);
+    StockQueryField->addItems(queryFieldChoices());
+    StockQueryField->setCurrentText(QStringLiteral("Item"));
+    StockQueryOperator = comboBox(f, "StockQueryOperator", 150, 38, 52);
+    StockQueryOperator->addItems(queryOperatorTexts());
+    StockQueryOperator->setCurrentText(QStringLiteral("Like"));
+    StockQueryValue = lineBox(f, "StockQueryValue", 206, 39, 100, 19);
+
+    CommandRunQuery = button(f, "CommandRunQuery", QStringLiteral("Run &Query"), 8, 63, 66, 22);
+    CommandReset = button(f, "CommandReset", QStringLiteral("Rese&t"), 78, 63, 52, 22);
+    CommandSpecials = button(f, "CommandSpecials", QStringLiteral("&Specials"), 134, 63, 56, 22);
+    CommandLowStock = button(f, "CommandLowStock", QStringLiteral("Lo&w Stock"), 194, 63, 58, 22);
+    CommandReorder = button(f, "CommandReorder", QStringLiteral("R&eorder"), 256, 63, 50, 22);
+
+    CountRecords = tick(f, "CountRecords", QStringLiteral("Count Records?"), 8, 93, 100);
+    label(f, QStringLiteral("Records:"), 106, 93, 48);
+    StockRecordCount = label(f, QStringLiteral("0"), 156, 93, 40);
+    StockRecordCount->setObjectName(QStringLiteral("StockRecordCount"));
+    CommandView = button(f, "CommandView", QStringLiteral("&View"), 200, 90, 50, 22);
+    CommandPrint = button(f, "CommandPrint", QStringLiteral("&Print"), 256, 90, 50, 22);
+
+    SearchFrame = frame(this, "SearchFrame", QStringLiteral("Search"), 322, 370, 314, 108);
+    auto* s = SearchFrame;
+    SearchFieldList = new QListWidget(s);
+    SearchFieldList->setObjectName(QStringLiteral("SearchFieldList"));
+    SearchFieldList->addItems(searchFieldChoices());
+    place(SearchFieldList, 8, 16, 86, 86);
+    SearchHelp = label(s,
+                       QStringLiteral("Select the field (below) to search then scroll the database "
+                                      "list (right) or type in the yellow list box until your item "
+                                      "is highlighted."),
+                       100, 12, 184, 41);
+    // Smaller than the window's captions: four lines fit above the box.
+    QFont small = SearchHelp->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    SearchHelp->setFont(small);
+    SearchHelp->setWordWrap(true);
+    SearchHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SearchIcon = infoIcon(s, "SearchIcon", 286, 14);
+    SearchText = lineBox(s, "SearchText", 100, 54, 206, 18);
+    paint(SearchText, kYellow);
+    SearchValueList = new QListView(s);
+    SearchValueList->setObjectName(QStringLiteral("SearchValueList"));
+    SearchValueList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SearchValueList->setUniformItemSizes(true);
+    searchValues_ = new QStringListModel(this);
+    SearchValueList->setModel(searchValues_);
+    place(SearchValueList, 100, 74, 206, 28);
+}
+
+void Form60::connectListFrames() {
     connect(SearchIcon, &ui::ToolIcon::clicked, this, [] {
         platform::MsgBox(QStringLiteral("After using this Search facility, use one of the Sorting "
                                         "buttons above to allow viewing of all records."),
                          MsgIcon::Information, QStringLiteral("Viewing Records"));
     });
+    connect(StockSortBy, &QComboBox::activated, this,
+            [this](int index) { StockSortBy_Click(StockSortBy->itemText(index)); });
+    connect(CommandSpecials, &QPushButton::clicked, this, &Form60::CommandSpecials_Click);
+    connect(CommandLowStock, &QPushButton::clicked, this, &Form60::CommandLowStock_Click);
+    connect(CommandReorder, &QPushButton::clicked, this, &Form60::CommandReorder_Click);
+    connect(CommandRunQuery, &QPushButton::clicked, this, &Form60::CommandRunQuery_Click);
+    connect(CommandReset, &QPushButton::clicked, this, &Form60::CommandReset_Click);
+    connect(CommandView, &QPushButton::clicked, this, &Form60::CommandView_Click);
+    connect(CommandPrint, &QPushButton::clicked, this, &Form60::CommandPrint_Click);
     connect(CountRecords, &QCheckBox::toggled, this, [this](bool on) {
-        if (syncing_) return;
-        if (entry_) entry_->countRecords = on;
-        if (!settingsView_) return;
-        try {
-            settingsView_->storeCountStock(on);
-        } catch (const DbError& e) {
-            platform::MsgBox(QStringLiteral("\"Count Records?\" could not be stored.\n\n") +
-                                 e.message(),
-                             MsgIcon::Warning, kCaption);
-        }
+        if (!syncing_) CountRecords_Click(on);
     });
-    connect(AutoStockNo, &QCheckBox::toggled, this, [this](bool on) { Text2->setEnabled(!on); });
-    // What is typed stays; a sort empties it through the records.
+    // A click, or Enter on an entry: filling the list reads the whole table,
+    // so moving through the fields with the arrow keys does not.
+    for (auto signal : {&QListWidget::itemClicked, &QListWidget::itemActivated})
+        connect(SearchFieldList, signal, this,
+                [this](QListWidgetItem* item) { SearchFieldList_Click(item->text()); });
     connect(SearchText, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (entry_) entry_->searchText = t;
+        if (!syncing_) SearchText_Change(t);
     });
+    connect(SearchValueList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!syncing_) SearchValueList_Click(current.isValid() ? current.row() : -1);
+            });
 }
 
 std::vector<QWidget*> Form60::itemBoxes() const {
@@ -540,9 +597,9 @@ void Form60::priceTextChanged(PriceBox b, const QString& text) {
 }
 
 void Form60::attachChecks() {
-    for (QWidget* b :
-         std::initializer_list<QWidget*>{Text4, Text1, Text28, Text3, Text8, Text2, Combo9, Text5,
-                                         Text12, Text13, Text37, Text20, SearchText})
+    for (QWidget* b : std::initializer_list<QWidget*>{Text4, Text1, Text28, Text3, Text8, Text2,
+                                                      Combo9, Text5, Text12, Text13, Text37, Text20,
+                                                      SearchText, StockQueryValue})
         ui::attachSelectAll(b);
     ui::attachLengthCheck(GroupCombo, 50, true, [this] {
         if (FromGroupsEditor) {
@@ -640,7 +697,24 @@ void Form60::sync() {
     }
     StockOrderLabel->setText(entry_->orderLabel);
     StockRecordCount->setText(entry_->recordCount);
+    syncing_ = true;
     if (SearchText->text() != entry_->searchText) SearchText->setText(entry_->searchText);
+    syncSearchList();
+    syncing_ = false;
+}
+
+void Form60::syncSearchList() {
+    const int row = entry_->searchIndex();
+    const QModelIndex current = SearchValueList->currentIndex();
+    if ((current.isValid() ? current.row() : -1) == row) return;
+    if (row < 0) {
+        // The list control has no chosen entry then.
+        SearchValueList->selectionModel()->clear();
+        return;
+    }
+    const QModelIndex at = searchValues_->index(row);
+    SearchValueList->setCurrentIndex(at);
+    SearchValueList->scrollTo(at, QAbstractItemView::PositionAtTop);
 }
 
 void Form60::setGroupList(const QStringList& titles) {
@@ -712,7 +786,7 @@ void Form60::applyState() {
     case EntryState::Browse:
         AddNew->setText(QStringLiteral("&Add Item"));
         CancelAdd->setText(QStringLiteral("Ed&it"));
-        CancelAdd->setEnabled(true);
+        CancelAdd->setEnabled(!entry_ || entry_->editAllowed());
         LockEntryFields();
         ClearEntryHighlight();
         EnableBrowseControls();
@@ -1093,6 +1167,162 @@ void Form60::CommandQuit_Click() {
     Forms::show(hub);
     hub.setEnabled(true);
     Forms::unload(*this);
+}
+
+// ------------------------------------------------------------------ sorts and queries
+
+void Form60::StockSortBy_Click(const QString& choice) {
+    if (!entryReady()) return;
+    entry_->chooseSort(choice);
+    afterOperation();
+}
+
+void Form60::runFixedQuery(StockOperation op) {
+    if (!entryReady()) return;
+    if (!entry_->runSort(op, StockSortBy->currentText())) StockSortBy->setFocus();
+    afterOperation();
+}
+
+void Form60::CommandSpecials_Click() {
+    runFixedQuery(StockOperation::Specials);
+}
+
+void Form60::CommandLowStock_Click() {
+    runFixedQuery(StockOperation::LowStock);
+}
+
+void Form60::CommandReorder_Click() {
+    runFixedQuery(StockOperation::Reorder);
+}
+
+void Form60::CommandRunQuery_Click() {
+    if (!entryReady()) return;
+    std::optional<QueryProblem> problem;
+    entry_->runQuery({StockSortBy->currentText(), StockQueryField->currentText(),
+                      StockQueryOperator->currentText(), StockQueryValue->text()},
+                     &problem);
+    afterOperation();
+    if (!problem) return;
+    switch (*problem) {
+    case QueryProblem::EmptyValue:
+    case QueryProblem::NotANumber:
+        StockQueryValue->setFocus();
+        break;
+    case QueryProblem::Field:
+        StockQueryField->setFocus();
+        break;
+    case QueryProblem::Operator:
+        StockQueryOperator->setFocus();
+        break;
+    case QueryProblem::SortField:
+        StockSortBy->setFocus();
+        break;
+    }
+}
+
+void Form60::CommandReset_Click() {
+    Command8_Click();
+}
+
+void Form60::CountRecords_Click(bool ticked) {
+    if (entry_) {
+        entry_->countRecords = ticked;
+        if (ticked) entry_->countNow();
+        sync();
+    }
+    if (!settingsView_) return;
+    try {
+        settingsView_->storeCountStock(ticked);
+    } catch (const DbError& e) {
+        platform::MsgBox(QStringLiteral("\"Count Records?\" could not be stored.\n\n") +
+                             e.message(),
+                         MsgIcon::Warning, kCaption);
+    }
+}
+
+// ------------------------------------------------------------------ search
+
+void Form60::SearchFieldList_Click(const QString& field) {
+    if (!entryReady()) return;
+    std::optional<data::StockField> chosen;
+    for (data::StockField f :
+         {data::StockField::BarcodeNo, data::StockField::Category, data::StockField::Item,
+          data::StockField::LongDescript, data::StockField::StockNo, data::StockField::Supplier})
+        if (data::stockFieldName(f) == field) chosen = f;
+    if (!chosen) return;
+    {
+        ui::BusyPointer busy;
+        entry_->chooseSearchField(*chosen);
+        syncing_ = true;
+        // The whole list in one go.
+        searchValues_->setStringList(entry_->searchValues().values());
+        syncing_ = false;
+        afterOperation();
+    }
+    SearchText->setFocus();
+}
+
+void Form60::SearchText_Change(const QString& text) {
+    if (!entryReady()) return;
+    entry_->searchTextChanged(text);
+    afterOperation();
+}
+
+void Form60::SearchValueList_Click(int row) {
+    if (!entryReady()) return;
+    entry_->chooseSearchEntry(row);
+    afterOperation();
+}
+
+// ------------------------------------------------------------------ the report
+
+void Form60::CommandView_Click() {
+    if (!entryReady()) return;
+    entry_->price().untickAutoFill();
+    // The walk leaves the row, as a move does: what is pending is stored.
+    if (!entry_->storePending()) {
+        afterOperation();
+        return;
+    }
+    auto& flags = core::flags();
+    flags.StockReportPreview = true;
+    auto& page = Forms::get<startup::Form61>();
+    page.showPage();
+    auto ask = [this] {
+        // The question stands over the page alone.
+        hide();
+        if (Forms::exists<startup::Form14>()) Forms::get<startup::Form14>().hide();
+        if (Forms::exists<sales::Form1>()) Forms::get<sales::Form1>().hide();
+        auto& f = core::flags();
+        f.PagingPromptActive = true;
+        const bool yes = platform::askNextPage();
+        f.PagingPromptActive = false;
+        return yes;
+    };
+    platform::ListingPager pager = page.pager(ask);
+    viewStockReport(*entry_, page.surface(), pager,
+                    stockReportRequest(StockQueryField->currentText(),
+                                       StockQueryOperator->currentText(), StockQueryValue->text()));
+    page.update();
+    afterOperation();
+}
+
+void Form60::CommandPrint_Click() {
+    if (!entryReady()) return;
+    platform::Printer& printer = platform::printer();
+    const bool wanted = stockPrintWanted(*entry_, printer);
+    if (!wanted || !entry_->storePending()) {
+        afterOperation();
+        return;
+    }
+    {
+        ui::BusyPointer busy;
+        printStockReport(*entry_, printer,
+                         stockReportRequest(StockQueryField->currentText(),
+                                            StockQueryOperator->currentText(),
+                                            StockQueryValue->text()));
+    }
+    afterOperation();
 }
 
 void Form60::requerySelection() {

@@ -26,8 +26,11 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListView;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QStringListModel;
 
 namespace bv::ui {
 class ToolIcon;
@@ -100,15 +103,28 @@ public:
     ui::ToolIcon* Image8 = nullptr;           // "Quick Update of Prices"
     ui::ToolIcon* SearchIcon = nullptr;       // "Viewing Records"
 
-    // --- the parts of the sorts and the search this window sets -------------------
+    // --- the sorts, the queries, the search and the report ------------------------
     QGroupBox* Navigation = nullptr;
-    QGroupBox* SortsFrame = nullptr;    // "Sorts and Queries"
-    QGroupBox* SearchFrame = nullptr;   // "Search"
-    QComboBox* StockSortBy = nullptr;   // "Sort by"
-    QLabel* StockOrderLabel = nullptr;  // after "by:"
-    QLabel* StockRecordCount = nullptr; // after "Records:"
-    QCheckBox* CountRecords = nullptr;  // "Count Records?" (CountStock)
-    QLineEdit* SearchText = nullptr;    // the yellow search box
+    QGroupBox* SortsFrame = nullptr;         // "Sorts and Queries"
+    QComboBox* StockSortBy = nullptr;        // "Sort by"
+    QLabel* StockOrderLabel = nullptr;       // after "by:"
+    QComboBox* StockQueryField = nullptr;    // "Query by"
+    QComboBox* StockQueryOperator = nullptr; // "<" .. "Like"
+    QLineEdit* StockQueryValue = nullptr;    // the value compared with
+    QPushButton* CommandRunQuery = nullptr;  // "Run &Query"
+    QPushButton* CommandReset = nullptr;     // "Rese&t"
+    QPushButton* CommandSpecials = nullptr;  // "&Specials"
+    QPushButton* CommandLowStock = nullptr;  // "Lo&w Stock"
+    QPushButton* CommandReorder = nullptr;   // "R&eorder"
+    QCheckBox* CountRecords = nullptr;       // "Count Records?" (CountStock)
+    QLabel* StockRecordCount = nullptr;      // after "Records:"
+    QPushButton* CommandView = nullptr;      // "&View"
+    QPushButton* CommandPrint = nullptr;     // "&Print"
+    QGroupBox* SearchFrame = nullptr;        // "Search"
+    QLabel* SearchHelp = nullptr;            // "Select the field (below) to search ..."
+    QListWidget* SearchFieldList = nullptr;  // the field to search
+    QListView* SearchValueList = nullptr;    // the field's values, sorted
+    QLineEdit* SearchText = nullptr;         // the yellow search box
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -126,6 +142,19 @@ public:
     void Command18_Click(); // Ticket Writer
     void CommandQuit_Click();
     void GroupsIcon_Click();
+
+    void StockSortBy_Click(const QString& choice);
+    void CommandSpecials_Click();
+    void CommandLowStock_Click();
+    void CommandReorder_Click();
+    void CommandRunQuery_Click();
+    void CommandReset_Click();
+    void CountRecords_Click(bool ticked);
+    void SearchFieldList_Click(const QString& field);
+    void SearchText_Change(const QString& text);
+    void SearchValueList_Click(int row);
+    void CommandView_Click();
+    void CommandPrint_Click();
 
     // --- the public procedures other windows call --------------------------------
     void Cmd8Click();
@@ -157,6 +186,8 @@ private:
     void buildEntryPanel();
     void buildPricePanel();
     void buildCommands();
+    void buildListFrames();
+    void connectListFrames();
     void bindBoxes();
     void attachChecks();
     // Copies the boxes, ticks and the panel's state from the records into
@@ -169,6 +200,9 @@ private:
     bool entryReady();
     void priceTextChanged(PriceBox b, const QString& text);
     void storeCaptions(bool quiet);
+    // The sort or fixed query of a button, ordered by the "Sort by" text.
+    void runFixedQuery(StockOperation op);
+    void syncSearchList();
 
     std::unique_ptr<StockEntry> entry_;
     std::unique_ptr<StockSettingsView> settingsView_;
@@ -183,6 +217,7 @@ private:
     std::vector<QLabel*> currencyLabels_;
     ui::BoxBinding<ItemBox, kItemBoxes> items_;
     ui::BoxBinding<PriceBox, kPriceBoxes> prices_;
+    QStringListModel* searchValues_ = nullptr;
     bool syncing_ = false;
     bool FromGroupsEditor = false;
     ui::WindowKeys* keys_ = nullptr;

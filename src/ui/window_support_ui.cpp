@@ -12,6 +12,15 @@
 
 namespace bv::ui {
 
+BusyPointer::BusyPointer() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void BusyPointer::restore() {
+    if (busy_) QApplication::restoreOverrideCursor();
+    busy_ = false;
+}
+
 QString escapeAmpersands(const QString& text) {
     QString out = text;
     out.replace(QLatin1Char('&'), QStringLiteral("&&"));

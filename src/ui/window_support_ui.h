@@ -44,6 +44,20 @@ private:
     bool queued_ = false;
 };
 
+// The hourglass for the length of a handler, back to normal on every way out.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer() { restore(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+    // The normal pointer again before the end of the handler.
+    void restore();
+
+private:
+    bool busy_ = true;
+};
+
 // The close box and the control menu reach a window from the window system:
 // such a close is refused (the event ignored), with a beep when `beep`.
 // A close asked by the program or by the system's own shutdown goes ahead.

@@ -6,14 +6,20 @@
 #include "data/interlock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/printer_ui.h"
+#include "platform/recording_surface.h"
 #include "sales/group_titles_ui.h"
+#include "sales/sales_screen_ui.h"
 #include "settings/settings_store.h"
+#include "startup/listing_page_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "stock/stock_window_ui.h"
 #include "stock/ticket_writer_ui.h"
 #include "support/gui_main_ui.h"
+#include "support/printed_text.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
+#include "ui/screen_surface_ui.h"
 #include "ui/window_support_ui.h"
 
 #include <QApplication>
@@ -23,9 +29,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -69,6 +78,22 @@ class StockWindowTest : public QObject {
         for (const auto& s : till.dialogs().shown())
             t << s.msg.title;
         return t;
+    }
+    // A choice in a drop-down list, as a click on its entry makes it.
+    void choose(QComboBox* box, const QString& text) {
+        const int i = box->findText(text);
+        QVERIFY2(i >= 0, qPrintable(text));
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    void clickEntry(QListWidget* list, const QString& text) {
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found.first()).center());
+    }
+    QStringList pageLines() {
+        return platform::textLines(Forms::get<startup::Form61>().Surface->drawn());
     }
     // Types into a box that has the focus, as from the keyboard.
     void typeInto(QWidget* box, const QString& text) {
@@ -397,6 +422,181 @@ private slots:
         QCOMPARE(f.Text1->text(), QStringLiteral("Tea"));
     }
 
+    void theFramesSortQueryAndSearchTheSelection() {
+        addRow(QStringLiteral("Tea"), QStringLiteral("Veg"), 3);
+        addRow(QStringLiteral("Cocoa"), QStringLiteral("Fruit"), 4);
+        addRow(QStringLiteral("Tea"), QStringLiteral("Fruit"), 2);
+        addRow(QStringLiteral("Coffee"), QStringLiteral("Veg"), 5);
+        Form60& f = shown();
+        QCOMPARE(f.StockOrderLabel->text(), QStringLiteral("Group"));
+        QCOMPARE(f.Text1->text(), QStringLiteral("Cocoa"));
+        QCOMPARE(f.StockSortBy->currentText(), QStringLiteral("Group"));
+        QCOMPARE(f.StockQueryField->currentText(), QStringLiteral("Item"));
+        QCOMPARE(f.StockQueryOperator->currentText(), QStringLiteral("Like"));
+
+        // A sort, counted once the box is ticked (and the tick is stored).
+        choose(f.StockSortBy, QStringLiteral("Cost"));
+        QCOMPARE(f.StockOrderLabel->text(), QStringLiteral("Item Cost"));
+        QCOMPARE(f.Text1->text(), QStringLiteral("Tea"));
+        QCOMPARE(f.Text4->text(), QStringLiteral("2.00"));
+        QVERIFY(!f.CancelAdd->isEnabled());
+        QCOMPARE(core::flags().StockSortCode, 10);
+        QTest::mouseClick(f.CountRecords, Qt::LeftButton);
+        QCOMPARE(f.StockRecordCount->text(), QStringLiteral("4"));
+        QCOMPARE(data::openLocalFile(QStringLiteral("Constant.mdb"))
+                     ->scalar(QStringLiteral("SELECT CountStock FROM Table2"))
+                     .toInt(),
+                 1);
+
+        // A query, ordered by the sort box.
+        typeInto(f.StockQueryValue, QStringLiteral("co*"));
+        QTest::mouseClick(f.CommandRunQuery, Qt::LeftButton);
+        QCOMPARE(f.StockOrderLabel->text(), QStringLiteral("Query"));
+        QCOMPARE(f.StockRecordCount->text(), QStringLiteral("2"));
+        QCOMPARE(f.Text1->text(), QStringLiteral("Cocoa"));
+        QTest::mouseClick(f.Command10, Qt::LeftButton); // Last
+        QCOMPARE(f.Text1->text(), QStringLiteral("Coffee"));
+        QVERIFY(core::flags().StockQueryMode);
+        // A value that is no number for a number field changes nothing.
+        choose(f.StockQueryField, QStringLiteral("Cost"));
+        choose(f.StockQueryOperator, QStringLiteral(">"));
+        f.StockQueryValue->setText(QStringLiteral("abc"));
+        till.dialogs().answer(MsgResult::Ok);
+        QTest::mouseClick(f.CommandRunQuery, Qt::LeftButton);
+        QCOMPARE(titles(), QStringList{QStringLiteral("Incomplete Query")});
+        QVERIFY(f.StockQueryValue->hasFocus());
+        QCOMPARE(f.Text1->text(), QStringLiteral("Coffee"));
+        QCOMPARE(f.StockOrderLabel->text(), QStringLiteral("Query"));
+
+        // The search: a field fills the list and finds its first value.
+        clickEntry(f.SearchFieldList, QStringLiteral("Item"));
+        auto* values = f.SearchValueList->model();
+        QCOMPARE(values->rowCount(), 4);
+        QCOMPARE(values->index(3, 0).data().toString(), QStringLiteral("Tea"));
+        QCOMPARE(f.SearchText->text(), QStringLiteral("Cocoa"));
+        QVERIFY(f.SearchText->hasFocus());
+        QCOMPARE(f.StockOrderLabel->text(), QStringLiteral("Find"));
+        QCOMPARE(core::flags().StockSortCode, 1);
+        // Typing narrows it to the rows of the first value it begins.
+        f.SearchText->clear();
+        QTest::keyClicks(f.SearchText, QStringLiteral("te"));
+        QCOMPARE(f.SearchValueList->currentIndex().row(), 2);
+        QCOMPARE(f.Text1->text(), QStringLiteral("Tea"));
+        // "t" chose the entry and found it; "e" kept it chosen, so no find.
+        QCOMPARE(f.StockOrderLabel->text(), QStringLiteral("Search"));
+        QTest::mouseClick(f.Command10, Qt::LeftButton);
+        QCOMPARE(f.Text4->text(), QStringLiteral("2.00")); // the second Tea
+        QTest::keyClicks(f.SearchText, QStringLiteral("x"));
+        QVERIFY(!f.SearchValueList->selectionModel()->hasSelection());
+        QCOMPARE(f.StockOrderLabel->text(), QStringLiteral("Search"));
+        QCOMPARE(f.Text1->text(), QStringLiteral("Tea"));
+        // A click on an entry finds it.
+        QTest::mouseClick(f.SearchValueList->viewport(), Qt::LeftButton, {},
+                          f.SearchValueList->visualRect(values->index(1, 0)).center());
+        QCOMPARE(f.Text1->text(), QStringLiteral("Coffee"));
+
+        // Reset is a step back: on the first row it stays there.
+        QTest::mouseClick(f.CommandReset, Qt::LeftButton);
+        QCOMPARE(f.Text1->text(), QStringLiteral("Coffee"));
+        // The Group sort empties the search box without a search.
+        choose(f.StockSortBy, QStringLiteral("Group"));
+        QCOMPARE(f.StockOrderLabel->text(), QStringLiteral("Group"));
+        QCOMPARE(f.StockRecordCount->text(), QStringLiteral("4"));
+        QVERIFY(f.SearchText->text().isEmpty());
+        // "Lo&w Stock": every count 0 is at or below its alarm of 0.
+        QTest::mouseClick(f.CommandLowStock, Qt::LeftButton);
+        QCOMPARE(f.StockOrderLabel->text(), QStringLiteral("Low Stock"));
+        QVERIFY(!core::flags().StockQueryMode);
+    }
+
+    void theViewPagesTheReportOnTheListingPageAndItsCloseComesBack() {
+        for (int i = 1; i <= 30; ++i)
+            addRow(QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Veg"),
+                   1);
+        Forms::show(Forms::get<sales::Form1>());
+        Forms::show(Forms::get<startup::Form14>());
+        Form60& f = shown();
+        core::state().settings.PreviewPageHeight = 420;
+        bool hiddenWhileAsked = false;
+        till.dialogs().onShow = [&](const platform::DialogScript::Shown&) {
+            hiddenWhileAsked = !f.isVisible() && !Forms::get<startup::Form14>().isVisible() &&
+                               !Forms::get<sales::Form1>().isVisible() &&
+                               core::flags().PagingPromptActive;
+        };
+        till.dialogs().answer(MsgResult::Yes);
+        QTest::mouseClick(f.CommandView, Qt::LeftButton);
+        till.dialogs().onShow = {};
+        QCOMPARE(titles(), QStringList{QStringLiteral("Next?")});
+        QVERIFY(hiddenWhileAsked);
+        QVERIFY(!core::flags().PagingPromptActive);
+        QVERIFY(core::flags().StockReportPreview);
+        auto& page = Forms::get<startup::Form61>();
+        QVERIFY(page.isVisible());
+        const QStringList lines = pageLines();
+        QVERIFY(!lines.first().startsWith(QStringLiteral("Stocklist")));
+        QVERIFY(lines.last().startsWith(QStringLiteral("Printed at ")));
+        QCOMPARE(lines.filter(QStringLiteral("TOTALS")).size(), 1);
+        QVERIFY(lines.filter(QStringLiteral("Item 30")).size() == 1);
+
+        QTest::mouseClick(page.Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        test::flushDeferredDeletes();
+        QVERIFY(!Forms::exists<startup::Form61>());
+        QVERIFY(f.isVisible());
+        QVERIFY(Forms::get<startup::Form14>().designVisible());
+        QVERIFY(!core::flags().StockReportPreview);
+    }
+
+    void thePrintIsOneJobOfPagesThatLoseNoRow() {
+        for (int i = 1; i <= 150; ++i)
+            addRow(QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Veg"),
+                   1.5, 100);
+        stockDb->exec(QStringLiteral("UPDATE Table1 SET StockCount = 1"));
+        QTemporaryDir tmp;
+        const QString keep = qEnvironmentVariable("BREVANT_KEEP_PRINTS");
+        if (!keep.isEmpty()) QDir().mkpath(keep);
+        const QString path = (keep.isEmpty() ? tmp.path() : keep) + QStringLiteral("/stock.pdf");
+        platform::ScopedPrinter installed(std::make_unique<platform::PdfPrinter>(path));
+        Form60& f = shown();
+        core::state().settings.AssistMessages = false;
+        QTest::mouseClick(f.CommandPrint, Qt::LeftButton);
+        QCOMPARE(titles(), QStringList());
+        const test::PdfText pdf = test::pdfToText(path);
+        QVERIFY2(pdf.error.isEmpty(), qPrintable(pdf.error));
+        QCOMPARE(pdf.text.count(QLatin1Char('\f')), 3);
+        const QStringList lines = test::pdfLines(path);
+        const QStringList rows = lines.filter(QStringLiteral("Item"));
+        QCOMPARE(rows.size(), 1 + 150); // the headings' "Item Name" and the rows
+        for (int i = 1; i <= 150; ++i)
+            QVERIFY2(
+                rows[i].startsWith(QStringLiteral("VegItem%1").arg(i, 3, 10, QLatin1Char('0'))),
+                qPrintable(rows[i]));
+        QCOMPARE(lines.filter(QStringLiteral("TOTALS")).size(), 1);
+        QVERIFY2(lines.filter(QStringLiteral("TOTALS"))
+                     .first()
+                     .endsWith(QStringLiteral("225.00450.000.000.00")),
+                 qPrintable(lines.filter(QStringLiteral("TOTALS")).first()));
+        QCOMPARE(lines.filter(QStringLiteral("Printedat")).size(), 1);
+        QCOMPARE(f.StockOrderLabel->text(), QStringLiteral("Group"));
+        QCOMPARE(core::flags().StockSortCode, 1);
+
+        // Column 5's heading, figures and total end at one x in the PDF.
+        const test::PdfText boxes = test::pdfToText(path, {QStringLiteral("-bbox")});
+        QVERIFY2(boxes.error.isEmpty(), qPrintable(boxes.error));
+        QRegularExpression word(QStringLiteral(
+            R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
+        QList<double> ends;
+        for (const auto& m : word.globalMatch(boxes.text)) {
+            const QString w = m.captured(3);
+            if (w == QLatin1String("ExclTax") || w == QLatin1String("3.00") ||
+                w == QLatin1String("450.00"))
+                ends << m.captured(2).toDouble();
+        }
+        QVERIFY(ends.size() >= 3);
+        for (double e : ends)
+            QVERIFY2(std::abs(e - ends.first()) < 0.6, qPrintable(QString::number(e)));
+    }
+
     // Pictures of the window for a person to look at: written only when
     // BREVANT_SCREENSHOTS names a folder.
     void screenshots() {
@@ -425,6 +625,18 @@ private slots:
         QTest::mouseClick(f.AddNew, Qt::LeftButton);
         grab("add");
         QTest::mouseClick(f.CancelAdd, Qt::LeftButton);
+        clickEntry(f.SearchFieldList, QStringLiteral("Item"));
+        typeInto(f.StockQueryValue, QStringLiteral("B*"));
+        grab("search");
+        QTest::mouseClick(f.CommandView, Qt::LeftButton);
+        auto& page = Forms::get<startup::Form61>();
+        QCoreApplication::processEvents();
+        QVERIFY(page.grab().save(QStringLiteral("%1/stock_report_%2x%3.png")
+                                     .arg(dir)
+                                     .arg(screen.width())
+                                     .arg(screen.height())));
+        QTest::mouseClick(page.Command1, Qt::LeftButton);
+        test::flushDeferredDeletes();
     }
 };
 

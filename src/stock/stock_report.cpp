@@ -1,0 +1,335 @@
+#include "stock/stock_report.h"
+
+#include "core/state.h"
+#include "data/number_text.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "settings/column_layouts.h"
+#include "settings/settings_store.h"
+#include "stock/stock_entry.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace bv::stock {
+
+using namespace Qt::StringLiterals;
+using platform::TwipsSurface;
+
+namespace {
+
+double numberOf(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return v.toDouble();
+    default:
+        break;
+    }
+    return data::parseNumber(v.toString());
+}
+
+QString storedText(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return data::plainNumber(v.toDouble());
+    default:
+        break;
+    }
+    return v.toString();
+}
+
+// The row of `key` as stored now; nothing when it is gone.
+std::optional<StockReportRow> readRow(platform::Database& db, qint64 key) {
+    platform::Statement& st =
+        db.prepare(u"SELECT \"Group\", \"Item\", \"StockNo\", \"Cost\", \"PriceExclTax\", "
+                   "\"PriceInclTax\", \"SpecExcl\", \"StockCount\", \"Special\" FROM \"Table1\" "
+                   "WHERE rowid = ?"_s);
+    st.bind({key});
+    std::optional<StockReportRow> out;
+    try {
+        if (st.step()) {
+            StockReportRow r;
+            r.Group = st.column(0).toString();
+            r.Item = st.column(1).toString();
+            r.StockNo = st.column(2).toString();
+            r.Cost = numberOf(st.column(3));
+            r.PriceExclTax = numberOf(st.column(4));
+            r.PriceInclTax = numberOf(st.column(5));
+            r.SpecExcl = numberOf(st.column(6));
+            const QVariant count = st.column(7);
+            r.StockCount = numberOf(count);
+            r.StockCountText = storedText(count);
+            r.Special = numberOf(st.column(8)) != 0;
+            out = std::move(r);
+        }
+    } catch (...) {
+        st.reset();
+        throw;
+    }
+    st.reset();
+    return out;
+}
+
+double columnX(const StockReportLayout& l, int column) {
+    return l.x.at(static_cast<size_t>(column - 1));
+}
+
+void left(TwipsSurface& s, double x, const QString& text) {
+    s.CurrentX = x;
+    s.Print(text, false);
+}
+
+// Ends at `x`, measured in the surface's own font metrics.
+void right(TwipsSurface& s, double x, const QString& text) {
+    s.CurrentX = x - s.TextWidth(text);
+    s.Print(text, false);
+}
+
+void endLine(TwipsSurface& s) {
+    s.Print();
+}
+
+QString money(double v) {
+    return data::formatMoney(v);
+}
+
+void drawHeadings(TwipsSurface& s, const StockReportLayout& l) {
+    s.Font.bold = true;
+    left(s, columnX(l, 1), u"Group"_s);
+    left(s, columnX(l, 2), u"Item Name"_s);
+    left(s, columnX(l, 3), u"Stock No"_s);
+    // The word ends at the column; its blank runs on past it.
+    s.CurrentX = columnX(l, 4) - s.TextWidth(u"Cost"_s);
+    s.Print(u"Cost "_s, false);
+    right(s, columnX(l, 5), u"A ExclTax"_s);
+    right(s, columnX(l, 6), u"A InclTax"_s);
+    right(s, columnX(l, 7), u"Specials"_s);
+    left(s, columnX(l, 8), u"Stock"_s);
+    endLine(s);
+    endLine(s);
+}
+
+void drawRow(TwipsSurface& s, const StockReportLayout& l, const StockReportRow& r) {
+    s.Font.bold = false;
+    left(s, columnX(l, 1), r.Group);
+    left(s, columnX(l, 2), r.Item);
+    left(s, columnX(l, 3), r.StockNo);
+    if (r.Item.isEmpty()) {
+        // No figures: the count stands on a line of its own.
+        endLine(s);
+        left(s, columnX(l, 8), r.StockCountText);
+        endLine(s);
+        return;
+    }
+    right(s, columnX(l, 4), money(r.Cost));
+    right(s, columnX(l, 5), money(r.PriceExclTax));
+    right(s, columnX(l, 6), money(r.PriceInclTax));
+    if (r.Special) right(s, columnX(l, 7), money(r.SpecExcl));
+    left(s, columnX(l, 8), r.StockCountText);
+    endLine(s);
+}
+
+// The headings, the rows and the totals, from the surface's position on.
+// `beforeRow` says whether the next row may be drawn (the paging question).
+StockReportOutcome drawBody(TwipsSurface& s, const StockReportLayout& l,
+                            const StockReportRows& rows, const std::function<bool()>& beforeRow) {
+    StockReportOutcome out;
+    drawHeadings(s, l);
+    while (true) {
+        std::optional<StockReportRow> row;
+        try {
+            row = rows();
+        } catch (const platform::DbError& e) {
+            out.error = e.message();
+            break;
+        }
+        if (!row) break;
+        out.sums.add(*row);
+        if (beforeRow && !beforeRow()) {
+            out.stopped = true;
+            return out;
+        }
+        drawRow(s, l, *row);
+        ++out.rows;
+    }
+    s.Font.bold = true;
+    left(s, columnX(l, 2), u"TOTALS "_s + l.currencySymbol);
+    right(s, columnX(l, 4), money(out.sums.cost));
+    right(s, columnX(l, 5), money(out.sums.excl));
+    right(s, columnX(l, 6), money(out.sums.incl));
+    right(s, columnX(l, 7), money(out.sums.special));
+    endLine(s);
+    endLine(s);
+    s.Font.bold = false;
+    if (!out.error.isEmpty()) {
+        // The sums above are of the rows listed, not of the whole selection.
+        left(s, columnX(l, 1), u"Report incomplete - an error occurred."_s);
+        endLine(s);
+        left(s, columnX(l, 1), out.error);
+        endLine(s);
+    }
+    left(s, columnX(l, 1), u"Printed at "_s + l.timestamp);
+    endLine(s);
+    return out;
+}
+
+QString timestampNow() {
+    return QLocale::c().toString(QDateTime::currentDateTime(), u"hh:mm, dd MMM yy"_s);
+}
+
+// The layout loaded last, with the texts of the request.
+StockReportLayout layoutFor(const StockReportRequest& request, const QString& sizeField) {
+    settings::SettingsStore& store = settings::settings();
+    StockReportLayout l;
+    const settings::ColumnLayout& c = store.columns();
+    for (int k = 1; k <= 8; ++k)
+        l.x.at(static_cast<size_t>(k - 1)) = c.x(k);
+    l.fontSize = store.number(sizeField);
+    l.title = stockReportTitle(request.sortCode);
+    if (request.queryMode)
+        l.queryLine = stockQueryLine(request.queryField, request.queryOperator, request.queryValue);
+    l.currencySymbol = core::state().settings.CurrencySymbol;
+    core::state().sale.PrintTimestamp = timestampNow();
+    l.timestamp = core::state().sale.PrintTimestamp;
+    return l;
+}
+
+} // namespace
+
+void StockReportSums::add(const StockReportRow& r) {
+    cost += r.Cost * r.StockCount;
+    excl += r.PriceExclTax * r.StockCount;
+    incl += r.PriceInclTax * r.StockCount;
+    if (r.Special) special += r.SpecExcl * r.StockCount;
+}
+
+QString stockReportTitle(int sortCode) {
+    static const char* const titles[] = {
+        "Stocklist not sorted.",
+        "Stocklist sorted by Group.",
+        "Stocklist sorted by Item.",
+        "Stocklist sorted by Stock No.",
+        "Stocklist sorted by Supplier.",
+        "Low Stock Levels.",
+        "Special Priced Items.",
+        "Stocklist sorted by Category.",
+        "Stocklist sorted by Barcode No.",
+        "Stocklist sorted by Price Category.",
+        "Stocklist sorted by Cost.",
+        "Stocklist sorted by Long Description.",
+        "Stocklist sorted by Stock Count.",
+        "Reorders.",
+    };
+    constexpr int n = static_cast<int>(std::size(titles));
+    return QString::fromLatin1(titles[sortCode >= 0 && sortCode < n ? sortCode : 0]);
+}
+
+QString stockQueryLine(const QString& field, const QString& op, const QString& value) {
+    return u"Query Results by "_s + field + QLatin1Char(' ') + op + QLatin1Char(' ') + value +
+           QLatin1Char('.');
+}
+
+StockReportOutcome drawStockView(TwipsSurface& page, platform::ListingPager& pager,
+                                 const StockReportLayout& layout, const StockReportRows& rows) {
+    pager.begin();
+    page.Font = platform::SurfaceFont{QString::fromLatin1(kStockReportFont), layout.fontSize};
+    page.CurrentX = columnX(layout, 1);
+    page.Print(layout.title);
+    if (!layout.queryLine.isEmpty()) {
+        page.CurrentX = columnX(layout, 1);
+        page.Print(layout.queryLine);
+    }
+    return drawBody(page, layout, rows, [&pager] { return pager.lineDone(); });
+}
+
+StockReportOutcome drawStockPrint(TwipsSurface& paper, const StockReportLayout& layout,
+                                  const StockReportRows& rows) {
+    paper.Font = platform::SurfaceFont{QString::fromLatin1(kStockReportFont), layout.fontSize};
+    paper.CurrentY = 200;
+    if (layout.companyBlock) {
+        paper.Font.size = layout.fontSize * 1.2;
+        paper.Font.bold = true;
+        paper.CurrentX = columnX(layout, 1);
+        paper.Print(layout.companyName);
+        paper.Font.bold = false;
+        paper.CurrentX = columnX(layout, 1);
+        paper.Print(layout.title);
+        if (!layout.queryLine.isEmpty()) {
+            paper.CurrentX = columnX(layout, 1);
+            paper.Print(layout.queryLine);
+        }
+        paper.Font.size = layout.fontSize;
+        paper.Print();
+    }
+    return drawBody(paper, layout, rows, {});
+}
+
+StockReportRows selectionRows(StockSelection& selection) {
+    selection.moveFirst();
+    return [&selection, started = false]() mutable -> std::optional<StockReportRow> {
+        if (started) selection.moveNext();
+        started = true;
+        for (; !selection.eof(); selection.moveNext())
+            if (auto row = readRow(selection.database(), selection.key())) return row;
+        return std::nullopt;
+    };
+}
+
+StockReportRequest stockReportRequest(const QString& field, const QString& op,
+                                      const QString& value) {
+    const core::ProgramFlags& f = core::flags();
+    return {f.StockSortCode, f.StockQueryMode, field, op, value};
+}
+
+StockReportOutcome viewStockReport(StockEntry& entry, TwipsSurface& page,
+                                   platform::ListingPager& pager,
+                                   const StockReportRequest& request) {
+    entry.price().untickAutoFill();
+    settings::PreOption204Click();
+    const StockReportLayout layout = layoutFor(request, u"SPrintSize"_s);
+    const StockReportOutcome out =
+        drawStockView(page, pager, layout, selectionRows(entry.selection()));
+    entry.showCurrent();
+    return out;
+}
+
+bool stockPrintWanted(StockEntry& entry, platform::Printer& printer) {
+    entry.price().untickAutoFill();
+    if (core::state().settings.AssistMessages &&
+        !platform::AskYesNo(
+            u"Please ensure your printer is switched on. Do you wish to continue?"_s,
+            u"Print Stock Report?"_s))
+        return false;
+    const platform::PrintResult ready = platform::printerInstalled(printer);
+    if (!ready) {
+        platform::MsgBox(ready.message, platform::MsgIcon::Warning,
+                         QString::fromLatin1(platform::kPrinterErrorTitle));
+        return false;
+    }
+    return true;
+}
+
+StockReportOutcome printStockReport(StockEntry& entry, platform::Printer& printer,
+                                    const StockReportRequest& request) {
+    settings::PreOption208Click();
+    StockReportLayout layout = layoutFor(request, u"PPrintSize"_s);
+    settings::SettingsStore& store = settings::settings();
+    layout.companyBlock = store.flag(u"CoyCheck"_s);
+    layout.companyName = store.text(u"CoyName"_s);
+    // A listing of pages, whatever the last print was (a receipt's roll).
+    printer.Roll = false;
+    const StockReportOutcome out =
+        drawStockPrint(printer, layout, selectionRows(entry.selection()));
+    const platform::PrintResult sent = printer.EndDoc();
+    entry.sortByGroup();
+    if (!sent)
+        platform::MsgBox(sent.message, platform::MsgIcon::Warning,
+                         QString::fromLatin1(platform::kPrinterErrorTitle));
+    return out;
+}
+
+} // namespace bv::stock
