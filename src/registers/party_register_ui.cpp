@@ -850,10 +850,9 @@ bool PartyRegister::writeBoxes() {
         if (b.box == Text6 && state_ == RecordState::Editing) continue; // the number never changes
         const QString text = boxValue(b.box);
         if (b.field == QLatin1String("NormalDC"))
-            // A register without the discount box leaves the field empty.
-            rows.setField(b.field, !config_.showsPricing && text.isEmpty()
-                                       ? QVariant()
-                                       : QVariant(data::parseNumber(text)));
+            // The suppliers' hidden box stays empty: the field keeps the 0
+            // that the file holds for a number nobody gave.
+            rows.setField(b.field, data::parseNumber(text));
         else
             rows.setField(b.field, text);
     }
