@@ -23,15 +23,27 @@ using platform::TwipsSurface;
 
 namespace {
 
+// The face names made once: every row sets its font afresh, and a long
+// register has thousands of rows.
+const QString& titleFace() {
+    static const QString face = QLatin1String(kReportTitleFace);
+    return face;
+}
+
+const QString& bodyFace() {
+    static const QString face = QLatin1String(kReportFace);
+    return face;
+}
+
 void titleFont(TwipsSurface& s, const ReportStyle& st) {
     s.Font = platform::SurfaceFont{};
-    s.Font.name = QLatin1String(kReportTitleFace);
+    s.Font.name = titleFace();
     s.Font.size = st.fontSize * 1.5;
 }
 
 void bodyFont(TwipsSurface& s, const ReportStyle& st, bool bold) {
     s.Font = platform::SurfaceFont{};
-    s.Font.name = QLatin1String(kReportFace);
+    s.Font.name = bodyFace();
     s.Font.size = st.fontSize;
     s.Font.bold = bold;
 }
@@ -39,6 +51,7 @@ void bodyFont(TwipsSurface& s, const ReportStyle& st, bool bold) {
 // A row is one line: a text's own line breaks print as spaces.
 QString oneLine(const QVariant& v) {
     QString t = v.toString();
+    if (!t.contains(QLatin1Char('\n')) && !t.contains(QLatin1Char('\r'))) return t;
     t.replace(QLatin1String("\r\n"), QLatin1String(" "));
     t.replace(QLatin1Char('\n'), QLatin1Char(' '));
     t.replace(QLatin1Char('\r'), QLatin1Char(' '));
