@@ -66,6 +66,8 @@ class RegisterReportsTest : public QObject {
                    {no, surname, company, balance});
     }
     template <class Register> Register& shown() {
+        // The sales screen is up behind every register, as in the program.
+        Forms::show<sales::Form1>();
         Register& f = Forms::get<Register>();
         Forms::show(f);
         QCoreApplication::processEvents();
@@ -131,7 +133,6 @@ private slots:
             tx.commit();
         }
         Form11& f = shown<Form11>();
-        Forms::show<sales::Form1>();
         QStringList firstPage, secondPage;
         bool registerHidden = false, screenHidden = false;
         till.dialogs().onShow = [&](const platform::DialogScript::Shown& s) {
