@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "data/number_text.h"
 #include "platform/dialogs.h"
+#include "platform/recordset.h"
 #include "platform/seams.h"
 #include "registers/accounts.h"
 #include "registers/customer_choice.h"
@@ -11,6 +12,7 @@
 #include "registers/register_layout_ui.h"
 #include "sales/item_grid.h"
 #include "sales/price_computer_ui.h"
+#include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "settings/conventions.h"
 #include "settings/settings_store.h"
@@ -170,6 +172,12 @@ void Form11::buildReceipting() {
     place(Command18, 8, 210, 84, 25);
     place(Command11, 96, 210, 84, 25);
     place(Command12, 184, 210, 84, 25);
+    Command14 = button(Frame6, "Command14", QStringLiteral("Vie&w History"));
+    Command17 = button(Frame6, "Command17", QStringLiteral("Print &History"));
+    place(Command14, 340, 116, 92, 25);
+    place(Command17, 340, 145, 92, 25);
+    connect(Command14, &QPushButton::clicked, this, &Form11::ViewAccountHistory);
+    connect(Command17, &QPushButton::clicked, this, &Form11::PrintAccountHistory);
 
     connect(Command18, &QPushButton::clicked, this, &Form11::Command18_Click);
     connect(Command11, &QPushButton::clicked, this, &Form11::Command11_Click);
@@ -197,6 +205,23 @@ void Form11::Form_Activate() {
 void Form11::setBrowsingButtonsEnabled(bool on) {
     for (QPushButton* b : {Command1, Command7, Command16})
         if (b) b->setEnabled(on);
+}
+
+void Form11::setPreviewFlag() {
+    core::flags().PreviewFromCustomerRegister = true;
+}
+
+void Form11::showWindowsBehind() {
+    const core::ProgramFlags& flags = core::flags();
+    auto* screen = ifLoaded<sales::Form1>();
+    if (!flags.RegisterFromCheckout) showIfHidden(screen);
+    if (flags.RegisterFromMaintenance) {
+        showIfHidden(ifLoaded<startup::Form14>());
+    } else if (flags.RegisterFromCheckout) {
+        showIfHidden(screen);
+        showIfHidden(ifLoaded<sales::Form56>());
+        showIfHidden(ifLoaded<checkout::Form17>());
+    }
 }
 
 bool Form11::eventFilter(QObject* watched, QEvent* event) {
@@ -442,6 +467,44 @@ void Form11::Image3_Click() {
     showCurrent();
     if (rec->hasCurrent())
         showBalanceToDate(rec->rows().field(QStringLiteral("Balance")).toDouble());
+}
+
+// ------------------------------------------------------------------ history
+
+std::optional<PartyRegister::ReportDraw> Form11::historyReport() {
+    RegisterRecords* rec = records();
+    if (!rec || !rec->hasCurrent()) {
+        // No customer, no account to report.
+        platform::beep();
+        return std::nullopt;
+    }
+    platform::Recordset& row = rec->rows();
+    HistoryCustomer c;
+    c.custNo = row.text(QStringLiteral("CustNo"));
+    c.mrMrs = row.text(QStringLiteral("MrMrs"));
+    c.surname = row.text(QStringLiteral("Surname"));
+    c.company = row.text(QStringLiteral("Company"));
+    const bool layby = Check5->isChecked();
+    std::shared_ptr<platform::Database> file = rec->database().shared_from_this();
+    return
+        [c, layby, file](platform::TwipsSurface& s, const ReportStyle& style, const RowGate& gate) {
+            std::unique_ptr<platform::Recordset> entries;
+            std::unique_ptr<RecordsetRows> walk;
+            const OpenRows open = [&]() -> ReportRows& {
+                entries = historyEntries(file, c.custNo, layby);
+                walk = std::make_unique<RecordsetRows>(*entries);
+                return *walk;
+            };
+            return drawHistoryReport(s, style, c, layby, open, gate);
+        };
+}
+
+void Form11::ViewAccountHistory() {
+    if (const auto draw = historyReport()) viewReport(*draw);
+}
+
+void Form11::PrintAccountHistory() {
+    if (const auto draw = historyReport()) printReport(platform::Orientation::Portrait, *draw);
 }
 
 // ------------------------------------------------------------------ openers

@@ -3,7 +3,8 @@
 // OK and Cancel, which choose the customer of the sale in progress (or
 // none) and return to the window that opened the register, and the
 // "Receipts and Payments" frame, which posts receipts, payments and laybys
-// to the customer's account and trashes account entries.
+// to the customer's account, trashes account entries and reports the
+// account's history (or its laybys).
 //
 // The register is loaded at its first use and stays loaded: OK and Cancel
 // only hide it. What it hands to the sale is in core state (SaleHeader's
@@ -12,6 +13,8 @@
 #pragma once
 
 #include "registers/party_register_ui.h"
+
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -44,6 +47,8 @@ public:
     QPushButton* Command18 = nullptr; // "Appl&y"
     QPushButton* Command11 = nullptr; // "O&K"
     QPushButton* Command12 = nullptr; // "C&lose"
+    QPushButton* Command14 = nullptr; // "Vie&w History"
+    QPushButton* Command17 = nullptr; // "Print &History"
     ui::ToolIcon* Image3 = nullptr;   // "Trash Transactions"
 
     void Form_Activate() override;
@@ -61,9 +66,19 @@ public:
     void Command12_Click(); // Close: leave the frame
     void Image3_Click();    // trash of account entries
 
+    // The reports: the current customer's history (the layby report while
+    // "Layby?" is ticked) and the customer register ("Debtors Register"
+    // while "Debtors" is chosen), on the listing page or the printer.
+    void ViewAccountHistory();
+    void PrintAccountHistory();
+    void ViewCustomerRegister() { Command3_Click(); }
+    void PrintCustomerRegister() { Command4_Click(); }
+
 protected:
     void setBrowsingButtonsEnabled(bool on) override;
     QPushButton* browsingDefault() const override { return Command1; }
+    void setPreviewFlag() override;
+    void showWindowsBehind() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -72,6 +87,9 @@ private:
     void closeFrame();
     void showBalanceToDate(double balance);
     void colourBySign(QWidget* w, double value);
+    // The history report of the current customer, or nothing (a beep) when
+    // the register shows none.
+    std::optional<ReportDraw> historyReport();
 
     std::vector<std::pair<QWidget*, bool>> lockedForFrame_;
     QString TransactionsToBeRemoved;

@@ -13,6 +13,7 @@
 #include "sales/sales_screen_ui.h"
 #include "settings/conventions.h"
 #include "settings/settings_store.h"
+#include "startup/listing_page_ui.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "ui/conventions_ui.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -31,6 +33,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 
 namespace bv::registers {
@@ -138,9 +141,11 @@ void PartyRegister::buildControls() {
     place(Combo1, bx, y, 110, 21);
     y += 21;
     if (!config_.showsPricing) {
+        // Hidden, and their rows given to the balance.
         for (QWidget* w :
              std::initializer_list<QWidget*>{dcLabel, Text11, percent, groupLabel, Combo1})
             w->hide();
+        y -= 18 + 21;
     }
     auto* balanceLabel = label(Frame1, config_.balanceCaption, lx, y + 2, 80);
     balanceLabel->setObjectName(QStringLiteral("BalanceLabel"));
@@ -170,6 +175,10 @@ void PartyRegister::buildControls() {
     label(this, QStringLiteral("Sort by"), 320, 217, 40);
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
+    // It takes typed text, as the design's box did, but only an entry of its
+    // list sorts: what is typed never becomes part of a query.
+    Combo2->setEditable(true);
+    Combo2->setInsertPolicy(QComboBox::NoInsert);
     Combo2->addItems(config_.listFields);
     place(Combo2, 362, 214, 112, 21);
     Check7 = new QCheckBox(QStringLiteral("Cycle Add ") + config_.noun, this);
@@ -177,16 +186,16 @@ void PartyRegister::buildControls() {
     place(Check7, 482, 216, 142, 18);
 
     // The row navigator.
-    Frame3 = frame(this, "Frame3", QStringLiteral("Navigation"), 318, 238, 306, 44);
+    Frame3 = frame(this, "Frame3", QStringLiteral("Navigation"), 318, 238, 306, 40);
     auto nav = [this](const char* name, const QString& caption, int x) {
         QPushButton* b = button(Frame3, name, caption);
         b->setFocusPolicy(Qt::NoFocus);
-        place(b, x, 16, 30, 22);
+        place(b, x, 14, 30, 22);
         return b;
     };
     NavFirst = nav("NavFirst", QStringLiteral("|<"), 8);
     NavPrevious = nav("NavPrevious", QStringLiteral("<"), 40);
-    NavCaption = label(Frame3, config_.navigator, 74, 16, 158, 22);
+    NavCaption = label(Frame3, config_.navigator, 74, 14, 158, 22);
     NavCaption->setAlignment(Qt::AlignCenter);
     NavCaption->setFrameShape(QFrame::Panel);
     NavCaption->setFrameShadow(QFrame::Sunken);
@@ -197,11 +206,30 @@ void PartyRegister::buildControls() {
     connect(NavNext, &QPushButton::clicked, this, [this] { move(2); });
     connect(NavLast, &QPushButton::clicked, this, [this] { move(3); });
 
-    Frame5 = frame(this, "Frame5", QStringLiteral("Notes"), 318, 286, 306, 62);
+    Frame5 = frame(this, "Frame5", QStringLiteral("Notes"), 318, 281, 306, 46);
     Text24 = new QPlainTextEdit(Frame5);
     Text24->setObjectName(QStringLiteral("Text24"));
     Text24->setTabChangesFocus(true);
-    place(Text24, 8, 16, 290, 40);
+    place(Text24, 8, 14, 290, 28);
+
+    // The register report.
+    Frame7 = frame(this, "Frame7", QStringLiteral("Report Options"), 318, 330, 306, 58);
+    Option1 = new QRadioButton(QStringLiteral("All"), Frame7);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setChecked(true);
+    place(Option1, 8, 14, 44, 17);
+    Option2 = new QRadioButton(config_.owingOption, Frame7);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    place(Option2, 54, 14, 66, 17);
+    Check6 = new QCheckBox(QStringLiteral("Print Landscape (full details)"), Frame7);
+    Check6->setObjectName(QStringLiteral("Check6"));
+    place(Check6, 122, 14, 180, 17);
+    Command3 = button(Frame7, "Command3", QStringLiteral("&View"));
+    Command4 = button(Frame7, "Command4", QStringLiteral("&Print"));
+    place(Command3, 8, 33, 84, 21);
+    place(Command4, 96, 33, 84, 21);
+    connect(Command3, &QPushButton::clicked, this, &PartyRegister::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &PartyRegister::Command4_Click);
 
     // The user-defined fields: the caption (a setting) and the value.
     Frame4 = frame(this, "Frame4", QStringLiteral("User-defined"), 8, 310, 304, 106);
@@ -222,24 +250,24 @@ void PartyRegister::buildControls() {
     Image4->setObjectName(QStringLiteral("Image4"));
     Image4->setPixmap(layout::trashPicture(28));
     Image4->setToolTip(config_.trashToolTip);
-    place(Image4, 322, 356, 32, 32);
+    place(Image4, 322, 391, 28, 28);
     Image4->installEventFilter(this);
     connect(Image4, &ui::ToolIcon::clicked, this, &PartyRegister::Image4_Click);
     Check4 = new QCheckBox(config_.trashOnlyCaption, this);
     Check4->setObjectName(QStringLiteral("Check4"));
     Check4->setChecked(true);
     Check4->hide();
-    place(Check4, 358, 363, 180, 18);
+    place(Check4, 354, 396, 180, 18);
     Image1 = new ui::ToolIcon(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(ui::toolPicture(ui::ToolPicture::Help, 28, true));
-    place(Image1, 590, 356, 32, 32);
+    place(Image1, 594, 391, 28, 28);
     connect(Image1, &ui::ToolIcon::clicked, this, &PartyRegister::Image1_Click);
     Check2 = new QCheckBox(QStringLiteral("Include on Print?"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
     Check2->setChecked(true);
     Check2->hide();
-    place(Check2, 358, 390, 140, 18);
+    place(Check2, 358, 396, 140, 18);
 
     Command2 = button(this, "Command2", QStringLiteral("&Add ") + config_.noun);
     Command19 = button(this, "Command19", QStringLiteral("&Edit ") + config_.noun);
@@ -406,6 +434,7 @@ void PartyRegister::Form_Load() {
     lock_ = std::make_unique<RegisterLock>(interlock, lockError, config_.takesLock);
     loadCaptions();
     Combo2->setCurrentText(config_.defaultSort);
+    sortEntry_ = config_.defaultSort;
     DisableStuff1();
     EnableStuff2();
     showCurrent();
@@ -474,30 +503,20 @@ void PartyRegister::Form_Resize() {
     }
     if (ui::resizeHandshake()) return;
     if (!designVisible()) return;
-    // Windows of the run that are loaded; one that is not is passed over.
-    auto showQuietly = [](QWidget* w) {
-        if (w && !w->isVisible()) w->show();
-    };
-    auto* hub = Forms::exists<startup::Form14>() ? &Forms::get<startup::Form14>() : nullptr;
-    auto* screen = Forms::exists<sales::Form1>() ? &Forms::get<sales::Form1>() : nullptr;
-    auto* checkout = Forms::exists<checkout::Form17>() ? &Forms::get<checkout::Form17>() : nullptr;
-    auto* schedule = Forms::exists<sales::Form56>() ? &Forms::get<sales::Form56>() : nullptr;
     if (windowState() & Qt::WindowMinimized) {
-        for (QWidget* w : std::initializer_list<QWidget*>{checkout, schedule, hub, screen})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 ifLoaded<checkout::Form17>(), ifLoaded<sales::Form56>(),
+                 ifLoaded<startup::Form14>(), ifLoaded<sales::Form1>(), ifLoaded<startup::Form7>()})
             if (w) w->hide();
-        if (Forms::exists<startup::Form7>()) Forms::get<startup::Form7>().hide();
         return;
     }
-    if (!flags.RegisterFromCheckout) showQuietly(screen);
-    if (flags.RegisterFromMaintenance) {
-        showQuietly(hub);
-    } else if (flags.RegisterFromCheckout) {
-        showQuietly(screen);
-        showQuietly(schedule);
-        showQuietly(checkout);
-    }
+    showWindowsBehind();
     // The windows shown behind it must not come up over the register.
     raise();
+}
+
+void PartyRegister::showIfHidden(QWidget* w) {
+    if (w && !w->isVisible()) w->show();
 }
 
 bool PartyRegister::eventFilter(QObject* watched, QEvent* event) {
@@ -538,15 +557,15 @@ void PartyRegister::DisableStuff1() {
 }
 
 void PartyRegister::EnableStuff2() {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Frame2, Frame5, Frame3, Command5, Image4, Check4, Combo2})
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame2, Frame5, Frame3, Frame7, Command5,
+                                                      Image4, Check4, Combo2})
         w->setEnabled(true);
     setBrowsingButtonsEnabled(true);
 }
 
 void PartyRegister::DisableStuff2() {
-    for (QWidget* w : std::initializer_list<QWidget*>{Frame2, Frame3, Command5, Image4, Check4,
-                                                      Command19, Combo2})
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame2, Frame3, Frame7, Command5, Image4,
+                                                      Check4, Command19, Combo2})
         w->setEnabled(false);
     setBrowsingButtonsEnabled(false);
 }
@@ -620,11 +639,15 @@ void PartyRegister::Command10_Click() {
 }
 
 void PartyRegister::Combo2_Click() {
+    const QString entry = Combo2->currentText();
+    // Typed text that names no entry sorts nothing.
+    if (config_.fieldFor(entry).isEmpty()) return;
     if (!recordsReady()) return;
-    if (!records_->sort(Combo2->currentText())) {
+    if (!records_->sort(entry)) {
         showFailure(QStringLiteral("The records could not be sorted."), QString());
         return;
     }
+    sortEntry_ = entry;
     showCurrent();
 }
 
@@ -713,7 +736,7 @@ void PartyRegister::Command2_Click() {
     Frame3->setEnabled(false);
     Text6->setEnabled(false);
     // A failing query is passed over: the new row is added all the same.
-    requeryQuietly();
+    if (config_.requeriesBeforeAdd) requeryQuietly();
     records_->rows().addNew();
     for (const Bound& b : boundBoxes())
         setBoxText(b.box, QString());
@@ -827,6 +850,8 @@ bool PartyRegister::writeBoxes() {
         if (b.box == Text6 && state_ == RecordState::Editing) continue; // the number never changes
         const QString text = boxValue(b.box);
         if (b.field == QLatin1String("NormalDC"))
+            // The suppliers' hidden box stays empty: the field keeps the 0
+            // that the file holds for a number nobody gave.
             rows.setField(b.field, data::parseNumber(text));
         else
             rows.setField(b.field, text);
@@ -978,6 +1003,88 @@ void PartyRegister::Image4_Click() {
 
 void PartyRegister::Image1_Click() {
     platform::MsgBox(config_.helpText, MsgIcon::Information, config_.helpTitle);
+}
+
+// ------------------------------------------------------------------ reports
+
+ReportOutcome PartyRegister::viewReport(const ReportDraw& draw) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+    setPreviewFlag();
+    const ReportStyle style = startReport(QDateTime::currentDateTime());
+    auto& page = Forms::get<startup::Form61>();
+    page.showPage();
+    platform::ListingPager pager = page.pager([this, &page] {
+        // The page alone stays up while the operator decides.
+        Forms::hide(*this);
+        if (auto* screen = ifLoaded<sales::Form1>()) Forms::hide(*screen);
+        page.showPage();
+        QApplication::restoreOverrideCursor();
+        const bool yes = platform::askNextPage();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return yes;
+    });
+    pager.begin();
+    const ReportOutcome r = draw(page.surface(), style, [&pager] { return pager.lineDone(); });
+    QApplication::restoreOverrideCursor();
+    reportFailed(r);
+    return r;
+}
+
+ReportOutcome PartyRegister::printReport(platform::Orientation orientation,
+                                         const ReportDraw& draw) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    platform::Printer& p = platform::printer();
+    p.PageOrientation = orientation;
+    setPreviewFlag();
+    const ReportStyle style = startReport(QDateTime::currentDateTime());
+    const ReportOutcome r = draw(p, style, {});
+    const platform::PrintResult sent = p.EndDoc();
+    QApplication::restoreOverrideCursor();
+    reportFailed(r);
+    if (!sent)
+        platform::MsgBox(sent.message, MsgIcon::Warning,
+                         QLatin1String(platform::kPrinterErrorTitle));
+    return r;
+}
+
+void PartyRegister::reportFailed(const ReportOutcome& r) {
+    if (r.end != ReportEnd::Failed) return;
+    showFailure(QStringLiteral("The report could not read all its records, so it stops where the "
+                               "reading failed, shows no totals and is marked \"Report "
+                               "incomplete\"."),
+                r.error);
+}
+
+PartyRegister::ReportDraw PartyRegister::registerReport() {
+    const bool onlyOwing = Option2->isChecked();
+    return [this, onlyOwing](platform::TwipsSurface& s, const ReportStyle& style,
+                             const RowGate& gate) {
+        const OpenRows open = [this]() -> ReportRows& {
+            records_->reportOrder(sortEntry_);
+            reportRows_ = std::make_unique<RecordsetRows>(records_->rows());
+            return *reportRows_;
+        };
+        return drawRegisterReport(s, style, config_, onlyOwing, open, gate);
+    };
+}
+
+void PartyRegister::afterRegisterReport(const ReportOutcome& r) {
+    reportRows_.reset();
+    if (r.end != ReportEnd::Stopped) requeryQuietly();
+    showCurrent();
+}
+
+void PartyRegister::Command3_Click() {
+    if (state_ != RecordState::Browsing || !recordsReady()) return;
+    afterRegisterReport(viewReport(registerReport()));
+}
+
+void PartyRegister::Command4_Click() {
+    if (state_ != RecordState::Browsing || !recordsReady()) return;
+    afterRegisterReport(printReport(Check6->isChecked() ? platform::Orientation::Landscape
+                                                        : platform::Orientation::Portrait,
+                                    registerReport()));
 }
 
 // ------------------------------------------------------------------ captions

@@ -3,19 +3,24 @@
 // current row of its selection in bound boxes and works in three states:
 // Browsing (boxes locked), Adding and Editing. The find (field list, value
 // list, type-ahead box), "Sort by", Add with the suggested number and Enter
-// stepping, Edit, "Cancel (&no update)", Delete and the trash behind the
-// administrator password are here; what only one register has (the
-// customer's OK, Cancel and receipting) is its subclass's.
+// stepping, Edit, "Cancel (&no update)", Delete, the trash behind the
+// administrator password and the "Report Options" frame (the register
+// report, viewed on the listing page or printed) are here; what only one
+// register has (the customer's OK, Cancel, receipting and history; the
+// suppliers' Close and Orders) is its subclass's.
 #pragma once
 
+#include "platform/printer.h"
 #include "registers/register_lock.h"
 #include "registers/register_records.h"
+#include "registers/register_reports.h"
 #include "ui/forms_ui.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -26,6 +31,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace bv::ui {
 class ToolIcon;
@@ -94,8 +100,15 @@ public:
     QPushButton* Command19 = nullptr; // "&Edit Customer"
     QPushButton* Command6 = nullptr;  // "Cancel (&no update)"
     QPushButton* Command5 = nullptr;  // "&Delete Customer"
-    ui::ToolIcon* Image4 = nullptr;   // trash
-    ui::ToolIcon* Image1 = nullptr;   // help
+    // The "Report Options" frame.
+    QGroupBox* Frame7 = nullptr;
+    QRadioButton* Option1 = nullptr; // "All", chosen at load
+    QRadioButton* Option2 = nullptr; // "Debtors" / "Orders": only rows with a balance
+    QCheckBox* Check6 = nullptr;     // "Print Landscape (full details)"
+    QPushButton* Command3 = nullptr; // "&View"
+    QPushButton* Command4 = nullptr; // "&Print"
+    ui::ToolIcon* Image4 = nullptr;  // trash
+    ui::ToolIcon* Image1 = nullptr;  // help
     QCheckBox* IncludeOnPrint() const { return Check2; }
 
     void Form_Load() override;
@@ -113,6 +126,8 @@ public:
     void Combo2_Click();    // Sort by
     void Image4_Click();    // trash of the register's rows
     void Image1_Click();    // help
+    void Command3_Click();  // View: the register report on the listing page
+    void Command4_Click();  // Print: the register report on the current printer
     void Text14_Change();   // type-ahead
     void Form_Resize();
 
@@ -120,6 +135,10 @@ public:
     void DisableStuff1();
     void EnableStuff2();
     void DisableStuff2();
+
+    // The "Sort by" entry a register report lists by: the entry picked last
+    // (the number field until one is), never text typed into the box.
+    const QString& reportSortEntry() const { return sortEntry_; }
 
     // Shows the current row in the bound boxes (empty boxes for none).
     void showCurrent();
@@ -132,6 +151,30 @@ protected:
     virtual void setBrowsingButtonsEnabled(bool on) = 0;
     // The button Enter presses while Browsing (OK; Close).
     virtual QPushButton* browsingDefault() const = 0;
+    // Sets the flag by which the listing page's Close comes back here.
+    virtual void setPreviewFlag() = 0;
+    // Restored from the task bar: shows the windows the register stands over.
+    virtual void showWindowsBehind() = 0;
+    // A window of the run when it is loaded, else null: one that is not is
+    // passed over, never loaded for this.
+    template <class W> static W* ifLoaded() {
+        return ui::Forms::exists<W>() ? &ui::Forms::get<W>() : nullptr;
+    }
+    static void showIfHidden(QWidget* w);
+
+    // A report drawn on a surface: the listing page (with its "Next page?")
+    // or the printer (no gate).
+    using ReportDraw =
+        std::function<ReportOutcome(platform::TwipsSurface&, const ReportStyle&, const RowGate&)>;
+    // The view: this window disabled until the listing page's Close, the
+    // report drawn on the page and paged there. Returns how it ended.
+    ReportOutcome viewReport(const ReportDraw& draw);
+    // The print, on the program's current printer in `orientation`; a
+    // printer that fails is named in a message and this window stays as it
+    // was. Returns how the drawing ended.
+    ReportOutcome printReport(platform::Orientation orientation, const ReportDraw& draw);
+    // The register report of this register (View or Print of the frame).
+    ReportDraw registerReport();
     // The command buttons of the bottom row, after the register's own four.
     void placeBottomButtons(const std::vector<QPushButton*>& extra);
     bool openRecords();
@@ -172,6 +215,11 @@ private:
     // anything else gives a beep, SkipSelectAll set and "0.00" in the box.
     bool checkDiscount();
     void discountLeft();
+    // Tells the operator why a report has no totals.
+    void reportFailed(const ReportOutcome& r);
+    // The register report has replaced the selection: run it again, on its
+    // first row, unless the operator stopped the view.
+    void afterRegisterReport(const ReportOutcome& r);
     void loadCaptions();
     void storeCaption(int index);
     void move(int how);
@@ -185,6 +233,8 @@ private:
     QString loadError_;
     RecordState state_ = RecordState::Browsing;
     QStringList values_;
+    QString sortEntry_;
+    std::unique_ptr<RecordsetRows> reportRows_;
     std::vector<bool> stepMarks_;
     bool TurnOffT11LF = false;
     bool fillingList_ = false;

@@ -71,11 +71,84 @@ RegisterConfig makeCustomerConfig() {
         "(customer.mdb) prior.");
     c.trashedText =
         QStringLiteral("All selected records cleared from database, ready for new customers.");
+    c.reportTiebreak = kSurname;
+    c.reportTitleAll = QStringLiteral("Customer Register.");
+    c.reportTitleOwing = QStringLiteral("Debtors Register");
+    c.owingOption = QStringLiteral("Debtors");
+    c.numberHeading = QStringLiteral("Cust No");
+    c.totalLabel = QStringLiteral("TOTAL DEBT ");
     c.helpTitle = QStringLiteral("Customer Details");
     c.helpText = QStringLiteral(
         "Select from existing customer list (Find Customer) by scrolling through the database "
         "by using the Data Control. For new customers, press Add Customer and complete details "
         "- use Enter or Tab to move to next field. If you wish to add new customer to the "
+        "database, press Update.");
+    return c;
+}
+
+RegisterConfig makeSupplierConfig() {
+    RegisterConfig c;
+    c.table = QStringLiteral("Suppliers");
+    c.numberField = QStringLiteral("SupplierNo");
+    c.listFields = {QStringLiteral("Address1"),   QStringLiteral("Address2"),
+                    QStringLiteral("City"),       QStringLiteral("Company"),
+                    QStringLiteral("Fax"),        QStringLiteral("Orders"),
+                    QStringLiteral("Phone"),      QStringLiteral("State"),
+                    QStringLiteral("SupplierNo"), QStringLiteral("Surname")};
+    c.defaultSort = QStringLiteral("SupplierNo");
+    c.balanceEntry = QStringLiteral("Orders");
+    c.captionPrefix = QStringLiteral("SuppUserDef");
+    // Two tills may change suppliers at once: nothing of a sale hangs on them.
+    c.takesLock = false;
+    c.showsPricing = false;
+    c.requeriesBeforeAdd = false;
+    c.reportTiebreak = QStringLiteral("Company");
+    c.caption = QStringLiteral("Suppliers Register");
+    c.intro = QStringLiteral(
+        "The Suppliers Register is a record of all inventory suppliers, together with orders "
+        "made.");
+    c.noun = QStringLiteral("Supplier");
+    c.numberCaption = QStringLiteral("Supplier No");
+    c.balanceCaption = QStringLiteral("Orders");
+    c.navigator = QStringLiteral("Find Supplier");
+    c.findFrame = QStringLiteral("Find Existing Supplier");
+    c.findHelp = QStringLiteral(
+        "Use this list to search all your database for suppliers. Select the field (below) to "
+        "search then scroll the database list (right) or type in the yellow list box until "
+        "your item is highlighted.");
+    c.numberPromptTitle = QStringLiteral("New Supplier Number");
+    c.numberPrompt = QStringLiteral(
+        "Please enter your new Supplier Number. Note: The next sequential number following the "
+        "that of the last database entry is suggested. Overwrite if necessary.");
+    c.duplicateText = QStringLiteral("This Supplier Number exists! Please use a different number.");
+    c.trashOnlyCaption = QStringLiteral("Trash only this supplier?");
+    c.trashToolTip = QStringLiteral("Trash Supplier Database");
+    c.trashTitle = QStringLiteral("Trash Supplier Database");
+    c.trashPromptOne = QStringLiteral(
+        "WARNING! This button will remove the SELECTED SUPPLIER from your database. Use with "
+        "utmost caution! If you wish to proceed, enter your Administrator Password to begin "
+        "record destruction.");
+    c.trashPromptAll = QStringLiteral(
+        "WARNING! This button will remove ALL suppliers from your database. Use with utmost "
+        "caution! If you wish to proceed, enter your Administrator Password to begin record "
+        "destruction.");
+    c.trashQuestionTitle = QStringLiteral("Trash Supplier Database?");
+    c.trashQuestion = QStringLiteral(
+        "Are you sure you wish to DESTROY the selected supplier records? Please note that you "
+        "can NOT recover trashed records, so it may be prudent to back up your database "
+        "(customer.mdb) prior.");
+    c.trashedText =
+        QStringLiteral("All selected records cleared from database, ready for new suppliers.");
+    c.reportTitleAll = QStringLiteral("Supplier Register.");
+    c.reportTitleOwing = QStringLiteral("Orders Register");
+    c.owingOption = QStringLiteral("Orders");
+    c.numberHeading = QStringLiteral("Supp No");
+    c.totalLabel = QStringLiteral("TOTAL ORDERS ");
+    c.helpTitle = QStringLiteral("Supplier Details");
+    c.helpText = QStringLiteral(
+        "Select from existing supplier list (Find Supplier) by scrolling through the database "
+        "by using the Data Control. For new suppliers, press Add Supplier and complete details "
+        "- use Enter or Tab to move to next field. If you wish to add new supplier to the "
         "database, press Update.");
     return c;
 }
@@ -98,6 +171,11 @@ bool RegisterConfig::isNumberField(const QString& field) const {
 
 const RegisterConfig& customerRegisterConfig() {
     static const RegisterConfig config = makeCustomerConfig();
+    return config;
+}
+
+const RegisterConfig& supplierRegisterConfig() {
+    static const RegisterConfig config = makeSupplierConfig();
     return config;
 }
 
@@ -179,16 +257,26 @@ bool RegisterRecords::find(const QString& entry, const QString& value) {
     return true;
 }
 
+QString RegisterRecords::orderBy(const QString& field, const QString& then) const {
+    const QString first = config_.isNumberField(field) ? quoteIdentifier(field) : folded(field);
+    return first + QStringLiteral(", ") + folded(then);
+}
+
 bool RegisterRecords::sort(const QString& entry) {
     const QString field = config_.fieldFor(entry);
     if (field.isEmpty()) return false;
-    const QString first = config_.isNumberField(field) ? quoteIdentifier(field) : folded(field);
     try {
-        replace({}, {}, first + QStringLiteral(", ") + folded(kSurname));
+        replace({}, {}, orderBy(field, kSurname));
     } catch (const DbError&) {
         return false;
     }
     return true;
+}
+
+void RegisterRecords::reportOrder(const QString& entry) {
+    const QString field = config_.fieldFor(entry);
+    if (field.isEmpty()) throw DbError(QStringLiteral("The report has no order to list by."));
+    replace({}, {}, orderBy(field, config_.reportTiebreak));
 }
 
 QString RegisterRecords::suggestNumber() {

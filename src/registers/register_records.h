@@ -29,8 +29,13 @@ struct RegisterConfig {
     QString captionPrefix; // "CustUserDef"
     // Writes to the table take the customer write lock (N2).
     bool takesLock = true;
-    // The register shows the discount and price group boxes.
+    // The register shows the discount and price group boxes (and its report
+    // the price group).
     bool showsPricing = true;
+    // An Add runs the selection again before it opens the new row.
+    bool requeriesBeforeAdd = true;
+    // The register report's second order, after the "Sort by" field.
+    QString reportTiebreak; // "Surname"
 
     // The register's own words.
     QString caption;        // "Customer Register"
@@ -55,6 +60,13 @@ struct RegisterConfig {
     QString trashedText; // "Database Cleared"
     QString helpTitle;
     QString helpText;
+    // The register report: its titles, the option that lists only the rows
+    // with a balance, the number column's heading and the totals' words.
+    QString reportTitleAll;   // "Customer Register."
+    QString reportTitleOwing; // "Debtors Register"
+    QString owingOption;      // "Debtors"
+    QString numberHeading;    // "Cust No"
+    QString totalLabel;       // "TOTAL DEBT "
 
     // The stored field an entry of the lists names; empty for no entry.
     QString fieldFor(const QString& entry) const;
@@ -62,6 +74,7 @@ struct RegisterConfig {
 };
 
 const RegisterConfig& customerRegisterConfig();
+const RegisterConfig& supplierRegisterConfig();
 
 // The text a field's box shows for a stored value: a balance in the "0.00"
 // form (-12.50), the discount as its plain number (5, 12.5), text as stored.
@@ -113,6 +126,12 @@ public:
     // an entry not in the list or a failing query.
     bool sort(const QString& entry);
 
+    // The register report's order: the whole table by the field of a list
+    // entry, then by the report's second field, on its first row. Throws
+    // DbError when the query fails (the selection stays as it was) and for
+    // an entry not in the list.
+    void reportOrder(const QString& entry);
+
     // Moves to the last row and suggests the number after its own.
     QString suggestNumber();
     // Whether any row of the table (not only of the selection) holds exactly
@@ -135,6 +154,8 @@ public:
 
 private:
     void replace(const QString& where, const platform::Params& params, const QString& orderBy);
+    // By the field (as text ignoring case, or as a number), then by `then`.
+    QString orderBy(const QString& field, const QString& then) const;
 
     std::shared_ptr<platform::Database> db_;
     const RegisterConfig& config_;

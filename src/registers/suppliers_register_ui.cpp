@@ -1,29 +1,52 @@
 #include "registers/suppliers_register_ui.h"
 
 #include "core/state.h"
+#include "platform/dialogs.h"
+#include "registers/register_layout_ui.h"
+#include "sales/sales_screen_ui.h"
 #include "startup/maintenance_hub_ui.h"
-#include "ui/standin_layout_ui.h"
 #include "ui/window_support_ui.h"
 
+#include <QComboBox>
 #include <QLabel>
-#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace bv::registers {
 
 using ui::Forms;
 
-Form99::Form99() {
-    ui::standin::titled(this, QStringLiteral("Suppliers Register"));
-    layout()->addWidget(
-        new QLabel(QStringLiteral("The suppliers register is not available yet."), this));
-    Text6 = ui::standin::box(this);
-    Text6->setObjectName(QStringLiteral("Text6"));
-    Command1 = ui::standin::button(this, QStringLiteral("Cl&ose"));
-    Command1->setObjectName(QStringLiteral("Command1"));
+Form99::Form99() : PartyRegister(supplierRegisterConfig()) {
+    Command16 = layout::button(this, "Command16", QStringLiteral("O&rders"));
+    Command1 = layout::button(this, "Command1", QStringLiteral("Cl&ose"));
+    placeBottomButtons({Command16, Command1});
     connect(Command1, &QPushButton::clicked, this, &Form99::Command1_Click);
-    keys_ = new ui::WindowKeys(this);
-    keys_->setDefaultButton(Command1);
-    keys_->setCancelButton(Command1);
+    connect(Command16, &QPushButton::clicked, this, &Form99::Command16_Click);
+    keys()->setDefaultButton(Command1);
+
+    // The hidden price group box still gives every new supplier "Price A".
+    Combo1->clear();
+    Combo1->addItems(
+        {QStringLiteral("Price A"), QStringLiteral("Price B"), QStringLiteral("Price C")});
+    // "Orders" shows the balance and nothing here changes it.
+    Text30->setEnabled(false);
+    BalanceCurrency->setEnabled(false);
+    if (auto* caption = findChild<QLabel*>(QStringLiteral("BalanceLabel")))
+        caption->setEnabled(false);
+}
+
+void Form99::setBrowsingButtonsEnabled(bool on) {
+    for (QPushButton* b : {Command1, Command16})
+        if (b) b->setEnabled(on);
+}
+
+void Form99::setPreviewFlag() {
+    core::flags().PreviewFromSupplierRegister = true;
+}
+
+void Form99::showWindowsBehind() {
+    showIfHidden(ifLoaded<sales::Form1>());
+    showIfHidden(ifLoaded<startup::Form14>());
 }
 
 void Form99::Command1_Click() {
@@ -31,6 +54,11 @@ void Form99::Command1_Click() {
     auto& hub = Forms::show<startup::Form14>();
     hub.setEnabled(true);
     Forms::unload(*this);
+}
+
+void Form99::Command16_Click() {
+    platform::MsgBox(QStringLiteral("Orders module to be released in later version."),
+                     platform::MsgIcon::Information, QStringLiteral("Not Yet Available"));
 }
 
 } // namespace bv::registers

@@ -164,6 +164,39 @@ TEST_F(RecordsTest, SortOrdersTextAsTextNumbersAsNumbersThenBySurname) {
     EXPECT_FALSE(r.sort(QStringLiteral("1; DROP TABLE Table1")));
 }
 
+TEST_F(RecordsTest, TheSuppliersOrdersEntryStandsForTheBalance) {
+    const auto supplier = [this](const char* no, const char* surname, double balance) {
+        db->exec(QStringLiteral("INSERT INTO Suppliers (SupplierNo, Surname, Balance) VALUES (?, "
+                                "?, ?)"),
+                 {QString::fromLatin1(no), QString::fromLatin1(surname), balance});
+    };
+    supplier("S1", "Wong", 300);
+    supplier("S2", "Adams", -12.5);
+    supplier("S3", "Brown", 300);
+    const registers::RegisterConfig& config = registers::supplierRegisterConfig();
+    RegisterRecords r(db, config);
+    EXPECT_EQ(config.fieldFor(QStringLiteral("Orders")), QStringLiteral("Balance"));
+    EXPECT_TRUE(config.fieldFor(QStringLiteral("Balance")).isEmpty()); // not an entry here
+    EXPECT_EQ(r.fillValueList(QStringLiteral("Orders")),
+              (QStringList{QStringLiteral("-12.50"), QStringLiteral("300.00"),
+                           QStringLiteral("300.00")}));
+    const auto suppliers = [&r] {
+        QStringList out;
+        for (int i = 0; i < r.rows().recordCount(); ++i) {
+            r.rows().moveTo(i);
+            out << r.currentNumber();
+        }
+        return out;
+    };
+    ASSERT_TRUE(r.find(QStringLiteral("Orders"), QStringLiteral("300.00")));
+    EXPECT_EQ(suppliers(), (QStringList{QStringLiteral("S1"), QStringLiteral("S3")}));
+    // By the balance as a number, then by surname.
+    ASSERT_TRUE(r.sort(QStringLiteral("Orders")));
+    EXPECT_EQ(suppliers(),
+              (QStringList{QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S1")}));
+    EXPECT_EQ(r.suggestNumber(), QStringLiteral("1")); // "S1" does not begin with a number
+}
+
 TEST_F(RecordsTest, TrashTakesTheSelectionOrTheRowsWithExactlyTheNumber) {
     add(QStringLiteral("17B"), QStringLiteral("Smith"));
     add(QStringLiteral("17B"), QStringLiteral("Smith")); // two rows sharing it

@@ -247,6 +247,14 @@ private slots:
         auto& hub = Forms::get<startup::Form14>();
         auto& customers = Forms::get<registers::Form11>();
         auto& suppliers = Forms::get<registers::Form99>();
+        // Both were up before their report hid them: their first showing,
+        // which brings up the windows they stand over, is past.
+        Forms::show(customers);
+        Forms::show(suppliers);
+        QCoreApplication::processEvents();
+        Forms::hide(customers);
+        Forms::hide(suppliers);
+        Forms::hide(hub);
         customers.setEnabled(false);
         suppliers.setEnabled(false);
         Forms::hide(screen);
