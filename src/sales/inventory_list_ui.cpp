@@ -193,7 +193,7 @@ void Form4::chooseField(StockField field) {
     current_.reset();
     showCurrentRow();
     QString error;
-    if (stock_) values_ = ValueList::read(*stock_, field, &error);
+    if (stock_) values_ = data::ValueList::read(*stock_, field, &error);
     List2->addItems(values_.values());
     Text14->clear();
     QApplication::restoreOverrideCursor();

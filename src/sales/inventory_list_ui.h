@@ -7,6 +7,7 @@
 // chosen from it, and "&Close" ends it.
 #pragma once
 
+#include "data/value_list.h"
 #include "sales/inventory_list.h"
 #include "ui/forms_ui.h"
 
@@ -79,7 +80,7 @@ private:
 
     std::shared_ptr<platform::Database> stock_;
     std::optional<StockField> field_;
-    ValueList values_;
+    data::ValueList values_;
     std::optional<StockRow> current_;
     SpecialFlag specialFlag_ = SpecialFlag::UseSpecial;
     int fieldRowAtPress_ = -1;

@@ -29,20 +29,6 @@ QString orderBy(RowOrder order) {
 
 } // namespace
 
-QString stockFieldName(StockField field) {
-    switch (field) {
-    case StockField::Item:
-        return u"Item"_s;
-    case StockField::BarcodeNo:
-        return u"BarcodeNo"_s;
-    case StockField::StockNo:
-        return u"StockNo"_s;
-    case StockField::Supplier:
-        break;
-    }
-    return u"Supplier"_s;
-}
-
 std::optional<StockField> stockFieldNamed(const QString& text) {
     const QString name = text.trimmed();
     for (StockField f : kStockFields)
@@ -73,9 +59,12 @@ QString StockRow::value(StockField field) const {
     case StockField::StockNo:
         return StockNo;
     case StockField::Supplier:
+        return Supplier;
+    case StockField::Category:
+    case StockField::LongDescript:
         break;
     }
-    return Supplier;
+    return {};
 }
 
 std::optional<StockRow> firstStockRow(platform::Database& stock, StockField field,

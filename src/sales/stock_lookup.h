@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/state.h"
+#include "data/stock_fields.h"
 
 #include <QString>
 
@@ -18,14 +19,13 @@ class Database;
 
 namespace bv::sales {
 
-// The fields an item is looked up by. The column names come from here only:
-// a stored setting or a list caption picks an entry, never a column.
-enum class StockField { Item, BarcodeNo, StockNo, Supplier };
+using data::StockField;
+using data::stockFieldName;
+
+// The fields an item is looked up by and the inventory list offers.
 inline constexpr std::array<StockField, 4> kStockFields = {
     StockField::Item, StockField::BarcodeNo, StockField::StockNo, StockField::Supplier};
 
-// The column, which is also the caption the inventory list shows for it.
-QString stockFieldName(StockField field);
 // The entry of the fixed list whose name is `text` (letter case and
 // surrounding spaces aside); nothing for any other text.
 std::optional<StockField> stockFieldNamed(const QString& text);
@@ -56,6 +56,8 @@ struct StockRow {
     bool Special = false;
 
     bool special(SpecialFlag flag) const;
+    // The row's value of one of kStockFields (empty for the other fields,
+    // which a sale does not take).
     QString value(StockField field) const;
 };
 

@@ -1,0 +1,82 @@
+// The value lists of the inventory list and the stock window's search: every
+// non-empty value of a stock field, sorted ignoring case with duplicates
+// kept, and the search for the first value that begins with what is typed.
+#include "data/data_files.h"
+#include "data/value_list.h"
+#include "platform/db.h"
+#include "support/till_folder.h"
+
+#include "../sales/stock_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace bv;
+using namespace Qt::StringLiterals;
+using bv::data::StockField;
+using bv::data::ValueList;
+using bv::test::addStockItem;
+
+namespace {
+
+TEST(ValueSearch, FirstEntryBeginningWithThePrefixIgnoringCase) {
+    const ValueList list = ValueList::fromTableOrder(
+        {u"corn"_s, u"Apple"_s, u"CO2 bottle"_s, u"Cocoa"_s, u"coffee"_s, u"Éclair"_s, u"Date"_s});
+    ASSERT_EQ(list.values(), (QStringList{u"Apple"_s, u"CO2 bottle"_s, u"Cocoa"_s, u"coffee"_s,
+                                          u"corn"_s, u"Date"_s, u"Éclair"_s}));
+    const struct {
+        const char* typed;
+        int found;
+    } cases[] = {
+        {"co", 1}, {"Co", 1},  {"CO", 1}, {"coc", 2}, {"COF", 3},     {"cor", 4},
+        {"a", 0},  {"", -1},    {"d", 5},  {"é", 6},   {"ÉCLAIR", 6}, {"cx", -1},
+        {"z", -1}, {"0", -1},  {"Dates", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(list.findPrefix(QString::fromUtf8(c.typed)), c.found) << c.typed;
+    EXPECT_EQ(ValueList().findPrefix(u"a"_s), -1);
+    EXPECT_EQ(ValueList().findPrefix(QString()), -1);
+}
+
+class StockValues : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
+        stock = data::openLocalFile(u"Stock.mdb"_s);
+    }
+    test::TillFolder folder;
+    std::shared_ptr<platform::Database> stock;
+};
+
+TEST_F(StockValues, EveryNonEmptyValueSortedWithDuplicatesKept) {
+    addStockItem(*stock, {{"Item", "Tea"}, {"Supplier", "acme"}});
+    addStockItem(*stock, {{"Item", "Cup"}, {"Supplier", "Bolt & Co"}});
+    addStockItem(*stock, {{"Item", "Mug"}, {"Supplier", "ACME"}});
+    addStockItem(*stock, {{"Item", "Pot"}, {"Supplier", ""}});
+    addStockItem(*stock, {{"Item", "Jug"}, {"Supplier", QVariant()}});
+    addStockItem(*stock, {{"Item", "Urn"}, {"Supplier", "Acme"}});
+    QString error;
+    const ValueList suppliers = ValueList::read(*stock, StockField::Supplier, &error);
+    EXPECT_TRUE(error.isEmpty());
+    // Equal values ignoring case keep the table's order.
+    EXPECT_EQ(suppliers.values(), (QStringList{u"acme"_s, u"ACME"_s, u"Acme"_s, u"Bolt & Co"_s}));
+    EXPECT_EQ(ValueList::read(*stock, StockField::Item).values(),
+              (QStringList{u"Cup"_s, u"Jug"_s, u"Mug"_s, u"Pot"_s, u"Tea"_s, u"Urn"_s}));
+    EXPECT_EQ(ValueList::read(*stock, StockField::BarcodeNo).size(), 0);
+}
+
+TEST_F(StockValues, AFailedReadGivesTheEnginesMessage) {
+    stock->exec(u"DROP TABLE Table1"_s);
+    QString error;
+    EXPECT_EQ(ValueList::read(*stock, StockField::Item, &error).size(), 0);
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(StockValues, TheSearchFieldsCategoryAndLongDescriptAreListedToo) {
+    addStockItem(*stock, {{"Item", "Tea"}, {"Category", "drinks"}, {"LongDescript", "Red tin"}});
+    addStockItem(*stock, {{"Item", "Cup"}, {"Category", "Crockery"}, {"LongDescript", ""}});
+    EXPECT_EQ(ValueList::read(*stock, StockField::Category).values(),
+              (QStringList{u"Crockery"_s, u"drinks"_s}));
+    EXPECT_EQ(ValueList::read(*stock, StockField::LongDescript).values(), QStringList{u"Red tin"_s});
+}
+
+} // namespace
