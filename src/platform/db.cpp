@@ -505,6 +505,23 @@ Transaction::Transaction(Database& db) : db_(db) {
     open_ = true;
 }
 
+Transaction::Transaction(Database& db, const QStringList& tables) : db_(db) {
+    db_.exec(QStringLiteral("BEGIN"));
+    open_ = true;
+    try {
+        // A delete of no row takes its file's write lock and changes nothing.
+        for (const QString& table : tables)
+            db_.exec(QStringLiteral("DELETE FROM %1 WHERE 0").arg(table));
+    } catch (...) {
+        // The destructor of an object not yet made does not run.
+        try {
+            rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 Transaction::~Transaction() {
     if (open_) {
         try {
