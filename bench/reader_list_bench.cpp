@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "data/data_files.h"
 #include "data/fresh_folder.h"
+#include "data/value_list.h"
 #include "platform/db.h"
 #include "sales/barcode_reader.h"
 #include "sales/barcode_reader_ui.h"
@@ -16,8 +17,10 @@
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "ui/forms_ui.h"
+#include "ui/value_list_view_ui.h"
 
 #include "bench_stock.h"
+#include "interleave.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +30,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 using namespace bv;
 using namespace Qt::StringLiterals;
@@ -205,6 +210,60 @@ void BM_ListFill(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ListFill)->DenseRange(0, 3)->ArgName("field")->Unit(benchmark::kMillisecond);
+
+// The floor of a fill: the field's non-empty values in the list's order,
+// selected on a bare connection to the same file, each value's text read.
+struct BareSelect {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    explicit BareSelect(const QString& field) {
+        sqlite3_open_v2(QDir(till().dir.path()).filePath(u"Stock.mdb"_s).toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE, nullptr);
+        const QByteArray sql =
+            u"SELECT \"%1\" FROM Table1 WHERE \"%1\" <> '' ORDER BY \"%1\""_s.arg(field).toUtf8();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    }
+    ~BareSelect() {
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    int run() {
+        int n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            n += sqlite3_column_text(st, 0) != nullptr;
+        sqlite3_reset(st);
+        return n;
+    }
+};
+
+// The fill of the value list beside its floor, turn about: in the logic (the
+// values read in order) and in the window (a click in the "Field:" list).
+void BM_ListFillBesideSelect(benchmark::State& state) {
+    auto& f = list();
+    const int row = static_cast<int>(state.range(0));
+    const auto field = sales::kStockFields[static_cast<size_t>(row)];
+    BareSelect bare(sales::stockFieldName(field));
+    const bool window = state.range(1) != 0;
+    {
+        const QSignalBlocker block(f.List1);
+        f.List1->setCurrentRow(row);
+    }
+    bench::interleaved(
+        state,
+        [&] {
+            const int n = window ? (f.List1_Click(), f.List2->count())
+                                 : data::ValueList::read(*till().stock, field).size();
+            if (n < kItems) state.SkipWithError("not every value listed");
+        },
+        [&] {
+            if (bare.run() < kItems) state.SkipWithError("not every value selected");
+        });
+}
+BENCHMARK(BM_ListFillBesideSelect)
+    ->ArgsProduct({{0, 3}, {0, 1}})
+    ->ArgNames({"field", "window"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 
 // One character typed into the search box when the text before it matched
 // another value: the search, the new highlight and its narrowing.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace bv::platform {
 
 namespace {
@@ -39,6 +41,17 @@ int compareFoldedUtf8(const char* a, int aBytes, const char* b, int bBytes) {
 
 bool startsWithFolded(QStringView text, QStringView prefix) {
     return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+int findPrefixFolded(const QStringList& sorted, QStringView prefix) {
+    // Every entry that begins with the prefix follows the place where the
+    // prefix itself would go.
+    if (prefix.isEmpty()) return -1;
+    const auto it = std::lower_bound(
+        sorted.begin(), sorted.end(), prefix,
+        [](const QString& entry, QStringView wanted) { return compareFolded(entry, wanted) < 0; });
+    if (it == sorted.end() || !startsWithFolded(*it, prefix)) return -1;
+    return static_cast<int>(it - sorted.begin());
 }
 
 } // namespace bv::platform
