@@ -5,6 +5,9 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QString>
 
 #include <algorithm>
 #include <chrono>
@@ -63,5 +66,37 @@ template <class Ours, class Floor>
 void interleaved(benchmark::State& state, Ours&& ours, Floor&& floor) {
     interleaved(state, ours, floor, [] {});
 }
+
+// The floor of a value list's fill: the field's non-empty values in their
+// order, selected on a bare connection to `file`, each value's text read.
+class BareValues {
+public:
+    BareValues(const QString& file, const QString& field) {
+        sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        const QByteArray sql =
+            QStringLiteral("SELECT \"%1\" FROM Table1 WHERE \"%1\" <> '' ORDER BY \"%1\"")
+                .arg(field)
+                .toUtf8();
+        sqlite3_prepare_v2(db_, sql.constData(), -1, &st_, nullptr);
+    }
+    ~BareValues() {
+        sqlite3_finalize(st_);
+        sqlite3_close(db_);
+    }
+    BareValues(const BareValues&) = delete;
+    BareValues& operator=(const BareValues&) = delete;
+    // The number of values.
+    int run() {
+        int n = 0;
+        while (sqlite3_step(st_) == SQLITE_ROW)
+            n += sqlite3_column_text(st_, 0) != nullptr;
+        sqlite3_reset(st_);
+        return n;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+};
 
 } // namespace bv::bench

@@ -29,6 +29,7 @@ class QPushButton;
 
 namespace bv::ui {
 class ToolIcon;
+class ValueListView;
 class WindowKeys;
 } // namespace bv::ui
 
@@ -79,7 +80,7 @@ public:
     QGroupBox* Frame4 = nullptr;  // "User-defined"
     QGroupBox* Frame5 = nullptr;  // "Notes"
     QListWidget* List1 = nullptr; // the field list
-    QListWidget* List2 = nullptr; // the value list
+    ui::ValueListView* List2 = nullptr; // the value list
     QLineEdit* Text14 = nullptr;  // the yellow type-ahead box
     QComboBox* Combo2 = nullptr;  // "Sort by"
     QPushButton* NavFirst = nullptr;
