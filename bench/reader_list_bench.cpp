@@ -31,8 +31,6 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 using namespace bv;
 using namespace Qt::StringLiterals;
 
@@ -211,48 +209,26 @@ void BM_ListFill(benchmark::State& state) {
 }
 BENCHMARK(BM_ListFill)->DenseRange(0, 3)->ArgName("field")->Unit(benchmark::kMillisecond);
 
-// The floor of a fill: the field's non-empty values in the list's order,
-// selected on a bare connection to the same file, each value's text read.
-struct BareSelect {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* st = nullptr;
-    explicit BareSelect(const QString& field) {
-        sqlite3_open_v2(QDir(till().dir.path()).filePath(u"Stock.mdb"_s).toUtf8().constData(), &db,
-                        SQLITE_OPEN_READWRITE, nullptr);
-        const QByteArray sql =
-            u"SELECT \"%1\" FROM Table1 WHERE \"%1\" <> '' ORDER BY \"%1\""_s.arg(field).toUtf8();
-        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-    }
-    ~BareSelect() {
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-    }
-    int run() {
-        int n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            n += sqlite3_column_text(st, 0) != nullptr;
-        sqlite3_reset(st);
-        return n;
-    }
-};
-
 // The fill of the value list beside its floor, turn about: in the logic (the
 // values read in order) and in the window (a click in the "Field:" list).
 void BM_ListFillBesideSelect(benchmark::State& state) {
     auto& f = list();
     const int row = static_cast<int>(state.range(0));
     const auto field = sales::kStockFields[static_cast<size_t>(row)];
-    BareSelect bare(sales::stockFieldName(field));
+    bench::BareValues bare(QDir(till().dir.path()).filePath(u"Stock.mdb"_s),
+                           sales::stockFieldName(field));
     const bool window = state.range(1) != 0;
     {
         const QSignalBlocker block(f.List1);
         f.List1->setCurrentRow(row);
     }
+    // Kept until the next fill replaces it, as the window keeps its list.
+    data::ValueList kept;
     bench::interleaved(
         state,
         [&] {
-            const int n = window ? (f.List1_Click(), f.List2->count())
-                                 : data::ValueList::read(*till().stock, field).size();
+            if (!window) kept = data::ValueList::read(*till().stock, field);
+            const int n = window ? (f.List1_Click(), f.List2->count()) : kept.size();
             if (n < kItems) state.SkipWithError("not every value listed");
         },
         [&] {

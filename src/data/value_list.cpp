@@ -4,51 +4,65 @@
 #include "platform/text_compare.h"
 
 #include <algorithm>
-#include <numeric>
-#include <vector>
 
 namespace bv::data {
 
 using namespace Qt::StringLiterals;
 
-void readSortedValues(platform::Database& db, const QString& table, const QString& column,
-                      QStringList& values) {
+namespace {
+
+// The non-empty values of `column` in `order`.
+void readValues(platform::Database& db, const QString& table, const QString& column,
+                const QString& order, QStringList& values) {
     values.clear();
-    std::vector<qint64> ids;
-    // The engine's own order, ignoring the case of A to Z alone, comes from
-    // the field's index without a sort. It is the list's order whenever no
-    // other letter's case tells values apart, which one pass confirms.
-    const QString sql =
-        u"SELECT %1, rowid FROM %2 WHERE %1 <> '' ORDER BY %1 COLLATE NOCASE, rowid"_s;
-    platform::Statement& st = db.prepare(sql.arg(column, table));
+    const QString sql = u"SELECT %1 FROM %2 WHERE %1 <> '' ORDER BY %3"_s;
+    platform::Statement& st = db.prepare(sql.arg(column, table, order));
     st.bind({});
     try {
-        while (st.step()) {
-            values.append(st.column(0).toString());
-            ids.push_back(st.column(1).toLongLong());
-        }
+        while (st.step())
+            values.append(st.text(0));
     } catch (...) {
         st.reset();
         throw;
     }
     st.reset();
-    auto before = [&](size_t a, size_t b) {
-        const int c = platform::compareFolded(values[static_cast<qsizetype>(a)],
-                                              values[static_cast<qsizetype>(b)]);
-        return c < 0 || (c == 0 && ids[a] < ids[b]);
-    };
+}
+
+// Equal ignoring the case of A to Z alone, as the engine's NOCASE compares.
+bool equalAsciiCase(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x != y && !(x < 0x80 && y < 0x80 && QChar::toLower(x) == QChar::toLower(y)))
+            return false;
+    }
+    return true;
+}
+
+// Stable, so equal values (a supplier of five items) stay in table order.
+void sortFolded(QStringList& values) {
+    std::stable_sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
+        return platform::compareFolded(a, b) < 0;
+    });
+}
+
+} // namespace
+
+void readSortedValues(platform::Database& db, const QString& table, const QString& column,
+                      QStringList& values) {
+    // The engine's own order, ignoring the case of A to Z alone, comes from
+    // the field's index without a sort, and values equal in it come in the
+    // table's order. It is the list's order whenever no letter beyond A to Z
+    // tells values apart by its case alone, which one pass confirms.
+    readValues(db, table, column, column + u" COLLATE NOCASE, rowid"_s, values);
     bool sorted = true;
-    for (size_t i = 1; i < ids.size() && sorted; ++i)
-        sorted = before(i - 1, i);
+    for (qsizetype i = 1; i < values.size() && sorted; ++i) {
+        const int c = platform::compareFolded(values[i - 1], values[i]);
+        sorted = c < 0 || (c == 0 && equalAsciiCase(values[i - 1], values[i]));
+    }
     if (sorted) return;
-    std::vector<size_t> order(ids.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), before);
-    QStringList out;
-    out.reserve(values.size());
-    for (size_t i : order)
-        out.append(values[static_cast<qsizetype>(i)]);
-    values = std::move(out);
+    readValues(db, table, column, u"rowid"_s, values);
+    sortFolded(values);
 }
 
 ValueList ValueList::read(platform::Database& stock, StockField field, QString* error) {
@@ -63,10 +77,7 @@ ValueList ValueList::read(platform::Database& stock, StockField field, QString* 
 }
 
 ValueList ValueList::fromTableOrder(QStringList values) {
-    // Stable, so equal values (a supplier of five items) stay in table order.
-    std::stable_sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
-        return platform::compareFolded(a, b) < 0;
-    });
+    sortFolded(values);
     ValueList out;
     out.values_ = std::move(values);
     return out;

@@ -234,6 +234,12 @@ QVariant Statement::column(int i) const {
     }
 }
 
+QString Statement::text(int i) const {
+    if (sqlite3_column_type(stmt_, i) != SQLITE_TEXT) return column(i).toString();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i));
+}
+
 int Statement::columnCount() const {
     return sqlite3_column_count(stmt_);
 }

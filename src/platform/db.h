@@ -89,6 +89,8 @@ public:
     // Steps once; true while a row is available.
     bool step();
     QVariant column(int i) const;
+    // column(i).toString() without the variant: for long reads of text.
+    QString text(int i) const;
     int columnCount() const;
     QString columnName(int i) const;
     void reset();
