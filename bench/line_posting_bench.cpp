@@ -3,7 +3,9 @@
 // one transaction over both files, N1 set back, the slot freed and the
 // grid's group read again. Once through the program's own layers, and once
 // as the same statements run bare on the SQLite C API in this program, with
-// the same file settings (rollback journal, synchronous=FULL).
+// the same file settings (rollback journal, synchronous=FULL). And a line
+// with stock control off, which changes SalesTmp.mdb alone, beside its bare
+// one-file insert.
 #include "data/fresh_folder.h"
 #include "data/interlock.h"
 #include "platform/db.h"
@@ -12,6 +14,7 @@
 #include "sales/sale_line.h"
 
 #include "bench_stock.h"
+#include "interleave.h"
 
 #include <benchmark/benchmark.h>
 
@@ -158,6 +161,8 @@ void BM_AcceptLineBareSqlite(benchmark::State& state) {
         lines.text(find, 1, item);
         sqlite3_int64 id = 0;
         if (sqlite3_step(find) == SQLITE_ROW) id = sqlite3_column_int64(find, 0);
+        // Left stepped, it would hold the stock file's read lock past COMMIT.
+        sqlite3_reset(find);
         sqlite3_stmt* take =
             lines.prepare("UPDATE stock.\"Table1\" SET StockCount = StockCount - ? WHERE ID = ?");
         sqlite3_bind_double(take, 1, 1);
@@ -196,5 +201,49 @@ void BM_AcceptLineBareSqlite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AcceptLineBareSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A line with stock control off: the row stored, nothing else. The floor is
+// the same insert in a transaction of SalesTmp.mdb alone.
+void BM_LineNoStockControl(benchmark::State& state) {
+    Till& t = till();
+    auto prefs = platform::Database::openPrivate(t.file("Prefs.mdb"));
+    data::MultiUserInterlock interlock(prefs);
+    sales::LinePoster poster(t.file("SalesTmp.mdb"), t.file("Stock.mdb"));
+    const auto line = sales::pendingSaleLine(sales::lineFigures(1, 1.99, 2.24, 1.2),
+                                             QStringLiteral("A1"), kItem, QStringLiteral("each"),
+                                             QStringLiteral("Kim"), {}, 1001, QDate(2024, 5, 6));
+    Bare lines(t.file("SalesTmp.mdb"));
+    const std::string item = kItem.toStdString();
+    bench::interleaved(
+        state,
+        [&] {
+            if (!poster.post(line, false, interlock).ok) state.SkipWithError("line not posted");
+        },
+        [&] {
+            lines.run("BEGIN IMMEDIATE");
+            sqlite3_stmt* row = lines.prepare(
+                "INSERT INTO \"Temporary\" (SaleDate, UserName, Customer, RefNumber, StockNo, "
+                "Description, Quantity, Price, ExclTax, Unit, Total, TotExclTax, Tax, Profit, "
+                "StockTaken) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            lines.text(row, 1, "2024-05-06");
+            lines.text(row, 2, "Kim");
+            lines.text(row, 3, "");
+            sqlite3_bind_int64(row, 4, 1001);
+            lines.text(row, 5, "A1");
+            lines.text(row, 6, item);
+            sqlite3_bind_double(row, 7, 1);
+            sqlite3_bind_double(row, 8, 2.24);
+            sqlite3_bind_double(row, 9, 1.99);
+            lines.text(row, 10, "each");
+            sqlite3_bind_double(row, 11, 2.24);
+            sqlite3_bind_double(row, 12, 1.99);
+            sqlite3_bind_double(row, 13, 0.25);
+            sqlite3_bind_double(row, 14, 0.79);
+            sqlite3_bind_int64(row, 15, 0);
+            lines.rows(row);
+            lines.run("COMMIT");
+        });
+}
+BENCHMARK(BM_LineNoStockControl)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 } // namespace

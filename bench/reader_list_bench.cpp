@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "data/data_files.h"
 #include "data/fresh_folder.h"
+#include "data/value_list.h"
 #include "platform/db.h"
 #include "sales/barcode_reader.h"
 #include "sales/barcode_reader_ui.h"
@@ -16,8 +17,10 @@
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "ui/forms_ui.h"
+#include "ui/value_list_view_ui.h"
 
 #include "bench_stock.h"
+#include "interleave.h"
 
 #include <benchmark/benchmark.h>
 
@@ -205,6 +208,38 @@ void BM_ListFill(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ListFill)->DenseRange(0, 3)->ArgName("field")->Unit(benchmark::kMillisecond);
+
+// The fill of the value list beside its floor, turn about: in the logic (the
+// values read in order) and in the window (a click in the "Field:" list).
+void BM_ListFillBesideSelect(benchmark::State& state) {
+    auto& f = list();
+    const int row = static_cast<int>(state.range(0));
+    const auto field = sales::kStockFields[static_cast<size_t>(row)];
+    bench::BareValues bare(QDir(till().dir.path()).filePath(u"Stock.mdb"_s),
+                           sales::stockFieldName(field));
+    const bool window = state.range(1) != 0;
+    {
+        const QSignalBlocker block(f.List1);
+        f.List1->setCurrentRow(row);
+    }
+    // Kept until the next fill replaces it, as the window keeps its list.
+    data::ValueList kept;
+    bench::interleaved(
+        state,
+        [&] {
+            if (!window) kept = data::ValueList::read(*till().stock, field);
+            const int n = window ? (f.List1_Click(), f.List2->count()) : kept.size();
+            if (n < kItems) state.SkipWithError("not every value listed");
+        },
+        [&] {
+            if (bare.run() < kItems) state.SkipWithError("not every value selected");
+        });
+}
+BENCHMARK(BM_ListFillBesideSelect)
+    ->ArgsProduct({{0, 3}, {0, 1}})
+    ->ArgNames({"field", "window"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 
 // One character typed into the search box when the text before it matched
 // another value: the search, the new highlight and its narrowing.

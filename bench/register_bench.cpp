@@ -7,6 +7,9 @@
 #include "registers/customer_register_ui.h"
 #include "registers/register_records.h"
 #include "ui/forms_ui.h"
+#include "ui/value_list_view_ui.h"
+
+#include "interleave.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+
+#include <algorithm>
+
+#include <sqlite3.h>
 
 using namespace bv;
 
@@ -72,6 +79,57 @@ void BM_FindBySurname(benchmark::State& state) {
 }
 BENCHMARK(BM_FindBySurname)->Unit(benchmark::kMillisecond);
 
+// The find beside its floor, turn about: the same rows looked up through
+// the surname's index on a bare connection, every column of each read. A
+// name typed in ASCII (ascii:1) or with a letter beyond it (ascii:0, where
+// the engine's own index cannot fold the case and finds fewer rows).
+void BM_FindBySurnameBesideIndex(benchmark::State& state) {
+    auto& r = reg();
+    const bool ascii = state.range(0) != 0;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QDir(r.dir.path()).filePath("Customer.mdb").toUtf8().constData(), &db,
+                    SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, * FROM Table1 WHERE Surname = ?", -1, &st, nullptr);
+    int i = 0;
+    QByteArray name;
+    bench::interleaved(
+        state,
+        [&] {
+            if (!r.records->find("Surname", QString::fromUtf8(name)) ||
+                r.records->rows().recordCount() != 10)
+                state.SkipWithError("not ten customers found");
+        },
+        [&] {
+            sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()),
+                              SQLITE_TRANSIENT);
+            int rows = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                ++rows;
+            }
+            sqlite3_reset(st);
+            if (ascii && rows != 10) state.SkipWithError("not ten rows selected");
+        },
+        [&] {
+            // The next name for both, made outside the timing of either.
+            do
+                name = surnameOf((i++ * 7919) % kCustomers).toLower().toUtf8();
+            while (ascii != std::all_of(name.begin(), name.end(), [](char c) {
+                       return static_cast<unsigned char>(c) < 0x80;
+                   }));
+        });
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_FindBySurnameBesideIndex)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("ascii")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1000);
+
 void BM_TypeAheadKeystroke(benchmark::State& state) {
     auto& r = reg();
     int i = 0;
@@ -125,6 +183,38 @@ void BM_WindowFillValueList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowFillValueList)->Unit(benchmark::kMillisecond);
+
+// The value list beside its floor, turn about, for the surname (indexed) and
+// the city (not): in the logic (window:0) and picked in the window's field
+// list (window:1).
+void BM_ValueListBesideSelect(benchmark::State& state) {
+    const char* field = state.range(0) ? "City" : "Surname";
+    const bool inWindow = state.range(1) != 0;
+    auto& r = reg();
+    registers::Form11* f = inWindow ? &window() : nullptr;
+    bench::BareValues bare(QDir(r.dir.path()).filePath("Customer.mdb"), field);
+    if (f) f->List1->setCurrentRow(registers::customerRegisterConfig().listFields.indexOf(field));
+    bench::interleaved(
+        state,
+        [&] {
+            int n = 0;
+            if (f) {
+                f->Command13_Click();
+                n = f->List2->count();
+            } else {
+                n = static_cast<int>(r.records->fillValueList(field).size());
+            }
+            if (n != kCustomers) state.SkipWithError("not every value listed");
+        },
+        [&] {
+            if (bare.run() != kCustomers) state.SkipWithError("not every value selected");
+        });
+}
+BENCHMARK(BM_ValueListBesideSelect)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"city", "window"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 
 void BM_WindowTypeAheadKeystroke(benchmark::State& state) {
     auto& f = window();

@@ -9,19 +9,24 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 namespace bv::platform {
 class Database;
 }
 
 namespace bv::data {
 
+// Every non-empty value of `column` of `table` (quoted names from the
+// program's own lists) as text, sorted as compareFolded sorts, equal values
+// in the table's order. Values read before a failure stay in `values`.
+// Throws DbError.
+void readSortedValues(platform::Database& db, const QString& table, const QString& column,
+                      QStringList& values);
+
 class ValueList {
 public:
     ValueList() = default;
 
-    // Every non-empty value of `field`, walked in the table's order. A read
+    // Every non-empty value of `field`, in the list's order. A read
     // that fails part-way keeps the values read before it and gives the
     // engine's message in `error`.
     static ValueList read(platform::Database& stock, StockField field, QString* error = nullptr);
@@ -39,7 +44,6 @@ public:
 
 private:
     QStringList values_;
-    std::vector<QString> keys_; // the values case-folded, in the same order
 };
 
 } // namespace bv::data

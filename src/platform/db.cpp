@@ -234,6 +234,12 @@ QVariant Statement::column(int i) const {
     }
 }
 
+QString Statement::text(int i) const {
+    if (sqlite3_column_type(stmt_, i) != SQLITE_TEXT) return column(i).toString();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i));
+}
+
 int Statement::columnCount() const {
     return sqlite3_column_count(stmt_);
 }
@@ -503,6 +509,23 @@ QStringList Database::columns(const QString& table) {
 Transaction::Transaction(Database& db) : db_(db) {
     db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
     open_ = true;
+}
+
+Transaction::Transaction(Database& db, const QStringList& tables) : db_(db) {
+    db_.exec(QStringLiteral("BEGIN"));
+    open_ = true;
+    try {
+        // A delete of no row takes its file's write lock and changes nothing.
+        for (const QString& table : tables)
+            db_.exec(QStringLiteral("DELETE FROM %1 WHERE 0").arg(table));
+    } catch (...) {
+        // The destructor of an object not yet made does not run.
+        try {
+            rollback();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 Transaction::~Transaction() {

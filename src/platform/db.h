@@ -89,6 +89,8 @@ public:
     // Steps once; true while a row is available.
     bool step();
     QVariant column(int i) const;
+    // column(i).toString() without the variant: for long reads of text.
+    QString text(int i) const;
     int columnCount() const;
     QString columnName(int i) const;
     void reset();
@@ -192,9 +194,18 @@ private:
 // BEGIN IMMEDIATE ... COMMIT, rolled back when it goes out of scope
 // uncommitted. IMMEDIATE takes the write lock at the start, so two tills doing
 // read-modify-write on the same row serialise instead of deadlocking.
+//
+// A connection with files attached takes the write lock of every one of them
+// that way. Work that changes only some of them names the tables it writes
+// instead: the transaction then write-locks their files alone, at the start
+// as IMMEDIATE would, and leaves the others free to other tills; a change
+// to one file commits as that file's own, without a super-journal.
 class Transaction {
 public:
     explicit Transaction(Database& db);
+    // `tables` are qualified names from the program's own code
+    // (FileSet::table).
+    Transaction(Database& db, const QStringList& tables);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -61,6 +61,20 @@ void Recordset::requery() {
     pending_.clear();
 }
 
+void Recordset::reselect(QString where, Params params, QString orderBy) {
+    std::swap(where_, where);
+    std::swap(params_, params);
+    std::swap(orderBy_, orderBy);
+    try {
+        requery();
+    } catch (...) {
+        where_ = std::move(where);
+        params_ = std::move(params);
+        orderBy_ = std::move(orderBy);
+        throw;
+    }
+}
+
 void Recordset::loadRow(int position) {
     if (position < 0 || position >= recordCount()) return;
     if (storage_ == RecordsetMode::Keyset) {

@@ -33,6 +33,10 @@ public:
 
     // Runs the query again; the position goes to the first row.
     void requery();
+    // The same table with another selection, its columns as read at opening
+    // (a register's finds, one after another). A failing query leaves the
+    // selection as it was. Throws DbError.
+    void reselect(QString where, Params params, QString orderBy);
     // Reads the current row afresh from the table. Rows mode throws DbError
     // when it was deleted meanwhile; keyset mode reads it as no row.
     void refreshCurrent();

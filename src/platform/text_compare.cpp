@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace bv::platform {
 
 namespace {
@@ -13,7 +15,18 @@ char asciiLower(char c) {
 } // namespace
 
 int compareFolded(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive);
+    // As compareFoldedUtf8: plain ASCII compares here, and the first
+    // character outside it hands the rest to the full comparison.
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80) return a.mid(i).compare(b.mid(i), Qt::CaseInsensitive);
+        const char lx = asciiLower(static_cast<char>(x));
+        const char ly = asciiLower(static_cast<char>(y));
+        if (lx != ly) return lx < ly ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 int compareFoldedUtf8(const char* a, int aBytes, const char* b, int bBytes) {
@@ -39,6 +52,17 @@ int compareFoldedUtf8(const char* a, int aBytes, const char* b, int bBytes) {
 
 bool startsWithFolded(QStringView text, QStringView prefix) {
     return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+int findPrefixFolded(const QStringList& sorted, QStringView prefix) {
+    // Every entry that begins with the prefix follows the place where the
+    // prefix itself would go.
+    if (prefix.isEmpty()) return -1;
+    const auto it = std::lower_bound(
+        sorted.begin(), sorted.end(), prefix,
+        [](const QString& entry, QStringView wanted) { return compareFolded(entry, wanted) < 0; });
+    if (it == sorted.end() || !startsWithFolded(*it, prefix)) return -1;
+    return static_cast<int>(it - sorted.begin());
 }
 
 } // namespace bv::platform

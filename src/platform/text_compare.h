@@ -6,6 +6,7 @@
 // exact (a customer number already taken) compare as stored.
 #pragma once
 
+#include <QStringList>
 #include <QStringView>
 
 namespace bv::platform {
@@ -20,5 +21,8 @@ int compareFoldedUtf8(const char* a, int aBytes, const char* b, int bBytes);
 // `text` begins with `prefix`, letter case ignored as compareFolded does: the
 // entries that begin with a prefix lie together in a list sorted by it.
 bool startsWithFolded(QStringView text, QStringView prefix);
+// The first entry of `sorted` (in compareFolded order) that begins with
+// `prefix` as startsWithFolded tells; -1 for none and for an empty prefix.
+int findPrefixFolded(const QStringList& sorted, QStringView prefix);
 
 } // namespace bv::platform

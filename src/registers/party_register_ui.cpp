@@ -18,6 +18,7 @@
 #include "startup/maintenance_hub_ui.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
+#include "ui/value_list_view_ui.h"
 #include "ui/window_support_ui.h"
 
 #include <QApplication>
@@ -167,9 +168,8 @@ void PartyRegister::buildControls() {
     QPalette yellow = Text14->palette();
     yellow.setColor(QPalette::Base, kYellow);
     Text14->setPalette(yellow);
-    List2 = new QListWidget(Frame2);
+    List2 = new ui::ValueListView(Frame2);
     List2->setObjectName(QStringLiteral("List2"));
-    List2->setUniformItemSizes(true);
     place(List2, 110, 89, 188, 71);
 
     label(this, QStringLiteral("Sort by"), 320, 217, 40);
@@ -297,8 +297,8 @@ void PartyRegister::buildControls() {
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
         if (!fillingList_ && !List1->selectedItems().isEmpty()) Command13_Click();
     });
-    connect(List2, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!fillingList_ && !List2->selectedItems().isEmpty()) Command10_Click();
+    connect(List2, &ui::ValueListView::selectedChanged, this, [this] {
+        if (!fillingList_ && List2->hasSelection()) Command10_Click();
     });
     connect(Text14, &QLineEdit::textChanged, this, &PartyRegister::Text14_Change);
     connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
@@ -604,8 +604,7 @@ void PartyRegister::Command13_Click() {
         return;
     }
     fillingList_ = true;
-    List2->clear();
-    List2->addItems(values_);
+    List2->setValues(values_);
     fillingList_ = false;
     QApplication::restoreOverrideCursor();
     showCurrent();
@@ -629,8 +628,8 @@ void PartyRegister::Text14_Change() {
 void PartyRegister::Command10_Click() {
     if (!recordsReady()) return;
     QListWidgetItem* field = List1->currentItem();
-    QListWidgetItem* value = List2->currentItem();
-    if (!field || !value || !records_->find(field->text(), value->text())) {
+    const QString value = List2->currentText();
+    if (!field || value.isNull() || !records_->find(field->text(), value)) {
         platform::MsgBox(QStringLiteral("Please select the field you wish to search (eg: Item)"),
                          MsgIcon::Warning, QStringLiteral("Select Field"));
         return;

@@ -35,6 +35,7 @@ class QRadioButton;
 
 namespace bv::ui {
 class ToolIcon;
+class ValueListView;
 class WindowKeys;
 } // namespace bv::ui
 
@@ -85,7 +86,7 @@ public:
     QGroupBox* Frame4 = nullptr;  // "User-defined"
     QGroupBox* Frame5 = nullptr;  // "Notes"
     QListWidget* List1 = nullptr; // the field list
-    QListWidget* List2 = nullptr; // the value list
+    ui::ValueListView* List2 = nullptr; // the value list
     QLineEdit* Text14 = nullptr;  // the yellow type-ahead box
     QComboBox* Combo2 = nullptr;  // "Sort by"
     QPushButton* NavFirst = nullptr;

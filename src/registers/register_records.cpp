@@ -1,11 +1,14 @@
 #include "registers/register_records.h"
 
 #include "data/number_text.h"
+#include "data/value_list.h"
 #include "platform/text_compare.h"
 #include "registers/accounts.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace bv::registers {
 
@@ -158,6 +161,61 @@ QString folded(const QString& field) {
            QLatin1String(platform::kCaseFoldCollation);
 }
 
+bool isAscii(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+// The characters outside ASCII whose folded form is an ASCII one (the
+// Kelvin sign folds to "k", the long s to "s"), by the tables compareFolded
+// folds with.
+const std::vector<std::pair<QChar, QChar>>& foldingIntoAscii() {
+    static const std::vector<std::pair<QChar, QChar>> chars = [] {
+        std::vector<std::pair<QChar, QChar>> out;
+        for (char32_t c = 0x80; c < 0xFFFF; ++c) {
+            if (QChar::isSurrogate(c)) continue;
+            const char32_t f = QChar::toCaseFolded(c);
+            if (f < 0x80) out.emplace_back(QChar(c), QChar(f));
+        }
+        return out;
+    }();
+    return chars;
+}
+
+// A find of a text typed in ASCII alone, through the field's NOCASE index
+// (the engine's own folding of A to Z, which every SQLite tool has): a stored
+// value in ASCII alone equals it ignoring case exactly when it does so for
+// A to Z. A value holding other characters can equal it only through a
+// character that folds into ASCII, first met after an ASCII beginning equal
+// to the text's: each such beginning and character is a short range of the
+// same index, whose few rows are compared in full.
+struct Selection {
+    QString where;
+    platform::Params params;
+};
+
+Selection asciiFind(const QString& table, const QString& field, const QString& value) {
+    const QString t = quoteIdentifier(table);
+    const QString f = quoteIdentifier(field);
+    Selection s{
+        QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %2 COLLATE NOCASE = ?").arg(t, f),
+        {value}};
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        for (const auto& [c, foldsTo] : foldingIntoAscii()) {
+            if (foldsTo != value[i].toCaseFolded()) continue;
+            s.where += QStringLiteral(" UNION ALL SELECT rowid FROM %1 WHERE %2 COLLATE NOCASE >= "
+                                      "? AND %2 COLLATE NOCASE < ? AND %3 = ?")
+                           .arg(t, f, folded(field));
+            s.params.push_back(value.left(i) + c);
+            s.params.push_back(value.left(i) + QChar(c.unicode() + 1));
+            s.params.push_back(value);
+        }
+    }
+    s.where += QLatin1Char(')');
+    return s;
+}
+
 } // namespace
 
 QString RegisterConfig::fieldFor(const QString& entry) const {
@@ -191,13 +249,7 @@ QString suggestedNumber(const std::optional<QString>& lastNumber) {
 }
 
 int typeAheadIndex(const QStringList& sorted, const QString& text) {
-    if (text.isEmpty()) return -1;
-    const auto it = std::lower_bound(sorted.begin(), sorted.end(), text,
-                                     [](const QString& entry, const QString& wanted) {
-                                         return platform::compareFolded(entry, wanted) < 0;
-                                     });
-    if (it == sorted.end() || !platform::startsWithFolded(*it, text)) return -1;
-    return static_cast<int>(it - sorted.begin());
+    return platform::findPrefixFolded(sorted, text);
 }
 
 RegisterRecords::RegisterRecords(std::shared_ptr<platform::Database> db,
@@ -212,9 +264,31 @@ QString RegisterRecords::currentNumber() const {
 
 void RegisterRecords::replace(const QString& where, const platform::Params& params,
                               const QString& orderBy) {
-    // Built before the old one goes: a failing query leaves the selection.
-    auto next = std::make_unique<platform::Recordset>(db_, config_.table, where, params, orderBy);
-    rows_ = std::move(next);
+    // A failing query leaves the selection as it was.
+    if (rows_)
+        rows_->reselect(where, params, orderBy);
+    else
+        rows_ = std::make_unique<platform::Recordset>(db_, config_.table, where, params, orderBy);
+    wholeTablePending_ = false;
+}
+
+void RegisterRecords::runWholeTable() {
+    if (!wholeTablePending_) return;
+    try {
+        showAll();
+        // Walked to its end, as the value list left it.
+        rows_->moveTo(rows_->recordCount());
+    } catch (const DbError&) {
+        // Tried again at the next use; meanwhile no row is current.
+        rows_->moveTo(rows_->recordCount());
+    }
+}
+
+void RegisterRecords::requery() {
+    if (wholeTablePending_)
+        showAll();
+    else
+        rows_->requery();
 }
 
 void RegisterRecords::showAll() {
@@ -224,16 +298,22 @@ void RegisterRecords::showAll() {
 QStringList RegisterRecords::fillValueList(const QString& entry) {
     const QString field = config_.fieldFor(entry);
     if (field.isEmpty()) throw std::invalid_argument("not an entry of the field list");
-    showAll();
+    const QString table = quoteIdentifier(config_.table);
     QStringList values;
-    values.reserve(rows_->recordCount());
-    for (rows_->moveFirst(); !rows_->eof(); rows_->moveNext()) {
-        const QString text = boxText(field, rows_->field(field));
-        if (!text.isEmpty()) values << text;
+    if (config_.isNumberField(field)) {
+        // Listed as their box texts show them, and sorted as those texts.
+        for (const platform::Row& r : db_->query(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                                     .arg(quoteIdentifier(field), table))) {
+            const QString text = boxText(field, r[0]);
+            if (!text.isEmpty()) values << text;
+        }
+        std::stable_sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
+            return platform::compareFolded(a, b) < 0;
+        });
+    } else {
+        data::readSortedValues(*db_, table, quoteIdentifier(field), values);
     }
-    std::stable_sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
-        return platform::compareFolded(a, b) < 0;
-    });
+    wholeTablePending_ = true;
     return values;
 }
 
@@ -249,8 +329,12 @@ bool RegisterRecords::find(const QString& entry, const QString& value) {
             // As shown: a stored 12.5000000001 is the 12.5 the list offered.
             replace(QStringLiteral("abs(NormalDC - ?) < 0.000000001"), {data::parseNumber(value)},
                     {});
-        else
+        else if (isAscii(value) && hasNoCaseIndex(field)) {
+            const Selection s = asciiFind(config_.table, field, value);
+            replace(s.where, s.params, {});
+        } else {
             replace(folded(field) + QStringLiteral(" = ?"), {value}, {});
+        }
     } catch (const DbError&) {
         return false;
     }
@@ -260,6 +344,20 @@ bool RegisterRecords::find(const QString& entry, const QString& value) {
 QString RegisterRecords::orderBy(const QString& field, const QString& then) const {
     const QString first = config_.isNumberField(field) ? quoteIdentifier(field) : folded(field);
     return first + QStringLiteral(", ") + folded(then);
+}
+
+bool RegisterRecords::hasNoCaseIndex(const QString& field) {
+    const auto known = noCaseIndexed_.find(field);
+    if (known != noCaseIndexed_.end()) return known->second;
+    const bool indexed =
+        !db_->query(QStringLiteral("SELECT 1 FROM pragma_index_list(?) l JOIN "
+                                   "pragma_index_xinfo(l.name) x WHERE l.partial = 0 AND "
+                                   "x.seqno = 0 AND x.name = ? COLLATE NOCASE AND x.coll = "
+                                   "'NOCASE' COLLATE NOCASE LIMIT 1"),
+                    {config_.table, field})
+             .empty();
+    noCaseIndexed_.emplace(field, indexed);
+    return indexed;
 }
 
 bool RegisterRecords::sort(const QString& entry) {
@@ -280,6 +378,7 @@ void RegisterRecords::reportOrder(const QString& entry) {
 }
 
 QString RegisterRecords::suggestNumber() {
+    runWholeTable();
     rows_->moveLast();
     if (!hasCurrent()) return suggestedNumber(std::nullopt);
     return suggestedNumber(rows_->text(config_.numberField));
@@ -297,6 +396,7 @@ bool RegisterRecords::numberTaken(const QString& number) {
 }
 
 void RegisterRecords::goToNumberOrLast(const QString& number) {
+    runWholeTable();
     for (int i = 0; i < rows_->recordCount(); ++i) {
         rows_->moveTo(i);
         if (rows_->text(config_.numberField) == number) return;
@@ -317,6 +417,7 @@ void RegisterRecords::deleteCurrent() {
 }
 
 int RegisterRecords::trash(const std::optional<QString>& onlyNumber) {
+    runWholeTable();
     std::vector<qint64> keys;
     for (int i = 0; i < rows_->recordCount(); ++i) {
         rows_->moveTo(i);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -98,15 +99,18 @@ public:
     const RegisterConfig& config() const { return config_; }
     platform::Database& database() { return *db_; }
     // The selection and its current row.
-    platform::Recordset& rows() { return *rows_; }
-    bool hasCurrent() const { return !rows_->eof() && !rows_->bof(); }
+    platform::Recordset& rows() {
+        runWholeTable();
+        return *rows_;
+    }
+    bool hasCurrent() const { return !wholeTablePending_ && !rows_->eof() && !rows_->bof(); }
     QString currentNumber() const;
 
     // The whole table in table order, on its first row.
     void showAll();
     // Runs the selection's query again ("the selection is run again"); the
     // current row goes to the first.
-    void requery() { rows_->requery(); }
+    void requery();
 
     // The value list of a field entry: the whole table becomes the selection
     // (any find or sort dropped) and is walked to its end, so no row is
@@ -156,10 +160,17 @@ private:
     void replace(const QString& where, const platform::Params& params, const QString& orderBy);
     // By the field (as text ignoring case, or as a number), then by `then`.
     QString orderBy(const QString& field, const QString& then) const;
+    // Whether an index of the engine's NOCASE folding begins with the field.
+    bool hasNoCaseIndex(const QString& field);
+    // The whole table left by a value list, read when it is first used: the
+    // find that usually follows replaces it unread.
+    void runWholeTable();
 
     std::shared_ptr<platform::Database> db_;
     const RegisterConfig& config_;
     std::unique_ptr<platform::Recordset> rows_;
+    std::map<QString, bool> noCaseIndexed_;
+    bool wholeTablePending_ = false;
 };
 
 } // namespace bv::registers

@@ -14,6 +14,7 @@
 #include "settings/settings_store.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
+#include "ui/value_list_view_ui.h"
 #include "ui/window_support_ui.h"
 
 #include <QApplication>
@@ -108,12 +109,10 @@ void Form4::buildControls() {
     ui::attachSelectAll(Text14);
     connect(Text14, &QLineEdit::textChanged, this, &Form4::Text14_Change);
 
-    List2 = new QListWidget(this);
+    List2 = new ui::ValueListView(this);
     place(List2, "List2", 1920, 1560, 4200, 3240);
     List2->setFont(listFont);
-    List2->setUniformItemSizes(true);
-    List2->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(List2, &QListWidget::currentRowChanged, this, [this] { List2_Click(); });
+    connect(List2, &ui::ValueListView::currentRowChanged, this, [this] { List2_Click(); });
 
     Image1 = new ui::ToolIcon(this);
     place(Image1, "Image1", 120, 4320, 495, 495);
@@ -194,7 +193,7 @@ void Form4::chooseField(StockField field) {
     showCurrentRow();
     QString error;
     if (stock_) values_ = data::ValueList::read(*stock_, field, &error);
-    List2->addItems(values_.values());
+    List2->setValues(values_.values());
     Text14->clear();
     QApplication::restoreOverrideCursor();
     if (!error.isEmpty()) stockError(error);
@@ -208,7 +207,7 @@ void Form4::Text14_Change() {
         return;
     }
     List2->setCurrentRow(found);
-    List2->scrollToItem(List2->item(found), QAbstractItemView::PositionAtTop);
+    List2->scrollToRow(found, QAbstractItemView::PositionAtTop);
 }
 
 void Form4::List2_Click() {
@@ -222,8 +221,7 @@ void Form4::List2_Click() {
                    u"Select Field"_s);
         } else {
             try {
-                current_ =
-                    firstStockRow(*stock_, *field_, List2->item(row)->text(), RowOrder::TableOrder);
+                current_ = firstStockRow(*stock_, *field_, List2->text(row), RowOrder::TableOrder);
             } catch (const platform::DbError& e) {
                 stockError(e.message());
             }

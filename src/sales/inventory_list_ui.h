@@ -28,6 +28,7 @@ class Database;
 
 namespace bv::ui {
 class ToolIcon;
+class ValueListView;
 class WindowKeys;
 } // namespace bv::ui
 
@@ -42,7 +43,7 @@ public:
     QLabel* Label1 = nullptr;        // the explanation
     QListWidget* List1 = nullptr;    // "Field:": the four fields
     QLineEdit* Text14 = nullptr;     // the search box, yellow
-    QListWidget* List2 = nullptr;    // the values of the field, sorted
+    ui::ValueListView* List2 = nullptr; // the values of the field, sorted
     QCheckBox* Check1 = nullptr;     // "Special Price", read-only
     QPushButton* Command1 = nullptr; // "&Select", the default button
     QPushButton* Command5 = nullptr; // "&Close"

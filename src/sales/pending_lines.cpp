@@ -69,7 +69,10 @@ PostResult LinePoster::post(const PendingSaleLine& line, bool takeStock,
             r.title = QStringLiteral("Stock Database Busy");
             return r;
         }
-        platform::Transaction tx(db);
+        // A line that takes no stock leaves the stock file to other tills.
+        QStringList writes{set_.table(kTmp, QStringLiteral("Temporary"))};
+        if (takeStock) writes.append(set_.table(kStock, QStringLiteral("Table1")));
+        platform::Transaction tx(db, writes);
         if (takeStock) {
             // The count is changed in place from what is stored now, under
             // the lock; names are not unique, so the first row of the name.

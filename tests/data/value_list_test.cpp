@@ -64,6 +64,20 @@ TEST_F(StockValues, EveryNonEmptyValueSortedWithDuplicatesKept) {
     EXPECT_EQ(ValueList::read(*stock, StockField::BarcodeNo).size(), 0);
 }
 
+TEST_F(StockValues, LettersBeyondAToZSortIgnoringCaseAsTheListAlwaysHas) {
+    // The stored order of the field's index keeps "É" and "é" apart; the
+    // list puts them together, equal ones in the table's order.
+    const QStringList stored{u"émile"_s, u"Zoe"_s, u"ÉMILE"_s, u"Emu"_s, u"éclair"_s,
+                             u"Ève"_s,   u"eve"_s, u"Émile"_s, u"ab"_s};
+    for (const QString& item : stored)
+        addStockItem(*stock, {{"Item", item}});
+    const QStringList expected = ValueList::fromTableOrder(stored).values();
+    EXPECT_EQ(expected, (QStringList{u"ab"_s, u"Emu"_s, u"eve"_s, u"Zoe"_s, u"Ève"_s, u"éclair"_s,
+                                     u"émile"_s, u"ÉMILE"_s, u"Émile"_s}));
+    EXPECT_EQ(ValueList::read(*stock, StockField::Item).values(), expected);
+    EXPECT_EQ(ValueList::read(*stock, StockField::Item).findPrefix(u"éM"_s), 6);
+}
+
 TEST_F(StockValues, AFailedReadGivesTheEnginesMessage) {
     stock->exec(u"DROP TABLE Table1"_s);
     QString error;

@@ -17,6 +17,7 @@
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
+#include "ui/value_list_view_ui.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -357,11 +358,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(f.Text14->hasFocus(), 10000);
         QVERIFY(f.Text6->text().isEmpty()); // the walk left no customer shown
         QTest::keyClicks(f.Text14, QStringLiteral("sm"));
-        QCOMPARE(f.List2->currentItem()->text(), QStringLiteral("SMITH"));
+        QCOMPARE(f.List2->currentText(), QStringLiteral("SMITH"));
         QCOMPARE(f.records()->rows().recordCount(), 2);
         QCOMPARE(f.Text1->text(), QStringLiteral("SMITH"));
         QTest::keyClicks(f.Text14, QStringLiteral("x"));
-        QVERIFY(f.List2->selectedItems().isEmpty());
+        QVERIFY(!f.List2->hasSelection());
         QCOMPARE(f.records()->rows().recordCount(), 2); // no match, no find
 
         f.Combo2->setCurrentIndex(f.Combo2->findText(QStringLiteral("CustNo")));

@@ -146,6 +146,45 @@ TEST_F(RecordsTest, FindComparesNumbersAsNumbersAndTextIgnoringCase) {
     EXPECT_EQ(numbers(r), QStringList{QStringLiteral("3")});
 }
 
+TEST_F(RecordsTest, AFindTypedInAsciiFindsEveryLetterThatFoldsToIt) {
+    // The Kelvin sign folds to "k" and the long s to "s": names stored with
+    // them are the names typed in plain letters, as the other finds have it.
+    add(QStringLiteral("1"), QStringLiteral("Smith"));
+    add(QStringLiteral("2"), QString::fromUtf8("\u017Fmith"));
+    add(QStringLiteral("3"), QStringLiteral("SMITH"));
+    add(QStringLiteral("4"), QString::fromUtf8("SMIT\u0127")); // h with stroke: no h
+    add(QStringLiteral("5"), QString::fromUtf8("Smi\u0167h")); // t with stroke: no t
+    add(QStringLiteral("6"), QString::fromUtf8("\u212Airk"));
+    add(QStringLiteral("7"), QStringLiteral("kirk"));
+    add(QStringLiteral("8"), QString::fromUtf8("KIR\u212A"));
+    add(QStringLiteral("9"), QString::fromUtf8("Smiths\u017F"));
+    add(QStringLiteral("10"), QStringLiteral("Smit"));
+    auto r = open();
+    const struct {
+        const char* value;
+        QStringList found;
+    } cases[] = {
+        {"smith", {"1", "2", "3"}},
+        {"SMITH", {"1", "2", "3"}},
+        {"Kirk", {"6", "7", "8"}},
+        {"smithss", {"9"}},
+        {"smit", {"10"}},
+        {"\u017FMITH", {"1", "2", "3"}}, // typed with the long s itself
+        {"nobody", {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(r.find(QStringLiteral("Surname"), QString::fromUtf8(c.value))) << c.value;
+        EXPECT_EQ(numbers(r), c.found) << c.value;
+    }
+    // The customer number has its index too; a field without one still finds.
+    ASSERT_TRUE(r.find(QStringLiteral("CustNo"), QStringLiteral("10")));
+    EXPECT_EQ(numbers(r), QStringList{QStringLiteral("10")});
+    db->exec(QStringLiteral("UPDATE Table1 SET City = ? WHERE CustNo = '6'"),
+             {QString::fromUtf8("\u212Aew")});
+    ASSERT_TRUE(r.find(QStringLiteral("City"), QStringLiteral("KEW")));
+    EXPECT_EQ(numbers(r), QStringList{QStringLiteral("6")});
+}
+
 TEST_F(RecordsTest, SortOrdersTextAsTextNumbersAsNumbersThenBySurname) {
     add(QStringLiteral("9"), QStringLiteral("b"), 100);
     add(QStringLiteral("10"), QStringLiteral("A"), -5);

@@ -13,6 +13,7 @@
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
+#include "ui/value_list_view_ui.h"
 
 #include "screen_fixture.h"
 #include "stock_fixture.h"
@@ -44,12 +45,11 @@ class InventoryListTest : public QObject {
     static QStringList values(const Form4& f) {
         QStringList out;
         for (int i = 0; i < f.List2->count(); ++i)
-            out << f.List2->item(i)->text();
+            out << f.List2->text(i);
         return out;
     }
     static QString highlighted(const Form4& f) {
-        const auto* item = f.List2->currentItem();
-        return item && item->isSelected() ? item->text() : QString();
+        return f.List2->hasSelection() ? f.List2->currentText() : QString();
     }
     static void chooseField(Form4& f, StockField field) {
         const auto items = f.List1->findItems(sales::stockFieldName(field), Qt::MatchExactly);

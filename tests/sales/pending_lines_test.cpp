@@ -237,6 +237,31 @@ TEST_F(PendingLinesTest, LinesThatMustNotTouchStockNeverDoAndNeverWait) {
     EXPECT_EQ(n1(), 0);
 }
 
+TEST_F(PendingLinesTest, ALineThatTakesNoStockIsStoredWhileAnotherTillWritesTheStockFile) {
+    // Made before the wait is shortened: only the line's own wait is short.
+    auto other = platform::Database::openPrivate(folder.file("Stock.mdb"));
+    const int wait = platform::Database::setDefaultBusyTimeout(200);
+    auto p = poster();
+    platform::Database::setDefaultBusyTimeout(wait);
+    MultiUserInterlock il(till());
+    {
+        platform::Transaction writing(*other);
+        const auto r = p->post(line(QStringLiteral("Apple"), 2), false, il);
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(rows(), 1);
+        // With stock control on the line waits for the file, and gives up.
+        const auto taking = p->post(line(QStringLiteral("Apple"), 1), true, il);
+        EXPECT_FALSE(taking.ok);
+        EXPECT_EQ(taking.title, QStringLiteral("Sale Line Not Stored"));
+        writing.rollback();
+    }
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(count(), 100);
+    EXPECT_EQ(n1(), 0);
+    EXPECT_TRUE(p->post(line(QStringLiteral("Apple"), 1), true, il).ok);
+    EXPECT_EQ(count(), 99);
+}
+
 TEST_F(PendingLinesTest, ALockWaitThatGivesUpWritesNothingAndLeavesTheTotals) {
     auto p = poster();
     MultiUserInterlock other(till()), il(till());

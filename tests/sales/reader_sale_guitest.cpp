@@ -13,6 +13,7 @@
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
+#include "ui/value_list_view_ui.h"
 
 #include "screen_fixture.h"
 #include "stock_fixture.h"
