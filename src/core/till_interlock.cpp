@@ -1,5 +1,7 @@
 #include "core/till_interlock.h"
 
+#include "data/data_files.h"
+
 #include <map>
 
 namespace bv::core {
@@ -17,8 +19,17 @@ std::map<QString, std::unique_ptr<data::MultiUserInterlock>>& instances() {
 
 data::MultiUserInterlock& tillInterlock(const std::shared_ptr<platform::Database>& prefsGlobal) {
     auto& slot = instances()[prefsGlobal->path()];
-    if (!slot || &slot->database() != prefsGlobal.get())
+    if (!slot || &slot->database() != prefsGlobal.get()) {
         slot = std::make_unique<data::MultiUserInterlock>(prefsGlobal);
+        // The note goes in the till's own sale-in-progress file, which a
+        // crash leaves behind with it. A till folder without one keeps no
+        // note and runs as before: what it held when it was ended stays
+        // held until a defeat.
+        try {
+            slot->keepHoldingsNote(data::localFilePath(QStringLiteral("SalesTmp.mdb")));
+        } catch (const platform::DbError&) {
+        }
+    }
     return *slot;
 }
 

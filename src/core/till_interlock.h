@@ -16,7 +16,9 @@ namespace bv::core {
 
 // The till's interlock over the Global record of `prefsGlobal`. The same file
 // gives the same instance for the whole run, whichever window asks; a file
-// whose connection was dropped and opened anew starts a fresh instance.
+// whose connection was dropped and opened anew starts a fresh instance. It
+// keeps its note of what the till holds in the till's local SalesTmp.mdb,
+// where there is one (see MultiUserInterlock::keepHoldingsNote).
 data::MultiUserInterlock& tillInterlock(const std::shared_ptr<platform::Database>& prefsGlobal);
 
 // Gives back what this till holds on every Global record it has used: its

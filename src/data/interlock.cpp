@@ -40,8 +40,7 @@ GlobalLocks toLocks(const platform::Row& r) {
 
 platform::Row readRow(platform::Database& prefs) {
     auto rows = prefs.query(kSelectLocks);
-    if (rows.empty())
-        throw platform::DbError(globalRecordMissing(prefs));
+    if (rows.empty()) throw platform::DbError(globalRecordMissing(prefs));
     return rows.front();
 }
 
@@ -60,7 +59,8 @@ GlobalLocks readGlobalLocks(platform::Database& prefs) {
 }
 
 GlobalLocks LockedGlobalEdit(platform::Database& prefs,
-                             const std::function<GlobalChange(const GlobalLocks&)>& change) {
+                             const std::function<GlobalChange(const GlobalLocks&)>& change,
+                             const std::function<void()>& alongside) {
     platform::Transaction tx(prefs);
     const platform::Row row = readRow(prefs);
     const GlobalLocks now = toLocks(row);
@@ -76,6 +76,7 @@ GlobalLocks LockedGlobalEdit(platform::Database& prefs,
                        .arg(platform::quoteIdentifier(name)),
                    {value, row[0], value});
     }
+    if (alongside) alongside();
     // Read back before the commit: once it is committed another till may
     // move the record on, and a serial number read then would be theirs.
     const GlobalLocks after = readGlobalLocks(prefs);
@@ -86,12 +87,89 @@ GlobalLocks LockedGlobalEdit(platform::Database& prefs,
 MultiUserInterlock::MultiUserInterlock(std::shared_ptr<platform::Database> prefsGlobal)
     : db_(std::move(prefsGlobal)) {}
 
+namespace {
+
+const QString kNoteSchema = QStringLiteral("till_holdings");
+
+QString noteTable() {
+    return platform::quoteIdentifier(kNoteSchema) + QStringLiteral(".\"Holdings\"");
+}
+
+} // namespace
+
+void MultiUserInterlock::keepHoldingsNote(const QString& journalFile) {
+    if (noted_) return;
+    db_->attach(journalFile, kNoteSchema);
+    try {
+        // Record: the Global record's file, as this till reaches it (a till
+        // may use its own record and the server's in one run); Field: N1,
+        // N2, T1 or T2; Value: what this till set there.
+        db_->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\"Record\" TEXT NOT NULL, "
+                                 "\"Field\" TEXT NOT NULL, \"Value\" TEXT NOT NULL, "
+                                 "PRIMARY KEY (\"Record\", \"Field\"))")
+                      .arg(noteTable()));
+    } catch (const platform::DbError&) {
+        try {
+            db_->exec(QStringLiteral("DETACH DATABASE ") + platform::quoteIdentifier(kNoteSchema));
+        } catch (const platform::DbError&) {
+        }
+        throw;
+    }
+    noted_ = true;
+}
+
+void MultiUserInterlock::writeNote(const Holdings& h) {
+    const QString record = db_->path();
+    db_->exec(QStringLiteral("DELETE FROM %1 WHERE \"Record\" = ?").arg(noteTable()), {record});
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (\"Record\", \"Field\", \"Value\") VALUES (?, ?, ?)")
+            .arg(noteTable());
+    if (h.n1) db_->exec(insert, {record, u"N1"_s, u"1"_s});
+    if (h.n2) db_->exec(insert, {record, u"N2"_s, u"1"_s});
+    if (h.slot != 0) db_->exec(insert, {record, h.slot == 1 ? u"T1"_s : u"T2"_s, h.item});
+}
+
+void MultiUserInterlock::edit(const std::function<GlobalChange(const GlobalLocks&)>& change,
+                              const std::function<Holdings()>& next) {
+    Holdings after;
+    LockedGlobalEdit(*db_, change, [&] {
+        after = next();
+        if (noted_) writeNote(after);
+    });
+    held_ = after;
+}
+
+int MultiUserInterlock::ReleaseLeftHoldings() {
+    if (!noted_) return 0;
+    int released = 0;
+    edit(
+        [&](const GlobalLocks& now) {
+            GlobalChange c;
+            for (const platform::Row& r :
+                 db_->query(QStringLiteral("SELECT \"Field\", \"Value\" FROM %1 WHERE "
+                                           "\"Record\" = ?")
+                                .arg(noteTable()),
+                            {db_->path()})) {
+                const QString field = r[0].toString();
+                const QString value = r[1].toString();
+                if (field == u"N1"_s && !held_.n1 && now.N1 == 1) c[field] = 0;
+                if (field == u"N2"_s && !held_.n2 && now.N2 == 1) c[field] = 0;
+                if (field == u"T1"_s && held_.slot != 1 && now.T1 == value) c[field] = u"0"_s;
+                if (field == u"T2"_s && held_.slot != 2 && now.T2 == value) c[field] = u"0"_s;
+            }
+            released = static_cast<int>(c.size());
+            return c;
+        },
+        [this] { return held_; });
+    return released;
+}
+
 int MultiUserInterlock::pollBound(int pollMs) {
     return pollMs <= 0 ? kLockWaitBoundMs : std::max(1, kLockWaitBoundMs / pollMs);
 }
 
 bool MultiUserInterlock::holds(WriteLock lock) const {
-    return lock == WriteLock::N1 ? heldN1_ : heldN2_;
+    return lock == WriteLock::N1 ? held_.n1 : held_.n2;
 }
 
 bool MultiUserInterlock::waitFree(WriteLock lock, int pollMs, bool take) {
@@ -101,18 +179,21 @@ bool MultiUserInterlock::waitFree(WriteLock lock, int pollMs, bool take) {
         if (lockValue(readGlobalLocks(*db_), lock) == 0) {
             if (!take) return true;
             bool taken = false;
-            LockedGlobalEdit(*db_, [&](const GlobalLocks& now) {
-                GlobalChange c;
-                if (lockValue(now, lock) == 0) {
-                    c[name] = 1;
-                    taken = true;
-                }
-                return c;
-            });
-            if (taken) {
-                setHeld(lock, true);
-                return true;
-            }
+            edit(
+                [&](const GlobalLocks& now) {
+                    GlobalChange c;
+                    if (lockValue(now, lock) == 0) {
+                        c[name] = 1;
+                        taken = true;
+                    }
+                    return c;
+                },
+                [&] {
+                    Holdings h = held_;
+                    if (taken) (lock == WriteLock::N1 ? h.n1 : h.n2) = true;
+                    return h;
+                });
+            if (taken) return true;
         }
         if (poll == bound) break;
         platform::sleepMs(pollMs);
@@ -129,68 +210,86 @@ bool MultiUserInterlock::WaitWriteLockFree(WriteLock lock, int pollMs) {
     return waitFree(lock, pollMs, false);
 }
 
-void MultiUserInterlock::setHeld(WriteLock lock, bool held) {
-    (lock == WriteLock::N1 ? heldN1_ : heldN2_) = held;
-}
-
 void MultiUserInterlock::ReleaseWriteLock(WriteLock lock) {
     if (!holds(lock)) return;
-    LockedGlobalEdit(*db_, [&](const GlobalLocks&) { return GlobalChange{{lockName(lock), 0}}; });
-    setHeld(lock, false);
+    edit(
+        [&](const GlobalLocks&) {
+            return GlobalChange{{lockName(lock), 0}};
+        },
+        [&] {
+            Holdings h = held_;
+            (lock == WriteLock::N1 ? h.n1 : h.n2) = false;
+            return h;
+        });
 }
 
 void MultiUserInterlock::ReleaseHeldLocks() {
-    if (!heldN1_ && !heldN2_) return;
-    LockedGlobalEdit(*db_, [&](const GlobalLocks&) {
-        GlobalChange c;
-        if (heldN1_) c[QStringLiteral("N1")] = 0;
-        if (heldN2_) c[QStringLiteral("N2")] = 0;
-        return c;
-    });
-    heldN1_ = heldN2_ = false;
+    if (!held_.n1 && !held_.n2) return;
+    edit(
+        [&](const GlobalLocks&) {
+            GlobalChange c;
+            if (held_.n1) c[QStringLiteral("N1")] = 0;
+            if (held_.n2) c[QStringLiteral("N2")] = 0;
+            return c;
+        },
+        [&] {
+            Holdings h = held_;
+            h.n1 = h.n2 = false;
+            return h;
+        });
 }
 
 SlotClaim MultiUserInterlock::ClaimItemSlot(const QString& item) {
     // A claim forgotten here would hold its slot until a defeat.
     FreeClaimedSlot();
     SlotClaim result = SlotClaim::NoSlot;
-    LockedGlobalEdit(*db_, [&](const GlobalLocks& now) {
-        GlobalChange c;
-        if (now.T1 == item && now.T2 == item) {
-            result = SlotClaim::Refused;
-        } else if (now.T1 == QStringLiteral("0")) {
-            c[QStringLiteral("T1")] = item;
-            result = SlotClaim::Slot1;
-        } else if (now.T1 != item && now.T2 == QStringLiteral("0")) {
-            c[QStringLiteral("T2")] = item;
-            result = SlotClaim::Slot2;
-        } else {
-            result = SlotClaim::NoSlot;
-        }
-        return c;
-    });
-    if (result == SlotClaim::Slot1 || result == SlotClaim::Slot2) {
-        claimedSlot_ = result == SlotClaim::Slot1 ? 1 : 2;
-        claimedItem_ = item;
-    }
+    edit(
+        [&](const GlobalLocks& now) {
+            GlobalChange c;
+            if (now.T1 == item && now.T2 == item) {
+                result = SlotClaim::Refused;
+            } else if (now.T1 == QStringLiteral("0")) {
+                c[QStringLiteral("T1")] = item;
+                result = SlotClaim::Slot1;
+            } else if (now.T1 != item && now.T2 == QStringLiteral("0")) {
+                c[QStringLiteral("T2")] = item;
+                result = SlotClaim::Slot2;
+            } else {
+                result = SlotClaim::NoSlot;
+            }
+            return c;
+        },
+        [&] {
+            Holdings h = held_;
+            if (result == SlotClaim::Slot1 || result == SlotClaim::Slot2) {
+                h.slot = result == SlotClaim::Slot1 ? 1 : 2;
+                h.item = item;
+            }
+            return h;
+        });
     return result;
 }
 
 void MultiUserInterlock::FreeClaimedSlot() {
-    if (claimedSlot_ != 0) FreeItemSlot(claimedItem_);
+    if (held_.slot != 0) FreeItemSlot(held_.item);
 }
 
 void MultiUserInterlock::FreeItemSlot(const QString& item) {
-    if (claimedSlot_ == 0 || claimedItem_ != item) return;
-    const QString field = claimedSlot_ == 1 ? QStringLiteral("T1") : QStringLiteral("T2");
-    LockedGlobalEdit(*db_, [&](const GlobalLocks& now) {
-        GlobalChange c;
-        // A defeat and another till's claim may have reused the slot since.
-        if ((claimedSlot_ == 1 ? now.T1 : now.T2) == item) c[field] = QStringLiteral("0");
-        return c;
-    });
-    claimedSlot_ = 0;
-    claimedItem_.clear();
+    if (held_.slot == 0 || held_.item != item) return;
+    const QString field = held_.slot == 1 ? QStringLiteral("T1") : QStringLiteral("T2");
+    edit(
+        [&](const GlobalLocks& now) {
+            GlobalChange c;
+            // A defeat and another till's claim may have reused the slot since.
+            if ((held_.slot == 1 ? now.T1 : now.T2) == item) c[field] = QStringLiteral("0");
+            return c;
+        },
+        [&] {
+            Holdings h = held_;
+            h.slot = 0;
+            h.item.clear();
+            return h;
+        });
 }
 
 bool MultiUserInterlock::InterlockActive() {
@@ -199,12 +298,11 @@ bool MultiUserInterlock::InterlockActive() {
 }
 
 void MultiUserInterlock::DefeatInterlock() {
-    LockedGlobalEdit(*db_, [](const GlobalLocks&) {
-        return GlobalChange{{u"N1"_s, 0}, {u"N2"_s, 0}, {u"T1"_s, u"0"_s}, {u"T2"_s, u"0"_s}};
-    });
-    heldN1_ = heldN2_ = false;
-    claimedSlot_ = 0;
-    claimedItem_.clear();
+    edit(
+        [](const GlobalLocks&) {
+            return GlobalChange{{u"N1"_s, 0}, {u"N2"_s, 0}, {u"T1"_s, u"0"_s}, {u"T2"_s, u"0"_s}};
+        },
+        [] { return Holdings{}; });
 }
 
 qint64 MultiUserInterlock::AllocateRefNumber() {

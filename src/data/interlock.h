@@ -31,9 +31,12 @@ using GlobalChange = std::map<QString, QVariant>;
 GlobalLocks readGlobalLocks(platform::Database& prefs);
 
 // One atomic read-modify-write of the Global record; returns the record as
-// stored afterwards. `change` sees the values read inside the transaction.
+// stored afterwards. `change` sees the values read inside the transaction;
+// `alongside`, when given, runs in the same transaction after the writes
+// (what else must be written with them or not at all).
 GlobalLocks LockedGlobalEdit(platform::Database& prefs,
-                             const std::function<GlobalChange(const GlobalLocks&)>& change);
+                             const std::function<GlobalChange(const GlobalLocks&)>& change,
+                             const std::function<void()>& alongside = {});
 
 enum class WriteLock { N1, N2 };
 enum class SlotClaim { Slot1, Slot2, NoSlot, Refused };
@@ -56,6 +59,24 @@ public:
 
     platform::Database& database() { return *db_; }
 
+    // Keeps a note of what this till holds in `journalFile`, a database file
+    // of the till's own, written in the same transaction as every change of
+    // the record that takes or gives back a lock or a slot. A till that is
+    // ended where it stands (a power cut, a killed process) leaves the note
+    // with what it held, so that its next start gives those back
+    // (ReleaseLeftHoldings) and no other till waits for them until a defeat.
+    // Throws DbError (the file cannot be attached): no note is kept.
+    void keepHoldingsNote(const QString& journalFile);
+    bool keepsHoldingsNote() const { return noted_; }
+    // Gives back what the note says an earlier run of this till still held,
+    // each field while the record still shows it set (a slot while it still
+    // names the item), and clears the note; what this instance holds now is
+    // kept. Returns the number of fields given back; 0 without a note.
+    // Throws DbError. A defeat made while this till was down clears the
+    // record but not the note: a lock another till took after it would be
+    // given back too, as a defeat gives back a running till's.
+    int ReleaseLeftHoldings();
+
     // Polls until the lock is 0 and takes it (test-and-set in one edit),
     // sleeping `pollMs` and beeping between polls. False when the wait
     // reached its bound: the caller writes nothing the lock protects.
@@ -76,7 +97,7 @@ public:
     // Frees whatever slot this till's claim took (the release after an
     // accepted line, when the current item may have moved on since).
     void FreeClaimedSlot();
-    int claimedSlot() const { return claimedSlot_; }
+    int claimedSlot() const { return held_.slot; }
 
     // Any of the four fields away from rest. Throws DbError when the record
     // cannot be read.
@@ -100,14 +121,24 @@ public:
     static int pollBound(int pollMs);
 
 private:
+    // What this till holds on the record.
+    struct Holdings {
+        bool n1 = false;
+        bool n2 = false;
+        int slot = 0;
+        QString item;
+    };
     bool waitFree(WriteLock lock, int pollMs, bool take);
-    void setHeld(WriteLock lock, bool held);
+    // LockedGlobalEdit, with the note of what this till holds once the edit
+    // is committed (`next`, asked after `change`) written in its
+    // transaction; that becomes what is held when the edit commits.
+    void edit(const std::function<GlobalChange(const GlobalLocks&)>& change,
+              const std::function<Holdings()>& next);
+    void writeNote(const Holdings& h);
 
     std::shared_ptr<platform::Database> db_;
-    bool heldN1_ = false;
-    bool heldN2_ = false;
-    int claimedSlot_ = 0;
-    QString claimedItem_;
+    Holdings held_;
+    bool noted_ = false;
 };
 
 // A taken N1 or N2 for one scope: the lock is released on every way out of

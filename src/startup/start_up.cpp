@@ -154,7 +154,16 @@ AnswerOutcome answerMultiUser(bool remote) {
 
 InterlockState readInterlockState(const std::function<data::MultiUserInterlock&()>& interlock) {
     try {
-        return interlock().InterlockActive() ? InterlockState::Active : InterlockState::Free;
+        data::MultiUserInterlock& lock = interlock();
+        // What this till held when it was last ended where it stood (a power
+        // cut, a killed process) is its own to give back: no other till
+        // waits for it, and no defeat is needed. A note that cannot be read
+        // leaves the fields as they are, for the warning below.
+        try {
+            lock.ReleaseLeftHoldings();
+        } catch (const platform::DbError&) {
+        }
+        return lock.InterlockActive() ? InterlockState::Active : InterlockState::Free;
     } catch (const platform::DbError&) {
         return InterlockState::Unreadable;
     }

@@ -94,7 +94,9 @@ AnswerOutcome answerMultiUser(bool remote);
 enum class InterlockState { Free, Active, Unreadable };
 
 // Reads the interlock through `interlock` (null: the record's file could not
-// be opened). A record that cannot be read is never taken for a free one.
+// be opened), once this till has given back what it held when it was last
+// ended where it stood. A record that cannot be read is never taken for a
+// free one.
 InterlockState readInterlockState(const std::function<data::MultiUserInterlock&()>& interlock);
 
 // --- Hand-over -----------------------------------------------------------------

@@ -393,4 +393,80 @@ TEST_F(InterlockTest, DeletingAStockItemTakesAndReleasesTheStockLock) {
     EXPECT_EQ(stock->scalar("SELECT count(*) FROM Table1").toInt(), 0);
 }
 
+// A till ended where it stood (a killed process, a power cut) leaves the
+// shared record as it was: its note in its own file says what of that was
+// its, and its next start gives exactly that back, with no defeat.
+TEST_F(InterlockTest, ATillEndedWhereItStoodGivesBackOnlyWhatItHeldAtItsNextStart) {
+    const QString note = folder.file("SalesTmp.mdb");
+    MultiUserInterlock other(secondTill());
+    {
+        auto till = std::make_unique<MultiUserInterlock>(secondTill());
+        till->keepHoldingsNote(note);
+        ASSERT_TRUE(till->TakeWriteLock(WriteLock::N1, data::kStockLockPollMs));
+        ASSERT_EQ(till->ClaimItemSlot("Apple"), SlotClaim::Slot1);
+        ASSERT_EQ(other.ClaimItemSlot("Bread"), SlotClaim::Slot2);
+        ASSERT_TRUE(other.TakeWriteLock(WriteLock::N2, data::kStockLockPollMs));
+        // Gone without a release: only what it committed remains.
+    }
+    ASSERT_EQ(stored().N1, 1);
+
+    MultiUserInterlock restarted(secondTill());
+    restarted.keepHoldingsNote(note);
+    EXPECT_EQ(restarted.ReleaseLeftHoldings(), 2);
+    const GlobalLocks after = stored();
+    EXPECT_EQ(after.N1, 0);
+    EXPECT_EQ(after.T1.toStdString(), "0");
+    EXPECT_EQ(after.N2, 1) << "the other till's lock is its own";
+    EXPECT_EQ(after.T2.toStdString(), "Bread");
+    EXPECT_EQ(restarted.ReleaseLeftHoldings(), 0) << "the note was cleared with the record";
+
+    // What a till gave back itself is off its note too; a slot that names
+    // another item since (a defeat, another till's claim) is left alone.
+    ASSERT_TRUE(restarted.TakeWriteLock(WriteLock::N1, data::kStockLockPollMs));
+    restarted.ReleaseWriteLock(WriteLock::N1);
+    ASSERT_EQ(restarted.ClaimItemSlot("Cheese"), SlotClaim::Slot1);
+    other.DefeatInterlock();
+    ASSERT_EQ(other.ClaimItemSlot("Milk"), SlotClaim::Slot1);
+    MultiUserInterlock again(secondTill());
+    again.keepHoldingsNote(note);
+    EXPECT_EQ(again.ReleaseLeftHoldings(), 0);
+    EXPECT_EQ(stored().T1.toStdString(), "Milk");
+}
+
+// A till may use its own Global record and the server's in one run: the note
+// keeps each record's holdings apart.
+TEST_F(InterlockTest, TheNoteKeepsEachRecordsHoldingsApart) {
+    const QString note = folder.file("SalesTmp.mdb");
+    test::TillFolder own;
+    ASSERT_TRUE(own.ok());
+    auto ownRecord = [&] { return platform::Database::openPrivate(own.file("Prefs.mdb")); };
+    {
+        MultiUserInterlock server(secondTill()), local(ownRecord());
+        server.keepHoldingsNote(note);
+        local.keepHoldingsNote(note);
+        ASSERT_TRUE(server.TakeWriteLock(WriteLock::N1, data::kStockLockPollMs));
+        ASSERT_TRUE(local.TakeWriteLock(WriteLock::N1, data::kStockLockPollMs));
+        local.ReleaseWriteLock(WriteLock::N1);
+        ownRecord()->exec("UPDATE Global SET N1 = 1"); // as if another program set it
+    }
+    MultiUserInterlock local(ownRecord()), server(secondTill());
+    local.keepHoldingsNote(note);
+    server.keepHoldingsNote(note);
+    EXPECT_EQ(local.ReleaseLeftHoldings(), 0) << "the server's lock is not its own record's";
+    EXPECT_EQ(data::readGlobalLocks(*ownRecord()).N1, 1);
+    EXPECT_EQ(server.ReleaseLeftHoldings(), 1);
+    EXPECT_EQ(stored().N1, 0);
+}
+
+// Without a note (a folder with no file of its own to keep it in) nothing
+// is given back: the record is only ever freed by what holds it.
+TEST_F(InterlockTest, WithoutANoteNothingIsGivenBackAtTheStart) {
+    MultiUserInterlock till(secondTill());
+    EXPECT_THROW(till.keepHoldingsNote(folder.file("NoSuchFile.mdb")), platform::DbError);
+    EXPECT_FALSE(till.keepsHoldingsNote());
+    setGlobal("N1", 1);
+    EXPECT_EQ(till.ReleaseLeftHoldings(), 0);
+    EXPECT_EQ(stored().N1, 1);
+}
+
 } // namespace

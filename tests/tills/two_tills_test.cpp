@@ -11,171 +11,25 @@
 // - no lock or item slot is left held once both are back at the log-in;
 // - every sale has one summary and its own lines in the sales files, and
 //   each till's turnover is the sum of its sales.
-#include "data/fresh_folder.h"
+#include "till_fixture.h"
+
 #include "data/interlock.h"
-#include "platform/db.h"
 #include "support/pseudo_terminal.h"
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 using namespace bv;
+using namespace bv::test::tills;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kSales = 200;
-constexpr double kStartCount = 5000;
-
-// The shop's items, in the grid's order (by name): button, name, price incl
-// tax. Prices in whole five cents, so no cash rounding moves a total.
-struct Item {
-    int button;
-    QString name;
-    double excl;
-    double incl;
-};
-const std::vector<Item> kItems = {
-    {1, u"Apple"_s, 1.30, 1.50}, {2, u"Bread"_s, 2.00, 2.30}, {3, u"Cheese"_s, 6.00, 6.90}};
-
-struct Line {
-    const Item* item;
-    int quantity;
-};
-
-// Sale i of till t: one to three lines, the tills' items overlapping.
-std::vector<Line> plannedSale(int till, int i) {
-    std::vector<Line> lines;
-    const int n = 1 + (i + till) % 3;
-    for (int j = 0; j < n; ++j)
-        lines.push_back(
-            {&kItems[static_cast<size_t>((i + j) % 3)], 1 + (i * 7 + j * 3 + till) % 4});
-    return lines;
-}
-
-double saleTotal(const std::vector<Line>& lines) {
-    double total = 0;
-    for (const Line& l : lines)
-        total += l.quantity * l.item->incl;
-    return total;
-}
-
-// The server: one shared folder under the mount root, reached as
-// \\SRV\DATA\Brevant\<file> (the folder fields keep their backslashes, so
-// the joined path has doubled separators, as a fresh Local record gives).
-struct Shop {
-    // In memory where the machine has a tmpfs: the test is about how the
-    // two tills meet, and a loaded shared disk's flushes would only stretch
-    // its run to minutes.
-    QTemporaryDir root{(QFileInfo(u"/dev/shm"_s).isWritable() ? u"/dev/shm"_s : QDir::tempPath()) +
-                       u"/two_tills_XXXXXX"_s};
-    QString mount = root.filePath(u"mnt"_s);
-    QString server = mount + u"/SRV/DATA/Brevant"_s;
-
-    std::shared_ptr<platform::Database> db(const QString& folder, const char* file) const {
-        return platform::Database::openPrivate(QDir(folder).filePath(QLatin1String(file)));
-    }
-    std::shared_ptr<platform::Database> shared(const char* file) const { return db(server, file); }
-
-    void makeServer() {
-        QString error;
-        ASSERT_TRUE(data::makeFreshFolder(server, &error)) << error.toStdString();
-        auto stock = shared("Stock.mdb");
-        for (const Item& it : kItems)
-            stock->exec(u"INSERT INTO Table1 (Item, \"Group\", Unit, Cost, StockCount, "
-                        "PriceExclTax, SPITA, PriceGroup) VALUES (?, 'Deli', 'each', 1, ?, ?, "
-                        "?, 'Price A')"_s,
-                        {it.name, kStartCount, it.excl, it.incl});
-        shared("Prefs.mdb")->exec(u"UPDATE Global SET Group01 = 'Deli'"_s);
-    }
-
-    QString makeTill(const QString& name) {
-        const QString folder = root.filePath(name);
-        QString error;
-        EXPECT_TRUE(data::makeFreshFolder(folder, &error)) << error.toStdString();
-        db(folder, "Prefs.mdb")
-            ->exec(u"UPDATE Local SET LocalNetwork = 1, CompName = 'SRV', ShareName = 'DATA', "
-                   "InventoryNetwork = 1, CustomerNetwork = 1, GlobalNetwork = 1, YN6 = 1"_s);
-        // Stock control on, the receipt on the roll printer, no drawer.
-        db(folder, "Constant.mdb")
-            ->exec(u"UPDATE Table2 SET StockCon1 = 1, Drawer = 0, DefPrint = 1, RollDefault = 1, "
-                   "PrintAsk = 0"_s);
-        return folder;
-    }
-};
-
-// One driver process and its lines. Every wait is bounded only as a guard
-// against a till that hangs; nothing depends on how long a step takes.
-class TillProcess {
-public:
-    explicit TillProcess(QString name) : name_(std::move(name)) {
-        // What the program says on its error channel goes to the test's log.
-        proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    }
-    ~TillProcess() {
-        if (proc_.state() != QProcess::NotRunning) {
-            proc_.kill();
-            proc_.waitForFinished(30000);
-        }
-    }
-    bool start(const QString& folder, const QString& mount) {
-        proc_.start(QStringLiteral(BREVANT_TILL_DRIVER), {folder, mount});
-        return proc_.waitForStarted(60000);
-    }
-    void send(const QString& line) {
-        proc_.write((line + u'\n').toUtf8());
-        proc_.waitForBytesWritten(60000);
-    }
-    // The next reply, or nothing yet.
-    std::optional<QString> poll() {
-        if (!proc_.canReadLine()) proc_.waitForReadyRead(50);
-        if (!proc_.canReadLine()) return std::nullopt;
-        return QString::fromUtf8(proc_.readLine()).trimmed();
-    }
-    QString next(QDeadlineTimer guard) {
-        while (!guard.hasExpired()) {
-            if (auto line = poll()) return *line;
-            if (proc_.state() == QProcess::NotRunning && !proc_.canReadLine())
-                return u"error the process ended"_s;
-        }
-        return u"error no answer"_s;
-    }
-    int finish(QDeadlineTimer guard) {
-        proc_.closeWriteChannel();
-        if (!proc_.waitForFinished(static_cast<int>(guard.remainingTime()))) return -1;
-        return proc_.exitStatus() == QProcess::NormalExit ? proc_.exitCode() : -1;
-    }
-    const QString& name() const { return name_; }
-
-private:
-    QString name_;
-    QProcess proc_;
-};
-
-QString saleCommand(const std::vector<Line>& lines) {
-    QString c = u"sale"_s;
-    for (const Line& l : lines)
-        c += u" %1x%2"_s.arg(l.item->button).arg(l.quantity);
-    return c + u" 500"_s;
-}
-
-// What one committed sale left in the files.
-struct Recorded {
-    int summaries = 0;
-    double charge = 0;
-    std::multiset<std::pair<QString, double>> lines;
-};
 
 } // namespace
 
@@ -183,8 +37,7 @@ TEST(TwoTills, twoHundredSalesEachLeaveExactCountsUniqueSerialsAndNoLock) {
     test::ensureCoreApplication();
     Shop shop;
     ASSERT_TRUE(shop.root.isValid());
-    shop.makeServer();
-    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(shop.makeServer());
     const qint64 counterBefore = data::readGlobalLocks(*shop.shared("Prefs.mdb")).RefNumber;
 
     // A guard against a hang, far beyond what the sales take on a slow,
@@ -196,7 +49,7 @@ TEST(TwoTills, twoHundredSalesEachLeaveExactCountsUniqueSerialsAndNoLock) {
         const QString name = u"till%1"_s.arg(t + 1);
         folders.push_back(shop.makeTill(name));
         tills.push_back(std::make_unique<TillProcess>(name));
-        ASSERT_TRUE(tills.back()->start(folders.back(), shop.mount)) << name.toStdString();
+        ASSERT_TRUE(tills.back()->start({folders.back(), shop.mount})) << name.toStdString();
         tills.back()->send(u"start"_s);
     }
     for (auto& till : tills)
@@ -244,12 +97,7 @@ TEST(TwoTills, twoHundredSalesEachLeaveExactCountsUniqueSerialsAndNoLock) {
 
     // Both tills idle at the log-in window: the interlock at rest, the
     // counter at the last serial.
-    const data::GlobalLocks locks = data::readGlobalLocks(*shop.shared("Prefs.mdb"));
-    EXPECT_EQ(locks.N1, 0);
-    EXPECT_EQ(locks.N2, 0);
-    EXPECT_EQ(locks.T1.toStdString(), "0");
-    EXPECT_EQ(locks.T2.toStdString(), "0");
-    EXPECT_EQ(locks.RefNumber, counterBefore + 2 * kSales);
+    expectLocksAtRest(shop, counterBefore + 2 * kSales);
 
     // Stock: the start less what both sold, exactly.
     std::map<QString, double> sold;
@@ -258,7 +106,7 @@ TEST(TwoTills, twoHundredSalesEachLeaveExactCountsUniqueSerialsAndNoLock) {
             for (const Line& l : plannedSale(t, i))
                 sold[l.item->name] += l.quantity;
     auto stock = shop.shared("Stock.mdb");
-    for (const Item& it : kItems)
+    for (const Item& it : items())
         EXPECT_EQ(
             stock->scalar(u"SELECT StockCount FROM Table1 WHERE Item = ?"_s, {it.name}).toDouble(),
             kStartCount - sold[it.name])
@@ -266,23 +114,12 @@ TEST(TwoTills, twoHundredSalesEachLeaveExactCountsUniqueSerialsAndNoLock) {
 
     // The sales files: one summary per serial with its total, and exactly
     // the lines of that sale.
-    std::map<qint64, Recorded> recorded;
-    for (const auto& r :
-         shop.shared("Sales.mdb")->query(u"SELECT RefNumber, Charge FROM Sales"_s)) {
-        Recorded& rec = recorded[r[0].toLongLong()];
-        ++rec.summaries;
-        rec.charge = r[1].toDouble();
-    }
-    for (const auto& r : shop.shared("SalesTmp.mdb")
-                             ->query(u"SELECT RefNumber, Description, Quantity FROM Sales"_s))
-        recorded[r[0].toLongLong()].lines.emplace(r[1].toString(), r[2].toDouble());
+    std::map<qint64, Recorded> recorded = recordedSales(shop);
     EXPECT_EQ(recorded.size(), bySerial.size()) << "sales recorded under serials no till gave";
     std::vector<double> turnover(2, 0);
     for (const auto& [serial, who] : bySerial) {
         const std::vector<Line> planned = plannedSale(who.first, who.second);
-        std::multiset<std::pair<QString, double>> expected;
-        for (const Line& l : planned)
-            expected.emplace(l.item->name, l.quantity);
+        const auto expected = lineSet(planned);
         const Recorded& rec = recorded[serial];
         EXPECT_EQ(rec.summaries, 1) << "summaries of serial " << serial;
         EXPECT_NEAR(rec.charge, saleTotal(planned), 0.001) << "charge of serial " << serial;
