@@ -12,6 +12,7 @@
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
+#include "ui/value_list_view_ui.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -220,7 +221,7 @@ private slots:
         f.List1->setCurrentRow(f.config().listFields.indexOf(QStringLiteral("Orders")));
         QStringList values;
         for (int i = 0; i < f.List2->count(); ++i)
-            values << f.List2->item(i)->text();
+            values << f.List2->text(i);
         QCOMPARE(values, (QStringList{QStringLiteral("-12.50"), QStringLiteral("300.00"),
                                       QStringLiteral("300.00")}));
         QTest::keyClicks(f.Text14, QStringLiteral("300"));
