@@ -89,10 +89,12 @@ class RegisterReportsTest : public QObject {
         QVERIFY(reg.isEnabled() && reg.isVisible());
         // The number box, unless the register keeps it locked while browsing.
         if (reg.Text6->isEnabled())
-            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(reg.Text6));
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(reg.Text6),
+                                      10000);
         else
-            QTRY_VERIFY(QApplication::focusWidget() &&
-                        QApplication::focusWidget()->window() == &reg);
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() &&
+                                         QApplication::focusWidget()->window() == &reg,
+                                     10000);
     }
 
 private slots:

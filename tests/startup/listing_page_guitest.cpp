@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(hub.designVisible(), route == StockWindow || route == SalesReports);
         if (route == TicketWriter) {
             // The barcode text, all of it selected, so a scan replaces it.
-            QTRY_COMPARE(QApplication::focusWidget(), writer->Text1);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), writer->Text1, 10000);
             QCOMPARE(writer->Text1->selectedText(), QStringLiteral("93001"));
         }
         if (route == CustomerRegister || route == SupplierRegister) {

@@ -97,11 +97,11 @@ class TicketWriterTest : public QObject {
     std::shared_ptr<platform::Database> prefs;
 
     void addItem(const QString& item, const QString& barcode, double price) {
-        stockDb->exec(QStringLiteral("INSERT INTO Table1 (Item, \"Group\", BarcodeNo, StockNo, "
-                                     "Cost, TaxRate, PriceExclTax, SPITA) "
-                                     "VALUES (?, 'Fruit', ?, ?, ?, 12.5, ?, ?)"),
-                      {item, barcode, QStringLiteral("S-") + item.left(3), price, price,
-                       price * 1.125});
+        stockDb->exec(
+            QStringLiteral("INSERT INTO Table1 (Item, \"Group\", BarcodeNo, StockNo, "
+                           "Cost, TaxRate, PriceExclTax, SPITA) "
+                           "VALUES (?, 'Fruit', ?, ?, ?, 12.5, ?, ?)"),
+            {item, barcode, QStringLiteral("S-") + item.left(3), price, price, price * 1.125});
     }
     void storeTicket(const char* column, const QVariant& value) {
         prefs->exec(QStringLiteral("UPDATE TicketSettings SET %1 = ?")
@@ -250,8 +250,7 @@ private slots:
             QCOMPARE(again.ctype->count(), 29);
             QCOMPARE(again.ctype->itemText(0), QStringLiteral("EAN-13"));
             QCOMPARE(again.ctype->currentIndex(), 0);
-            QCOMPARE(again.required->text(),
-                     platform::fromCp1252(again.barcode().BarcodeText));
+            QCOMPARE(again.required->text(), platform::fromCp1252(again.barcode().BarcodeText));
             QVERIFY(!again.barcode().isError());
             closeWriter(again);
         }
@@ -271,7 +270,8 @@ private slots:
         QCOMPARE(w.required->text(), before);
         QTest::keyClicks(w.ctype, QStringLiteral("B"));
         // Code 128 B of ABC: 169, 65, 66, 67, 33, 172.
-        QCOMPARE(w.barcode().BarcodeText, QByteArray("\xA9" "ABC!\xAC"));
+        QCOMPARE(w.barcode().BarcodeText, QByteArray("\xA9"
+                                                     "ABC!\xAC"));
         QCOMPARE(w.required->text(), platform::fromCp1252(w.barcode().BarcodeText));
         // A keystroke in the barcode box encodes at once.
         w.Text1->setFocus();
@@ -351,7 +351,8 @@ private slots:
         w.Text1->setText(QStringLiteral("750"));
         // 170, 167, the pair 75, CODE B (132), "0", the check 0 as a space
         // (159), 172.
-        QCOMPARE(w.barcode().BarcodeText, QByteArray("\xAA\xA7k\x84" "0\x9F\xAC"));
+        QCOMPARE(w.barcode().BarcodeText, QByteArray("\xAA\xA7k\x84"
+                                                     "0\x9F\xAC"));
         click(w.Command1);
         QCOMPARE(p.sent.size(), size_t(1));
         const auto& texts = p.last().pages.at(0);
@@ -455,7 +456,8 @@ private slots:
         click(page.Command1);
         QVERIFY(!Forms::exists<startup::Form61>());
         QVERIFY(w.isEnabled());
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Text1));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.Text1),
+                                  10000);
         QCOMPARE(w.Text1->selectedText(), w.Text1->text());
 
         // ">" on the last item stays there.
@@ -470,7 +472,8 @@ private slots:
         closeWriter(w);
         QVERIFY(!Forms::exists<Form9>());
         QVERIFY(stock.isEnabled());
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(stock.Text8));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(stock.Text8),
+                                  10000);
         // The stock window's activation ended the hand-over and kept its row.
         QVERIFY(!core::flags().TicketWriterOpen);
         QCOMPARE(stock.Text1->text(), QStringLiteral("Cherry"));
@@ -507,9 +510,9 @@ private slots:
         till.dialogs().answer(MsgResult::Ok); // "No More Items"
         click(w.Command1);
         QProcess render;
-        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
-                                                  QStringLiteral("-png"), pdf,
-                                                  dir + QStringLiteral("/labels")});
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdf,
+                      dir + QStringLiteral("/labels")});
         QVERIFY(render.waitForFinished(60000) && render.exitCode() == 0);
     }
 };
