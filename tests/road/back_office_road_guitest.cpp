@@ -1,0 +1,351 @@
+// The back office end to end through the real windows, as the owner sets up
+// a shop on a fresh till folder: the start, F4 from the log-in window to the
+// hub, the group titles, three items added in the stock window (one with a
+// barcode, one on special, one near its stock alarm), one edited, a sort, a
+// query and the stock report on the listing page; then the items sold at the
+// till, by scan and from the grid. Each step is checked in the files as well
+// as on the screen.
+//
+// The program runs as a till's own user (the superuser's rights are dropped
+// at the start), as the sale's road does.
+#include "app/start_ui.h"
+#include "checkout/charge_summary_ui.h"
+#include "checkout/till_balance_ui.h"
+#include "checkout/trans_complete_ui.h"
+#include "data/interlock.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/keyboard_ui.h"
+#include "platform/recording_printer.h"
+#include "platform/recording_surface.h"
+#include "platform/seams.h"
+#include "platform/sound.h"
+#include "road/road_steps_ui.h"
+#include "sales/barcode_reader_ui.h"
+#include "sales/group_titles_ui.h"
+#include "sales/price_computer_ui.h"
+#include "sales/sales_screen_ui.h"
+#include "settings/settings_store.h"
+#include "startup/listing_page_ui.h"
+#include "startup/log_in_ui.h"
+#include "startup/maintenance_hub_ui.h"
+#include "startup/quit.h"
+#include "startup/start_screen_ui.h"
+#include "stock/stock_window_ui.h"
+#include "support/gui_main_ui.h"
+#include "support/window_till_ui.h"
+#include "ui/forms_ui.h"
+#include "ui/screen_surface_ui.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace bv;
+using namespace bv::test::road;
+using namespace Qt::StringLiterals;
+using platform::MsgResult;
+using stock::Form60;
+using stock::Level;
+using stock::PriceColumn;
+using ui::Forms;
+
+class BackOfficeRoadTest : public QObject {
+    Q_OBJECT
+    test::WindowTill till;
+    std::unique_ptr<platform::ScopedPrinter> printer;
+    startup::Form3::ExitFn oldExit;
+
+    std::shared_ptr<platform::Database> file(const char* name) {
+        return platform::Database::openPrivate(till.folder().file(QString::fromLatin1(name)));
+    }
+    QVariant scalar(const char* name, const QString& sql, const platform::Params& p = {}) {
+        return file(name)->scalar(sql, p);
+    }
+    QVariant item(const QString& name, const char* field) {
+        return scalar("Stock.mdb",
+                      u"SELECT %1 FROM Table1 WHERE Item = ?"_s.arg(
+                          platform::quoteIdentifier(QLatin1String(field))),
+                      {name});
+    }
+    int rows(const char* name, const char* table) {
+        return scalar(name, u"SELECT COUNT(*) FROM %1"_s.arg(QLatin1String(table))).toInt();
+    }
+    QStringList titles() {
+        QStringList t;
+        for (const auto& s : till.dialogs().shown())
+            t << s.msg.title;
+        return t;
+    }
+    // The hub's gates ask for the administrator password; none is set, so an
+    // empty entry lets the owner in.
+    void passTheGate() { till.dialogs().input(QString()); }
+
+    // --- the steps ----------------------------------------------------------------
+
+    // The program's start on the fresh folder: OK, Local, a float of 100 in
+    // the till balance and its OK; the log-in window is up.
+    void start() {
+        QVERIFY(app::startBrevant());
+        // The program's start installed the real boxes, beep and printer; the
+        // test's take their places again.
+        platform::setDialogBackend(&till.dialogs());
+        platform::setBeep([] {});
+        printer.reset();
+        printer = std::make_unique<platform::ScopedPrinter>(
+            std::make_unique<platform::RecordingPrinter>(QStringList{u"Page"_s, u"Roll"_s}));
+        settle();
+        auto& screen = window<startup::Form3>();
+        click(screen.Command1);
+        click(screen.Command4);
+        auto& balance = window<checkout::Form18>();
+        QVERIFY(balance.designVisible());
+        QTest::keyClicks(balance.StartBalance, u"100"_s);
+        click(balance.Command2);
+        QVERIFY(up<startup::Form7>());
+    }
+    // F4 logs the chosen operator in and opens the hub.
+    startup::Form14& hub() {
+        chooseUser(0);
+        key(window<startup::Form7>().Command1, Qt::Key_F4);
+        auto& h = window<startup::Form14>();
+        if (!up<startup::Form14>() || !h.isEnabled())
+            QTest::qFail("F4 did not bring up the hub", __FILE__, __LINE__);
+        return h;
+    }
+    void groupTitles(startup::Form14& h) {
+        click(h.Image12);
+        auto& f = window<sales::Form2>();
+        QVERIFY(f.designVisible());
+        f.Text(1)->setText(u"Fruit"_s);
+        f.Text(2)->setText(u"Bakery"_s);
+        till.dialogs().answer(MsgResult::Ok); // the reminder to match the stock's groups
+        click(f.Command1);
+        QVERIFY(!Forms::exists<sales::Form2>());
+        QVERIFY(up<startup::Form14>());
+        QCOMPARE(scalar("Prefs.mdb", u"SELECT Group01 FROM Global"_s).toString(), u"Fruit"_s);
+        QCOMPARE(scalar("Prefs.mdb", u"SELECT Group02 FROM Global"_s).toString(), u"Bakery"_s);
+        QCOMPARE(window<sales::Form1>().groupButton(2)->text(), u"Bakery"_s);
+    }
+    Form60& stockWindow(startup::Form14& h) {
+        click(h.Image5);
+        Form60& f = window<Form60>();
+        if (!f.designVisible()) QTest::qFail("the stock window is not up", __FILE__, __LINE__);
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(f.isActiveWindow(), 10000); }();
+        return f;
+    }
+    // One item by the keyboard: Add Item, the cost, the name, the other
+    // boxes `more` fills, Update.
+    void addItem(Form60& f, const QString& group, const QString& name, const char* cost,
+                 const std::function<void()>& more = {}) {
+        click(f.AddNew);
+        QCOMPARE(f.AddNew->text(), u"&Update"_s);
+        choose(f.GroupCombo, group);
+        typeInto(f.Text4, QString::fromLatin1(cost));
+        QTest::keyClick(f.Text4, Qt::Key_Tab);
+        typeInto(f.Text1, name);
+        if (more) more();
+        const int before = rows("Stock.mdb", "Table1");
+        click(f.AddNew);
+        QCOMPARE(rows("Stock.mdb", "Table1"), before + 1);
+    }
+    void chooseUser(int row) {
+        QListWidget* list = window<startup::Form7>().UserList();
+        QListWidgetItem* entry = list->item(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(entry).center());
+        QVERIFY(entry->isSelected());
+    }
+    void logIn(int row) {
+        chooseUser(row);
+        click(window<startup::Form7>().Command1);
+        QVERIFY(!up<startup::Form7>());
+        QVERIFY(window<sales::Form1>().isEnabled());
+    }
+    void scan(const QString& code) {
+        QLineEdit* box = window<sales::Form19>().BarcodeEntry();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, 10000);
+        QTest::keyClicks(box, code);
+        key(box, Qt::Key_Return);
+        QVERIFY(up<sales::Form55>());
+    }
+    void acceptLine() {
+        key(window<sales::Form55>().LineQuantity(), Qt::Key_Return);
+        QVERIFY(!up<sales::Form55>());
+    }
+    checkout::Form17& done() {
+        key(window<sales::Form19>().BarcodeEntry(), Qt::Key_F12);
+        auto& cs = window<checkout::Form17>();
+        if (!cs.designVisible())
+            QTest::qFail("Done did not bring up the charge summary", __FILE__, __LINE__);
+        [&] { QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cs.CashTendered(), 10000); }();
+        return cs;
+    }
+    void commit(checkout::Form17& cs, int serial) {
+        till.dialogs().answer(MsgResult::Yes);
+        click(cs.Command3);
+        auto& complete = window<checkout::TransComplete>();
+        QCOMPARE(complete.windowTitle(), u"Serial No %1 Completed"_s.arg(serial));
+        key(&complete, Qt::Key_Return);
+        QVERIFY(up<startup::Form7>());
+    }
+
+private slots:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(test::dropSuperuserRights(&error), qPrintable(error));
+    }
+    void init() {
+        QString error;
+        QVERIFY2(till.start(&error), qPrintable(error));
+        platform::setSoundPlayer([](const QString&, const QString&) {});
+        platform::setNumLockSwitch([] {});
+        oldExit = startup::Form3::setExitProgram([](int) { QFAIL("the program ended"); });
+        // The shop's one operator, chosen by name, with stock control and the
+        // barcode reader.
+        file("Constant.mdb")->exec(u"UPDATE Users SET Name1 = 'Ann'"_s);
+        file("Constant.mdb")
+            ->exec(u"UPDATE Table2 SET Sec5 = 1, StockCon1 = 1, Barcoder = 1, AutoReturn = 1"_s);
+        settings::resetSettings();
+    }
+    void cleanup() {
+        const int unexpected = till.finish();
+        printer.reset();
+        platform::setSoundPlayer({});
+        platform::setNumLockSwitch({});
+        startup::Form3::setExitProgram(oldExit);
+        QCOMPARE(unexpected, 0);
+    }
+
+    void theBackOfficeRoad() {
+        start();
+        startup::Form14* h = &hub();
+        QVERIFY(!window<startup::Form7>().designVisible());
+        groupTitles(*h);
+
+        // --- the stock window: three items, one edited ---------------------------
+        Form60& f = stockWindow(*h);
+        QCOMPARE(f.windowTitle(), u"Inventory (Stock) Database"_s);
+        addItem(f, u"Fruit"_s, u"Apple"_s, "1", [&] { typeInto(f.Text8, u"9300001"_s); });
+        addItem(f, u"Bakery"_s, u"Bread"_s, "2", [&] {
+            QCheckBox* special = f.SpecialTick(Level::A);
+            tick(special);
+            QVERIFY(special->isChecked());
+        });
+        addItem(f, u"Fruit"_s, u"Pear"_s, "0.50", [&] {
+            f.Text12->clear();
+            typeInto(f.Text12, u"4"_s);
+            f.Text13->clear();
+            typeInto(f.Text13, u"3"_s);
+        });
+        QCOMPARE(item(u"Apple"_s, "BarcodeNo").toString(), u"9300001"_s);
+        QCOMPARE(item(u"Bread"_s, "UseSpecial").toInt(), 1);
+        QCOMPARE(item(u"Pear"_s, "StockCount").toDouble(), 4.0);
+        QCOMPARE(item(u"Pear"_s, "LowStockAlarm").toDouble(), 3.0);
+        QCOMPARE(item(u"Apple"_s, "Group").toString(), u"Fruit"_s);
+        QCOMPARE(item(u"Bread"_s, "Group").toString(), u"Bakery"_s);
+
+        // The apple edited: ten in stock.
+        click(f.Command7);
+        while (f.Text1->text() != u"Apple"_s && f.Command9->isEnabled())
+            click(f.Command9);
+        QCOMPARE(f.Text1->text(), u"Apple"_s);
+        click(f.CancelAdd);
+        QCOMPARE(f.CancelAdd->text(), u"&Update"_s);
+        f.Text12->clear();
+        typeInto(f.Text12, u"10"_s);
+        click(f.CancelAdd);
+        QCOMPARE(f.CancelAdd->text(), u"Ed&it"_s);
+        QCOMPARE(item(u"Apple"_s, "StockCount").toDouble(), 10.0);
+        QCOMPARE(rows("Stock.mdb", "Table1"), 3);
+
+        // A sort by cost, and a query.
+        choose(f.StockSortBy, u"Cost"_s);
+        QCOMPARE(f.StockOrderLabel->text(), u"Item Cost"_s);
+        QCOMPARE(f.Text1->text(), u"Pear"_s);
+        typeInto(f.StockQueryValue, u"b*"_s);
+        click(f.CommandRunQuery);
+        QCOMPARE(f.StockOrderLabel->text(), u"Query"_s);
+        QCOMPARE(f.Text1->text(), u"Bread"_s);
+        choose(f.StockSortBy, u"Group"_s);
+
+        // The stock report on the listing page.
+        click(f.CommandView);
+        auto& page = window<startup::Form61>();
+        QVERIFY(page.isVisible());
+        const QStringList report = platform::textLines(page.Surface->drawn());
+        QVERIFY2(report.filter(u"Apple"_s).size() == 1, qPrintable(report.join(u'|')));
+        QVERIFY2(report.filter(u"Pear"_s).size() == 1, qPrintable(report.join(u'|')));
+        QCOMPARE(report.filter(u"TOTALS"_s).size(), 1);
+        click(page.Command1);
+        QVERIFY(!Forms::exists<startup::Form61>());
+        click(f.CommandQuit);
+        QVERIFY(!Forms::exists<Form60>());
+        QVERIFY(up<startup::Form14>());
+        QCOMPARE(data::readGlobalLocks(*file("Prefs.mdb")).N1, 0);
+
+        // --- back to the log-in window, and the items sold -----------------------
+        click(h->Command1);
+        QVERIFY(up<startup::Form7>());
+        const double applePrice = item(u"Apple"_s, "SPITA").toDouble();
+        // The loaf is on special: it sells at its special price.
+        const double breadPrice = item(u"Bread"_s, "SPITS").toDouble();
+        QVERIFY(breadPrice < item(u"Bread"_s, "SPITA").toDouble());
+        logIn(0);
+        // The hub switched the scanner off; its icon on the sales screen
+        // brings the reader back.
+        auto& screen = window<sales::Form1>();
+        click(screen.ScannerOffIcon());
+        QVERIFY(up<sales::Form19>());
+        // Two apples by scan, a loaf from the grid's second group.
+        scan(u"9300001"_s);
+        QCOMPARE(window<sales::Form55>().Text3->text(), u"Apple"_s);
+        window<sales::Form55>().LineQuantity()->selectAll();
+        QTest::keyClicks(window<sales::Form55>().LineQuantity(), u"2"_s);
+        acceptLine();
+        click(screen.groupButton(2));
+        click(screen.itemButton(1));
+        QVERIFY(up<sales::Form55>());
+        QCOMPARE(window<sales::Form55>().Text3->text(), u"Bread"_s);
+        acceptLine();
+        checkout::Form17& cs = done();
+        QTest::keyClicks(cs.CashTendered(), u"50"_s);
+        commit(cs, 1001);
+        QCOMPARE(item(u"Apple"_s, "StockCount").toDouble(), 8.0);
+        QCOMPARE(item(u"Bread"_s, "StockCount").toDouble(), -1.0);
+        const auto sale =
+            file("Sales.mdb")->query(u"SELECT RefNumber, UserName, Gross FROM Sales"_s);
+        QCOMPARE(sale.size(), size_t(1));
+        QCOMPARE(sale[0][0].toInt(), 1001);
+        QCOMPARE(sale[0][1].toString(), u"Ann"_s);
+        // Gross before tax, as the shop's prices are entered.
+        QCOMPARE(sale[0][2].toDouble(), 2 * item(u"Apple"_s, "PriceExclTax").toDouble() +
+                                            item(u"Bread"_s, "SpecExcl").toDouble());
+        const auto lines =
+            file("SalesTmp.mdb")
+                ->query(u"SELECT Description, Quantity, Total FROM Sales ORDER BY ID"_s);
+        QCOMPARE(lines.size(), size_t(2));
+        QCOMPARE(lines[0][0].toString(), u"Apple"_s);
+        QCOMPARE(lines[0][1].toDouble(), 2.0);
+        QCOMPARE(lines[0][2].toDouble(), 2 * applePrice);
+        QCOMPARE(lines[1][0].toString(), u"Bread"_s);
+        QCOMPARE(lines[1][2].toDouble(), breadPrice);
+        QCOMPARE(rows("SalesTmp.mdb", "Temporary"), 0);
+
+        // --- quit at the log-in window ----------------------------------------------
+        bool ended = false;
+        const auto oldEnd = startup::setProgramEnd([&ended] { ended = true; });
+        till.dialogs().answer(MsgResult::Yes);
+        click(window<startup::Form7>().Image1);
+        startup::setProgramEnd(oldEnd);
+        QVERIFY(ended);
+    }
+};
+
+BV_GUI_TEST_MAIN(BackOfficeRoadTest)
+#include "back_office_road_guitest.moc"
