@@ -2,7 +2,8 @@
 // a shop on a fresh till folder: the start, F4 from the log-in window to the
 // hub, the group titles, three items added in the stock window (one with a
 // barcode, one on special, one near its stock alarm), one edited, a sort, a
-// query and the stock report on the listing page; then the items sold at the
+// query, the labels printed to a PDF whose bars zbar reads back, and the
+// stock report on the listing page; then the items sold at the
 // till, by scan and from the grid. Each step is checked in the files as well
 // as on the screen.
 //
@@ -16,6 +17,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/keyboard_ui.h"
+#include "platform/printer_ui.h"
 #include "platform/recording_printer.h"
 #include "platform/recording_surface.h"
 #include "platform/seams.h"
@@ -32,16 +34,21 @@
 #include "startup/quit.h"
 #include "startup/start_screen_ui.h"
 #include "stock/stock_window_ui.h"
+#include "stock/ticket_writer_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 #include "ui/screen_surface_ui.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -108,6 +115,53 @@ class BackOfficeRoadTest : public QObject {
         QTest::keyClicks(balance.StartBalance, u"100"_s);
         click(balance.Command2);
         QVERIFY(up<startup::Form7>());
+    }
+    // What an outside program printed, or a failure when it did not run.
+    static QString run(const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+            return u"(%1 did not run)"_s.arg(program);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    // The labels of the three items from the first, printed to a PDF, their
+    // bars read back by zbar from the rendered page.
+    void labels(Form60& f) {
+        // In the order of groups, the loaf is first.
+        click(f.Command7);
+        QCOMPARE(f.Text1->text(), u"Bread"_s);
+        for (const auto& [column, value] :
+             std::initializer_list<std::pair<const char*, QVariant>>{{"BC", 1},
+                                                                     {"FN5", u"(built-in bars)"_s},
+                                                                     {"FS5", u"24"_s},
+                                                                     {"T1", u"Code 128 - type B"_s},
+                                                                     {"AutoCount", u"3"_s}})
+            file("Prefs.mdb")
+                ->exec(u"UPDATE TicketSettings SET %1 = ?"_s.arg(
+                           platform::quoteIdentifier(QLatin1String(column))),
+                       {value});
+        QTemporaryDir dir;
+        const QString pdf = dir.path() + u"/labels.pdf"_s;
+        platform::ScopedPrinter scoped(std::make_unique<platform::PdfPrinter>(pdf));
+        click(f.Command18);
+        auto& w = window<stock::Form9>();
+        QVERIFY(w.designVisible() && w.isEnabled());
+        QCOMPARE(w.Text2->text(), u"Bread"_s);
+        till.dialogs().answer(MsgResult::Ok); // "No More Items": the pear was the last
+        click(w.Command1);
+        QCOMPARE(till.dialogs().shown().back().msg.title, u"No More Items"_s);
+        QVERIFY(QFile::exists(pdf));
+        run(u"pdftoppm"_s, {u"-r"_s, u"200"_s, u"-png"_s, pdf, dir.path() + u"/labels"_s});
+        const QStringList pages = QDir(dir.path()).entryList({u"labels*.png"_s});
+        QVERIFY(!pages.isEmpty());
+        QStringList args{u"--raw"_s, u"-q"_s};
+        for (const QString& page : pages)
+            args << dir.path() + u'/' + page;
+        const QString read = run(u"zbarimg"_s, args);
+        QVERIFY2(read.split(u'\n').contains(u"9300001"_s), qPrintable(read));
+        click(w.Command2);
+        QVERIFY(!Forms::exists<stock::Form9>());
+        QVERIFY(f.isEnabled());
     }
     // F4 logs the chosen operator in and opens the hub.
     startup::Form14& hub() {
@@ -274,6 +328,7 @@ private slots:
         QCOMPARE(f.Text1->text(), u"Bread"_s);
         choose(f.StockSortBy, u"Group"_s);
 
+        labels(f);
         // The stock report on the listing page.
         click(f.CommandView);
         auto& page = window<startup::Form61>();
