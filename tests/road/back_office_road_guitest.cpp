@@ -3,7 +3,8 @@
 // hub, the group titles, three items added in the stock window (one with a
 // barcode, one on special, one near its stock alarm), one edited, a sort, a
 // query, the labels printed to a PDF whose bars zbar reads back, and the
-// stock report on the listing page; then the items sold at the
+// stock report on the listing page; a customer and a supplier added in the
+// registers, the supplier offered in the stock window; then the items sold at the
 // till, by scan and from the grid. Each step is checked in the files as well
 // as on the screen.
 //
@@ -22,6 +23,8 @@
 #include "platform/recording_surface.h"
 #include "platform/seams.h"
 #include "platform/sound.h"
+#include "registers/customer_register_ui.h"
+#include "registers/suppliers_register_ui.h"
 #include "road/road_steps_ui.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/group_titles_ui.h"
@@ -41,6 +44,7 @@
 #include "ui/screen_surface_ui.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -343,6 +347,50 @@ private slots:
         QVERIFY(!Forms::exists<Form60>());
         QVERIFY(up<startup::Form14>());
         QCOMPARE(data::readGlobalLocks(*file("Prefs.mdb")).N1, 0);
+
+        // --- the registers: a customer, a supplier -------------------------------
+        click(h->Image4);
+        auto& customers = window<registers::Form11>();
+        QVERIFY(customers.designVisible());
+        till.dialogs().input(u"1005"_s);
+        click(customers.Command2);
+        QCOMPARE(till.dialogs().shown().back().in.title, u"New Customer Number"_s);
+        typeInto(customers.Text12, u"Mrs"_s);
+        typeInto(customers.Text1, u"Smith"_s);
+        click(customers.Command2); // Update
+        QCOMPARE(customers.Command2->text(), u"&Add Customer"_s);
+        click(customers.Command7);
+        QVERIFY(up<startup::Form14>());
+        const auto customer =
+            file("Customer.mdb")->query(u"SELECT CustNo, MrMrs, Surname, Balance FROM Table1"_s);
+        QCOMPARE(customer.size(), size_t(1));
+        QCOMPARE(customer[0][0].toString(), u"1005"_s);
+        QCOMPARE(customer[0][2].toString(), u"Smith"_s);
+        QCOMPARE(customer[0][3].toDouble(), 0.0);
+
+        click(h->Image7);
+        auto& suppliers = window<registers::Form99>();
+        QVERIFY(suppliers.designVisible());
+        till.dialogs().input(u"7"_s);
+        click(suppliers.Command2);
+        QCOMPARE(till.dialogs().shown().back().in.title, u"New Supplier Number"_s);
+        typeInto(suppliers.Text1, u"Wong"_s);
+        typeInto(suppliers.Text13, u"Acme Foods"_s);
+        click(suppliers.Command2); // Update
+        click(suppliers.Command1);
+        QVERIFY(up<startup::Form14>());
+        QCOMPARE(scalar("Customer.mdb", u"SELECT Company FROM Suppliers WHERE SupplierNo = '7'"_s)
+                     .toString(),
+                 u"Acme Foods"_s);
+        // The stock window offers the new supplier for the next item added.
+        Form60& again = stockWindow(*h);
+        click(again.AddNew);
+        QVERIFY(again.Combo9->findText(u"Acme Foods"_s) >= 0);
+        QCOMPARE(again.CancelAdd->text(), u"&Cancel"_s);
+        click(again.CancelAdd);
+        QCOMPARE(rows("Stock.mdb", "Table1"), 3);
+        click(again.CommandQuit);
+        QVERIFY(up<startup::Form14>());
 
         // --- back to the log-in window, and the items sold -----------------------
         click(h->Command1);
