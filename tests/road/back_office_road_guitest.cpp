@@ -5,7 +5,8 @@
 // query, the labels printed to a PDF whose bars zbar reads back, and the
 // stock report on the listing page; a customer and a supplier added in the
 // registers, the supplier offered in the stock window; then the items sold at
-// the till, by scan and from the grid, and one charged to the customer. Each
+// the till, by scan and from the grid, and one charged to the customer, and
+// the till balance from the hub. Each
 // step is checked in the files as well as on the screen.
 //
 // The program runs as a till's own user (the superuser's rights are dropped
@@ -484,6 +485,22 @@ private slots:
         QCOMPARE(charged[0][0].toString(), u"Charge (Invoice)"_s);
         QCOMPARE(charged[0][1].toString(), u"1005"_s);
         QCOMPARE(rows("SalesTmp.mdb", "Temporary"), 0);
+
+        // --- the till balance from the hub: the float and the period's sales ----
+        // (the charge among them, as every committed sale raises the turnover)
+        const double turnover = scalar("Sales.mdb", u"SELECT SUM(Charge) FROM Sales"_s).toDouble();
+        QCOMPARE(scalar("Constant.mdb", u"SELECT Turnover FROM Table2"_s).toDouble(), turnover);
+        h = &hub();
+        click(h->Image2);
+        auto& balance = window<checkout::Form18>();
+        QVERIFY(balance.designVisible());
+        QCOMPARE(balance.StartBalance->text().toDouble(), 100.0);
+        QCOMPARE(balance.Turnover->text().toDouble(), turnover);
+        QCOMPARE(balance.TillBalance->text().toDouble(), 100 + turnover);
+        click(balance.Command2);
+        QVERIFY(up<startup::Form7>());
+        QCOMPARE(scalar("Constant.mdb", u"SELECT TillBalance FROM Table2"_s).toDouble(),
+                 100 + turnover);
 
         // --- quit at the log-in window ----------------------------------------------
         bool ended = false;
