@@ -3,11 +3,12 @@
 // hub, the group titles, three items added in the stock window (one with a
 // barcode, one on special, one near its stock alarm), one edited, a sort, a
 // query, the labels printed to a PDF whose bars zbar reads back, and the
-// stock report on the listing page; a customer and a supplier added in the
+// stock report on the listing page; a price level and the cash rounding in
+// the preferences; a customer and a supplier added in the
 // registers, the supplier offered in the stock window; then the items sold at
 // the till, by scan and from the grid, and one charged to the customer, and
-// the till balance from the hub. Each
-// step is checked in the files as well as on the screen.
+// the till balance from the hub. Each step is checked in the files as well
+// as on the screen.
 //
 // The program runs as a till's own user (the superuser's rights are dropped
 // at the start), as the sale's road does.
@@ -35,6 +36,7 @@
 #include "startup/listing_page_ui.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
+#include "startup/prefs_pages_ui.h"
 #include "startup/quit.h"
 #include "startup/start_screen_ui.h"
 #include "stock/stock_window_ui.h"
@@ -55,9 +57,11 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace bv;
@@ -351,6 +355,36 @@ private slots:
         QVERIFY(up<startup::Form14>());
         QCOMPARE(data::readGlobalLocks(*file("Prefs.mdb")).N1, 0);
 
+        // --- the preferences: a price level and the rounding ----------------------
+        passTheGate();
+        till.dialogs().answer(MsgResult::Ok); // the note on changes that need a restart
+        click(h->Image14);
+        auto& general = window<startup::Form5>();
+        QVERIFY(general.designVisible());
+        // Price B of category 1 is ten per cent over Price A.
+        general.PriceB[0]->selectAll();
+        typeInto(general.PriceB[0], u"10"_s);
+        click(general.TabSettings);
+        auto& pos = window<startup::Prefs2>();
+        QVERIFY(pos.designVisible());
+        // Cash rounded to the nearest ten cents; the fresh record's empty
+        // auto-discounts and floor limit filled, as the page asks.
+        for (QLineEdit* e : pos.DCDoll)
+            typeInto(e, u"0"_s);
+        for (QLineEdit* e : pos.DCPerc)
+            typeInto(e, u"0"_s);
+        typeInto(pos.Text14, u"0"_s);
+        tick(pos.Option7);
+        QTest::mouseClick(pos.List1->viewport(), Qt::LeftButton, {},
+                          pos.List1->visualItemRect(pos.List1->item(1)).center());
+        settle();
+        click(pos.CommandOK);
+        QVERIFY(!Forms::exists<startup::Form5>());
+        QVERIFY(up<startup::Form14>());
+        QCOMPARE(scalar("Constant.mdb", u"SELECT PriceB1 FROM Table2"_s).toDouble(), 10.0);
+        QCOMPARE(scalar("Constant.mdb", u"SELECT RoundDoll FROM Table2"_s).toString(), u"0.10"_s);
+        QCOMPARE(scalar("Constant.mdb", u"SELECT Round4 FROM Table2"_s).toInt(), 1);
+
         // --- the registers: a customer, a supplier -------------------------------
         click(h->Image4);
         auto& customers = window<registers::Form11>();
@@ -441,6 +475,11 @@ private slots:
         QCOMPARE(lines[0][2].toDouble(), 2 * applePrice);
         QCOMPARE(lines[1][0].toString(), u"Bread"_s);
         QCOMPARE(lines[1][2].toDouble(), breadPrice);
+        // The cash charged is rounded to the nearest ten cents, as the
+        // preferences were set.
+        const double lineTotal = 2 * applePrice + breadPrice;
+        QCOMPARE(scalar("Sales.mdb", u"SELECT Charge FROM Sales"_s).toDouble(),
+                 std::round(lineTotal * 10) / 10);
         QCOMPARE(rows("SalesTmp.mdb", "Temporary"), 0);
 
         // A pear from the grid's first group, charged to the customer.

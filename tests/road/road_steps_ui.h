@@ -8,8 +8,8 @@
 #include "ui/forms_ui.h"
 #include "ui/window_support_ui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QtTest>
 
@@ -39,8 +39,8 @@ inline void key(QWidget* w, int k) {
     QTest::keyClick(w, static_cast<Qt::Key>(k));
     settle();
 }
-// A check box takes a click on its box or its caption only.
-inline void tick(QCheckBox* box) {
+// A check box or option button takes a click on its box or its caption only.
+inline void tick(QAbstractButton* box) {
     QVERIFY2(box->isVisible() && box->isEnabled(), qPrintable(box->objectName()));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     settle();
