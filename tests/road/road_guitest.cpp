@@ -23,6 +23,7 @@
 #include "platform/seams.h"
 #include "platform/sound.h"
 #include "registers/customer_register_ui.h"
+#include "road/road_steps_ui.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/calculator_ui.h"
 #include "sales/price_computer_ui.h"
@@ -57,6 +58,7 @@
 #include <memory>
 
 using namespace bv;
+using namespace bv::test::road;
 using namespace Qt::StringLiterals;
 using platform::MsgResult;
 using ui::Forms;
@@ -139,30 +141,6 @@ class RoadTest : public QObject {
         QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     }
 
-    // Every activation and hand-over queued by what was just done runs.
-    static void settle() {
-        for (int i = 0; i < 8; ++i) {
-            QCoreApplication::processEvents();
-            test::flushDeferredDeletes();
-        }
-    }
-    template <class W> static bool up() {
-        return Forms::exists<W>() && Forms::get<W>().designVisible();
-    }
-    template <class W> static W& window() {
-        if (!Forms::exists<W>())
-            QTest::qFail("a window of the road is not loaded", __FILE__, __LINE__);
-        return Forms::get<W>();
-    }
-    static void click(QWidget* w) {
-        QVERIFY2(w->isVisible() && w->isEnabled(), qPrintable(w->objectName()));
-        QTest::mouseClick(w, Qt::LeftButton);
-        settle();
-    }
-    static void key(QWidget* w, int k) {
-        QTest::keyClick(w, static_cast<Qt::Key>(k));
-        settle();
-    }
     static bool readerIsUsable() {
         return up<sales::Form19>() && window<sales::Form19>().isEnabled();
     }
