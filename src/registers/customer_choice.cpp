@@ -65,7 +65,10 @@ void dropCustomer(core::AppState& s, ChoiceReturns& windows) {
     s.session.JobCostingMode = false;
     sale.CustomerStandardDiscount = QStringLiteral("0");
 
-    if (f.CustomersFromMaintenance) {
+    // A Cancel at the hub is no sale's choice: marked cancelled, it would
+    // keep the next sale's "Charge (Invoice)" from bringing the register up.
+    const bool fromHub = f.CustomersFromMaintenance;
+    if (fromHub) {
         windows.showAndEnableHub();
         f.CustomersFromMaintenance = false;
     } else {
@@ -73,7 +76,7 @@ void dropCustomer(core::AppState& s, ChoiceReturns& windows) {
     }
     windows.hideRegister();
     windows.clearLogIn();
-    sale.CustomerSelectCancelled = true;
+    sale.CustomerSelectCancelled = !fromHub;
     windows.enablePriceComputer();
     windows.checkoutCustomerChanged();
     if (jobCosting) windows.enableSalesScreen();

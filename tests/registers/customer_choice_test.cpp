@@ -142,6 +142,14 @@ TEST(CustomerChoice, OkHandsTheCustomerToTheSale) {
     EXPECT_EQ(s.sale.CustomerStandardDiscount, QStringLiteral("0"));
     EXPECT_EQ(s.sale.SaleCustomerNo, QStringLiteral("1005"));
     EXPECT_EQ(s.CurrentPriceGroup, QStringLiteral("Special"));
+
+    // A Cancel of the register opened at the hub is no sale's choice: the
+    // next "Charge (Invoice)" still brings the register up.
+    s.sale.CustomerSelectCancelled = false;
+    s.flags.CustomersFromMaintenance = true;
+    registers::dropCustomer(s, w);
+    EXPECT_FALSE(s.sale.CustomerSelectCancelled);
+    EXPECT_FALSE(s.flags.CustomersFromMaintenance);
 }
 
 TEST(CustomerChoice, PrefixDiscountAndAnEmptyPriceGroup) {

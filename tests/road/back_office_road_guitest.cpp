@@ -497,13 +497,9 @@ private slots:
                           types->visualRect(types->model()->index(1, 0)).center());
         settle();
         QCOMPARE(charge.Combo1->currentText(), u"Charge (Invoice)"_s);
-        // The register closed with Cancel at the hub is still taken here for
-        // a customer choice cancelled at this sale, so the charge does not
-        // bring it up; the Customers button does.
-        QEXPECT_FAIL("", "the hub's Cancel of the customer register stands for this sale's",
-                     Continue);
+        // The register closed with Cancel at the hub stands for no choice of
+        // this sale: the charge brings the register up.
         QVERIFY(up<registers::Form11>());
-        if (!up<registers::Form11>()) click(charge.Command12);
         auto& reg = window<registers::Form11>();
         QVERIFY(reg.designVisible());
         click(reg.Command1);
