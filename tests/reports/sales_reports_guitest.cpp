@@ -181,10 +181,11 @@ private slots:
         QCOMPARE(w.SummarySortBy->count(), 14);
         QCOMPARE(w.UserQueryName2->currentText(), QStringLiteral("Cash Sale"));
         QVERIFY(enabledOutputs(w).isEmpty());
-        // The sales sort box has the focus after the activation.
-        QCOMPARE(QApplication::focusWidget() == w.SalesSortBy ||
-                     QApplication::focusWidget() == w.SalesSortBy->lineEdit(),
-                 true);
+        // The sales sort box has the focus after the activation (under a
+        // window manager, once it gives the window the keyboard).
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == w.SalesSortBy ||
+                                     QApplication::focusWidget() == w.SalesSortBy->lineEdit(),
+                                 10000);
 
         // The close box only beeps.
         QCloseEvent box;
