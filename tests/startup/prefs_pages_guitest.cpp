@@ -574,10 +574,14 @@ private slots:
             QStringLiteral("You entered different passwords. Passwords not changed!");
         const QString logged = QStringLiteral("New Password Logged");
         const QString noChange = QStringLiteral("No Change");
+        // Long enough that the check for the typed text in the file cannot
+        // find it among a hash's or a page's bytes by chance.
+        const QString first = QStringLiteral("first-admin-pw-1");
+        const QString next = QStringLiteral("next-admin-pw-2");
         QTest::newRow("none set, Cancel passes")
-            << QString() << QStringList{cancel, "pw1", "pw1"} << changed << logged << "pw1";
+            << QString() << QStringList{cancel, first, first} << changed << logged << first;
         QTest::newRow("same twice")
-            << "old" << QStringList{"old", "new1", "new1"} << changed << logged << "new1";
+            << "old" << QStringList{"old", next, next} << changed << logged << next;
         QTest::newRow("other letter case") << "old" << QStringList{"OLD"} << "Wrong Password!"
                                            << "Admin Password Incorrect"
                                            << "old";
