@@ -3,7 +3,7 @@
 // checked side by side), and one by one for comparison.
 #include "data/fresh_folder.h"
 #include "platform/password_hash.h"
-#include "startup/user_store.h"
+#include "settings/user_store.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,23 +16,23 @@ namespace {
 
 struct Users {
     QTemporaryDir dir;
-    std::unique_ptr<startup::UserStore> store;
+    std::unique_ptr<settings::UserStore> store;
     QStringList hashes;
     Users() {
         QString error;
         if (!data::makeFreshFolder(dir.path(), &error)) qFatal("%s", qPrintable(error));
         QDir::setCurrent(dir.path());
-        startup::UserStore writer;
+        settings::UserStore writer;
         QStringList names;
-        std::array<startup::PasswordChange, startup::kUserRows> pw;
-        for (int k = 1; k <= startup::kUserRows; ++k) {
+        std::array<settings::PasswordChange, settings::kUserRows> pw;
+        for (int k = 1; k <= settings::kUserRows; ++k) {
             names << QStringLiteral("User %1").arg(k);
             pw[static_cast<size_t>(k - 1)] =
-                startup::PasswordChange::set(QStringLiteral("Password%1").arg(k));
+                settings::PasswordChange::set(QStringLiteral("Password%1").arg(k));
         }
         writer.save(names, pw);
-        store = std::make_unique<startup::UserStore>();
-        for (int k = 1; k <= startup::kUserRows; ++k)
+        store = std::make_unique<settings::UserStore>();
+        for (int k = 1; k <= settings::kUserRows; ++k)
             hashes << *platform::hashPassword(QStringLiteral("Password%1").arg(k),
                                               platform::HashCost::Operator);
     }

@@ -1,7 +1,7 @@
 #include "reports/sales_query.h"
 
 #include "reports/report_dates.h"
-#include "startup/user_store.h"
+#include "settings/user_store.h"
 
 #include <QRegularExpression>
 
@@ -115,15 +115,15 @@ const QStringList& saleTypeChoices() {
 QStringList userChoices() {
     QStringList names;
     try {
-        const startup::UserStore store;
+        const settings::UserStore store;
         names = store.names();
     } catch (const platform::DbError&) {
         // The lists are filled whatever the file says: a user store that
         // cannot be read gives empty rows.
     }
-    while (names.size() < startup::kUserRows)
+    while (names.size() < settings::kUserRows)
         names << QString();
-    return names.mid(0, startup::kUserRows);
+    return names.mid(0, settings::kUserRows);
 }
 
 FrameState::FrameState(Frame f)

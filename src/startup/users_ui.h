@@ -9,7 +9,7 @@
 // marks its password for removal.
 #pragma once
 
-#include "startup/user_store.h"
+#include "settings/user_store.h"
 #include "ui/forms_ui.h"
 
 #include <array>
@@ -26,6 +26,11 @@ class WindowKeys;
 } // namespace bv::ui
 
 namespace bv::startup {
+
+using settings::kUserRows;
+using settings::kUserTextLimit;
+using settings::PasswordChange;
+using settings::UserStore;
 
 class Form6 : public ui::FormBase {
     Q_OBJECT

@@ -1,14 +1,14 @@
 // The user store: what reaches the Users record, and which row a password
 // belongs to.
 #include "platform/db.h"
-#include "startup/user_store.h"
+#include "settings/user_store.h"
 #include "support/till_folder.h"
 
 #include <gtest/gtest.h>
 
 using bv::platform::Database;
 using bv::platform::DbError;
-using namespace bv::startup;
+using namespace bv::settings;
 
 namespace {
 

@@ -18,7 +18,7 @@ namespace bv::platform {
 class Database;
 }
 
-namespace bv::startup {
+namespace bv::settings {
 
 inline constexpr int kUserRows = 20;
 // What a name box or a password box takes, in characters.
@@ -68,4 +68,4 @@ private:
     QStringList hashes_;
 };
 
-} // namespace bv::startup
+} // namespace bv::settings

@@ -1,4 +1,4 @@
-#include "startup/user_store.h"
+#include "settings/user_store.h"
 
 #include "data/data_files.h"
 #include "platform/db.h"
@@ -7,7 +7,7 @@
 
 #include <map>
 
-namespace bv::startup {
+namespace bv::settings {
 
 using platform::DbError;
 
@@ -139,4 +139,4 @@ void UserStore::save(const QStringList& names,
     hashes_ = newHashes;
 }
 
-} // namespace bv::startup
+} // namespace bv::settings
