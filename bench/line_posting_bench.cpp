@@ -140,6 +140,30 @@ struct Bare {
     }
 };
 
+// The line's row in Temporary, as the poster stores it (main is SalesTmp.mdb).
+void insertLine(Bare& lines, const std::string& item, bool stockTaken) {
+    sqlite3_stmt* row = lines.prepare(
+        "INSERT INTO main.\"Temporary\" (SaleDate, UserName, Customer, RefNumber, StockNo, "
+        "Description, Quantity, Price, ExclTax, Unit, Total, TotExclTax, Tax, Profit, "
+        "StockTaken) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    lines.text(row, 1, "2024-05-06");
+    lines.text(row, 2, "Kim");
+    lines.text(row, 3, "");
+    sqlite3_bind_int64(row, 4, 1001);
+    lines.text(row, 5, "A1");
+    lines.text(row, 6, item);
+    sqlite3_bind_double(row, 7, 1);
+    sqlite3_bind_double(row, 8, 2.24);
+    sqlite3_bind_double(row, 9, 1.99);
+    lines.text(row, 10, "each");
+    sqlite3_bind_double(row, 11, 2.24);
+    sqlite3_bind_double(row, 12, 1.99);
+    sqlite3_bind_double(row, 13, 0.25);
+    sqlite3_bind_double(row, 14, 0.79);
+    sqlite3_bind_int64(row, 15, stockTaken ? 1 : 0);
+    lines.rows(row);
+}
+
 void BM_AcceptLineBareSqlite(benchmark::State& state) {
     Till& t = till();
     Bare prefs(t.file("Prefs.mdb"));
@@ -171,26 +195,7 @@ void BM_AcceptLineBareSqlite(benchmark::State& state) {
         sqlite3_stmt* count = lines.prepare("SELECT StockCount FROM stock.\"Table1\" WHERE ID = ?");
         sqlite3_bind_int64(count, 1, id);
         lines.rows(count);
-        sqlite3_stmt* row = lines.prepare(
-            "INSERT INTO main.\"Temporary\" (SaleDate, UserName, Customer, RefNumber, StockNo, "
-            "Description, Quantity, Price, ExclTax, Unit, Total, TotExclTax, Tax, Profit, "
-            "StockTaken) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        lines.text(row, 1, "2024-05-06");
-        lines.text(row, 2, "Kim");
-        lines.text(row, 3, "");
-        sqlite3_bind_int64(row, 4, 1001);
-        lines.text(row, 5, "A1");
-        lines.text(row, 6, item);
-        sqlite3_bind_double(row, 7, 1);
-        sqlite3_bind_double(row, 8, 2.24);
-        sqlite3_bind_double(row, 9, 1.99);
-        lines.text(row, 10, "each");
-        sqlite3_bind_double(row, 11, 2.24);
-        sqlite3_bind_double(row, 12, 1.99);
-        sqlite3_bind_double(row, 13, 0.25);
-        sqlite3_bind_double(row, 14, 0.79);
-        sqlite3_bind_int64(row, 15, 1);
-        lines.rows(row);
+        insertLine(lines, item, true);
         lines.run("COMMIT");
 
         prefs.globalEdit("N1", "0");
@@ -221,26 +226,7 @@ void BM_LineNoStockControl(benchmark::State& state) {
         },
         [&] {
             lines.run("BEGIN IMMEDIATE");
-            sqlite3_stmt* row = lines.prepare(
-                "INSERT INTO \"Temporary\" (SaleDate, UserName, Customer, RefNumber, StockNo, "
-                "Description, Quantity, Price, ExclTax, Unit, Total, TotExclTax, Tax, Profit, "
-                "StockTaken) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            lines.text(row, 1, "2024-05-06");
-            lines.text(row, 2, "Kim");
-            lines.text(row, 3, "");
-            sqlite3_bind_int64(row, 4, 1001);
-            lines.text(row, 5, "A1");
-            lines.text(row, 6, item);
-            sqlite3_bind_double(row, 7, 1);
-            sqlite3_bind_double(row, 8, 2.24);
-            sqlite3_bind_double(row, 9, 1.99);
-            lines.text(row, 10, "each");
-            sqlite3_bind_double(row, 11, 2.24);
-            sqlite3_bind_double(row, 12, 1.99);
-            sqlite3_bind_double(row, 13, 0.25);
-            sqlite3_bind_double(row, 14, 0.79);
-            sqlite3_bind_int64(row, 15, 0);
-            lines.rows(row);
+            insertLine(lines, item, false);
             lines.run("COMMIT");
         });
 }

@@ -14,6 +14,7 @@
 #include "support/till_folder.h"
 
 #include "../sales/stock_fixture.h"
+#include "stock_records_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,39 +32,18 @@ using stock::StockEntry;
 
 namespace {
 
-class StockEntryTest : public ::testing::Test {
+// The stock records' fixture, with the customer file for the supplier list.
+class StockEntryTest : public test::StockRecordsTest {
 protected:
     void SetUp() override {
-        core::resetState();
-        core::resetTillInterlocks();
-        settings::resetSettings();
-        folder = std::make_unique<test::TillFolder>();
-        ASSERT_TRUE(folder->ok()) << folder->error().toStdString();
-        seams = std::make_unique<test::QuietSeams>();
-        dialogs = std::make_unique<platform::DialogScript>();
-        stockDb = data::openLocalFile(QStringLiteral("Stock.mdb"));
-        prefs = data::openLocalFile(QStringLiteral("Prefs.mdb"));
+        StockRecordsTest::SetUp();
         customer = data::openLocalFile(QStringLiteral("Customer.mdb"));
     }
     void TearDown() override {
-        entry.reset();
-        EXPECT_EQ(dialogs->unexpected(), 0);
-        EXPECT_EQ(dialogs->pending(), 0u);
-        dialogs.reset();
-        core::resetTillInterlocks();
-        settings::resetSettings();
-        stockDb.reset();
-        prefs.reset();
         customer.reset();
-        folder.reset();
+        StockRecordsTest::TearDown();
     }
 
-    StockEntry& open() {
-        entry = std::make_unique<StockEntry>(stockDb, &core::tillInterlock(prefs));
-        entry->settings = stock::readStockEntrySettings();
-        entry->activate(false);
-        return *entry;
-    }
     // Another till: its own connections and its own side of the interlock.
     std::shared_ptr<platform::Database> other(const char* file) {
         return platform::Database::openPrivate(folder->file(QLatin1String(file)));
@@ -105,13 +85,7 @@ protected:
         return [this] { return registers::supplierNames(*customer); };
     }
 
-    std::unique_ptr<test::TillFolder> folder;
-    std::unique_ptr<test::QuietSeams> seams;
-    std::unique_ptr<platform::DialogScript> dialogs;
-    std::shared_ptr<platform::Database> stockDb;
-    std::shared_ptr<platform::Database> prefs;
     std::shared_ptr<platform::Database> customer;
-    std::unique_ptr<StockEntry> entry;
 };
 
 TEST_F(StockEntryTest, AnAddInProfitModeStoresTheRowPricedFromTheDefaults) {
