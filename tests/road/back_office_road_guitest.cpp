@@ -355,6 +355,21 @@ class BackOfficeRoadTest : public QObject {
         QVERIFY(!Forms::exists<startup::Form61>());
         QVERIFY(w.designVisible());
 
+        // The day's summaries viewed: the day's total is what the till
+        // balance counted.
+        generate(w, Frame::Summaries);
+        click(w.Command21);
+        auto& summaries = window<startup::Form61>();
+        QVERIFY(summaries.designVisible());
+        QCOMPARE(summaries.windowTitle(), u"Sales Summary"_s);
+        shoot(summaries, "reports-summary-view");
+        const QStringList summed = pageTexts().filter(u"TOTAL $"_s);
+        QVERIFY2(summed.size() == 1 && summed[0].contains(QString::number(turnover, 'f', 2)),
+                 qPrintable(pageTexts().join(u'|')));
+        click(summaries.Command1);
+        QVERIFY(!Forms::exists<startup::Form61>());
+        QVERIFY(w.designVisible());
+
         // The summaries of every sale of the day, full, on paper.
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"summary.pdf"_s);
