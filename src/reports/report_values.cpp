@@ -1,6 +1,7 @@
 #include "reports/report_values.h"
 
 #include "data/number_text.h"
+#include "reports/report_dates.h"
 
 #include <QRegularExpression>
 
@@ -10,6 +11,16 @@ using data::FieldKind;
 
 QString shortDateFormat(const QLocale& locale) {
     QString form = locale.dateFormat(QLocale::ShortFormat);
+    if (form.contains(QStringLiteral("MMM"))) {
+        switch (dateOrder(locale)) {
+        case DateOrder::DayMonthYear:
+            return QStringLiteral("dd/MM/yyyy");
+        case DateOrder::MonthDayYear:
+            return QStringLiteral("MM/dd/yyyy");
+        case DateOrder::YearMonthDay:
+            return QStringLiteral("yyyy/MM/dd");
+        }
+    }
     static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
     form.replace(twoDigitYear, QStringLiteral("yyyy"));
     return form;
@@ -30,8 +41,8 @@ std::optional<QDate> storedDate(const QVariant& value) {
     if (value.isNull()) return std::nullopt;
     const QString text = value.toString();
     const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!d.isValid() || (text.size() > 10 && text.at(10) != QLatin1Char('T') &&
-                         text.at(10) != QLatin1Char(' ')))
+    if (!d.isValid() ||
+        (text.size() > 10 && text.at(10) != QLatin1Char('T') && text.at(10) != QLatin1Char(' ')))
         return std::nullopt;
     return d;
 }

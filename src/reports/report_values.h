@@ -16,7 +16,11 @@ namespace bv::reports {
 
 // The locale's short date form with the year in four digits ("dd/MM/yyyy",
 // "M/d/yyyy"): a two-digit year would not say which century a sale was in,
-// and the reports window reads four digits back as it wrote them.
+// and the reports window reads four digits back as it wrote them. A short
+// form that names the month (the C locale's "d MMM yyyy", where no region
+// is set) is written in numbers in the same order instead ("dd/MM/yyyy"):
+// the reports window could not read a month's name back, and the name
+// overruns the reports' date columns.
 QString shortDateFormat(const QLocale& locale = QLocale());
 QString shortDate(const QDate& date, const QLocale& locale = QLocale());
 // The same form in the spreadsheet's number-format codes ("dd/mm/yyyy").

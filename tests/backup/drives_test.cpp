@@ -2,16 +2,11 @@
 // at the start.
 #include "backup/drives.h"
 
-#include <QDir>
-#include <QFile>
+#include "support/loop_image.h"
+
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <iostream>
 
@@ -90,66 +85,6 @@ TEST(DriveList, AFileSystemCountsByItsTypeAndMountPointNotItsDevice) {
     EXPECT_EQ(defaultDriveIndex(drives), 0);
 }
 
-// An image mounted through a loop device, with a real file system, as the
-// machine lists it. Needs the rights to mount (root) and the file system in
-// the kernel; a machine without them is told why.
-class LoopImage {
-public:
-    LoopImage(const QString& fsType, const QString& maker, const QStringList& makerArgs) {
-        if (geteuid() != 0) {
-            why_ = u"mounting an image needs root"_s;
-            return;
-        }
-        if (QStandardPaths::findExecutable(maker).isEmpty() &&
-            !QFileInfo(u"/sbin/"_s + maker).isExecutable() &&
-            !QFileInfo(u"/usr/sbin/"_s + maker).isExecutable()) {
-            why_ = maker + u" is missing (scripts/setup installs it)"_s;
-            return;
-        }
-        image_ = dir_.filePath(u"disk.img"_s);
-        mountPoint_ = dir_.filePath(u"mnt"_s);
-        QFile f(image_);
-        if (!dir_.isValid() || !QDir().mkpath(mountPoint_) || !f.open(QIODevice::WriteOnly) ||
-            !f.resize(16 * 1024 * 1024)) {
-            why_ = u"no room for an image"_s;
-            return;
-        }
-        f.close();
-        if (!run(maker, makerArgs + QStringList{image_})) {
-            why_ = maker + u" failed: "_s + output_;
-            return;
-        }
-        if (!run(u"mount"_s, {u"-t"_s, fsType, u"-o"_s, u"loop"_s, image_, mountPoint_})) {
-            why_ = u"this machine cannot mount %1 from a loop device: %2"_s.arg(fsType, output_);
-            return;
-        }
-        mounted_ = true;
-    }
-    ~LoopImage() {
-        if (mounted_) run(u"umount"_s, {mountPoint_});
-    }
-    bool mounted() const { return mounted_; }
-    const QString& why() const { return why_; }
-    QString mountPoint() const { return QFileInfo(mountPoint_).canonicalFilePath(); }
-
-private:
-    bool run(const QString& program, const QStringList& args) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(program, args);
-        const bool ok =
-            p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        output_ = QString::fromLocal8Bit(p.readAll()).trimmed();
-        return ok;
-    }
-    QTemporaryDir dir_;
-    QString image_;
-    QString mountPoint_;
-    QString output_;
-    QString why_;
-    bool mounted_ = false;
-};
-
 TEST(DriveList, AnImageMountedThroughALoopDeviceIsOffered) {
     struct Case {
         const char* fsType;
@@ -159,7 +94,8 @@ TEST(DriveList, AnImageMountedThroughALoopDeviceIsOffered) {
     const Case cases[] = {{"ext4", "mkfs.ext4", {u"-q"_s, u"-F"_s}}, {"vfat", "mkfs.vfat", {}}};
     int tried = 0;
     for (const Case& c : cases) {
-        const LoopImage image(QString::fromLatin1(c.fsType), QString::fromLatin1(c.maker), c.args);
+        const bv::test::LoopImage image(QString::fromLatin1(c.fsType), QString::fromLatin1(c.maker),
+                                        c.args);
         if (!image.mounted()) {
             // Where the machine cannot, the source seam above stands in.
             std::cout << "[ SKIPPED  ] " << c.fsType << ": " << image.why().toStdString() << "\n";

@@ -14,6 +14,7 @@
 #include "sales/sales_screen_ui.h"
 #include "settings/settings_store.h"
 #include "startup/listing_page_ui.h"
+#include "support/desktop_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/printed_text.h"
 #include "support/window_till_ui.h"
@@ -83,8 +84,9 @@ class RegisterReportsTest : public QObject {
     // with the focus.
     template <class Register> void closePageBackTo(Register& reg) {
         QVERIFY(!reg.isEnabled());
-        QTest::mouseClick(Forms::get<startup::Form61>().Command1, Qt::LeftButton);
+        QVERIFY(test::pressToClose(*Forms::get<startup::Form61>().Command1));
         QCoreApplication::processEvents();
+        test::flushDeferredDeletes();
         QVERIFY(!Forms::exists<startup::Form61>());
         QVERIFY(reg.isEnabled() && reg.isVisible());
         // The number box, unless the register keeps it locked while browsing.

@@ -1,5 +1,7 @@
 #include "reports/report_dates.h"
 
+#include "reports/report_values.h"
+
 #include "checkout/qstring_print.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,25 @@ TEST(ReportDates, OrderFollowsTheRegionalSetting) {
     EXPECT_EQ(dateOrder(QLocale(QStringLiteral("de_DE"))), DateOrder::DayMonthYear);
     EXPECT_EQ(dateOrder(QLocale(QStringLiteral("en_US"))), DateOrder::MonthDayYear);
     EXPECT_EQ(dateOrder(QLocale(QStringLiteral("ja_JP"))), DateOrder::YearMonthDay);
+}
+
+// What the reports write, the date boxes read back: in every region, and
+// where none is set (the C locale names the month in its short form).
+TEST(ReportDates, AWrittenDateReadsBack) {
+    struct Case {
+        QLocale locale;
+        const char* written;
+    };
+    const Case cases[] = {{QLocale(QStringLiteral("en_GB")), "16/12/2026"},
+                          {QLocale(QStringLiteral("en_US")), "12/16/2026"},
+                          {QLocale(QStringLiteral("ja_JP")), "2026/12/16"},
+                          {QLocale::c(), "16/12/2026"}};
+    const QDate day(2026, 12, 16);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(shortDate(day, c.locale), QString::fromLatin1(c.written));
+        EXPECT_EQ(parseReportDate(shortDate(day, c.locale), c.locale), day);
+    }
 }
 
 TEST(ReportDates, TypedDatesByLocale) {

@@ -9,13 +9,11 @@
 #include "settings/settings_store.h"
 
 #include "checkout/qstring_print.h"
+#include "support/spreadsheet_read.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,53 +34,6 @@ QByteArray readAll(const QString& path) {
 
 QByteArray golden(const char* name) {
     return readAll(QStringLiteral(BREVANT_GOLDEN_DIR "/reports/") + QLatin1String(name));
-}
-
-// A Python with openpyxl: Debian's own first (a Python of the user's own on
-// PATH may lack the package).
-QString openpyxlPython(QString* why) {
-    QStringList candidates = {QStringLiteral("/usr/bin/python3")};
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (!onPath.isEmpty()) candidates << onPath;
-    for (const QString& python : candidates) {
-        QProcess p;
-        p.start(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-        if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return python;
-    }
-    *why = QStringLiteral("no python3 with openpyxl: install the Debian package python3-openpyxl "
-                          "(scripts/setup test)");
-    return {};
-}
-
-// Every cell of the first sheet, row by row, as [kind, value]: "s" text,
-// "n" number, "d" date (ISO), "" blank.
-QJsonArray readBack(const QString& path, QString* why) {
-    const QString python = openpyxlPython(why);
-    if (python.isEmpty()) return {};
-    static const char* script = R"(
-import json, sys, datetime, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
-rows = []
-for row in ws.iter_rows():
-    out = []
-    for c in row:
-        v = c.value
-        if v is None: out.append(["", None])
-        elif isinstance(v, datetime.datetime): out.append(["d", v.date().isoformat()])
-        elif isinstance(v, (int, float)): out.append(["n", v])
-        else: out.append([c.data_type, v])
-    rows.append(out)
-print(json.dumps(rows))
-)";
-    QProcess p;
-    p.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), path});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        *why = QStringLiteral("openpyxl could not read %1: %2")
-                   .arg(path, QString::fromUtf8(p.readAllStandardError()));
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
 }
 
 QJsonArray cell(const char* kind, const QJsonValue& value) {
@@ -212,7 +163,7 @@ TEST_F(SalesExportsTest, TheSpreadsheetHoldsNumbersDatesAndTextsAsTheirOwnKinds)
     EXPECT_FALSE(QFile::exists(temporary));
 
     QString why;
-    const QJsonArray sheet = readBack(folder.file("XLSales.xlsx"), &why);
+    const QJsonArray sheet = test::readWorkbook(folder.file("XLSales.xlsx"), &why);
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     ASSERT_EQ(sheet.size(), 4);
     QJsonArray labels;
@@ -246,7 +197,7 @@ TEST_F(SalesExportsTest, AStopAfterSomeRowsSavesThoseRows) {
     dialogs.answer(MsgResult::Ok);
     ASSERT_EQ(saveWorkbook(book, {true, folder.file("XLSummary")}), SaveEnd::Saved);
     QString why;
-    const QJsonArray sheet = readBack(folder.file("XLSummary.xlsx"), &why);
+    const QJsonArray sheet = test::readWorkbook(folder.file("XLSummary.xlsx"), &why);
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     ASSERT_EQ(sheet.size(), 3);
     EXPECT_EQ(sheet[0].toArray().size(), 17);

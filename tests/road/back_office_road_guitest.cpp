@@ -6,13 +6,22 @@
 // stock report on the listing page; a price level and the cash rounding in
 // the preferences; a customer and a supplier added in the
 // registers, the supplier offered in the stock window; then the items sold at
-// the till, by scan and from the grid, and one charged to the customer, and
-// the till balance from the hub. Each step is checked in the files as well
-// as on the screen.
+// the till, by scan and from the grid, and one charged to the customer; the
+// till balance from the hub; the day's sales lines and summaries generated,
+// viewed, printed to a PDF and exported to a workbook and to text; the
+// customer register's Debtors report; the files backed up to a drive
+// mounted as a memory stick is; and the quit. Each step is checked in the
+// files as well as on the screen (a PDF by pdftotext, a workbook by
+// openpyxl, the backup's copies by opening them).
+//
+// With BREVANT_SHOTS set to a folder, every window of the road is saved there
+// as a picture when it comes up.
 //
 // The program runs as a till's own user (the superuser's rights are dropped
 // at the start), as the sale's road does.
 #include "app/start_ui.h"
+#include "backup/backup_window_ui.h"
+#include "backup/drives.h"
 #include "checkout/charge_summary_ui.h"
 #include "checkout/till_balance_ui.h"
 #include "checkout/trans_complete_ui.h"
@@ -27,6 +36,7 @@
 #include "platform/sound.h"
 #include "registers/customer_register_ui.h"
 #include "registers/suppliers_register_ui.h"
+#include "reports/sales_reports_ui.h"
 #include "road/road_steps_ui.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/group_titles_ui.h"
@@ -42,6 +52,9 @@
 #include "stock/stock_window_ui.h"
 #include "stock/ticket_writer_ui.h"
 #include "support/gui_main_ui.h"
+#include "support/loop_image.h"
+#include "support/printed_text.h"
+#include "support/spreadsheet_read.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 #include "ui/screen_surface_ui.h"
@@ -51,6 +64,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,6 +92,10 @@ class BackOfficeRoadTest : public QObject {
     test::WindowTill till;
     std::unique_ptr<platform::ScopedPrinter> printer;
     startup::Form3::ExitFn oldExit;
+    // The drive the files are backed up to: an image mounted through a loop
+    // device where the machine allows it, else a folder standing for one.
+    std::unique_ptr<test::LoopImage> stick;
+    std::unique_ptr<QTemporaryDir> stickFolder;
 
     std::shared_ptr<platform::Database> file(const char* name) {
         return platform::Database::openPrivate(till.folder().file(QString::fromLatin1(name)));
@@ -100,6 +118,12 @@ class BackOfficeRoadTest : public QObject {
             t << s.msg.title;
         return t;
     }
+    static void shoot(QWidget& w, const char* name) {
+        const QString dir = qEnvironmentVariable("BREVANT_SHOTS");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        w.grab().save(dir + u'/' + QLatin1String(name) + u".png"_s);
+    }
     // The hub's gates ask for the administrator password; none is set, so an
     // empty entry lets the owner in.
     void passTheGate() { till.dialogs().input(QString()); }
@@ -119,13 +143,16 @@ class BackOfficeRoadTest : public QObject {
             std::make_unique<platform::RecordingPrinter>(QStringList{u"Page"_s, u"Roll"_s}));
         settle();
         auto& screen = window<startup::Form3>();
+        shoot(screen, "start-screen");
         click(screen.Command1);
         click(screen.Command4);
         auto& balance = window<checkout::Form18>();
         QVERIFY(balance.designVisible());
         QTest::keyClicks(balance.StartBalance, u"100"_s);
+        shoot(balance, "till-balance-float");
         click(balance.Command2);
         QVERIFY(up<startup::Form7>());
+        shoot(window<startup::Form7>(), "log-in");
     }
     // What an outside program printed, or a failure when it did not run.
     static QString run(const QString& program, const QStringList& args) {
@@ -158,6 +185,7 @@ class BackOfficeRoadTest : public QObject {
         auto& w = window<stock::Form9>();
         QVERIFY(w.designVisible() && w.isEnabled());
         QCOMPARE(w.Text2->text(), u"Bread"_s);
+        shoot(w, "ticket-writer");
         till.dialogs().answer(MsgResult::Ok); // "No More Items": the pear was the last
         click(w.Command1);
         QCOMPARE(till.dialogs().shown().back().msg.title, u"No More Items"_s);
@@ -170,6 +198,9 @@ class BackOfficeRoadTest : public QObject {
             args << dir.path() + u'/' + page;
         const QString read = run(u"zbarimg"_s, args);
         QVERIFY2(read.split(u'\n').contains(u"9300001"_s), qPrintable(read));
+        const QString shots = qEnvironmentVariable("BREVANT_SHOTS");
+        if (!shots.isEmpty())
+            QFile::copy(dir.path() + u'/' + pages.first(), shots + u"/labels-printed.png"_s);
         click(w.Command2);
         QVERIFY(!Forms::exists<stock::Form9>());
         QVERIFY(f.isEnabled());
@@ -181,6 +212,7 @@ class BackOfficeRoadTest : public QObject {
         auto& h = window<startup::Form14>();
         if (!up<startup::Form14>() || !h.isEnabled())
             QTest::qFail("F4 did not bring up the hub", __FILE__, __LINE__);
+        shoot(h, "hub");
         return h;
     }
     void groupTitles(startup::Form14& h) {
@@ -189,6 +221,7 @@ class BackOfficeRoadTest : public QObject {
         QVERIFY(f.designVisible());
         f.Text(1)->setText(u"Fruit"_s);
         f.Text(2)->setText(u"Bakery"_s);
+        shoot(f, "group-titles");
         till.dialogs().answer(MsgResult::Ok); // the reminder to match the stock's groups
         click(f.Command1);
         QVERIFY(!Forms::exists<sales::Form2>());
@@ -256,14 +289,231 @@ class BackOfficeRoadTest : public QObject {
         click(cs.Command3);
         auto& complete = window<checkout::TransComplete>();
         QCOMPARE(complete.windowTitle(), u"Serial No %1 Completed"_s.arg(serial));
+        shoot(complete, serial == 1001 ? "transaction-complete" : "transaction-complete-charge");
         key(&complete, Qt::Key_Return);
         QVERIFY(up<startup::Form7>());
     }
 
+    // --- the back office's end of the day -----------------------------------------
+
+    static QStringList pageTexts() {
+        return platform::textLines(window<startup::Form61>().Surface->drawn());
+    }
+    void generate(reports::Form16& w, reports::Frame frame) {
+        click(w.controls(frame).generate);
+        for (QPushButton* b : {w.controls(frame).view, w.controls(frame).toText})
+            QVERIFY2(b->isEnabled(), "the Generate did not go through");
+    }
+    // The names of column `column` of every row of a workbook's first sheet
+    // but the heading, read back by openpyxl.
+    static QStringList workbookColumn(const QString& path, int column, QString* why) {
+        const QJsonArray sheet = test::readWorkbook(path, why);
+        QStringList out;
+        for (qsizetype r = 1; r < sheet.size(); ++r)
+            out << sheet[r].toArray()[column].toArray()[1].toVariant().toString();
+        return out;
+    }
+    static QStringList fileLines(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return {u"(%1 missing)"_s.arg(path)};
+        QStringList lines = QString::fromUtf8(f.readAll()).split(u"\r\n"_s);
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    }
+    // The day's sales from the hub's Reports: the lines generated for the
+    // day of the sales and viewed; the summaries printed to a PDF; both
+    // exported to a workbook and to text.
+    void salesReports(startup::Form14& h, const QStringList& items, double linesGross,
+                      double turnover) {
+        passTheGate();
+        click(h.Image9);
+        auto& w = window<reports::Form16>();
+        QVERIFY(w.designVisible());
+        shoot(w, "reports");
+        const QString day = scalar("Sales.mdb", u"SELECT MIN(SaleDate) FROM Sales"_s).toString();
+        QCOMPARE(scalar("Sales.mdb", u"SELECT MAX(SaleDate) FROM Sales"_s).toString(), day);
+        for (QLineEdit* box : {w.ReportStartBox, w.ReportEndBox}) {
+            box->clear();
+            typeInto(box, day);
+        }
+        // The operator's own sales, the window's first choice.
+        QCOMPARE(w.UserQueryName->currentText(), u"Ann"_s);
+        using reports::Frame;
+
+        generate(w, Frame::SalesLines);
+        click(w.Command16);
+        auto& page = window<startup::Form61>();
+        QVERIFY(page.designVisible());
+        QCOMPARE(page.windowTitle(), u"Sales for Day"_s);
+        shoot(page, "reports-sales-view");
+        const QStringList viewed = pageTexts();
+        for (const QString& name : items)
+            QVERIFY2(viewed.filter(name).size() == 1, qPrintable(viewed.join(u'|')));
+        QVERIFY2(viewed.contains(u"TOTAL $ %1"_s.arg(linesGross, 0, 'f', 2)),
+                 qPrintable(viewed.join(u'|')));
+        click(page.Command1);
+        QVERIFY(!Forms::exists<startup::Form61>());
+        QVERIFY(w.designVisible());
+
+        // The day's summaries viewed: the day's total is what the till
+        // balance counted.
+        generate(w, Frame::Summaries);
+        click(w.Command21);
+        auto& summaries = window<startup::Form61>();
+        QVERIFY(summaries.designVisible());
+        QCOMPARE(summaries.windowTitle(), u"Sales Summary"_s);
+        shoot(summaries, "reports-summary-view");
+        const QStringList summed = pageTexts().filter(u"TOTAL $"_s);
+        QVERIFY2(summed.size() == 1 && summed[0].contains(QString::number(turnover, 'f', 2)),
+                 qPrintable(pageTexts().join(u'|')));
+        click(summaries.Command1);
+        QVERIFY(!Forms::exists<startup::Form61>());
+        QVERIFY(w.designVisible());
+
+        // The summaries of every sale of the day, full, on paper.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"summary.pdf"_s);
+        {
+            platform::ScopedPrinter scoped(std::make_unique<platform::PdfPrinter>(pdf));
+            tick(w.AllSummaryItems);
+            tick(w.SummaryFullReport);
+            generate(w, Frame::Summaries);
+            till.dialogs().answer(MsgResult::Yes); // the printer question
+            click(w.controls(Frame::Summaries).print);
+        }
+        const QStringList printed = test::pdfLines(pdf);
+        QVERIFY2(printed.filter(u"1001"_s).size() == 1 && printed.filter(u"1002"_s).size() == 1,
+                 qPrintable(printed.join(u'|')));
+        // The day's total: what the till balance counted.
+        const QStringList total = printed.filter(u"TOTAL$"_s);
+        QVERIFY2(total.size() == 1 && total[0].contains(QString::number(turnover, 'f', 2)),
+                 qPrintable(printed.join(u'|')));
+        const QString shots = qEnvironmentVariable("BREVANT_SHOTS");
+        if (!shots.isEmpty())
+            run(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"80"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf,
+                                shots + u"/reports-summary-print"_s});
+
+        // The workbooks, read back by openpyxl.
+        QString why;
+        generate(w, Frame::SalesLines);
+        const QString lineBook = dir.filePath(u"XLSales"_s);
+        till.dialogs().answer(MsgResult::Yes).input(lineBook).answer(MsgResult::Ok);
+        click(w.controls(Frame::SalesLines).toSpreadsheet);
+        QCOMPARE(till.dialogs().shown().back().msg.title, u"Excel Complete"_s);
+        QCOMPARE(workbookColumn(lineBook + u".xlsx"_s, 2, &why), items);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        generate(w, Frame::Summaries);
+        const QString summaryBook = dir.filePath(u"XLSummary"_s);
+        till.dialogs().answer(MsgResult::Yes).input(summaryBook).answer(MsgResult::Ok);
+        click(w.controls(Frame::Summaries).toSpreadsheet);
+        QCOMPARE(workbookColumn(summaryBook + u".xlsx"_s, 10, &why),
+                 (QStringList{u"1001"_s, u"1002"_s}));
+        QCOMPARE(workbookColumn(summaryBook + u".xlsx"_s, 13, &why),
+                 (QStringList{u"Cash Sale"_s, u"Charge (Invoice)"_s}));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+
+        // The text files, in the working folder.
+        generate(w, Frame::SalesLines);
+        till.dialogs().answer(MsgResult::Yes);
+        click(w.controls(Frame::SalesLines).toText);
+        const QStringList lineText = fileLines(till.folder().file(u"Brevsale.txt"_s));
+        QCOMPARE(lineText.size(), items.size() + 1);
+        QVERIFY(lineText[0].startsWith(u"\"Date\",\"Stock No\",\"Item Name\""_s));
+        for (qsizetype i = 0; i < items.size(); ++i)
+            QVERIFY2(lineText[i + 1].contains(u",\"%1\","_s.arg(items[i])),
+                     qPrintable(lineText[i + 1]));
+        generate(w, Frame::Summaries);
+        till.dialogs().answer(MsgResult::Yes);
+        click(w.controls(Frame::Summaries).toText);
+        const QStringList summaryText = fileLines(till.folder().file(u"Brevsumm.txt"_s));
+        QCOMPARE(summaryText.size(), 3);
+        QVERIFY(summaryText[1].contains(u"\"1001\""_s) && summaryText[2].contains(u"\"1002\""_s));
+
+        click(w.Command1);
+        QVERIFY(!Forms::exists<reports::Form16>());
+        QVERIFY(up<startup::Form14>() && h.isEnabled());
+    }
+    // The customer register's Debtors report on the listing page.
+    void debtors(startup::Form14& h, double owed) {
+        click(h.Image4);
+        auto& reg = window<registers::Form11>();
+        QVERIFY(reg.designVisible());
+        tick(reg.Option2);
+        QVERIFY(reg.Option2->isChecked());
+        click(reg.Command3);
+        auto& page = window<startup::Form61>();
+        QVERIFY(page.designVisible());
+        shoot(page, "debtors-view");
+        const QStringList viewed = pageTexts();
+        QCOMPARE(viewed.filter(u"Debtors Register"_s).size(), 1);
+        QVERIFY2(viewed.filter(u"Smith"_s).size() == 1, qPrintable(viewed.join(u'|')));
+        QVERIFY2(viewed.contains(u"TOTAL DEBT $ %1"_s.arg(-owed, 0, 'f', 2)),
+                 qPrintable(viewed.join(u'|')));
+        click(page.Command1);
+        QVERIFY(!Forms::exists<startup::Form61>());
+        QVERIFY(reg.isVisible() && reg.isEnabled());
+        click(reg.Command7);
+        QVERIFY(up<startup::Form14>());
+    }
+    // Backup, the program beside the till, copies the six files to the
+    // drive: each copy opens and holds what the till's file holds.
+    void backUp() {
+        std::vector<backup::Drive> drives;
+        QString root;
+        if (stick) {
+            drives = backup::SystemDrives().drives();
+            root = stick->mountPoint();
+        } else {
+            root = QFileInfo(stickFolder->path()).canonicalFilePath();
+            drives = {{root, u"STICK"_s, true, false}};
+        }
+        backup::BackupWindow w(std::make_unique<backup::FixedDrives>(drives));
+        w.show();
+        settle();
+        int chosen = -1;
+        for (int i = 0; i < w.Drive1->count(); ++i)
+            if (w.Drive1->itemText(i).contains(root)) chosen = i;
+        QVERIFY2(chosen >= 0, qPrintable(root));
+        choose(w.Drive1, w.Drive1->itemText(chosen));
+        QCOMPARE(w.BackupTargetDrive, root);
+        // The preferences go too.
+        tick(w.Check[4]);
+        tick(w.Check[5]);
+        shoot(w, "backup");
+        till.dialogs().answer(MsgResult::Ok);
+        click(w.Command1);
+        QCOMPARE(till.dialogs().shown().back().msg.text, u"Backup successfully completed."_s);
+        QVERIFY(!w.isVisible());
+        const auto copy = [&](const char* name) {
+            return platform::Database::openPrivate(QDir(root).filePath(QLatin1String(name)));
+        };
+        for (const char* name : {"Stock.mdb", "Customer.mdb", "Sales.mdb", "SalesTmp.mdb",
+                                 "Prefs.mdb", "Constant.mdb"})
+            QVERIFY2(QFile::exists(QDir(root).filePath(QLatin1String(name))), name);
+        for (const auto& [name, sql] : std::initializer_list<std::pair<const char*, QString>>{
+                 {"Stock.mdb", u"SELECT group_concat(Item || ':' || StockCount, ',') FROM "
+                               u"(SELECT Item, StockCount FROM Table1 ORDER BY Item)"_s},
+                 {"Sales.mdb",
+                  u"SELECT group_concat(RefNumber || ':' || Charge, ',') FROM Sales"_s},
+                 {"SalesTmp.mdb", u"SELECT COUNT(*) FROM Sales"_s},
+                 {"Customer.mdb", u"SELECT CustNo || ':' || Balance FROM Table1"_s},
+                 {"Constant.mdb", u"SELECT TillBalance FROM Table2"_s},
+                 {"Prefs.mdb", u"SELECT Group02 FROM Global"_s}})
+            QCOMPARE(copy(name)->scalar(sql).toString(), scalar(name, sql).toString());
+    }
+
 private slots:
     void initTestCase() {
+        // The drive is mounted while the superuser's rights are still held.
+        stick = std::make_unique<test::LoopImage>(
+            u"ext4"_s, u"mkfs.ext4"_s, QStringList{u"-q"_s, u"-F"_s, u"-L"_s, u"STICK"_s});
+        if (!stick->mounted() || !stick->keepForUser(test::kTillUserId)) {
+            qInfo("Backup goes to a folder standing for a drive: %s", qPrintable(stick->why()));
+            stick.reset();
+        }
         QString error;
         QVERIFY2(test::dropSuperuserRights(&error), qPrintable(error));
+        if (!stick) stickFolder = std::make_unique<QTemporaryDir>();
     }
     void init() {
         QString error;
@@ -277,6 +527,10 @@ private slots:
         file("Constant.mdb")
             ->exec(u"UPDATE Table2 SET Sec5 = 1, StockCon1 = 1, Barcoder = 1, AutoReturn = 1"_s);
         settings::resetSettings();
+    }
+    void cleanupTestCase() {
+        stick.reset();
+        stickFolder.reset();
     }
     void cleanup() {
         const int unexpected = till.finish();
@@ -328,6 +582,7 @@ private slots:
         QCOMPARE(f.CancelAdd->text(), u"Ed&it"_s);
         QCOMPARE(item(u"Apple"_s, "StockCount").toDouble(), 10.0);
         QCOMPARE(rows("Stock.mdb", "Table1"), 3);
+        shoot(f, "stock-window");
 
         // A sort by cost, and a query.
         choose(f.StockSortBy, u"Cost"_s);
@@ -337,6 +592,7 @@ private slots:
         click(f.CommandRunQuery);
         QCOMPARE(f.StockOrderLabel->text(), u"Query"_s);
         QCOMPARE(f.Text1->text(), u"Bread"_s);
+        shoot(f, "stock-window-query");
         choose(f.StockSortBy, u"Group"_s);
 
         labels(f);
@@ -344,6 +600,7 @@ private slots:
         click(f.CommandView);
         auto& page = window<startup::Form61>();
         QVERIFY(page.isVisible());
+        shoot(page, "stock-report");
         const QStringList report = platform::textLines(page.Surface->drawn());
         QVERIFY2(report.filter(u"Apple"_s).size() == 1, qPrintable(report.join(u'|')));
         QVERIFY2(report.filter(u"Pear"_s).size() == 1, qPrintable(report.join(u'|')));
@@ -364,6 +621,7 @@ private slots:
         // Price B of category 1 is ten per cent over Price A.
         general.PriceB[0]->selectAll();
         typeInto(general.PriceB[0], u"10"_s);
+        shoot(general, "prefs-general");
         click(general.TabSettings);
         auto& pos = window<startup::Prefs2>();
         QVERIFY(pos.designVisible());
@@ -378,6 +636,7 @@ private slots:
         QTest::mouseClick(pos.List1->viewport(), Qt::LeftButton, {},
                           pos.List1->visualItemRect(pos.List1->item(1)).center());
         settle();
+        shoot(pos, "prefs-pos-settings");
         click(pos.CommandOK);
         QVERIFY(!Forms::exists<startup::Form5>());
         QVERIFY(up<startup::Form14>());
@@ -394,6 +653,7 @@ private slots:
         QCOMPARE(till.dialogs().shown().back().in.title, u"New Customer Number"_s);
         typeInto(customers.Text12, u"Mrs"_s);
         typeInto(customers.Text1, u"Smith"_s);
+        shoot(customers, "customer-register");
         click(customers.Command2); // Update
         QCOMPARE(customers.Command2->text(), u"&Add Customer"_s);
         click(customers.Command7);
@@ -413,6 +673,7 @@ private slots:
         QCOMPARE(till.dialogs().shown().back().in.title, u"New Supplier Number"_s);
         typeInto(suppliers.Text1, u"Wong"_s);
         typeInto(suppliers.Text13, u"Acme Foods"_s);
+        shoot(suppliers, "suppliers-register");
         click(suppliers.Command2); // Update
         click(suppliers.Command1);
         QVERIFY(up<startup::Form14>());
@@ -442,9 +703,12 @@ private slots:
         auto& screen = window<sales::Form1>();
         click(screen.ScannerOffIcon());
         QVERIFY(up<sales::Form19>());
+        shoot(screen, "sales-screen");
+        shoot(window<sales::Form19>(), "barcode-reader");
         // Two apples by scan, a loaf from the grid's second group.
         scan(u"9300001"_s);
         QCOMPARE(window<sales::Form55>().Text3->text(), u"Apple"_s);
+        shoot(window<sales::Form55>(), "price-computer");
         window<sales::Form55>().LineQuantity()->selectAll();
         QTest::keyClicks(window<sales::Form55>().LineQuantity(), u"2"_s);
         acceptLine();
@@ -455,6 +719,7 @@ private slots:
         acceptLine();
         checkout::Form17& cs = done();
         QTest::keyClicks(cs.CashTendered(), u"50"_s);
+        shoot(cs, "charge-summary");
         commit(cs, 1001);
         QCOMPARE(item(u"Apple"_s, "StockCount").toDouble(), 8.0);
         QCOMPARE(item(u"Bread"_s, "StockCount").toDouble(), -1.0);
@@ -502,6 +767,7 @@ private slots:
         QVERIFY(up<registers::Form11>());
         auto& reg = window<registers::Form11>();
         QVERIFY(reg.designVisible());
+        shoot(reg, "customer-register-for-charge");
         click(reg.Command1);
         QVERIFY(charge.isEnabled());
         QVERIFY(charge.Text27->toPlainText().startsWith(u"Cust 1005 Smith"_s));
@@ -532,10 +798,19 @@ private slots:
         QCOMPARE(balance.StartBalance->text().toDouble(), 100.0);
         QCOMPARE(balance.Turnover->text().toDouble(), turnover);
         QCOMPARE(balance.TillBalance->text().toDouble(), 100 + turnover);
+        shoot(balance, "till-balance");
         click(balance.Command2);
         QVERIFY(up<startup::Form7>());
         QCOMPARE(scalar("Constant.mdb", u"SELECT TillBalance FROM Table2"_s).toDouble(),
                  100 + turnover);
+
+        // --- the day's reports, the debtors, the backup -----------------------------
+        h = &hub();
+        salesReports(*h, {u"Apple"_s, u"Bread"_s, u"Pear"_s}, lineTotal + pearPrice, turnover);
+        debtors(*h, pearPrice);
+        click(h->Command1);
+        QVERIFY(up<startup::Form7>());
+        backUp();
 
         // --- quit at the log-in window ----------------------------------------------
         bool ended = false;

@@ -13,6 +13,7 @@
 #include "startup/maintenance_hub_ui.h"
 #include "stock/stock_window_ui.h"
 #include "stock/ticket_writer_ui.h"
+#include "support/desktop_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
@@ -62,7 +63,7 @@ class ListingPageTest : public QObject {
         return page;
     }
     void close(Form61& page) {
-        QTest::mouseClick(page.Command1, Qt::LeftButton);
+        QVERIFY(test::pressToClose(*page.Command1));
         QCoreApplication::processEvents();
         test::flushDeferredDeletes();
     }

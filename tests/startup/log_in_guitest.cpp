@@ -351,7 +351,8 @@ private slots:
         f.setWindowState(Qt::WindowNoState);
         QCoreApplication::processEvents();
         QVERIFY(screen.designVisible());
-        QVERIFY(screen.windowState() & Qt::WindowFullScreen);
+        // A window manager gives the state back in its own time.
+        QTRY_VERIFY_WITH_TIMEOUT(screen.windowState() & Qt::WindowFullScreen, 10000);
     }
 
     void activationRestoresNearestRoundingAndTheClockReplacesWelcome() {

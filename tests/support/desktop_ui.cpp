@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -112,6 +114,17 @@ bool tap(QWidget& w, QPoint local) {
     XTestFakeButtonEvent(d, 1, False, CurrentTime);
     XSync(d, False);
     return windowManagerCaughtUp(d);
+}
+
+bool pressToClose(QWidget& button) {
+    const QPointer<QWidget> b(&button);
+    if (!desktopRunning()) {
+        QTest::mouseClick(&button, Qt::LeftButton);
+        return true;
+    }
+    if (!QTest::qWaitForWindowExposed(button.window()) || !tap(button, button.rect().center()))
+        return false;
+    return waitFor([&b] { return !b || !b->isVisible(); });
 }
 
 void typeKeys(const QString& text) {

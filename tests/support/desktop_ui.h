@@ -23,6 +23,14 @@ bool desktopRunning();
 // manager does of a tap by itself is on the screen then. False when the
 // window manager did not answer.
 bool tap(QWidget& w, QPoint local);
+// A click on `button`, one that closes its window, as the operator gives
+// it. On a desktop, a tap through the X server, and the program's events run
+// until the button is gone or hidden (the click done): the window manager then knows the click's
+// time, as it knows an operator's, and grants a window the program brings up in answer the keyboard
+// (a click made inside the program carries an older time, and a window manager that keeps windows
+// from taking the keyboard uninvited refuses it). Elsewhere, Qt Test's click. False when the tap
+// went unanswered or left the button up.
+bool pressToClose(QWidget& button);
 // A point of `behind` that `front` does not cover (its top left corner, or
 // another corner).
 QPoint uncovered(const QWidget& behind, const QWidget& front);

@@ -63,8 +63,8 @@ int inChildProcess(const std::function<int()>& body) {
 
 bool dropSuperuserRights(QString* error) {
     if (geteuid() != 0) return true;
-    constexpr uid_t kNobody = 65534;
-    if (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0) return true;
+    if (setgroups(0, nullptr) == 0 && setgid(kTillUserId) == 0 && setuid(kTillUserId) == 0)
+        return true;
     if (error) *error = QStringLiteral("could not become the user nobody");
     return false;
 }

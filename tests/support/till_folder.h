@@ -86,6 +86,9 @@ private:
 // nothing runs after a program is killed.
 int inChildProcess(const std::function<int()>& body);
 
+// The user a test becomes when it gives up the superuser's rights: nobody.
+inline constexpr unsigned kTillUserId = 65534;
+
 // Runs `body` in a child process that has no superuser rights (the user
 // "nobody" when the tests run as root, as CI does), so that file permissions
 // hold as they do for a till's own user. Returns what `body` returned, or -1

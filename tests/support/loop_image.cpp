@@ -1,0 +1,120 @@
+#include "support/loop_image.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+namespace bv::test {
+
+// A short folder: the drive's root is what the drive list shows.
+LoopImage::LoopImage(const QString& fsType, const QString& maker, const QStringList& makerArgs)
+    : dir_(QDir::tempPath() + u"/drive-XXXXXX"_s) {
+    if (geteuid() != 0) {
+        why_ = u"mounting an image needs root"_s;
+        return;
+    }
+    if (QStandardPaths::findExecutable(maker).isEmpty() &&
+        !QFileInfo(u"/sbin/"_s + maker).isExecutable() &&
+        !QFileInfo(u"/usr/sbin/"_s + maker).isExecutable()) {
+        why_ = maker + u" is missing (scripts/setup installs it)"_s;
+        return;
+    }
+    image_ = dir_.filePath(u"disk.img"_s);
+    mountPoint_ = dir_.filePath(u"mnt"_s);
+    QFile f(image_);
+    if (!dir_.isValid() || !QDir().mkpath(mountPoint_) || !f.open(QIODevice::WriteOnly) ||
+        !f.resize(16 * 1024 * 1024)) {
+        why_ = u"no room for an image"_s;
+        return;
+    }
+    f.close();
+    if (!run(maker, makerArgs + QStringList{image_})) {
+        why_ = maker + u" failed: "_s + output_;
+        return;
+    }
+    if (!run(u"mount"_s, {u"-t"_s, fsType, u"-o"_s, u"loop"_s, image_, mountPoint_})) {
+        why_ = u"this machine cannot mount %1 from a loop device: %2"_s.arg(fsType, output_);
+        return;
+    }
+    mounted_ = true;
+}
+
+LoopImage::~LoopImage() {
+    if (keeperPid_ > 0) {
+        // The keeper reads the end of its pipe, unmounts and removes.
+        ::close(keeper_);
+        int status = 0;
+        while (waitpid(keeperPid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        return;
+    }
+    if (mounted_) run(u"umount"_s, {mountPoint_});
+}
+
+QString LoopImage::mountPoint() const {
+    return QFileInfo(mountPoint_).canonicalFilePath();
+}
+
+bool LoopImage::keepForUser(uid_t owner) {
+    if (!mounted_) return false;
+    const QByteArray mnt = QFile::encodeName(mountPoint_);
+    const QByteArray dir = QFile::encodeName(dir_.path());
+    // The folders above the drive must let the user through too.
+    if (::chown(mnt.constData(), owner, owner) != 0 || ::chmod(dir.constData(), 0755) != 0) {
+        why_ = u"the drive could not be given to the till's user"_s;
+        return false;
+    }
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        why_ = u"no pipe for the drive's keeper"_s;
+        return false;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        why_ = u"the drive's keeper could not be started"_s;
+        return false;
+    }
+    if (pid == 0) {
+        // The keeper holds nothing of the test's but its end of the pipe
+        // (not the display's connection), waits for the other end to close,
+        // and goes on in a shell: nothing of Qt runs in this child.
+        ::close(fds[1]);
+        for (int fd = 3; fd < 1024; ++fd)
+            if (fd != fds[0]) ::close(fd);
+        char byte;
+        while (::read(fds[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::execl("/bin/sh", "sh", "-c", "umount \"$1\"; rm -rf \"$2\"", "sh", mnt.constData(),
+                dir.constData(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[0]);
+    keeper_ = fds[1];
+    keeperPid_ = pid;
+    dir_.setAutoRemove(false);
+    return true;
+}
+
+bool LoopImage::run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    const bool ok =
+        p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    output_ = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return ok;
+}
+
+} // namespace bv::test
