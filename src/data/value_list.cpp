@@ -57,7 +57,11 @@ std::shared_ptr<ValueBlock> newBlock() {
             pool.spare.pop_back();
         }
     }
-    if (!block) block = std::make_unique<ValueBlock>();
+    if (!block) {
+        block = std::make_unique<ValueBlock>();
+        block->bytes.reserve(64 * 1024);
+        block->ends.reserve(4096);
+    }
     return {block.release(), recycle};
 }
 
@@ -124,6 +128,30 @@ private:
 // their case, or sort apart from where their folded forms sort. Then only
 // the stretches that hold such entries are sorted: a stretch ends where
 // everything before it comes before everything after it.
+// Sorts order[start, end), still in the block's order there, by `before`:
+// the entries come in runs already in order (an upper-case run and a
+// lower-case one of the same names), merged two by two.
+template <class Up, class Before>
+void mergeRuns(std::vector<qsizetype>& order, qsizetype start, qsizetype end, const Up& up,
+               const Before& before) {
+    std::vector<qsizetype> runs; // where each run begins, then the end
+    for (qsizetype j = start; j < end; ++j)
+        if (j == start || !up(j - 1)) runs.push_back(j);
+    runs.push_back(end);
+    const auto at = [&](qsizetype k) { return order.begin() + k; };
+    while (runs.size() > 2) {
+        std::vector<qsizetype> merged;
+        size_t r = 0;
+        for (; r + 2 < runs.size(); r += 2) {
+            std::inplace_merge(at(runs[r]), at(runs[r + 1]), at(runs[r + 2]), before);
+            merged.push_back(runs[r]);
+        }
+        if (r + 1 < runs.size()) merged.push_back(runs[r]);
+        merged.push_back(end);
+        runs = std::move(merged);
+    }
+}
+
 // False when they were in that order already.
 bool putInOrder(ValueBlock& block, const std::vector<qint64>& rowids) {
     const auto n = static_cast<qsizetype>(block.ends.size());
@@ -165,7 +193,7 @@ bool putInOrder(ValueBlock& block, const std::vector<qint64>& rowids) {
             ends = greatest == i && least == i + 1 ? up(i) : before(greatest, least);
         }
         if (!ends) continue;
-        if (i > start) std::sort(order.begin() + start, order.begin() + i + 1, before);
+        if (i > start) mergeRuns(order, start, i + 1, up, before);
         start = i + 1;
     }
     std::shared_ptr<ValueBlock> out = newBlock();
