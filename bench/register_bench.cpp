@@ -41,7 +41,7 @@ struct Register {
     QTemporaryDir dir;
     std::shared_ptr<platform::Database> db;
     std::unique_ptr<registers::RegisterRecords> records;
-    QStringList surnames;
+    data::ValueList surnames;
     Register() {
         QString error;
         if (!data::makeFreshFolder(dir.path(), &error)) qFatal("%s", qPrintable(error));
@@ -139,7 +139,7 @@ void BM_TypeAheadKeystroke(benchmark::State& state) {
         ++i;
         const int at = registers::typeAheadIndex(r.surnames, typed);
         // Selecting the entry runs its find.
-        if (at >= 0) r.records->find("Surname", r.surnames[at]);
+        if (at >= 0) r.records->find("Surname", r.surnames.at(at));
         benchmark::DoNotOptimize(at);
     }
 }

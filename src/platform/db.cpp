@@ -240,6 +240,16 @@ QString Statement::text(int i) const {
     return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i));
 }
 
+QByteArrayView Statement::utf8(int i) const {
+    // The text first, then its length, as the engine asks.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(stmt_, i)) : QByteArrayView();
+}
+
+qint64 Statement::integer(int i) const {
+    return sqlite3_column_int64(stmt_, i);
+}
+
 int Statement::columnCount() const {
     return sqlite3_column_count(stmt_);
 }

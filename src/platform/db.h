@@ -6,6 +6,7 @@
 // parameters; no caller ever splices a value into SQL text.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -91,6 +92,11 @@ public:
     QVariant column(int i) const;
     // column(i).toString() without the variant: for long reads of text.
     QString text(int i) const;
+    // The engine's own text of column i as UTF-8 bytes, valid until the next
+    // step or reset; empty for NULL. For reads of many rows of a text
+    // column: no string and no variant is made.
+    QByteArrayView utf8(int i) const;
+    qint64 integer(int i) const;
     int columnCount() const;
     QString columnName(int i) const;
     void reset();

@@ -55,14 +55,10 @@ bool startsWithFolded(QStringView text, QStringView prefix) {
 }
 
 int findPrefixFolded(const QStringList& sorted, QStringView prefix) {
-    // Every entry that begins with the prefix follows the place where the
-    // prefix itself would go.
     if (prefix.isEmpty()) return -1;
-    const auto it = std::lower_bound(
-        sorted.begin(), sorted.end(), prefix,
-        [](const QString& entry, QStringView wanted) { return compareFolded(entry, wanted) < 0; });
-    if (it == sorted.end() || !startsWithFolded(*it, prefix)) return -1;
-    return static_cast<int>(it - sorted.begin());
+    return findPrefixFolded(
+        static_cast<int>(sorted.size()), [&](int i) { return compareFolded(sorted[i], prefix); },
+        [&](int i) { return startsWithFolded(sorted[i], prefix); });
 }
 
 } // namespace bv::platform

@@ -24,5 +24,22 @@ bool startsWithFolded(QStringView text, QStringView prefix);
 // The first entry of `sorted` (in compareFolded order) that begins with
 // `prefix` as startsWithFolded tells; -1 for none and for an empty prefix.
 int findPrefixFolded(const QStringList& sorted, QStringView prefix);
+// The same over `count` sorted entries of any form: `compare(i)` compares
+// entry i with the prefix as compareFolded does, `begins(i)` tells whether
+// entry i begins with it.
+template <class Compare, class Begins>
+int findPrefixFolded(int count, Compare&& compare, Begins&& begins) {
+    // Every entry that begins with the prefix follows the place where the
+    // prefix itself would go.
+    int low = 0, high = count;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (compare(mid) < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low < count && begins(low) ? low : -1;
+}
 
 } // namespace bv::platform

@@ -597,7 +597,7 @@ void PartyRegister::Command13_Click() {
     try {
         values_ = records_->fillValueList(picked->text());
     } catch (const std::exception& e) {
-        values_.clear();
+        values_ = {};
         QApplication::restoreOverrideCursor();
         showFailure(QStringLiteral("The list of values could not be read."),
                     QString::fromUtf8(e.what()));

@@ -57,7 +57,7 @@ public:
     const QString& loadError() const { return loadError_; }
     RegisterLock& lock() { return *lock_; }
     // The value list as filled last, in its order.
-    const QStringList& valueList() const { return values_; }
+    const data::ValueList& valueList() const { return values_; }
 
     // --- the bound boxes of the current row ---------------------------------
     QLineEdit* Text6 = nullptr;               // number (CustNo)
@@ -233,7 +233,7 @@ private:
     std::unique_ptr<RegisterLock> lock_;
     QString loadError_;
     RecordState state_ = RecordState::Browsing;
-    QStringList values_;
+    data::ValueList values_;
     QString sortEntry_;
     std::unique_ptr<RecordsetRows> reportRows_;
     std::vector<bool> stepMarks_;

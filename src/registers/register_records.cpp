@@ -248,8 +248,8 @@ QString suggestedNumber(const std::optional<QString>& lastNumber) {
     return data::plainNumber(data::parseNumber(*lastNumber) + 1);
 }
 
-int typeAheadIndex(const QStringList& sorted, const QString& text) {
-    return platform::findPrefixFolded(sorted, text);
+int typeAheadIndex(const data::ValueList& sorted, const QString& text) {
+    return sorted.findPrefix(text);
 }
 
 RegisterRecords::RegisterRecords(std::shared_ptr<platform::Database> db,
@@ -295,21 +295,20 @@ void RegisterRecords::showAll() {
     replace({}, {}, {});
 }
 
-QStringList RegisterRecords::fillValueList(const QString& entry) {
+data::ValueList RegisterRecords::fillValueList(const QString& entry) {
     const QString field = config_.fieldFor(entry);
     if (field.isEmpty()) throw std::invalid_argument("not an entry of the field list");
     const QString table = quoteIdentifier(config_.table);
-    QStringList values;
+    data::ValueList values;
     if (config_.isNumberField(field)) {
         // Listed as their box texts show them, and sorted as those texts.
+        QStringList texts;
         for (const platform::Row& r : db_->query(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                                                      .arg(quoteIdentifier(field), table))) {
             const QString text = boxText(field, r[0]);
-            if (!text.isEmpty()) values << text;
+            if (!text.isEmpty()) texts << text;
         }
-        std::stable_sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
-            return platform::compareFolded(a, b) < 0;
-        });
+        values = data::ValueList::fromTableOrder(texts);
     } else {
         data::readSortedValues(*db_, table, quoteIdentifier(field), values);
     }

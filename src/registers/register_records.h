@@ -7,6 +7,7 @@
 // field, the list entries and the register's own words.
 #pragma once
 
+#include "data/value_list.h"
 #include "platform/recordset.h"
 
 #include <QString>
@@ -88,7 +89,7 @@ QString suggestedNumber(const std::optional<QString>& lastNumber);
 
 // The first entry of `sorted` (in compareFolded order) that begins with
 // `text`, letter case ignored; -1 for none and for an empty text.
-int typeAheadIndex(const QStringList& sorted, const QString& text);
+int typeAheadIndex(const data::ValueList& sorted, const QString& text);
 
 // One register's table with the selection the window shows.
 class RegisterRecords {
@@ -117,7 +118,7 @@ public:
     // current; the non-empty box texts of the field, duplicates kept, in
     // compareFolded order. Throws DbError; std::invalid_argument for an entry
     // not in the list.
-    QStringList fillValueList(const QString& entry);
+    data::ValueList fillValueList(const QString& entry);
 
     // The rows whose field equals the value: the discount and the balance as
     // numbers (the balance to the cent), text ignoring letter case for every

@@ -193,7 +193,7 @@ void Form4::chooseField(StockField field) {
     showCurrentRow();
     QString error;
     if (stock_) values_ = data::ValueList::read(*stock_, field, &error);
-    List2->setValues(values_.values());
+    List2->setValues(values_);
     Text14->clear();
     QApplication::restoreOverrideCursor();
     if (!error.isEmpty()) stockError(error);

@@ -590,7 +590,7 @@ void StockEntry::chooseSearchField(data::StockField field) {
     // Its first entry goes into SearchText, which chooses it and finds its
     // rows (even when the box held that text already); an empty list leaves
     // both empty.
-    searchTextChanged(searchValues_.values().value(0));
+    searchTextChanged(searchValues_.value(0));
 }
 
 void StockEntry::searchTextChanged(const QString& text) {
@@ -618,7 +618,7 @@ void StockEntry::chooseSearchEntry(int index) {
 void StockEntry::find(int index) {
     StockOrder order = *operationOrder(StockOperation::SearchFind);
     order.filter.column = *stockColumn(data::stockFieldName(*searchField_));
-    order.filter.value = searchValues_.values().at(index);
+    order.filter.value = searchValues_.at(index);
     runOperation(StockOperation::SearchFind, order);
 }
 

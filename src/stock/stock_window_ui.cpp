@@ -17,6 +17,7 @@
 #include "stock/ticket_writer_ui.h"
 #include "ui/conventions_ui.h"
 #include "ui/tool_pictures_ui.h"
+#include "ui/value_list_view_ui.h"
 #include "ui/window_support_ui.h"
 
 #include <QCheckBox>
@@ -26,11 +27,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringListModel>
 
 namespace bv::stock {
 
@@ -447,12 +446,8 @@ void Form60::buildListFrames() {
     SearchIcon = infoIcon(s, "SearchIcon", 286, 14);
     SearchText = lineBox(s, "SearchText", 100, 54, 206, 18);
     paint(SearchText, kYellow);
-    SearchValueList = new QListView(s);
+    SearchValueList = new ui::ValueListView(s);
     SearchValueList->setObjectName(QStringLiteral("SearchValueList"));
-    SearchValueList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SearchValueList->setUniformItemSizes(true);
-    searchValues_ = new QStringListModel(this);
-    SearchValueList->setModel(searchValues_);
     place(SearchValueList, 100, 74, 206, 28);
 }
 
@@ -712,9 +707,8 @@ void Form60::syncSearchList() {
         SearchValueList->selectionModel()->clear();
         return;
     }
-    const QModelIndex at = searchValues_->index(row);
-    SearchValueList->setCurrentIndex(at);
-    SearchValueList->scrollTo(at, QAbstractItemView::PositionAtTop);
+    SearchValueList->setCurrentRow(row);
+    SearchValueList->scrollToRow(row, QAbstractItemView::PositionAtTop);
 }
 
 void Form60::setGroupList(const QStringList& titles) {
@@ -1255,7 +1249,7 @@ void Form60::SearchFieldList_Click(const QString& field) {
         entry_->chooseSearchField(*chosen);
         syncing_ = true;
         // The whole list in one go.
-        searchValues_->setStringList(entry_->searchValues().values());
+        SearchValueList->setValues(entry_->searchValues());
         syncing_ = false;
         afterOperation();
     }

@@ -26,14 +26,13 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QStringListModel;
 
 namespace bv::ui {
 class ToolIcon;
+class ValueListView;
 class WindowKeys;
 } // namespace bv::ui
 
@@ -105,26 +104,26 @@ public:
 
     // --- the sorts, the queries, the search and the report ------------------------
     QGroupBox* Navigation = nullptr;
-    QGroupBox* SortsFrame = nullptr;         // "Sorts and Queries"
-    QComboBox* StockSortBy = nullptr;        // "Sort by"
-    QLabel* StockOrderLabel = nullptr;       // after "by:"
-    QComboBox* StockQueryField = nullptr;    // "Query by"
-    QComboBox* StockQueryOperator = nullptr; // "<" .. "Like"
-    QLineEdit* StockQueryValue = nullptr;    // the value compared with
-    QPushButton* CommandRunQuery = nullptr;  // "Run &Query"
-    QPushButton* CommandReset = nullptr;     // "Rese&t"
-    QPushButton* CommandSpecials = nullptr;  // "&Specials"
-    QPushButton* CommandLowStock = nullptr;  // "Lo&w Stock"
-    QPushButton* CommandReorder = nullptr;   // "R&eorder"
-    QCheckBox* CountRecords = nullptr;       // "Count Records?" (CountStock)
-    QLabel* StockRecordCount = nullptr;      // after "Records:"
-    QPushButton* CommandView = nullptr;      // "&View"
-    QPushButton* CommandPrint = nullptr;     // "&Print"
-    QGroupBox* SearchFrame = nullptr;        // "Search"
-    QLabel* SearchHelp = nullptr;            // "Select the field (below) to search ..."
-    QListWidget* SearchFieldList = nullptr;  // the field to search
-    QListView* SearchValueList = nullptr;    // the field's values, sorted
-    QLineEdit* SearchText = nullptr;         // the yellow search box
+    QGroupBox* SortsFrame = nullptr;              // "Sorts and Queries"
+    QComboBox* StockSortBy = nullptr;             // "Sort by"
+    QLabel* StockOrderLabel = nullptr;            // after "by:"
+    QComboBox* StockQueryField = nullptr;         // "Query by"
+    QComboBox* StockQueryOperator = nullptr;      // "<" .. "Like"
+    QLineEdit* StockQueryValue = nullptr;         // the value compared with
+    QPushButton* CommandRunQuery = nullptr;       // "Run &Query"
+    QPushButton* CommandReset = nullptr;          // "Rese&t"
+    QPushButton* CommandSpecials = nullptr;       // "&Specials"
+    QPushButton* CommandLowStock = nullptr;       // "Lo&w Stock"
+    QPushButton* CommandReorder = nullptr;        // "R&eorder"
+    QCheckBox* CountRecords = nullptr;            // "Count Records?" (CountStock)
+    QLabel* StockRecordCount = nullptr;           // after "Records:"
+    QPushButton* CommandView = nullptr;           // "&View"
+    QPushButton* CommandPrint = nullptr;          // "&Print"
+    QGroupBox* SearchFrame = nullptr;             // "Search"
+    QLabel* SearchHelp = nullptr;                 // "Select the field (below) to search ..."
+    QListWidget* SearchFieldList = nullptr;       // the field to search
+    ui::ValueListView* SearchValueList = nullptr; // the field's values, sorted
+    QLineEdit* SearchText = nullptr;              // the yellow search box
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -217,7 +216,6 @@ private:
     std::vector<QLabel*> currencyLabels_;
     ui::BoxBinding<ItemBox, kItemBoxes> items_;
     ui::BoxBinding<PriceBox, kPriceBoxes> prices_;
-    QStringListModel* searchValues_ = nullptr;
     bool syncing_ = false;
     bool FromGroupsEditor = false;
     ui::WindowKeys* keys_ = nullptr;

@@ -1,12 +1,37 @@
 #include "ui/value_list_view_ui.h"
 
+#include <QAbstractListModel>
 #include <QItemSelectionModel>
-#include <QStringListModel>
 
 namespace bv::ui {
 
+class ValueListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setValues(const data::ValueList& values) {
+        beginResetModel();
+        values_ = values;
+        endResetModel();
+    }
+    const data::ValueList& values() const { return values_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : values_.size();
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= values_.size() ||
+            (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return values_.at(index.row());
+    }
+
+private:
+    data::ValueList values_;
+};
+
 ValueListView::ValueListView(QWidget* parent)
-    : QListView(parent), model_(new QStringListModel(this)) {
+    : QListView(parent), model_(new ValueListModel(this)) {
     setModel(model_);
     // Every row has one height: the view lays out 50,000 rows at once.
     setUniformItemSizes(true);
@@ -20,8 +45,8 @@ ValueListView::ValueListView(QWidget* parent)
             [this] { emit selectedChanged(); });
 }
 
-void ValueListView::setValues(const QStringList& values) {
-    model_->setStringList(values);
+void ValueListView::setValues(const data::ValueList& values) {
+    model_->setValues(values);
 }
 
 int ValueListView::count() const {
@@ -29,7 +54,7 @@ int ValueListView::count() const {
 }
 
 QString ValueListView::text(int row) const {
-    return model_->data(model_->index(row), Qt::DisplayRole).toString();
+    return row >= 0 && row < count() ? model_->values().at(row) : QString();
 }
 
 int ValueListView::currentRow() const {

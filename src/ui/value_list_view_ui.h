@@ -1,15 +1,17 @@
 // A list box of many values (a field's value list: every item name of the
-// stock file, every surname of the register). The values sit in one string
-// list model the view draws from, so filling it with 50,000 values costs a
-// list copy, not 50,000 list items; rows are numbered as in the list given.
+// stock file, every surname of the register). The view draws from the value
+// list itself, shared, not copied: filling it with 50,000 values makes no
+// list item and no string, and a row's text is made when it is drawn; rows
+// are numbered as in the list given.
 #pragma once
 
-#include <QListView>
-#include <QStringList>
+#include "data/value_list.h"
 
-class QStringListModel;
+#include <QListView>
 
 namespace bv::ui {
+
+class ValueListModel;
 
 class ValueListView : public QListView {
     Q_OBJECT
@@ -17,7 +19,7 @@ public:
     explicit ValueListView(QWidget* parent = nullptr);
 
     // Shows `values` in their order; nothing is current or selected after.
-    void setValues(const QStringList& values);
+    void setValues(const data::ValueList& values);
     void clear() { setValues({}); }
     int count() const;
     QString text(int row) const;
@@ -37,7 +39,7 @@ signals:
     void selectedChanged();
 
 private:
-    QStringListModel* model_;
+    ValueListModel* model_;
 };
 
 } // namespace bv::ui

@@ -90,15 +90,16 @@ TEST_F(RecordsTest, ValueListIsTheBoxTextsInOrderAndLeavesNoRowCurrent) {
     add(QStringLiteral("5"), QStringLiteral("smith"), 0, 0);
     auto r = open();
     ASSERT_TRUE(r.sort(QStringLiteral("Surname")));
-    const QStringList surnames = r.fillValueList(QStringLiteral("Surname"));
-    EXPECT_EQ(surnames, (QStringList{QStringLiteral("Brown"), QStringLiteral("SMITH"),
-                                     QStringLiteral("smith"), QStringLiteral("Smithers")}));
+    const data::ValueList surnames = r.fillValueList(QStringLiteral("Surname"));
+    EXPECT_EQ(surnames.values(),
+              (QStringList{QStringLiteral("Brown"), QStringLiteral("SMITH"),
+                           QStringLiteral("smith"), QStringLiteral("Smithers")}));
     EXPECT_FALSE(r.hasCurrent());
     EXPECT_EQ(r.rows().recordCount(), 5); // the whole table again: the sort is gone
-    EXPECT_EQ(r.fillValueList(QStringLiteral("Balance")),
+    EXPECT_EQ(r.fillValueList(QStringLiteral("Balance")).values(),
               (QStringList{QStringLiteral("-12.50"), QStringLiteral("0.00"), QStringLiteral("0.00"),
                            QStringLiteral("0.00"), QStringLiteral("3.00")}));
-    EXPECT_EQ(r.fillValueList(QStringLiteral("NormalDC")),
+    EXPECT_EQ(r.fillValueList(QStringLiteral("NormalDC")).values(),
               (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                            QStringLiteral("12.5"), QStringLiteral("5")}));
     EXPECT_THROW(r.fillValueList(QStringLiteral("Notes")), std::invalid_argument);
@@ -112,7 +113,7 @@ TEST_F(RecordsTest, ValueListIsTheBoxTextsInOrderAndLeavesNoRowCurrent) {
     // Between two entries: none begins with it, none is highlighted.
     EXPECT_EQ(registers::typeAheadIndex(surnames, QStringLiteral("Bz")), -1);
     EXPECT_EQ(registers::typeAheadIndex(surnames, QString()), -1);
-    ASSERT_TRUE(r.find(QStringLiteral("Surname"), surnames[i]));
+    ASSERT_TRUE(r.find(QStringLiteral("Surname"), surnames.at(i)));
     EXPECT_EQ(numbers(r), (QStringList{QStringLiteral("1"), QStringLiteral("5")}));
     EXPECT_EQ(r.currentNumber(), QStringLiteral("1"));
 }
@@ -216,7 +217,7 @@ TEST_F(RecordsTest, TheSuppliersOrdersEntryStandsForTheBalance) {
     RegisterRecords r(db, config);
     EXPECT_EQ(config.fieldFor(QStringLiteral("Orders")), QStringLiteral("Balance"));
     EXPECT_TRUE(config.fieldFor(QStringLiteral("Balance")).isEmpty()); // not an entry here
-    EXPECT_EQ(r.fillValueList(QStringLiteral("Orders")),
+    EXPECT_EQ(r.fillValueList(QStringLiteral("Orders")).values(),
               (QStringList{QStringLiteral("-12.50"), QStringLiteral("300.00"),
                            QStringLiteral("300.00")}));
     const auto suppliers = [&r] {

@@ -20,6 +20,7 @@
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 #include "ui/screen_surface_ui.h"
+#include "ui/value_list_view_ui.h"
 #include "ui/window_support_ui.h"
 
 #include <QApplication>
