@@ -121,13 +121,6 @@ private:
     std::vector<QString> decoded_;
 };
 
-// Puts the entries of `block` in the list's order: by compareFolded, equal
-// ones by `rowids` (the table's order), which is what a stable sort of the
-// table's order gives. The block comes in the engine's NOCASE order, which
-// is that order already unless letters beyond A to Z are told apart by
-// their case, or sort apart from where their folded forms sort. Then only
-// the stretches that hold such entries are sorted: a stretch ends where
-// everything before it comes before everything after it.
 // Sorts order[start, end), still in the block's order there, by `before`:
 // the entries come in runs already in order (an upper-case run and a
 // lower-case one of the same names), merged two by two.
@@ -152,6 +145,13 @@ void mergeRuns(std::vector<qsizetype>& order, qsizetype start, qsizetype end, co
     }
 }
 
+// Puts the entries of `block` in the list's order: by compareFolded, equal
+// ones by `rowids` (the table's order), which is what a stable sort of the
+// table's order gives. The block comes in the engine's NOCASE order, which
+// is that order already unless letters beyond A to Z are told apart by
+// their case, or sort apart from where their folded forms sort. Then only
+// the stretches that hold such entries are sorted: a stretch ends where
+// everything before it comes before everything after it.
 // False when they were in that order already.
 bool putInOrder(ValueBlock& block, const std::vector<qint64>& rowids) {
     const auto n = static_cast<qsizetype>(block.ends.size());
