@@ -243,22 +243,22 @@ void Form16::buildFrame(Frame frame, int left) {
     c.trash->setToolTip(lines ? u"Trash Sales Records"_s : u"Trash Summary Records"_s);
     place(c.trash, 266, 92, 28, 28);
 
-    c.generate = button(c.frame, n + u"Generate"_s, lines ? u"&Generate"_s : u"Ge&nerate"_s, 8,
-                        126, 92);
+    c.generate =
+        button(c.frame, n + u"Generate"_s, lines ? u"&Generate"_s : u"Ge&nerate"_s, 8, 126, 92);
     c.view = button(c.frame, lines ? u"Command16"_s : u"Command21"_s,
                     lines ? u"&View"_s : u"Vie&w"_s, 106, 126, 92);
     c.print = button(c.frame, n + u"Print"_s, lines ? u"&Print"_s : u"Prin&t"_s, 204, 126, 92);
 
     c.options = frameBox(c.frame, n + u"Options"_s, u"All Items Options"_s, 8, 160, 288, 114);
-    c.shortReport = option(c.options, n + u"ShortReport"_s, u"Short Report (Portrait)"_s, 10, 22,
-                           200);
+    c.shortReport =
+        option(c.options, n + u"ShortReport"_s, u"Short Report (Portrait)"_s, 10, 22, 200);
     c.fullReport =
         option(c.options, n + u"FullReport"_s, u"Full Report (Landscape)"_s, 10, 44, 200);
     c.shortReport->setChecked(true);
     int x = 10;
     for (const EngineButton& b : engineButtons(frame, enginePresent_)) {
-        QPushButton* pb = button(c.options, n + u"Engine"_s + QString::number(x), b.caption, x, 74,
-                                 128);
+        QPushButton* pb =
+            button(c.options, n + u"Engine"_s + QString::number(x), b.caption, x, 74, 128);
         engine_.emplace_back(pb, b);
         c.engineButtons.push_back(pb);
         connect(pb, &QPushButton::clicked, this, [this, pb] {
@@ -315,9 +315,8 @@ void Form16::buildExports() {
 }
 
 std::array<QPushButton*, 8> Form16::outputs() const {
-    return {sales_.view,          sales_.print,         summary_.view,  summary_.print,
-            sales_.toSpreadsheet, sales_.toText,        summary_.toSpreadsheet,
-            summary_.toText};
+    return {sales_.view,          sales_.print,  summary_.view,          summary_.print,
+            sales_.toSpreadsheet, sales_.toText, summary_.toSpreadsheet, summary_.toText};
 }
 
 // ------------------------------------------------------------------ load
@@ -463,7 +462,7 @@ void Form16::disableOutputs() {
 
 void Form16::lockWindow(bool locked) {
     for (QWidget* w : std::initializer_list<QWidget*>{sales_.frame, summary_.frame,
-                                                       ReportStartBox->parentWidget(), Command1})
+                                                      ReportStartBox->parentWidget(), Command1})
         w->setEnabled(!locked);
 }
 
@@ -511,17 +510,22 @@ std::function<bool(int)> Form16::betweenRows(int total, bool stoppable) {
     };
 }
 
-void Form16::view(Frame frame) {
-    ReportSelection& selection = reports_->selection(frame);
-    if (!selection.generated()) return;
+ListingRequest Form16::outputRequest(Frame frame, ReportTarget target) {
     disableOutputs();
     ListingRequest request;
     request.frame = frame;
     request.full = controls(frame).fullReport->isChecked();
-    request.described = *selection.generated();
+    request.described = *reports_->selection(frame).generated();
     request.timestamp = printTimestamp();
     core::state().sale.PrintTimestamp = request.timestamp;
-    request.settings = listingSettings(frame, ReportTarget::Screen);
+    request.settings = listingSettings(frame, target);
+    return request;
+}
+
+void Form16::view(Frame frame) {
+    ReportSelection& selection = reports_->selection(frame);
+    if (!selection.generated()) return;
+    const ListingRequest request = outputRequest(frame, ReportTarget::Screen);
     try {
         platform::Recordset& rows = selection.rows();
         auto& page = Forms::get<startup::Form61>();
@@ -550,14 +554,7 @@ void Form16::view(Frame frame) {
 void Form16::print(Frame frame) {
     ReportSelection& selection = reports_->selection(frame);
     if (!selection.generated()) return;
-    disableOutputs();
-    ListingRequest request;
-    request.frame = frame;
-    request.full = controls(frame).fullReport->isChecked();
-    request.described = *selection.generated();
-    request.timestamp = printTimestamp();
-    core::state().sale.PrintTimestamp = request.timestamp;
-    request.settings = listingSettings(frame, ReportTarget::Paper);
+    const ListingRequest request = outputRequest(frame, ReportTarget::Paper);
     // Rows are walked with the window's events handled now and then: nothing
     // may replace the selection or close the window meanwhile.
     lockWindow(true);

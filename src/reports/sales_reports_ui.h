@@ -17,6 +17,7 @@
 #pragma once
 
 #include "reports/report_engine_buttons.h"
+#include "reports/sales_listing.h"
 #include "reports/sales_query.h"
 #include "ui/forms_ui.h"
 
@@ -115,7 +116,9 @@ public:
 
     // The two selections and the state of the last Generates.
     SalesReports& reports() { return *reports_; }
-    FrameState& state(Frame frame) { return frame == Frame::SalesLines ? salesState_ : summaryState_; }
+    FrameState& state(Frame frame) {
+        return frame == Frame::SalesLines ? salesState_ : summaryState_;
+    }
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -151,6 +154,9 @@ private:
     void disableOutputs();
     // The frames, the dates and Close, while an output walks its rows.
     void lockWindow(bool locked);
+    // The request of a view or print of `frame`'s last Generate, stamped
+    // now; the outputs are disabled, as each stands on a Generate of its own.
+    ListingRequest outputRequest(Frame frame, ReportTarget target);
     void view(Frame frame);
     void print(Frame frame);
     void toSpreadsheet(Frame frame);

@@ -21,6 +21,7 @@
 #include "startup/listing_page_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "support/gui_main_ui.h"
+#include "support/window_steps_ui.h"
 #include "support/printed_text.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
@@ -47,11 +48,8 @@ using ui::Forms;
 
 namespace {
 
-void settle() {
-    QCoreApplication::processEvents();
-    test::flushDeferredDeletes();
-    QCoreApplication::processEvents();
-}
+using test::settle;
+using test::shoot;
 
 void click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton);
@@ -67,13 +65,6 @@ void tick(QWidget* w) {
 
 template <class T> bool up() {
     return Forms::exists<T>() && Forms::get<T>().designVisible() && Forms::get<T>().isEnabled();
-}
-
-void shoot(QWidget* w, const char* name) {
-    const QString dir = qEnvironmentVariable("BREVANT_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
 QStringList enabledOutputs(const Form16& w) {
@@ -154,7 +145,7 @@ private slots:
         QVERIFY(!Forms::get<startup::Form14>().isEnabled());
         QVERIFY(!core::flags().ReportsUseCrystal);
         QVERIFY(!w.enginePresent());
-        shoot(&w, "sales-reports");
+        shoot(w, "sales-reports");
 
         QCOMPARE(w.ReportStartBox->text(), QStringLiteral("1/1/1990"));
         QCOMPARE(w.ReportEndBox->text(), QStringLiteral("1/1/2020"));
@@ -302,7 +293,7 @@ private slots:
         QVERIFY(texts.contains("TOTAL $"));
         QVERIFY(texts.contains("7.50")); // five lines at 1.50
         QVERIFY(texts.contains("1002"));  // Full with All Items: the serial numbers
-        shoot(&page, "sales-view");
+        shoot(page, "sales-view");
 
         click(page.Command1);
         QVERIFY(!Forms::exists<startup::Form61>());

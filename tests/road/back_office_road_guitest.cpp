@@ -55,6 +55,7 @@
 #include "support/loop_image.h"
 #include "support/printed_text.h"
 #include "support/spreadsheet_read.h"
+#include "support/window_steps_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 #include "ui/screen_surface_ui.h"
@@ -80,6 +81,7 @@
 
 using namespace bv;
 using namespace bv::test::road;
+using bv::test::shoot;
 using namespace Qt::StringLiterals;
 using platform::MsgResult;
 using stock::Form60;
@@ -117,12 +119,6 @@ class BackOfficeRoadTest : public QObject {
         for (const auto& s : till.dialogs().shown())
             t << s.msg.title;
         return t;
-    }
-    static void shoot(QWidget& w, const char* name) {
-        const QString dir = qEnvironmentVariable("BREVANT_SHOTS");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        w.grab().save(dir + u'/' + QLatin1String(name) + u".png"_s);
     }
     // The hub's gates ask for the administrator password; none is set, so an
     // empty entry lets the owner in.

@@ -25,6 +25,7 @@
 #include "startup/users_ui.h"
 #include "stock/stock_window_ui.h"
 #include "support/gui_main_ui.h"
+#include "support/window_steps_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 #include "ui/screen_surface_ui.h"
@@ -41,11 +42,8 @@ using ui::Forms;
 
 namespace {
 
-void settle() {
-    QCoreApplication::processEvents();
-    test::flushDeferredDeletes();
-    QCoreApplication::processEvents();
-}
+using test::settle;
+using test::shoot;
 
 void click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton);
@@ -54,13 +52,6 @@ void click(QWidget* w) {
 
 template <class T> bool up() {
     return Forms::exists<T>() && Forms::get<T>().designVisible() && Forms::get<T>().isEnabled();
-}
-
-void shoot(QWidget* w, const char* name) {
-    const QString dir = qEnvironmentVariable("BREVANT_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -98,7 +89,7 @@ private slots:
         QVERIFY(up<Form14>());
         QVERIFY(!Forms::get<startup::Form7>().designVisible());
         QVERIFY(!Forms::get<sales::Form1>().isEnabled());
-        shoot(&hub, "hub");
+        shoot(hub, "hub");
 
         // No administrator password is set: each gate lets an empty entry in.
         // The locks that put the others behind it are off.
@@ -196,7 +187,7 @@ private slots:
         click(pc.SettingsButton);
         auto& summary = Forms::get<startup::Form13>();
         QVERIFY(summary.designVisible());
-        shoot(&summary, "settings");
+        shoot(summary, "settings");
         click(summary.CloseButton);
 
         core::state().settings.PreviewPageHeight = 720;
@@ -220,7 +211,7 @@ private slots:
         }
         settle();
         QVERIFY(!page.Surface->drawn().empty());
-        shoot(&page, "listing");
+        shoot(page, "listing");
         click(page.Command1);
         QVERIFY(!Forms::exists<startup::Form61>());
     }

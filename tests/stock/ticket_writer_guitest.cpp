@@ -21,6 +21,7 @@
 #include "stock/stock_window_ui.h"
 #include "stock/ticket_writer_ui.h"
 #include "support/gui_main_ui.h"
+#include "support/window_steps_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 #include "ui/screen_surface_ui.h"
@@ -48,11 +49,7 @@ using ui::Forms;
 
 namespace {
 
-void settle() {
-    QCoreApplication::processEvents();
-    test::flushDeferredDeletes();
-    QCoreApplication::processEvents();
-}
+using test::settle;
 
 // A tick is clicked on its box, which a wide tick's middle may not be.
 void click(QWidget* w) {
