@@ -54,6 +54,18 @@ inline QStringList textLines(const std::vector<DrawnText>& texts) {
     return out;
 }
 
+// The first of `texts` drawn as `text`, or none.
+inline const DrawnText* findDrawn(const std::vector<DrawnText>& texts, const QString& text) {
+    for (const DrawnText& t : texts)
+        if (t.text == text) return &t;
+    return nullptr;
+}
+
+// Where a drawn text ends, by the recorder's own measure.
+inline double rightEdge(const DrawnText& t) {
+    return t.x + fixedTextWidth(t.font, t.text);
+}
+
 class RecordingSurface : public TwipsSurface {
 public:
     double TextWidth(const QString& text) const override { return fixedTextWidth(Font, text); }
@@ -82,5 +94,9 @@ protected:
         rects.push_back({x, y, width, height, ForeColor});
     }
 };
+
+inline const DrawnText* findDrawn(const RecordingSurface& s, const QString& text) {
+    return findDrawn(s.texts, text);
+}
 
 } // namespace bv::platform

@@ -70,9 +70,6 @@ inline const platform::DrawnText* findText(const std::vector<platform::DrawnText
     return nullptr;
 }
 
-// The right edge of a text as the recorder measured it.
-inline double rightEdge(const platform::DrawnText& t) {
-    return t.x + platform::fixedTextWidth(t.font, t.text);
-}
+using platform::rightEdge;
 
 } // namespace bv::test

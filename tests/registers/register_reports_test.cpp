@@ -35,17 +35,6 @@ ReportStyle style() {
     return st;
 }
 
-const DrawnText* find(const RecordingSurface& s, const QString& text) {
-    for (const DrawnText& t : s.texts)
-        if (t.text == text) return &t;
-    return nullptr;
-}
-
-// Where a drawn text ends, by the recorder's own measure.
-double rightEdge(const DrawnText& t) {
-    return t.x + platform::fixedTextWidth(t.font, t.text);
-}
-
 class ReportsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -142,25 +131,25 @@ TEST_F(ReportsTest, HistoryListsTheCustomersEntriesAndTotalsThem) {
 
     // The title lines in the serif face at half as large again, the rest in
     // the sans face.
-    const DrawnText* title = find(surface, lines[0]);
+    const DrawnText* title = findDrawn(surface, lines[0]);
     ASSERT_TRUE(title);
     EXPECT_EQ(title->font.name, QStringLiteral("Times New Roman"));
     EXPECT_EQ(title->font.size, 15);
     EXPECT_EQ(title->x, 500);
     EXPECT_EQ(title->y, 100);
-    EXPECT_EQ(find(surface, QStringLiteral("Transaction History."))->x, 500);
+    EXPECT_EQ(findDrawn(surface, QStringLiteral("Transaction History."))->x, 500);
     for (const char* h : {"Date", "Charged", "Received", "Balance", "Details"}) {
-        const DrawnText* t = find(surface, QLatin1String(h));
+        const DrawnText* t = findDrawn(surface, QLatin1String(h));
         ASSERT_TRUE(t) << h;
         EXPECT_TRUE(t->font.bold) << h;
         EXPECT_EQ(t->font.name, QStringLiteral("Arial"));
     }
-    EXPECT_EQ(find(surface, QStringLiteral("Charged"))->x, 2500);
-    EXPECT_EQ(find(surface, QStringLiteral("Details"))->x, 7000);
+    EXPECT_EQ(findDrawn(surface, QStringLiteral("Charged"))->x, 2500);
+    EXPECT_EQ(findDrawn(surface, QStringLiteral("Details"))->x, 7000);
 
     // The totals line: the label at 1000, the figures ending on their edges,
     // bold, and only the balance underlined.
-    const DrawnText* label = find(surface, QStringLiteral("TOTAL $"));
+    const DrawnText* label = findDrawn(surface, QStringLiteral("TOTAL $"));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->x, 1000);
     std::vector<const DrawnText*> totals;
@@ -175,14 +164,14 @@ TEST_F(ReportsTest, HistoryListsTheCustomersEntriesAndTotalsThem) {
     }
     EXPECT_FALSE(label->font.underline);
     // The rows' figures end on the same edges, in the regular weight.
-    const DrawnText* charged = find(surface, QStringLiteral("-100.00"));
+    const DrawnText* charged = findDrawn(surface, QStringLiteral("-100.00"));
     EXPECT_DOUBLE_EQ(rightEdge(*charged), 3000);
     EXPECT_FALSE(charged->font.bold);
     // An empty line after the headings, before and after the totals.
     const double line = platform::fixedTextHeight(charged->font);
-    EXPECT_DOUBLE_EQ(charged->y - find(surface, QStringLiteral("Date"))->y, 2 * line);
-    const DrawnText* printedAt = find(surface, lines[6]);
-    EXPECT_DOUBLE_EQ(label->y - find(surface, QStringLiteral("5.00"))->y, 2 * line);
+    EXPECT_DOUBLE_EQ(charged->y - findDrawn(surface, QStringLiteral("Date"))->y, 2 * line);
+    const DrawnText* printedAt = findDrawn(surface, lines[6]);
+    EXPECT_DOUBLE_EQ(label->y - findDrawn(surface, QStringLiteral("5.00"))->y, 2 * line);
     EXPECT_DOUBLE_EQ(printedAt->y - label->y, 2 * line);
     EXPECT_EQ(printedAt->x, 500);
     EXPECT_FALSE(printedAt->font.bold);
@@ -201,12 +190,12 @@ TEST_F(ReportsTest, LaybyReportHasOnlyTheLaybysAndTheReceivedTotal) {
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral(" 20.00 first")));
     EXPECT_TRUE(lines[4].endsWith(QStringLiteral(" 15.50 second")));
     EXPECT_EQ(lines[5], QStringLiteral("TOTAL $ 35.50"));
-    const DrawnText* total = find(surface, QStringLiteral("35.50"));
+    const DrawnText* total = findDrawn(surface, QStringLiteral("35.50"));
     EXPECT_DOUBLE_EQ(rightEdge(*total), 4500);
     EXPECT_TRUE(total->font.underline);
-    EXPECT_EQ(find(surface, QStringLiteral("Received"))->x, 4000);
+    EXPECT_EQ(findDrawn(surface, QStringLiteral("Received"))->x, 4000);
     // "Printed at " follows the totals line directly.
-    const DrawnText* printedAt = find(surface, lines[6]);
+    const DrawnText* printedAt = findDrawn(surface, lines[6]);
     EXPECT_DOUBLE_EQ(printedAt->y - total->y, platform::fixedTextHeight(printedAt->font));
 }
 
@@ -253,10 +242,10 @@ TEST_F(ReportsTest, DebtorsAndOrdersListOnlyTheBalancesNotZeroToTheCent) {
         EXPECT_TRUE(lines[3].startsWith(QStringLiteral("1 Mr Adams Acme")));
         EXPECT_TRUE(lines[4].startsWith(QStringLiteral("3 Mr Clark Cogs")));
         EXPECT_EQ(lines[5], QLatin1String(c.total) + QStringLiteral(" -20.00"));
-        const DrawnText* sum = find(surface, QStringLiteral("-20.00"));
+        const DrawnText* sum = findDrawn(surface, QStringLiteral("-20.00"));
         EXPECT_DOUBLE_EQ(rightEdge(*sum), 11000);
         EXPECT_TRUE(sum->font.underline && sum->font.bold);
-        EXPECT_EQ(find(surface, QLatin1String(c.total))->x, 8000);
+        EXPECT_EQ(findDrawn(surface, QLatin1String(c.total))->x, 8000);
 
         surface.Cls();
         EXPECT_EQ(registerReport(c.config, c.config.defaultSort, false).rows, 4);
@@ -276,19 +265,19 @@ TEST_F(ReportsTest, RegisterColumnsStandAtTheirPlacesWithTheGroupForCustomersOnl
         {"1005", 500},      {"Mr Smith", 1500}, {"Acme", 2800}, {"4 Elm Rd  Hillcrest ", 4500},
         {"555 0101", 7500}, {"Price B", 9500},  {"note", 11500}};
     for (const auto& [text, x] : customer) {
-        const DrawnText* t = find(surface, QString::fromUtf8(text));
+        const DrawnText* t = findDrawn(surface, QString::fromUtf8(text));
         ASSERT_TRUE(t) << text;
         EXPECT_EQ(t->x, x) << text;
     }
-    EXPECT_DOUBLE_EQ(rightEdge(*find(surface, QStringLiteral("-12.50"))), 11000);
+    EXPECT_DOUBLE_EQ(rightEdge(*findDrawn(surface, QStringLiteral("-12.50"))), 11000);
 
     surface.Cls();
     registerReport(registers::supplierRegisterConfig(), QStringLiteral("SupplierNo"), false);
     const QStringList lines = surface.lines();
     EXPECT_EQ(lines[2], QStringLiteral("Supp No Name Company Address Phone Fax Orders Notes"));
-    EXPECT_EQ(find(surface, QStringLiteral("Orders"))->x, 10400);
-    EXPECT_FALSE(find(surface, QStringLiteral("Price B")));
-    EXPECT_DOUBLE_EQ(rightEdge(*find(surface, QStringLiteral("300.00"))), 11000);
+    EXPECT_EQ(findDrawn(surface, QStringLiteral("Orders"))->x, 10400);
+    EXPECT_FALSE(findDrawn(surface, QStringLiteral("Price B")));
+    EXPECT_DOUBLE_EQ(rightEdge(*findDrawn(surface, QStringLiteral("300.00"))), 11000);
     EXPECT_EQ(lines[4], QStringLiteral("TOTAL ORDERS $ 300.00"));
 }
 

@@ -88,9 +88,7 @@ protected:
         ListingResult result;
         int asked = 0;
         const DrawnText* find(const QString& text) const {
-            for (const DrawnText& t : texts)
-                if (t.text == text) return &t;
-            return nullptr;
+            return platform::findDrawn(texts, text);
         }
         QStringList lines() const { return platform::textLines(texts); }
     };
@@ -115,10 +113,6 @@ protected:
                 d.texts.insert(d.texts.end(), p.begin(), p.end());
         }
         return d;
-    }
-    // The right edge of a drawn text, in the recorder's own metrics.
-    static double rightEdge(const DrawnText& t) {
-        return t.x + platform::fixedTextWidth(t.font, t.text);
     }
     // The drawn text of the totals line's label, and the y of that line.
     static const DrawnText* totals(const Drawn& d) { return d.find("TOTAL $"); }

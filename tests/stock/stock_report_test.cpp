@@ -61,16 +61,6 @@ std::vector<StockReportRow> threeRows() {
             row("", 1, 1, 2, 2.25)};
 }
 
-const DrawnText* find(const RecordingSurface& s, const QString& text) {
-    for (const DrawnText& t : s.texts)
-        if (t.text == text) return &t;
-    return nullptr;
-}
-
-double rightEdge(const DrawnText& t) {
-    return t.x + platform::fixedTextWidth(t.font, t.text);
-}
-
 // A pager that never needs to ask.
 struct OnePage {
     RecordingSurface page;
@@ -96,7 +86,7 @@ TEST(StockReport, TheRowsColumnsAndSums) {
     EXPECT_EQ(lines[5], QStringLiteral("1"));
     EXPECT_EQ(lines[6], QStringLiteral("TOTALS $ 10.00 20.00 22.50 10.50"));
     EXPECT_EQ(lines[7], QStringLiteral("Printed at 09:05, 16 Dec 26"));
-    const DrawnText* count = find(v.page, QStringLiteral("1"));
+    const DrawnText* count = findDrawn(v.page, QStringLiteral("1"));
     ASSERT_TRUE(count);
     EXPECT_EQ(count->x, 8600);
 
@@ -108,12 +98,12 @@ TEST(StockReport, TheRowsColumnsAndSums) {
 
     // Heading, figure and total of column 5 end at its X.
     for (const char* t : {"A ExclTax", "3.00", "20.00"}) {
-        const DrawnText* d = find(v.page, QLatin1String(t));
+        const DrawnText* d = findDrawn(v.page, QLatin1String(t));
         ASSERT_TRUE(d) << t;
         EXPECT_DOUBLE_EQ(rightEdge(*d), 6600) << t;
     }
     // The word "Cost" ends at column 4, its blank after it.
-    const DrawnText* cost = find(v.page, QStringLiteral("Cost "));
+    const DrawnText* cost = findDrawn(v.page, QStringLiteral("Cost "));
     ASSERT_TRUE(cost);
     EXPECT_DOUBLE_EQ(cost->x + platform::fixedTextWidth(cost->font, QStringLiteral("Cost")), 5700);
     EXPECT_TRUE(cost->font.bold);
