@@ -18,6 +18,7 @@
 #include "ui/forms_ui.h"
 #include "ui/screen_surface_ui.h"
 
+#include "bench_app.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -48,11 +49,7 @@ struct Till {
 };
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "back_office_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
+    QApplication& a = bench::app();
     a.setAttribute(Qt::AA_Use96Dpi, true);
     return a;
 }

@@ -20,6 +20,7 @@
 
 #include "bench_stock.h"
 
+#include "bench_app.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -34,14 +35,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "label_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static auto* a = new QApplication(argc, argv);
-    return *a;
-}
+using bench::app;
 
 struct Quiet {
     platform::DialogScript dialogs;

@@ -22,6 +22,7 @@
 #include "bench_stock.h"
 #include "interleave.h"
 
+#include "bench_app.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -58,16 +59,7 @@ Till& till() {
     return t;
 }
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "reader_list_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: the windows the benchmarks leave loaded would be torn
-    // down under it at the program's exit, which crashes.
-    static auto* a = new QApplication(argc, argv);
-    return *a;
-}
+using bench::app;
 
 void BM_ScanLookUp(benchmark::State& state) {
     auto& db = *till().stock;

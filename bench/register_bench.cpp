@@ -11,6 +11,7 @@
 
 #include "interleave.h"
 
+#include "bench_app.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -157,14 +158,7 @@ BENCHMARK(BM_FillValueList)->Unit(benchmark::kMillisecond);
 // The window: the register loaded on the same file, the field picked in
 // the field list (selection, walk, sort and the list box filled), and one
 // keystroke in the type-ahead box.
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "register_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
+using bench::app;
 
 registers::Form11& window() {
     app();

@@ -9,6 +9,7 @@
 #include "sales/sales_screen_ui.h"
 #include "ui/forms_ui.h"
 
+#include "bench_app.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -46,14 +47,7 @@ Till& till() {
     return t;
 }
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "sales_grid_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
+using bench::app;
 
 void BM_GridQuery(benchmark::State& state) {
     auto& db = *till().stock;

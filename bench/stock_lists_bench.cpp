@@ -22,6 +22,7 @@
 #include "stock/stock_lists.h"
 #include "stock/stock_report.h"
 
+#include "bench_app.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -59,14 +60,7 @@ Till& till() {
     return t;
 }
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "stock_lists_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
+using bench::app;
 
 // The keys a statement gives, read whole.
 size_t keysOf(platform::Database& db, const QString& sql, const platform::Params& params = {}) {

@@ -14,6 +14,7 @@
 #include "stock/stock_window_ui.h"
 #include "ui/forms_ui.h"
 
+#include "bench_app.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -47,14 +48,7 @@ Till& till() {
     return t;
 }
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "stock_window_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
+using bench::app;
 
 // The keys of the Group order, as the selection reads them, and nothing else.
 void BM_BareKeysetQuery(benchmark::State& state) {
