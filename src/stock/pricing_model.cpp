@@ -220,7 +220,8 @@ void PricingModel::autoFillFrom(PriceColumn c) {
         const bool inclForm = taxInPrice_[index(l)] && !taxStripDone_[index(l)];
         writeNumber(box(l, c), inclForm ? excl * taxFactor(l) : excl);
         const double margin = (value(l, PriceColumn::Excl) / cost() - 1) * 100;
-        if (std::isfinite(margin)) boxes_.assign(box(l, PriceColumn::Profit), data::plainNumber(margin));
+        if (std::isfinite(margin))
+            boxes_.assign(box(l, PriceColumn::Profit), data::plainNumber(margin));
     }
 }
 

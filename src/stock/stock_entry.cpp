@@ -406,8 +406,7 @@ bool StockEntry::zeroLevelsAccepted(const std::vector<std::pair<QString, QVarian
         if (!prices) return true;
     }
     auto nothing = [this](Level l) {
-        return data::formatMoney(price_.number(box(l, PriceColumn::Excl))) ==
-               QLatin1String("0.00");
+        return data::formatMoney(price_.number(box(l, PriceColumn::Excl))) == QLatin1String("0.00");
     };
     if (nothing(Level::A)) return true;
     QStringList zero;

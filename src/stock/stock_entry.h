@@ -213,8 +213,7 @@ private:
     void remember();
     QString boundText(std::size_t i) const;
     QVariant boundValue(std::size_t i) const;
-    std::vector<std::pair<QString, QVariant>> fieldsToWrite(bool all,
-                                                            bool withValue = false) const;
+    std::vector<std::pair<QString, QVariant>> fieldsToWrite(bool all, bool withValue = false) const;
     // Before a row is stored with Price B, Price C or Special at 0.00 while
     // Price A is not, the operator is asked (No is the default); false when
     // it is not to be stored. A stored row (`all` false) is asked about only

@@ -258,10 +258,9 @@ TEST(PricingModelTest, AutoFillWithTaxInPriceRaisesPriceAAndKeepsTheTaxIn) {
         const char* incl;
         const char* margin;
     };
-    for (const Want& w : {Want{Level::A, "10.00", "11.50", "100"},
-                          Want{Level::B, "11.00", "12.65", "120"},
-                          Want{Level::C, "12.00", "13.80", "140"},
-                          Want{Level::Special, "9.00", "10.35", "80"}}) {
+    for (const Want& w :
+         {Want{Level::A, "10.00", "11.50", "100"}, Want{Level::B, "11.00", "12.65", "120"},
+          Want{Level::C, "12.00", "13.80", "140"}, Want{Level::Special, "9.00", "10.35", "80"}}) {
         SCOPED_TRACE(static_cast<int>(w.level));
         EXPECT_EQ(at(m, w.level, PriceColumn::ExclShown), QLatin1String(w.excl));
         EXPECT_EQ(at(m, w.level, PriceColumn::InclShown), QLatin1String(w.incl));

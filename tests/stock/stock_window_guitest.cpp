@@ -363,8 +363,8 @@ private slots:
             fields << QLatin1String(f);
             values.emplace_back(4.5);
         }
-        for (const char* f : {"PriceInclTax", "PriceInclTaxB", "PriceInclTaxC", "SpecIncl",
-                              "SPITA", "SPITB", "SPITC", "SPITS"}) {
+        for (const char* f : {"PriceInclTax", "PriceInclTaxB", "PriceInclTaxC", "SpecIncl", "SPITA",
+                              "SPITB", "SPITC", "SPITS"}) {
             fields << QLatin1String(f);
             values.emplace_back(5.0625);
         }
@@ -401,21 +401,19 @@ private slots:
             const char* incl;
             const char* spit;
         };
-        const LevelFields levels[] = {
-            {Level::A, "PriceExclTax", "PriceInclTax", "SPITA"},
-            {Level::B, "PriceExclTaxB", "PriceInclTaxB", "SPITB"},
-            {Level::C, "PriceExclTaxC", "PriceInclTaxC", "SPITC"},
-            {Level::Special, "SpecExcl", "SpecIncl", "SPITS"}};
+        const LevelFields levels[] = {{Level::A, "PriceExclTax", "PriceInclTax", "SPITA"},
+                                      {Level::B, "PriceExclTaxB", "PriceInclTaxB", "SPITB"},
+                                      {Level::C, "PriceExclTaxC", "PriceInclTaxC", "SPITC"},
+                                      {Level::Special, "SpecExcl", "SpecIncl", "SPITS"}};
         // Next, Prev, Last and First go between the two rows; Quick Update
         // stays.
         const Qt::Key keys[] = {Qt::Key_N, Qt::Key_R, Qt::Key_L, Qt::Key_F, Qt::Key_U};
         int step = 0;
         for (const LevelFields& l : levels) {
             for (Qt::Key key : keys) {
-                const QString what =
-                    QStringLiteral("level %1, Alt+%2")
-                        .arg(static_cast<int>(l.level))
-                        .arg(QKeySequence(key).toString());
+                const QString what = QStringLiteral("level %1, Alt+%2")
+                                         .arg(static_cast<int>(l.level))
+                                         .arg(QKeySequence(key).toString());
                 // 9.00 with the tax in is 8.00 without, and so on by steps.
                 const QString incl = QString::number(9.00 + 0.09 * step, 'f', 2);
                 const QString excl = QString::number(8.00 + 0.08 * step, 'f', 2);
@@ -484,8 +482,7 @@ private slots:
                               Want{"SpecExcl", "SPITS", "SpecMargin", "9.00", "10.35", "80.00"}}) {
             QCOMPARE(money(stored(QStringLiteral("Pears"), w.excl)), QLatin1String(w.exclText));
             QCOMPARE(money(stored(QStringLiteral("Pears"), w.spit)), QLatin1String(w.spitText));
-            QCOMPARE(money(stored(QStringLiteral("Pears"), w.margin)),
-                     QLatin1String(w.marginText));
+            QCOMPARE(money(stored(QStringLiteral("Pears"), w.margin)), QLatin1String(w.marginText));
         }
         QCOMPARE(till.dialogs().shown().size(), 0u);
     }
