@@ -549,17 +549,19 @@ void Form17::focusCashTendered() {
 
 bool Form17::Form_KeyDown(int key) {
     switch (key) {
+    // The hot keys of the buttons press them as a click does: the box
+    // being left is checked first.
     case Qt::Key_F11:
-        if (Command2->isEnabled()) Command2_Click();
+        ui::clickFromKeyboard(Command2);
         return true;
     case Qt::Key_F8:
         Image2_Click();
         return true;
     case Qt::Key_F5:
-        if (Command6->isEnabled()) Command6_Click();
+        ui::clickFromKeyboard(Command6);
         return true;
     case Qt::Key_F9:
-        if (Command1->isEnabled()) Command1_Click();
+        ui::clickFromKeyboard(Command1);
         return true;
     default:
         return false;

@@ -51,9 +51,11 @@ void PricingModel::changed(PriceBox b) {
     switch (b) {
     case PriceBox::Cost:
         if (priceMode()) {
+            // On the price without tax, as the price itself is: a hand price
+            // that holds the tax would give a margin the price does not have.
             for (Level l : kAllLevels)
                 writeNumber(box(l, PriceColumn::Profit),
-                            (value(l, PriceColumn::Hand) / cost() - 1) * 100);
+                            (value(l, PriceColumn::Excl) / cost() - 1) * 100);
         } else {
             for (Level l : {Level::A, Level::Special, Level::B, Level::C})
                 repriceFromProfit(l);
@@ -190,6 +192,10 @@ int PricingModel::category() const {
 }
 
 void PricingModel::autoFillFrom(PriceColumn c) {
+    // In Price mode a filled level follows Price A's price, and its margin
+    // follows its own price (below); A's margin is not applied to it as well,
+    // which would leave the two disagreeing.
+    if (c == PriceColumn::Profit && priceMode()) return;
     for (Level l : kFilled) {
         if (!autoFill_[index(l)]) continue;
         const int cat = category();
@@ -200,7 +206,22 @@ void PricingModel::autoFillFrom(PriceColumn c) {
         const double p = table[static_cast<std::size_t>(cat - 1)];
         const QString& source = text(Level::A, c);
         if (!data::isStrictNumber(source)) continue;
-        writeNumber(box(l, c), data::parseNumber(source) * (1 + p / 100));
+        if (c == PriceColumn::Profit) {
+            // The filled margin prices its level, whatever its guard: a
+            // margin stored beside a price it did not make would disagree.
+            writeNumber(box(l, c), data::parseNumber(source) * (1 + p / 100));
+            repriceFromProfit(l);
+            continue;
+        }
+        // A's price without tax, raised; the level's hand price takes it in
+        // the form the level's box holds, with the tax in while its "Tax in
+        // Price?" is ticked, so the tax is never taken off twice.
+        const double excl = value(Level::A, PriceColumn::Excl) * (1 + p / 100);
+        const bool inclForm = taxInPrice_[index(l)] && !taxStripDone_[index(l)];
+        writeNumber(box(l, c), inclForm ? excl * taxFactor(l) : excl);
+        const double margin = (value(l, PriceColumn::Excl) / cost() - 1) * 100;
+        if (std::isfinite(margin))
+            boxes_.assign(box(l, PriceColumn::Profit), data::plainNumber(margin));
     }
 }
 

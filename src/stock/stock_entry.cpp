@@ -174,6 +174,30 @@ bool typedNumber(const Bound& b) {
            c == PriceColumn::Tax2;
 }
 
+// The binding of StockValue: the window shows Cost x Stock, which is written
+// with the row whenever anything of the row is.
+std::size_t stockValueBinding() {
+    static const std::size_t at = [] {
+        const auto& table = bindings();
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table[i].price == PriceBox::StockValue) return i;
+        return table.size();
+    }();
+    return at;
+}
+
+// A box of a level's price block (its margin, prices or taxes).
+bool levelPrice(const Bound& b) {
+    return b.price && static_cast<int>(*b.price) < static_cast<int>(PriceBox::Cost);
+}
+
+// "Price B", "Price C and Special", "Price B, Price C and Special".
+QString levelNames(const QStringList& names) {
+    if (names.size() < 2) return names.value(0);
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           names.last();
+}
+
 bool sameValue(Kind kind, const QString& a, const QString& b) {
     if (kind == Kind::Number) return data::parseNumber(a) == data::parseNumber(b);
     return a == b;
@@ -315,6 +339,11 @@ void StockEntry::load(const std::function<QVariant(const QString&)>& value, bool
         price_.load(PriceBox::StockValue, data::formatMoney(std::isfinite(v) ? v : 0));
     }
     remember();
+    // What the row holds, which may be stale beside the Cost x Stock shown:
+    // the shown value is written with the row's next store.
+    if (!blank)
+        shown_[stockValueBinding()] =
+            data::formatMoney(value(QStringLiteral("StockValue")).toDouble());
 }
 
 void StockEntry::remember() {
@@ -338,19 +367,60 @@ void StockEntry::showCurrent() {
 
 QStringList StockEntry::pendingFields() const {
     QStringList out;
-    const auto& table = bindings();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (!sameValue(table[i].kind, boundText(i), shown_[i])) out << table[i].field;
+    for (const auto& f : fieldsToWrite(false))
+        out << f.first;
     return out;
 }
 
-std::vector<std::pair<QString, QVariant>> StockEntry::fieldsToWrite(bool all) const {
+std::vector<std::pair<QString, QVariant>> StockEntry::fieldsToWrite(bool all,
+                                                                    bool withValue) const {
     std::vector<std::pair<QString, QVariant>> out;
     const auto& table = bindings();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (all || !sameValue(table[i].kind, boundText(i), shown_[i]))
-            out.emplace_back(table[i].field, boundValue(i));
+    const std::size_t valueAt = stockValueBinding();
+    auto differs = [&](std::size_t i) {
+        return !sameValue(table[i].kind, boundText(i), shown_[i]);
+    };
+    // The stock value goes with any other change of the row (and with Quick
+    // Update), never alone: browsing a row whose stored value is stale
+    // writes nothing.
+    bool other = false;
+    for (std::size_t i = 0; i < table.size() && !all && !other; ++i)
+        other = i != valueAt && differs(i);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const bool write = all || (i == valueAt ? (other || withValue) && differs(i) : differs(i));
+        if (write) out.emplace_back(table[i].field, boundValue(i));
+    }
     return out;
+}
+
+bool StockEntry::zeroLevelsAccepted(const std::vector<std::pair<QString, QVariant>>& fields,
+                                    bool all) {
+    if (!all) {
+        // A stored row is asked about only when its prices are written: a
+        // row stored so before is not asked about at every move.
+        const auto& table = bindings();
+        bool prices = false;
+        for (const auto& f : fields)
+            for (const Bound& b : table)
+                if (b.field == f.first && levelPrice(b)) prices = true;
+        if (!prices) return true;
+    }
+    auto nothing = [this](Level l) {
+        return data::formatMoney(price_.number(box(l, PriceColumn::Excl))) == QLatin1String("0.00");
+    };
+    if (nothing(Level::A)) return true;
+    QStringList zero;
+    if (nothing(Level::B)) zero << QStringLiteral("Price B");
+    if (nothing(Level::C)) zero << QStringLiteral("Price C");
+    if (nothing(Level::Special)) zero << QStringLiteral("Special");
+    if (zero.isEmpty()) return true;
+    const bool one = zero.size() == 1;
+    return platform::AskYesNo(
+        QStringLiteral("%1 %2 0.00 while Price A is not, so this item would sell for nothing at "
+                       "%3. Do you wish to store it as it is?")
+            .arg(levelNames(zero), one ? QStringLiteral("is") : QStringLiteral("are"),
+                 one ? QStringLiteral("that price level") : QStringLiteral("those price levels")),
+        QStringLiteral("Price of 0.00"), MsgIcon::Question, true);
 }
 
 void StockEntry::reportStoreFailure(const DbError& e) {
@@ -365,14 +435,16 @@ void StockEntry::reportStoreFailure(const DbError& e) {
                      MsgIcon::Warning, QStringLiteral("Stock Item Not Stored"));
 }
 
-bool StockEntry::storePending() {
+bool StockEntry::storePending(bool withValue) {
     if (state_ == EntryState::Add) return true;
-    const auto fields = fieldsToWrite(false);
-    if (fields.empty() || selection_.key() == 0) {
+    const auto fields = fieldsToWrite(false, withValue);
+    if (fields.empty()) return true;
+    if (selection_.key() == 0) {
         remember();
         return true;
     }
     if (!numbersReady(false)) return false;
+    if (!zeroLevelsAccepted(fields, false)) return false;
     try {
         selection_.store(fields);
     } catch (const DbError& e) {
@@ -759,6 +831,7 @@ bool StockEntry::update() {
     }
     if (state_ != EntryState::Add) return false;
     if (!numbersReady(true)) return false;
+    if (!zeroLevelsAccepted({}, true)) return false;
     RestartCounter = 0;
     TempSupplier = text(ItemBox::Supplier);
     const double value = price_.number(PriceBox::Cost) * price_.number(PriceBox::StockCount);
@@ -850,7 +923,7 @@ void StockEntry::quickUpdate() {
         return;
     }
     price_.untickTaxInPrice();
-    if (!storePending()) return;
+    if (!storePending(true)) return;
     showCurrent();
     if (price_.sellPriceMode() == 1) price_.setSellPrice(true);
     checkBelowCost();

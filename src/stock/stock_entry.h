@@ -111,13 +111,16 @@ public:
     // Shows the current row as it is stored now (empty boxes for none),
     // running no rule, and remembers each value.
     void showCurrent();
-    // The fields whose boxes differ from what was shown, in table order.
+    // The fields whose boxes differ from what was shown, in table order;
+    // with any of them the stock value shown, when the row holds another.
     QStringList pendingFields() const;
-    // Writes them to the current row. False when the file refused them: the
-    // operator has been told and the boxes keep what was typed. A row deleted
-    // at another till meanwhile drops them (with a message) and gives true.
-    // Nothing is written for an Add's new row.
-    bool storePending();
+    // Writes them to the current row (`withValue`: the stock value shown
+    // also when nothing else is written). False when the file refused them,
+    // or the operator chose not to store a row that would sell for nothing at
+    // a price level: the operator has been told and the boxes keep what was
+    // typed. A row deleted at another till meanwhile drops them (with a
+    // message) and gives true. Nothing is written for an Add's new row.
+    bool storePending(bool withValue = false);
 
     // --- what the window shows besides the boxes ------------------------------
     QString orderLabel = QStringLiteral("0");  // StockOrderLabel
@@ -210,7 +213,12 @@ private:
     void remember();
     QString boundText(std::size_t i) const;
     QVariant boundValue(std::size_t i) const;
-    std::vector<std::pair<QString, QVariant>> fieldsToWrite(bool all) const;
+    std::vector<std::pair<QString, QVariant>> fieldsToWrite(bool all, bool withValue = false) const;
+    // Before a row is stored with Price B, Price C or Special at 0.00 while
+    // Price A is not, the operator is asked (No is the default); false when
+    // it is not to be stored. A stored row (`all` false) is asked about only
+    // when its prices are among `fields`.
+    bool zeroLevelsAccepted(const std::vector<std::pair<QString, QVariant>>& fields, bool all);
     // The current row is there and its Group is not empty.
     bool rowShown();
     // Stores what is pending, then runs `order` afresh. False when the store

@@ -2,6 +2,7 @@
 
 #include "platform/seams.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -83,17 +84,35 @@ void WindowKeys::setHotKeys(std::function<bool(int key)> hotKeys) {
 
 namespace {
 
-bool usable(const QPushButton* b) {
+bool usable(const QAbstractButton* b) {
     return b && b->isEnabled() && b->isVisible();
 }
 
 } // namespace
+
+bool clickFromKeyboard(QAbstractButton* button) {
+    if (!usable(button)) return false;
+    QPointer<QAbstractButton> alive(button);
+    QPointer<QWidget> left = QApplication::focusWidget();
+    if ((button->focusPolicy() & Qt::ClickFocus) && left && left != button &&
+        left->window() == button->window()) {
+        // Not a mouse reason: the checks on leaving wait for the release of
+        // a mouse press, and a key brings none.
+        button->setFocus(Qt::ShortcutFocusReason);
+        // The check on leaving put the focus back on its box.
+        if (left && QApplication::focusWidget() == left) return false;
+    }
+    if (!alive || !usable(alive)) return false;
+    alive->click();
+    return true;
+}
 
 bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
     // A release ends the press before it. The next press may be built at the
     // same address (key events live on the stack of their sender) and must
     // not be taken for the one that is travelling up to the parents.
     if (event->type() == QEvent::KeyRelease) current_ = nullptr;
+    if (event->type() == QEvent::Shortcut) return shortcut(watched, event);
     if (event->type() != QEvent::KeyPress) return false;
     auto* target = qobject_cast<QWidget*>(watched);
     // Only keys aimed at this window's own controls; a message box over it is
@@ -120,6 +139,17 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return false;
+}
+
+bool WindowKeys::shortcut(QObject* watched, QEvent* event) {
+    // An access key (the "&" of a caption, or a button's own shortcut) of a
+    // button of this window; an ambiguous one only moves the focus, as Qt
+    // does with it.
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || button->window() != window_ || !window_->isEnabled()) return false;
+    if (static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false;
+    clickFromKeyboard(button);
+    return true;
 }
 
 ToolIcon::ToolIcon(QWidget* parent) : QLabel(parent) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QCloseEvent;
 class QKeyEvent;
 class QLineEdit;
@@ -64,9 +65,19 @@ private:
 // True when the close was refused.
 bool refuseWindowSystemClose(QCloseEvent* event, bool beep = true);
 
+// A button pressed from the keyboard (its access key, or a hot key that
+// stands for it) acts as a click of the mouse on it does: the button takes the
+// focus first, so the box being left runs its check on leaving before the
+// command reads it, and then it is clicked. A box that refuses what it holds
+// keeps the focus, and the command does not run. A button that is disabled
+// or hidden, or becomes so while the box is left, is not clicked. True when
+// the button was clicked.
+bool clickFromKeyboard(QAbstractButton* button);
+
 // The keys of one window, seen before any of its controls: the window's own
 // key handler (key preview), then Enter for its default button and Escape for
-// its cancel button. Qt gives default buttons to dialogs only; the windows
+// its cancel button. The access keys of the window's buttons press them by
+// clickFromKeyboard. Qt gives default buttons to dialogs only; the windows
 // here are modeless top-level windows, so the key handling is done here for
 // all of them alike. Installed on the application; lives as long as the
 // window.
@@ -94,6 +105,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool shortcut(QObject* watched, QEvent* event);
+
     QWidget* window_;
     std::function<bool(QKeyEvent&)> preview_;
     QPointer<QPushButton> default_;

@@ -168,6 +168,28 @@ private slots:
         QVERIFY(cs.Check2->isEnabled());
     }
 
+    // F9 is the Discount button's key: it checks the box being left as a
+    // click on the button does, and a box holding letters keeps the focus
+    // with its fallback, the command not run over it.
+    void f9ChecksTheBoxBeingLeftFirst() {
+        Form17& cs = handOver(QStringLiteral("200.00"), QStringLiteral("180.00"));
+        test::typeInto(cs.CashTendered(), QStringLiteral("abc"));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cs.CashTendered(), 20000);
+        const int beeps = till.seams().beeps();
+        QTest::keyClick(cs.CashTendered(), Qt::Key_F9);
+        QCOMPARE(till.seams().beeps() - beeps, 1);
+        QCOMPARE(cs.CashTendered()->text(), QStringLiteral("0.00"));
+        QCOMPARE(QApplication::focusWidget(), cs.CashTendered());
+        QVERIFY(!Forms::exists<Form58>() || !Forms::get<Form58>().designVisible());
+        QVERIFY(cs.isEnabled());
+        // A number: checked, then the command runs on it.
+        test::typeInto(cs.CashTendered(), QStringLiteral("250"));
+        QTest::keyClick(cs.CashTendered(), Qt::Key_F9);
+        QVERIFY(Forms::get<Form58>().designVisible());
+        QVERIFY(!cs.isEnabled());
+        QCOMPARE(till.seams().beeps() - beeps, 1);
+    }
+
     void discountCalculatorThroughF9() {
         Form17& cs = handOver(QStringLiteral("200.00"), QStringLiteral("180.00"));
         test::typeInto(cs.CashTendered(), QStringLiteral("250"));

@@ -580,6 +580,25 @@ private slots:
         QCOMPARE(rows("Stock.mdb", "Table1"), 3);
         shoot(f, "stock-window");
 
+        // The apple's price typed with the tax in it, 12.50 %, and stored by
+        // Quick Update's key while the price box still has the focus.
+        tick(f.Option2);
+        QVERIFY(f.Check2->isChecked());
+        tick(f.TaxInPrice(Level::A));
+        QVERIFY(f.TaxInPrice(Level::A)->isChecked());
+        QLineEdit* applePriceBox = f.priceBox(Level::A, PriceColumn::Hand);
+        click(applePriceBox);
+        QTRY_VERIFY_WITH_TIMEOUT(applePriceBox->hasFocus(), 20000);
+        QTest::keyClicks(applePriceBox, u"2.25"_s);
+        QCOMPARE(f.priceBox(Level::A, PriceColumn::ExclShown)->text(), u"2.00"_s);
+        QTest::keyClick(applePriceBox, Qt::Key_U, Qt::AltModifier);
+        settle();
+        QTRY_COMPARE_WITH_TIMEOUT(item(u"Apple"_s, "SPITA").toDouble(), 2.25, 20000);
+        QCOMPARE(item(u"Apple"_s, "PriceExclTax").toDouble(), 2.0);
+        QCOMPARE(item(u"Apple"_s, "PriceInclTax").toDouble(), 2.25);
+        tick(f.Option1);
+        QVERIFY(!f.Check2->isChecked());
+
         // A sort by cost, and a query.
         choose(f.StockSortBy, u"Cost"_s);
         QCOMPARE(f.StockOrderLabel->text(), u"Item Cost"_s);

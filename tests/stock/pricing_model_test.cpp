@@ -141,7 +141,7 @@ TEST(PricingModelTest, TheCasesOfTheModelTable) {
          {{A(PriceColumn::Excl), "10"},
           {A(PriceColumn::Incl), "11.5"},
           {A(PriceColumn::Profit), "100"}}},
-        {"category 3, AutoFill on, A profit 66: B and C follow, unpriced",
+        {"category 3, AutoFill on, A profit 66: B and C follow, priced by their margins",
          [](PricingModel& m) {
              m.setSettings(categoryThree());
              m.load(PriceBox::PriceCat, QStringLiteral("3"));
@@ -151,8 +151,17 @@ TEST(PricingModelTest, TheCasesOfTheModelTable) {
          },
          {{B(PriceColumn::Profit), "72.6"},
           {C(PriceColumn::Profit), "79.2"},
-          {B(PriceColumn::Excl), "0"},
-          {C(PriceColumn::Incl), "0"}}},
+          {B(PriceColumn::Excl), "8.63"},
+          {C(PriceColumn::Excl), "8.96"},
+          {C(PriceColumn::InclShown), "10.08"}}},
+        {"price mode, tick on, hand 11.25, then the cost 4: the margin is on the excl price",
+         [](PricingModel& m) {
+             priceMode(m);
+             m.setTaxInPrice(Level::A, true);
+             typeHand(m, Level::A, QStringLiteral("11.25"));
+             m.setText(PriceBox::Cost, QStringLiteral("4"));
+         },
+         {{A(PriceColumn::Excl), "10"}, {A(PriceColumn::Profit), "150"}}},
         {"an empty category fills as category 1",
          [](PricingModel& m) {
              m.setSettings(categoryThree());
@@ -217,6 +226,60 @@ TEST(PricingModelTest, TheCasesOfTheModelTable) {
         for (const auto& [b, text] : c.expect)
             EXPECT_EQ(m.text(b), text) << "box " << static_cast<int>(b);
     }
+}
+
+// Tax 15 on every level, cost 5, category 1: B +10 %, C +20 %, Special -10 %.
+PricingModel taxFifteenCategoryOne() {
+    PricingModel m = loaded();
+    for (Level l : kAllLevels)
+        m.load(box(l, PriceColumn::Tax1), QStringLiteral("15.00"));
+    PricingSettings s;
+    s.B = {10, 0, 0, 0, 0};
+    s.C = {20, 0, 0, 0, 0};
+    s.Special = {-10, 0, 0, 0, 0};
+    m.setSettings(s);
+    for (Level l : {Level::B, Level::C, Level::Special})
+        m.setAutoFill(l, true);
+    return m;
+}
+
+TEST(PricingModelTest, AutoFillWithTaxInPriceRaisesPriceAAndKeepsTheTaxIn) {
+    PricingModel m = taxFifteenCategoryOne();
+    priceMode(m);
+    for (Level l : kAllLevels)
+        m.setTaxInPrice(l, true);
+    typeHand(m, Level::A, QStringLiteral("11.50"));
+    // Left, Price A's hand box takes its excl price: the levels filled from
+    // it keep what they were given, the tax not taken off a second time.
+    ASSERT_TRUE(m.handLeft(Level::A));
+    struct Want {
+        Level level;
+        const char* excl;
+        const char* incl;
+        const char* margin;
+    };
+    for (const Want& w :
+         {Want{Level::A, "10.00", "11.50", "100"}, Want{Level::B, "11.00", "12.65", "120"},
+          Want{Level::C, "12.00", "13.80", "140"}, Want{Level::Special, "9.00", "10.35", "80"}}) {
+        SCOPED_TRACE(static_cast<int>(w.level));
+        EXPECT_EQ(at(m, w.level, PriceColumn::ExclShown), QLatin1String(w.excl));
+        EXPECT_EQ(at(m, w.level, PriceColumn::InclShown), QLatin1String(w.incl));
+        // The margin stored beside the price is the price's own.
+        EXPECT_EQ(at(m, w.level, PriceColumn::Profit), QLatin1String(w.margin));
+    }
+}
+
+TEST(PricingModelTest, AFilledMarginPricesItsLevelWhateverItsGuard) {
+    PricingModel m = taxFifteenCategoryOne();
+    m.load(PriceBox::Cost, QStringLiteral("3.40"));
+    // B's own price is from an earlier margin; its guards are closed.
+    m.load(box(Level::B, PriceColumn::Profit), QStringLiteral("60.5"));
+    typeProfit(m, Level::A, QStringLiteral("100"));
+    EXPECT_EQ(at(m, Level::B, PriceColumn::Profit), QStringLiteral("110"));
+    EXPECT_EQ(at(m, Level::B, PriceColumn::ExclShown), QStringLiteral("7.14"));
+    EXPECT_EQ(at(m, Level::B, PriceColumn::InclShown), QStringLiteral("8.21"));
+    EXPECT_EQ(at(m, Level::B, PriceColumn::Hand), QStringLiteral("7.14"));
+    EXPECT_EQ(at(m, Level::Special, PriceColumn::ExclShown), QStringLiteral("6.46"));
 }
 
 TEST(PricingModelTest, BelowCostFlagsAPriceUnderTheCostThatIsNotZeroOrOnSpecial) {

@@ -212,10 +212,14 @@ TEST_F(StockEntryTest, OnlyTheChangedFieldsAreWrittenSoAnotherTillsChangesStay) 
     // level on the first row is no field of the window.
     e.price().profitFocused(Level::A, false);
     e.price().setText(Level::A, PriceColumn::Profit, QStringLiteral("100"));
+    // The stock value shown (the count this window read, times the cost)
+    // goes with them.
     EXPECT_EQ(e.pendingFields(),
-              (QStringList{QStringLiteral("Margin"), QStringLiteral("HandPrice"),
-                           QStringLiteral("PriceExclTax"), QStringLiteral("PriceInclTax"),
-                           QStringLiteral("SPITA")}));
+              (QStringList{QStringLiteral("StockValue"), QStringLiteral("Margin"),
+                           QStringLiteral("HandPrice"), QStringLiteral("PriceExclTax"),
+                           QStringLiteral("PriceInclTax"), QStringLiteral("SPITA")}));
+    // Its other levels are 0.00: stored as it is when the operator says so.
+    dialogs->answer(MsgResult::Yes);
     e.move(Move::Next);
     EXPECT_EQ(stored(milk, "Margin").toDouble(), 100);
     EXPECT_EQ(stored(milk, "PriceExclTax").toDouble(), 2);
@@ -507,6 +511,107 @@ TEST_F(StockEntryTest, ADeleteWaitsForTheStockLockAndTakesTheRowOut) {
     dialogs->answer(MsgResult::No);
     e.deleteCurrent();
     EXPECT_EQ(stockDb->scalar(QStringLiteral("SELECT count(*) FROM Table1")).toInt(), 1);
+}
+
+// Price mode; the operator types a hand price and leaves the box.
+void typeHand(StockEntry& e, Level l, const QString& t) {
+    e.price().handFocused(l, false);
+    e.price().setText(l, PriceColumn::Hand, t);
+    ASSERT_TRUE(e.price().handLeft(l));
+}
+
+TEST_F(StockEntryTest, ARowThatWouldSellForNothingAtALevelIsStoredOnlyWhenTheOperatorSaysSo) {
+    settings::settings().set(QStringLiteral("StockPriceEntry"), true);
+    StockEntry& e = open();
+    ASSERT_TRUE(e.price().priceMode());
+    ASSERT_TRUE(e.add(QStringLiteral("Fruit"), suppliers()));
+    e.setText(ItemBox::Item, QStringLiteral("Figs"));
+    e.price().setText(stock::PriceBox::Cost, QStringLiteral("2.25"));
+    typeHand(e, Level::A, QStringLiteral("4.50"));
+
+    // No, the default: nothing stored, the Add and what was typed kept.
+    dialogs->answer(MsgResult::No);
+    EXPECT_FALSE(e.update());
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    const auto& asked = dialogs->shown().back().msg;
+    EXPECT_EQ(asked.title, QStringLiteral("Price of 0.00"));
+    EXPECT_EQ(asked.text,
+              QStringLiteral("Price B, Price C and Special are 0.00 while Price A is not, so this "
+                             "item would sell for nothing at those price levels. Do you wish to "
+                             "store it as it is?"));
+    EXPECT_EQ(asked.buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(asked.defaultButton, MsgResult::No);
+    EXPECT_EQ(stockDb->scalar(QStringLiteral("SELECT count(*) FROM Table1")).toInt(), 0);
+    EXPECT_EQ(e.state(), EntryState::Add);
+    EXPECT_TRUE(e.holdsLock());
+    EXPECT_EQ(e.text(ItemBox::Item), QStringLiteral("Figs"));
+    EXPECT_EQ(e.price().text(Level::A, PriceColumn::Excl), QStringLiteral("4.5"));
+    dialogs->answer(MsgResult::Yes);
+    ASSERT_TRUE(e.update());
+    const qint64 k = stockDb->scalar(QStringLiteral("SELECT ID FROM Table1")).toLongLong();
+    EXPECT_EQ(stored(k, "PriceExclTax").toDouble(), 4.5);
+
+    // Stored, the row is asked about only when its prices are written: its
+    // name alone asks nothing.
+    e.beginEdit();
+    e.setText(ItemBox::Item, QStringLiteral("Dried Figs"));
+    ASSERT_TRUE(e.update());
+    EXPECT_EQ(stored(k, "Item").toString(), QStringLiteral("Dried Figs"));
+    EXPECT_EQ(dialogs->shown().size(), 2u);
+    // B and C priced, Special still 0.00: it alone is named.
+    typeHand(e, Level::B, QStringLiteral("5"));
+    typeHand(e, Level::C, QStringLiteral("5.50"));
+    dialogs->answer(MsgResult::No);
+    e.quickUpdate();
+    ASSERT_EQ(dialogs->shown().size(), 3u);
+    EXPECT_EQ(dialogs->shown().back().msg.text,
+              QStringLiteral("Special is 0.00 while Price A is not, so this item would sell for "
+                             "nothing at that price level. Do you wish to store it as it is?"));
+    EXPECT_EQ(stored(k, "PriceExclTaxB").toDouble(), 0);
+    EXPECT_EQ(e.price().text(Level::B, PriceColumn::Excl), QStringLiteral("5"));
+    // A move is refused the same way and stays on the row.
+    dialogs->answer(MsgResult::No);
+    EXPECT_FALSE(e.move(Move::First));
+    EXPECT_EQ(stored(k, "PriceExclTaxC").toDouble(), 0);
+    dialogs->answer(MsgResult::Yes);
+    e.quickUpdate();
+    EXPECT_EQ(stored(k, "PriceExclTaxB").toDouble(), 5);
+    EXPECT_EQ(stored(k, "PriceExclTaxC").toDouble(), 5.5);
+    // Browsing the row as it now is asks nothing.
+    e.move(Move::First);
+    e.move(Move::Last);
+    EXPECT_EQ(dialogs->shown().size(), 5u);
+}
+
+TEST_F(StockEntryTest, TheStockValueShownIsStoredWithTheRowAndByQuickUpdate) {
+    // A value left stale by a sale at another till: 3.40 x 9 is 30.60.
+    const qint64 nuts = add({{QStringLiteral("Item"), QStringLiteral("Nuts")},
+                             {QStringLiteral("Group"), QStringLiteral("Dry")},
+                             {QStringLiteral("Cost"), 3.4},
+                             {QStringLiteral("StockCount"), 9},
+                             {QStringLiteral("StockValue"), 34}});
+    item(QStringLiteral("Oats"), QStringLiteral("Dry"));
+    StockEntry& e = open();
+    EXPECT_EQ(e.price().text(stock::PriceBox::StockValue), QStringLiteral("30.60"));
+    // Browsing writes nothing.
+    EXPECT_TRUE(e.pendingFields().isEmpty());
+    e.move(Move::Next);
+    e.move(Move::First);
+    EXPECT_EQ(stored(nuts, "StockValue").toDouble(), 34);
+    // Any field stored takes the value shown with it.
+    e.beginEdit();
+    e.setText(ItemBox::Notes, QStringLiteral("salted"));
+    EXPECT_EQ(e.pendingFields(),
+              (QStringList{QStringLiteral("Notes"), QStringLiteral("StockValue")}));
+    ASSERT_TRUE(e.update());
+    EXPECT_DOUBLE_EQ(stored(nuts, "StockValue").toDouble(), 30.6);
+    // Quick Update stores it even alone.
+    stockDb->exec(QStringLiteral("UPDATE Table1 SET StockValue = 34 WHERE ID = ?"), {nuts});
+    e.move(Move::Next);
+    e.move(Move::First);
+    e.quickUpdate();
+    EXPECT_DOUBLE_EQ(stored(nuts, "StockValue").toDouble(), 30.6);
+    EXPECT_EQ(dialogs->shown().size(), 0u);
 }
 
 TEST_F(StockEntryTest, CloseStoresWhatIsPendingWithoutMoving) {

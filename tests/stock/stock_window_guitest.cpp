@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -341,6 +343,183 @@ private slots:
         QTest::mouseClick(f.Option1, Qt::LeftButton);
         QVERIFY(!hand->isVisibleTo(&f));
         QVERIFY(f.priceBox(Level::A, PriceColumn::Tax2)->isEnabled());
+    }
+
+    // An item priced on all four levels: cost 2.25, tax 12.50 on each.
+    void addPricedRow(const QString& item, const QString& group) {
+        QStringList fields{QStringLiteral("Item"), QStringLiteral("\"Group\""),
+                           QStringLiteral("Cost")};
+        platform::Params values{item, group, 2.25};
+        for (const char* f : {"TaxRate", "TaxRateB", "TaxRateC", "TaxRateS"}) {
+            fields << QLatin1String(f);
+            values.emplace_back(12.5);
+        }
+        for (const char* f : {"Margin", "MarginB", "MarginC", "SpecMargin"}) {
+            fields << QLatin1String(f);
+            values.emplace_back(100);
+        }
+        for (const char* f : {"HandPrice", "HandPriceB", "HandPriceC", "SpecHandPrice",
+                              "PriceExclTax", "PriceExclTaxB", "PriceExclTaxC", "SpecExcl"}) {
+            fields << QLatin1String(f);
+            values.emplace_back(4.5);
+        }
+        for (const char* f : {"PriceInclTax", "PriceInclTaxB", "PriceInclTaxC", "SpecIncl", "SPITA",
+                              "SPITB", "SPITC", "SPITS"}) {
+            fields << QLatin1String(f);
+            values.emplace_back(5.0625);
+        }
+        QStringList marks;
+        for (int i = 0; i < fields.size(); ++i)
+            marks << QStringLiteral("?");
+        stockDb->exec(QStringLiteral("INSERT INTO Table1 (%1) VALUES (%2)")
+                          .arg(fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                      values);
+    }
+    // A click on a tick's box, where the operator aims.
+    static void clickTick(QCheckBox* tick) {
+        QStyleOptionButton option;
+        option.initFrom(tick);
+        const QRect r = tick->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, tick);
+        QTest::mouseClick(tick, Qt::LeftButton, {}, r.center());
+    }
+    static QString money(const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); }
+
+    // Price mode, a level's "Tax in Price?" ticked and a price typed with
+    // the tax in, then a command by its access key while the price box has
+    // the focus: the item is stored at the price the panel showed, as the
+    // same click stores it, on every level and for every command.
+    void aCommandByItsAccessKeyStoresThePriceThePanelShows() {
+        addPricedRow(QStringLiteral("Apple"), QStringLiteral("Fruit"));
+        addPricedRow(QStringLiteral("Bean"), QStringLiteral("Veg"));
+        Form60& f = shown();
+        QTest::mouseClick(f.Option2, Qt::LeftButton);
+        QVERIFY(f.Check2->isChecked());
+        QCOMPARE(f.Text1->text(), QStringLiteral("Apple"));
+        struct LevelFields {
+            Level level;
+            const char* excl;
+            const char* incl;
+            const char* spit;
+        };
+        const LevelFields levels[] = {{Level::A, "PriceExclTax", "PriceInclTax", "SPITA"},
+                                      {Level::B, "PriceExclTaxB", "PriceInclTaxB", "SPITB"},
+                                      {Level::C, "PriceExclTaxC", "PriceInclTaxC", "SPITC"},
+                                      {Level::Special, "SpecExcl", "SpecIncl", "SPITS"}};
+        // Next, Prev, Last and First go between the two rows; Quick Update
+        // stays.
+        const Qt::Key keys[] = {Qt::Key_N, Qt::Key_R, Qt::Key_L, Qt::Key_F, Qt::Key_U};
+        int step = 0;
+        for (const LevelFields& l : levels) {
+            for (Qt::Key key : keys) {
+                const QString what = QStringLiteral("level %1, Alt+%2")
+                                         .arg(static_cast<int>(l.level))
+                                         .arg(QKeySequence(key).toString());
+                // 9.00 with the tax in is 8.00 without, and so on by steps.
+                const QString incl = QString::number(9.00 + 0.09 * step, 'f', 2);
+                const QString excl = QString::number(8.00 + 0.08 * step, 'f', 2);
+                ++step;
+                const QString item = f.Text1->text();
+                QCheckBox* tick = f.TaxInPrice(l.level);
+                QVERIFY2(!tick->isChecked(), qPrintable(what));
+                clickTick(tick);
+                QVERIFY2(tick->isChecked(), qPrintable(what));
+                QLineEdit* hand = f.priceBox(l.level, PriceColumn::Hand);
+                QTest::mouseClick(hand, Qt::LeftButton);
+                QTRY_VERIFY_WITH_TIMEOUT(hand->hasFocus(), 20000);
+                QTest::keyClicks(hand, incl);
+                QCOMPARE(f.priceBox(l.level, PriceColumn::ExclShown)->text(), excl);
+                QCOMPARE(f.priceBox(l.level, PriceColumn::InclShown)->text(), incl);
+                const QString before = money(stored(item, l.excl));
+                QTest::keyClick(hand, key, Qt::AltModifier);
+                if (key == Qt::Key_U)
+                    QTRY_VERIFY2_WITH_TIMEOUT(money(stored(item, l.excl)) != before,
+                                              qPrintable(what), 20000);
+                else
+                    QTRY_VERIFY2_WITH_TIMEOUT(f.Text1->text() != item, qPrintable(what), 20000);
+                QCOMPARE(money(stored(item, l.excl)), excl);
+                QCOMPARE(money(stored(item, l.incl)), incl);
+                QCOMPARE(money(stored(item, l.spit)), incl);
+            }
+        }
+        QCOMPARE(till.dialogs().shown().size(), 0u);
+    }
+
+    // Price mode with the tax in every price, AutoFill on, category 1 at B
+    // +10 %, C +20 % and Special -10 %, tax 15: an Add priced at Price A
+    // stores each level as A's price raised, the tax in it once.
+    void anAutoFilledAddWithTheTaxInStoresEachLevelRaisedFromPriceA() {
+        auto& s = settings::settings();
+        for (const char* flag : {"InclTaxInPrice", "DefaultAutoFill", "StockPriceEntry"})
+            s.set(QLatin1String(flag), true);
+        s.set(QStringLiteral("PriceB1"), QStringLiteral("10"));
+        s.set(QStringLiteral("PriceC1"), QStringLiteral("20"));
+        s.set(QStringLiteral("PriceS1"), QStringLiteral("-10"));
+        for (const char* tax : {"TaxDef", "TaxDefB", "TaxDefC", "TaxDefS"})
+            s.set(QLatin1String(tax), QStringLiteral("15"));
+        Form60& f = shown();
+        QVERIFY(f.Check2->isChecked());
+        QTest::mouseClick(f.AddNew, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f.Text4->hasFocus(), 20000);
+        QTest::keyClicks(f.Text4, QStringLiteral("5"));
+        typeInto(f.Text1, QStringLiteral("Pears"));
+        QLineEdit* hand = f.priceBox(Level::A, PriceColumn::Hand);
+        QTest::mouseClick(hand, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(hand->hasFocus(), 20000);
+        QTest::keyClicks(hand, QStringLiteral("11.50"));
+        QTest::mouseClick(f.AddNew, Qt::LeftButton); // Update, the box left
+        QCOMPARE(rows(), 1);
+        struct Want {
+            const char* excl;
+            const char* spit;
+            const char* margin;
+            const char* exclText;
+            const char* spitText;
+            const char* marginText;
+        };
+        for (const Want& w : {Want{"PriceExclTax", "SPITA", "Margin", "10.00", "11.50", "100.00"},
+                              Want{"PriceExclTaxB", "SPITB", "MarginB", "11.00", "12.65", "120.00"},
+                              Want{"PriceExclTaxC", "SPITC", "MarginC", "12.00", "13.80", "140.00"},
+                              Want{"SpecExcl", "SPITS", "SpecMargin", "9.00", "10.35", "80.00"}}) {
+            QCOMPARE(money(stored(QStringLiteral("Pears"), w.excl)), QLatin1String(w.exclText));
+            QCOMPARE(money(stored(QStringLiteral("Pears"), w.spit)), QLatin1String(w.spitText));
+            QCOMPARE(money(stored(QStringLiteral("Pears"), w.margin)), QLatin1String(w.marginText));
+        }
+        QCOMPARE(till.dialogs().shown().size(), 0u);
+    }
+
+    // An Add priced at Price A alone would sell for nothing at the other
+    // levels: the operator is asked, No the default; No stores nothing and
+    // keeps what was typed.
+    void anAddPricedOnlyAtPriceAIsStoredOnlyWhenTheOperatorSaysSo() {
+        settings::settings().set(QStringLiteral("StockPriceEntry"), true);
+        Form60& f = shown();
+        QTest::mouseClick(f.AddNew, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f.Text4->hasFocus(), 20000);
+        QTest::keyClicks(f.Text4, QStringLiteral("2.25"));
+        typeInto(f.Text1, QStringLiteral("Figs"));
+        QLineEdit* hand = f.priceBox(Level::A, PriceColumn::Hand);
+        QTest::mouseClick(hand, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(hand->hasFocus(), 20000);
+        QTest::keyClicks(hand, QStringLiteral("4.50"));
+        till.dialogs().answer(MsgResult::No);
+        QTest::mouseClick(f.AddNew, Qt::LeftButton);
+        QCOMPARE(titles(), QStringList{QStringLiteral("Price of 0.00")});
+        const auto& asked = till.dialogs().shown().back().msg;
+        QCOMPARE(asked.text,
+                 QStringLiteral("Price B, Price C and Special are 0.00 while Price A is not, so "
+                                "this item would sell for nothing at those price levels. Do you "
+                                "wish to store it as it is?"));
+        QCOMPARE(asked.defaultButton, MsgResult::No);
+        QCOMPARE(rows(), 0);
+        QCOMPARE(f.entry()->state(), EntryState::Add);
+        QCOMPARE(f.Text1->text(), QStringLiteral("Figs"));
+        QCOMPARE(f.priceBox(Level::A, PriceColumn::ExclShown)->text(), QStringLiteral("4.50"));
+        // Update again, by its key this time, and Yes.
+        till.dialogs().answer(MsgResult::Yes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(rows(), 1);
+        QCOMPARE(stored(QStringLiteral("Figs"), "PriceExclTax").toDouble(), 4.5);
+        QCOMPARE(titles().size(), 2);
     }
 
     void aPriceBelowCostIsYellowAfterAMove() {

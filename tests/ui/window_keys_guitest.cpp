@@ -1,6 +1,9 @@
 // The keys of a modeless window: the window sees each key once before its
-// controls, Enter presses the default button and Escape the cancel button.
+// controls, Enter presses the default button and Escape the cancel button,
+// and an access key presses its button as a click does, after the box being
+// left has been checked.
 #include "support/gui_main_ui.h"
+#include "ui/conventions_ui.h"
 #include "ui/window_support_ui.h"
 
 #include <QFrame>
@@ -83,6 +86,51 @@ private slots:
         w.ok->hide();
         QTest::keyClick(w.box, Qt::Key_Return);
         QCOMPARE(w.okPresses, 2);
+    }
+    // A box whose check on leaving rewrites what it holds (or refuses it),
+    // and a command that reads the box.
+    void anAccessKeyChecksTheBoxBeingLeftBeforeItsCommand() {
+        Window w;
+        auto* go = new QPushButton(QStringLiteral("&Go"), &w.window);
+        go->show();
+        bool refuse = false;
+        QStringList events;
+        bv::ui::attachLeaveCheck(w.box, [&] {
+            events << QStringLiteral("left ") + w.box->text();
+            if (refuse) return false;
+            w.box->setText(w.box->text().toUpper());
+            return true;
+        });
+        QObject::connect(go, &QPushButton::clicked,
+                         [&] { events << QStringLiteral("go ") + w.box->text(); });
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window, 60000));
+        w.box->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(w.box->hasFocus(), 20000);
+        QTest::keyClicks(w.box, QStringLiteral("abc"));
+        QTest::keyClick(w.box, Qt::Key_G, Qt::AltModifier);
+        // At once, not after an animation: the check, then the command on
+        // what the check left, and the focus on the button as a press leaves it.
+        QCOMPARE(events, (QStringList{QStringLiteral("left abc"), QStringLiteral("go ABC")}));
+        QVERIFY(go->hasFocus());
+        // Pressed again where the focus already is: no box is left.
+        QTest::keyClick(go, Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(events.size(), 3);
+
+        // A box that refuses keeps the focus, and the command does not run.
+        events.clear();
+        refuse = true;
+        w.box->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(w.box->hasFocus(), 20000);
+        QTest::keyClick(w.box, Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(events, QStringList{QStringLiteral("left ABC")});
+        QVERIFY(w.box->hasFocus());
+        // A disabled button's key does nothing at all.
+        refuse = false;
+        go->setEnabled(false);
+        QTest::keyClick(w.box, Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(events.size(), 1);
+        QVERIFY(w.box->hasFocus());
     }
 };
 
