@@ -193,6 +193,35 @@ private slots:
         QCOMPARE(p.printerName(), u"brevant-roll"_s);
     }
 
+    // The print service stops and starts again under the running till. While
+    // it is down the operator reads that it does not answer (not that the
+    // printer went away), even after the printer list was read then; once
+    // it is back the next receipt prints, with no restart of the till.
+    void aServiceStartedAgainPrintsTheNextReceipt() {
+        cups.stop();
+        const int down = sellTwoPears({MsgResult::No});
+        QVERIFY(recorded(down));
+        QStringList boxes = boxesAfterCommit();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(u"\"Brevant receipt %1\" did not print: the print service of "
+                                   "this computer (CUPS) does not answer."_s.arg(down)),
+                 qPrintable(boxes[0]));
+        QVERIFY(!boxes[0].contains(u"not installed any more"_s));
+        // The list read while the service is down (as List Printers does).
+        platform::printer().refreshPrinters();
+        QVERIFY(platform::printer().printerNames().isEmpty());
+
+        QString why;
+        QVERIFY2(cups.restart(&why), qPrintable(why));
+        const int up = sellTwoPears();
+        QVERIFY(recorded(up));
+        boxes = boxesAfterCommit();
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join(u'\n')));
+        const QString pdf = cups.takePdf(title(up));
+        QVERIFY2(!pdf.isEmpty(), "the receipt after the restart did not reach the queue");
+        QVERIFY(test::pdfText(pdf).contains(u"Serial No: %1"_s.arg(up)));
+    }
+
     // Last: the server goes away for good.
     void noPrintServiceIsToldAndTheSaleIsRecorded() {
         cups.stop();
