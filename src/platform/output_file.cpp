@@ -91,8 +91,8 @@ QString OutputFile::partPath() const {
 
 bool OutputFile::fail(int err, const QString& what) {
     diskFull_ = isDiskFull(err);
-    error_ = what.isEmpty() ? systemReason(err) : systemReason(err) + QStringLiteral(" (") + what +
-                                                      QLatin1Char(')');
+    error_ = what.isEmpty() ? systemReason(err)
+                            : systemReason(err) + QStringLiteral(" (") + what + QLatin1Char(')');
     cancel();
     return false;
 }

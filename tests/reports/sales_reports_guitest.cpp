@@ -427,7 +427,10 @@ private slots:
             .input(book)
             .answer(MsgResult::Ok); // Excel Complete
         const size_t before = till.dialogs().shown().size();
+        // The access key is the active window's: wait for the window manager
+        // to make it so.
         w.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &w, 20000);
         QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
         // An access key's click comes a moment after the key.
         QTRY_COMPARE_WITH_TIMEOUT(till.dialogs().shown().size(), before + 5, 20000);

@@ -35,9 +35,10 @@ SmallDisk::SmallDisk(int kilobytes) : dir_(QDir::tempPath() + u"/small-disk-XXXX
         return;
     }
     const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0755";
-    if (::mount("tmpfs", QFile::encodeName(mountPoint_).constData(), "tmpfs",
-                MS_NOSUID | MS_NODEV, options.constData()) != 0) {
-        why_ = u"this machine cannot mount a tmpfs here: "_s + QString::fromLocal8Bit(std::strerror(errno));
+    if (::mount("tmpfs", QFile::encodeName(mountPoint_).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData()) != 0) {
+        why_ = u"this machine cannot mount a tmpfs here: "_s +
+               QString::fromLocal8Bit(std::strerror(errno));
         return;
     }
     mounted_ = true;
