@@ -1,5 +1,6 @@
 #include "app/start_ui.h"
 
+#include "data/data_files.h"
 #include "data/super_journals.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -7,6 +8,7 @@
 #include "platform/help_ui.h"
 #include "platform/printer_ui.h"
 #include "platform/seams.h"
+#include "platform/spreadsheet.h"
 #include "settings/settings_store.h"
 #include "startup/start_screen_ui.h"
 #include "startup/start_up.h"
@@ -35,6 +37,9 @@ bool startBrevant() {
         data::removeOrphanSuperJournals(settings::settings().localPaths());
     } catch (const platform::DbError&) {
     }
+    // The working copies of spreadsheet exports that were killed: they hold
+    // the shop's sales and are never anyone's file.
+    platform::Workbook::removeLeftovers(data::workFolder(), true);
 
     ui::Forms::show<startup::Form3>();
     return true;

@@ -101,10 +101,14 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    sqlite3_result_int(
-        ctx, bv::platform::likeMatch(QString::fromUtf8(pattern), QString::fromUtf8(text)) ? 1 : 0);
+    // Both texts by their full length: a NUL inside one is a character like
+    // any other, not its end.
+    const auto text = [&](int i) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+        return QString::fromUtf8(bytes, sqlite3_value_bytes(argv[i]));
+    };
+    const QString pattern = text(0);
+    sqlite3_result_int(ctx, bv::platform::likeMatch(pattern, text(1)) ? 1 : 0);
 }
 
 int caseFoldCollation(void*, int aBytes, const void* a, int bBytes, const void* b) {

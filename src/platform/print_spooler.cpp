@@ -42,8 +42,21 @@ QStringList texts(ipp_attribute_t* a) {
     return out;
 }
 
+// A connection of its own to the spooler for each question, so a spooler
+// that stopped and started again since the last one is met afresh; null
+// when the spooler does not answer.
+struct HttpCloser {
+    void operator()(http_t* h) const { httpClose(h); }
+};
+using Connection = std::unique_ptr<http_t, HttpCloser>;
+
+Connection connectToSpooler() {
+    return Connection(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
+                                   1, 10000, nullptr));
+}
+
 // Asks the spooler for a few attributes of a printer or of one of its jobs.
-Ipp ask(ipp_op_t op, const char* printerUri, int jobId, std::initializer_list<const char*> what) {
+Ipp ask(http_t* http, ipp_op_t op, const char* printerUri, int jobId, std::initializer_list<const char*> what) {
     ipp_t* rq = ippNewRequest(op);
     ippAddString(rq, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
     if (jobId > 0) ippAddInteger(rq, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
@@ -52,7 +65,7 @@ Ipp ask(ipp_op_t op, const char* printerUri, int jobId, std::initializer_list<co
     ippAddStrings(rq, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(names.size()), nullptr, names.data());
     // cupsDoRequest frees the request.
-    return Ipp(cupsDoRequest(CUPS_HTTP_DEFAULT, rq, "/"));
+    return Ipp(cupsDoRequest(http, rq, "/"));
 }
 
 // A keyword of the spooler for a printer's state, without its end.
@@ -86,6 +99,12 @@ QString problemWords(const QStringList& problems) {
 
 SpoolerPrinters spoolerPrinters() {
     SpoolerPrinters out;
+    if (!connectToSpooler()) {
+        out.answered = false;
+        return out;
+    }
+    // The list as the system's own dialogs give it (the network's shared
+    // printers among them), through the library's own connection.
     cups_dest_t* dests = nullptr;
     const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     const std::unique_ptr<cups_dest_t, DestsDeleter> hold(dests, DestsDeleter{n});
@@ -128,12 +147,23 @@ SpoolOutcome spoolDocument(const SpoolRequest& request) {
     const qsizetype slash = request.printer.indexOf(u'/');
     const QByteArray name = request.printer.left(slash).toUtf8();
     const QByteArray instance = slash < 0 ? QByteArray() : request.printer.mid(slash + 1).toUtf8();
+    const Connection http = connectToSpooler();
+    if (!http) {
+        // A stopped print service, not a printer taken away.
+        out.refusal = SpoolRefusal::NoService;
+        return out;
+    }
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
                                          instance.isEmpty() ? nullptr : instance.constData());
     if (!dest) {
         const ipp_status_t status = cupsLastError();
         out.refusal = status == IPP_STATUS_OK ? SpoolRefusal::NoSuchPrinter : refusalOf(status);
         out.spoolerText = QString::fromUtf8(cupsLastErrorString());
+        // The service went away while it was asked.
+        if (out.refusal != SpoolRefusal::NoService && !connectToSpooler()) {
+            out.refusal = SpoolRefusal::NoService;
+            out.spoolerText.clear();
+        }
         return out;
     }
     const std::unique_ptr<cups_dest_t, DestsDeleter> hold(dest, DestsDeleter{1});
@@ -155,7 +185,7 @@ SpoolOutcome spoolDocument(const SpoolRequest& request) {
 
     const QByteArray file = request.file.toLocal8Bit();
     const QByteArray title = request.title.toUtf8();
-    out.jobId = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest->name, file.constData(), title.constData(),
+    out.jobId = cupsPrintFile2(http.get(), dest->name, file.constData(), title.constData(),
                                count, options);
     cupsFreeOptions(count, options);
     if (out.jobId <= 0) {
@@ -172,12 +202,12 @@ SpoolOutcome spoolDocument(const SpoolRequest& request) {
         httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
                          "/printers/%s", dest->name);
 
-    if (const Ipp job = ask(IPP_OP_GET_JOB_ATTRIBUTES, uri, out.jobId, {"job-state"})) {
+    if (const Ipp job = ask(http.get(), IPP_OP_GET_JOB_ATTRIBUTES, uri, out.jobId, {"job-state"})) {
         const int state = ippGetInteger(ippFindAttribute(job.get(), "job-state", IPP_TAG_ENUM), 0);
         out.jobDropped = state == IPP_JSTATE_ABORTED || state == IPP_JSTATE_CANCELED;
     }
     if (const Ipp printer =
-            ask(IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0,
+            ask(http.get(), IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0,
                 {"printer-state", "printer-state-reasons", "printer-state-message"})) {
         const int state =
             ippGetInteger(ippFindAttribute(printer.get(), "printer-state", IPP_TAG_ENUM), 0);

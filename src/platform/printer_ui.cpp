@@ -1,5 +1,6 @@
 #include "platform/printer_ui.h"
 
+#include "platform/output_file.h"
 #include "platform/print_spooler.h"
 #include "platform/surface_font_ui.h"
 #include "platform/surface_paint_ui.h"
@@ -14,9 +15,14 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace bv::platform {
@@ -47,6 +53,38 @@ QPageLayout rollLayout(const QPageLayout& base, double rollWidthPt, double rollM
                                QPageSize::ExactMatch),
                      QPageLayout::Portrait, m, QPageLayout::Point);
     return roll;
+}
+
+// A PDF the painter finished is whole on the disk: the toolkit's writer
+// does not hear of a write the disk refused, and a cut-off file lacks the
+// end mark. The file is synced first, so a refusal at the sync shows too.
+bool wholePdf(const QString& path, QString* why, bool* diskFull) {
+    *diskFull = false;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = systemReason(errno);
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const int syncError = errno;
+    ::close(fd);
+    if (!synced) {
+        *why = systemReason(syncError);
+        *diskFull = syncError == ENOSPC || syncError == EDQUOT;
+        return false;
+    }
+    QFile f(path);
+    QByteArray tail;
+    if (f.open(QIODevice::ReadOnly) && f.seek(std::max<qint64>(0, f.size() - 64)))
+        tail = f.read(64);
+    if (tail.contains("%%EOF")) return true;
+    // Cut off: for want of room, unless the disk still has it.
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    *diskFull = disk.isValid() && disk.bytesAvailable() < 1024 * 1024;
+    *why = *diskFull ? systemReason(ENOSPC)
+                     : QStringLiteral("only %1 bytes of it were written").arg(f.size());
+    return false;
 }
 
 } // namespace
@@ -187,7 +225,15 @@ void SystemPrinter::printerChanged(int index) {
     setRollWidth(rollWidthMm(paper) * kPointsPerMm, 4 * kPointsPerMm);
 }
 
-PrintResult SystemPrinter::send(const PrintJob& job) {
+PrintResult SystemPrinter::send(const PrintJob& sent) {
+    PrintJob job = sent;
+    // No printer when the list was read (the print service may have been
+    // down then): the list is read afresh, so a service started again since
+    // is met without starting the program again.
+    if (job.printerName.isEmpty()) {
+        refreshPrinters();
+        job.printerName = printerName();
+    }
     if (job.printerName.isEmpty())
         return PrintResult::failure(
             QStringLiteral("\"%1\" did not print: ").arg(job.title) +
@@ -207,6 +253,12 @@ PrintResult SystemPrinter::send(const PrintJob& job) {
     const PrintResult painted =
         paint(one, QStringLiteral("The printer \"%1\"").arg(job.printerName));
     if (!painted) return painted;
+    QString why;
+    bool full = false;
+    if (!wholePdf(file, &why, &full))
+        return PrintResult::failure(
+            QStringLiteral("\"%1\" did not print: there is no room to make it (%2).")
+                .arg(job.title, why));
     SpoolRequest rq;
     rq.printer = job.printerName;
     rq.file = file;
@@ -251,18 +303,28 @@ PrintResult PdfPrinter::send(const PrintJob& job) {
         target = fi.path() + QLatin1Char('/') + fi.completeBaseName() +
                  QStringLiteral("-%1.").arg(written_.size() + 1) + fi.suffix();
     }
-    // Written beside the target and renamed once whole, so a half-written
-    // file never stands under the real name.
+    // Written beside the target, readable only by its owner, and renamed
+    // over it once the disk holds it whole, so a half-written file never
+    // stands under the real name and the file before stays until then.
     const QString part = target + QStringLiteral(".part");
+    const QByteArray partName = QFile::encodeName(part);
+    ::unlink(partName.constData());
+    const int fd = ::open(partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
     device().setOutputFileName(part);
     PrintResult r = paint(job, QStringLiteral("The PDF file \"%1\"").arg(target));
     if (r.ok) {
-        QFile::remove(target);
-        if (!QFile::rename(part, target))
+        QString why;
+        bool full = false;
+        if (!wholePdf(part, &why, &full) || !placeWrittenFile(part, target, -1, &why, &full))
             r = PrintResult::failure(
-                QStringLiteral("The PDF file \"%1\" could not be written.").arg(target));
+                full ? QStringLiteral("The disk is full: the PDF file \"%1\" was not written "
+                                      "(%2).")
+                           .arg(target, why)
+                     : QStringLiteral("The PDF file \"%1\" could not be written (%2).")
+                           .arg(target, why));
     }
-    QFile::remove(part);
+    ::unlink(partName.constData());
     if (r.ok) written_.append(target);
     return r;
 }

@@ -2,25 +2,99 @@
 
 #include <xlsxwriter.h>
 
+#include "platform/output_file.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 namespace bv::platform {
 
-Workbook::Workbook(const QString& dateFormat) {
-    // Only the name is wanted: the writer makes the file itself when the
-    // workbook is finished.
-    QTemporaryFile reserve(QDir::temp().filePath(QStringLiteral("brevant-XXXXXX.xlsx")));
-    reserve.setAutoRemove(false);
-    if (!reserve.open()) {
-        error_ = QStringLiteral("No temporary file could be made for the workbook in %1: %2")
-                     .arg(QDir::tempPath(), reserve.errorString());
+namespace {
+
+// The working copies' names: hidden, so the folder's listing stays the shop's.
+const QString kWorkingPrefix = QStringLiteral(".brevant-xl-");
+const QString kWorkingSuffix = QStringLiteral(".xlsx");
+
+// The same file at the path as the one open on `fd` (not removed and made
+// again meanwhile).
+bool sameFile(int fd, const QByteArray& path) {
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::stat(path.constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+// A finished workbook is a whole zip file: its last bytes hold the end of its
+// central directory.
+bool wholeZip(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 22) return false;
+    const qint64 tail = std::min<qint64>(f.size(), 22 + 0xFFFF);
+    if (!f.seek(f.size() - tail)) return false;
+    const QByteArray end = f.read(tail);
+    return end.size() == tail && end.lastIndexOf(QByteArrayLiteral("PK\x05\x06")) >= 0;
+}
+
+} // namespace
+
+void Workbook::removeLeftovers(const QString& folder, bool andOldTemporary) {
+    const QDir dir(folder.isEmpty() ? QDir::tempPath() : folder);
+    for (const QString& name : dir.entryList({kWorkingPrefix + u'*' + kWorkingSuffix},
+                                             QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        // A running export holds its copy's lock; a copy nobody holds is a
+        // dead export's.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path)) ::unlink(path.constData());
+        ::close(fd);
+    }
+    if (!andOldTemporary) return;
+    const QDir temp = QDir::temp();
+    for (const QString& name :
+         temp.entryList({QStringLiteral("brevant-*.xlsx")}, QDir::Files | QDir::Hidden)) {
+        const QByteArray path = QFile::encodeName(temp.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(path.constData());
+    }
+}
+
+Workbook::Workbook(const QString& dateFormat, const QString& folder) {
+    const QString where = folder.isEmpty() ? QDir::tempPath() : folder;
+    removeLeftovers(where);
+    // Only the name is wanted for the writer, which writes the file itself
+    // when the workbook is finished (in place: the lock stays on it).
+    for (int attempt = 0; attempt < 5 && lock_ < 0; ++attempt) {
+        QByteArray name =
+            QFile::encodeName(QDir(where).filePath(kWorkingPrefix + QStringLiteral("XXXXXX") + kWorkingSuffix));
+        const int fd = ::mkostemps(name.data(), int(kWorkingSuffix.size()), O_CLOEXEC);
+        if (fd < 0) {
+            error_ = QStringLiteral("No working copy could be made for the workbook in %1: %2")
+                         .arg(where, systemReason(errno));
+            return;
+        }
+        // Locked before another export's clean-up can take it for a dead one;
+        // should one have removed it in between, another name is taken.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, name)) {
+            lock_ = fd;
+            temporary_ = QFile::decodeName(name);
+        } else {
+            ::close(fd);
+        }
+    }
+    if (lock_ < 0) {
+        error_ = QStringLiteral("No working copy could be made for the workbook in %1.").arg(where);
         return;
     }
-    temporary_ = reserve.fileName();
-    reserve.close();
 
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -83,40 +157,60 @@ bool Workbook::close() {
         fail(QStringLiteral("The workbook could not be written to %1").arg(temporary_), e);
         return false;
     }
+    // The writer does not always hear of a write the disk refused.
+    if (!wholeZip(temporary_)) {
+        error_ = QStringLiteral("The workbook could not be written whole to %1 (is the disk "
+                                "full?)")
+                     .arg(temporary_);
+        diskFull_ = true;
+        return false;
+    }
     return true;
 }
 
 bool Workbook::saveAs(const QString& path) {
-    if (!ok() || !close()) {
-        discard();
+    diskFull_ = false;
+    if (book_) {
+        if (!ok() || !close()) {
+            const bool full = diskFull_;
+            discard();
+            diskFull_ = full;
+            return false;
+        }
+    } else if (temporary_.isEmpty()) {
+        if (error_.isEmpty()) error_ = QStringLiteral("The workbook was dropped.");
         return false;
     }
+    error_.clear();
     QFile whole(temporary_);
-    QSaveFile out(path);
-    bool saved = false;
+    OutputFile out(path);
     if (!whole.open(QIODevice::ReadOnly)) {
         error_ = QStringLiteral("The finished workbook could not be read back from %1: %2")
                      .arg(temporary_, whole.errorString());
-    } else if (!out.open(QIODevice::WriteOnly)) {
-        error_ = QStringLiteral("%1 could not be written: %2").arg(path, out.errorString());
-    } else {
-        // In pieces, so a large workbook never sits in memory whole.
-        constexpr qint64 kChunk = 1 << 20;
-        while (!whole.atEnd()) {
-            const QByteArray piece = whole.read(kChunk);
-            if (piece.isEmpty() || out.write(piece) != piece.size()) break;
-        }
-        if (!whole.atEnd() || whole.error() != QFileDevice::NoError)
-            error_ = QStringLiteral("%1 could not be written: %2").arg(path, out.errorString());
-        else if (!out.commit())
-            error_ = QStringLiteral("%1 could not be written: %2").arg(path, out.errorString());
-        else
-            saved = true;
+        return false;
     }
-    if (!saved) out.cancelWriting();
+    bool saved = out.open();
+    // In pieces, so a large workbook never sits in memory whole.
+    constexpr qint64 kChunk = 1 << 20;
+    while (saved && !whole.atEnd()) {
+        const QByteArray piece = whole.read(kChunk);
+        saved = !piece.isEmpty() && out.write(piece);
+    }
+    if (saved && whole.error() != QFileDevice::NoError) {
+        error_ = QStringLiteral("The finished workbook could not be read back from %1: %2")
+                     .arg(temporary_, whole.errorString());
+        return false;
+    }
+    if (saved) saved = out.commit();
+    if (!saved) {
+        if (error_.isEmpty())
+            error_ = QStringLiteral("%1 could not be written: %2").arg(path, out.error());
+        diskFull_ = out.diskFull();
+        return false;
+    }
     whole.close();
     discard();
-    return saved;
+    return true;
 }
 
 void Workbook::discard() {
@@ -131,6 +225,10 @@ void Workbook::discard() {
     if (!temporary_.isEmpty()) {
         QFile::remove(temporary_);
         temporary_.clear();
+    }
+    if (lock_ >= 0) {
+        ::close(lock_);
+        lock_ = -1;
     }
 }
 

@@ -2,11 +2,14 @@
 
 #include "data/data_files.h"
 #include "data/schema.h"
+#include "platform/output_file.h"
 #include "platform/spreadsheet.h"
 #include "reports/report_values.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace bv::reports {
 
@@ -106,25 +109,40 @@ QString csvLine(const QStringList& values) {
     return line;
 }
 
+QString csvText(const QString& value) {
+    if (value.isEmpty()) return value;
+    const QChar first = value.front();
+    if (first != u'=' && first != u'+' && first != u'-' && first != u'@' && first != u'\t' &&
+        first != u'\r')
+        return value;
+    // A plain number ("-1.5", "+2") is a number to a spreadsheet, not a formula.
+    static const QRegularExpression number(
+        u"^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"_s);
+    if (number.match(value).hasMatch()) return value;
+    return u'\'' + value;
+}
+
 ExportResult writeTextExport(platform::Recordset& rows, Frame frame, const QString& path,
                              const QLocale& locale, const BetweenRows& between) {
     ExportResult r;
-    QSaveFile file(path);
+    platform::OutputFile file(path);
+    auto failed = [&] {
+        r.diskFull = file.diskFull();
+        return platform::DbError(file.error());
+    };
     try {
         const std::vector<ExportField> fields = exportFields(rows, frame);
-        if (!file.open(QIODevice::WriteOnly))
-            throw platform::DbError(file.errorString());
+        if (!file.open()) throw failed();
         const QByteArray eol = QByteArrayLiteral("\r\n");
         auto write = [&](const QStringList& values) {
-            const QByteArray bytes = csvLine(values).toUtf8() + eol;
-            if (file.write(bytes) != bytes.size()) throw platform::DbError(file.errorString());
+            if (!file.write(csvLine(values).toUtf8() + eol)) throw failed();
         };
         write(exportLabels(frame));
         QStringList values;
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
             values.clear();
             for (const ExportField& f : fields)
-                values << plainText(rows.field(f.name), f.kind, locale);
+                values << csvText(plainText(rows.field(f.name), f.kind, locale));
             write(values);
             ++r.rows;
             if (between && !between(r.rows)) {
@@ -132,16 +150,22 @@ ExportResult writeTextExport(platform::Recordset& rows, Frame frame, const QStri
                 break;
             }
         }
-        if (!file.commit()) throw platform::DbError(file.errorString());
+        if (!file.commit()) throw failed();
         r.ok = true;
     } catch (const platform::DbError& e) {
-        file.cancelWriting();
+        file.cancel();
         r.message = e.message();
     }
     return r;
 }
 
-platform::MsgBoxRequest textExportFailedBox(Frame frame, const QString& why) {
+platform::MsgBoxRequest textExportFailedBox(Frame frame, const QString& why, bool diskFull) {
+    if (diskFull)
+        return {u"The disk is full: %1 was not written in the Brevant folder (%2), so nothing was "
+                "exported. The file as it was before, if there was one, is unchanged. Make room "
+                "on the disk, then export again.\n\n%3"_s.arg(textExportName(frame),
+                                                               data::workFolder(), why),
+                u"Disk Full"_s, MsgIcon::Warning};
     return {u"%1 could not be written in the Brevant folder (%2), so nothing was exported. The "
             "file as it was before, if there was one, is unchanged.\n\n%3"_s.arg(
                 textExportName(frame), data::workFolder(), why),
@@ -169,7 +193,11 @@ platform::InputBoxRequest saveSpreadsheetPrompt(Frame frame) {
     req.prompt = u"Please type the path to the folder you wish to save the Excel file. Include the "
                  "filename, but exclude the file extension eg: C:\\Temp\\"_s +
                  name;
-    req.defaultText = u"C:\\My Documents\\"_s + name;
+    // The user's own documents folder, made when it is missing, so the
+    // default answer is a path this system can write.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty()) QDir().mkpath(documents);
+    req.defaultText = documents.isEmpty() ? name : QDir(documents).filePath(name);
     return req;
 }
 
@@ -246,14 +274,37 @@ SaveEnd saveWorkbook(platform::Workbook& book, const platform::InputBoxResult& a
         if (platform::MsgBox(ask) != platform::MsgResult::Yes) return aborted();
     }
     if (!book.saveAs(path)) {
-        platform::MsgBox(
-            u"Invalid path specified or request cancelled - no Excel file generated."_s,
-            MsgIcon::Information, u"Cancelled"_s);
+        if (book.diskFull())
+            platform::MsgBox(u"The disk is full: %1 was not written, so no Excel file was "
+                             "generated.\n\n%2"_s.arg(QFileInfo(path).fileName(), book.error()),
+                             MsgIcon::Warning, u"Disk Full"_s);
+        else
+            platform::MsgBox(
+                u"Invalid path specified or request cancelled - no Excel file generated."_s,
+                MsgIcon::Information, u"Cancelled"_s);
         return SaveEnd::Invalid;
     }
     platform::MsgBox(u"Export to Microsoft Excel complete."_s, MsgIcon::Information,
                      u"Excel Complete"_s);
     return SaveEnd::Saved;
+}
+
+} // namespace bv::reports
+
+namespace bv::reports {
+
+SaveEnd askAndSaveWorkbook(platform::Workbook& book, platform::InputBoxRequest prompt) {
+    for (;;) {
+        const platform::InputBoxResult answer = platform::InputBox(prompt);
+        const SaveEnd end = saveWorkbook(book, answer);
+        // A path that could not be written is asked again, the typed path
+        // offered, while the finished workbook is still held.
+        if (end != SaveEnd::Invalid || !book.held()) {
+            book.discard();
+            return end;
+        }
+        prompt.defaultText = answer.text;
+    }
 }
 
 } // namespace bv::reports

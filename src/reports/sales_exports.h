@@ -8,9 +8,11 @@
 // written), under the labels below.
 //
 // The text file: every value in double quotes (a quote inside doubled),
-// separated by commas, lines ended by CR LF, the header line first. It is
-// written under a temporary name and put in place whole, so a failed export
-// leaves the last good file as it was, and the failure is reported.
+// separated by commas, lines ended by CR LF, the header line first; a text
+// that would run as a formula in a spreadsheet is guarded (csvText). It is
+// written under a temporary name and put in place whole, once the disk holds
+// every byte (platform/output_file.h), so a failed export leaves the last
+// good file as it was, and the failure is reported.
 //
 // The spreadsheet: the labels in row 1, the rows from row 2; numbers as
 // numbers, dates as dates, texts as text, NULL blank. The operator names the
@@ -53,12 +55,18 @@ platform::MsgBoxRequest textExportQuestion(Frame frame);
 
 // One line of the file: the values quoted and joined, without its CR LF.
 QString csvLine(const QStringList& values);
+// A value as the file holds it: a text a spreadsheet would take for a
+// formula (one that begins with "=", "+", "-", "@", a tab or a carriage
+// return) gets a leading "'", so it shows as the text it is; a plain number
+// ("-1.5") stays a number.
+QString csvText(const QString& value);
 
 struct ExportResult {
     bool ok = false;
     int rows = 0;     // data rows written
     bool stopped = false;
     QString message;  // when !ok: what the operator is told
+    bool diskFull = false; // when !ok: the disk had no room for the file
 };
 
 // Writes the whole selection, from its first row, to `path`; the selection
@@ -66,13 +74,17 @@ struct ExportResult {
 ExportResult writeTextExport(platform::Recordset& rows, Frame frame, const QString& path,
                              const QLocale& locale = QLocale(), const BetweenRows& between = {});
 // The message for a text export that failed.
-platform::MsgBoxRequest textExportFailedBox(Frame frame, const QString& why);
+// A full disk is named as such ("Disk Full").
+platform::MsgBoxRequest textExportFailedBox(Frame frame, const QString& why,
+                                            bool diskFull = false);
 
 // --- the spreadsheet ----------------------------------------------------------
 
 // "Export to Excel?" before a spreadsheet export.
 platform::MsgBoxRequest spreadsheetQuestion();
-// "Save XL File As", with its prompt and default answer for the frame.
+// "Save XL File As", with its prompt and default answer for the frame: the
+// file XLSales or XLSummary in the user's documents folder (QStandardPaths'
+// DocumentsLocation, usually ~/Documents, made when missing).
 platform::InputBoxRequest saveSpreadsheetPrompt(Frame frame);
 // The ending of a spreadsheet that could not be made or filled ("Group Error").
 platform::MsgBoxRequest spreadsheetErrorBox();
@@ -97,6 +109,12 @@ enum class SaveEnd {
 // workbook saved at the typed path (asking first when a file is there) or
 // dropped, and the ending message shown ("Excel Complete", "Excel Aborted",
 // "Cancelled").
+// A path that could not be written keeps the workbook (book.held()) and
+// says why: "Cancelled", or "Disk Full" with the system's reason.
 SaveEnd saveWorkbook(platform::Workbook& book, const platform::InputBoxResult& answer);
+// Asks "Save XL File As" and saves, asking again with the typed path after
+// a path that could not be written, until the workbook is saved or the
+// operator gives up; the workbook is dropped at the end either way.
+SaveEnd askAndSaveWorkbook(platform::Workbook& book, platform::InputBoxRequest prompt);
 
 } // namespace bv::reports

@@ -2,6 +2,7 @@
 
 #include "core/flags.h"
 #include "core/state.h"
+#include "data/data_files.h"
 #include "platform/dialogs.h"
 #include "platform/listing_pager.h"
 #include "platform/printer.h"
@@ -615,7 +616,7 @@ void Form16::toSpreadsheet(Frame frame) {
         busyPointer(false);
     };
     ExportResult filled;
-    platform::Workbook book(spreadsheetDateFormat());
+    platform::Workbook book(spreadsheetDateFormat(), data::workFolder());
     try {
         platform::Recordset& rows = reports_->selection(frame).rows();
         if (book.ok()) {
@@ -636,7 +637,7 @@ void Form16::toSpreadsheet(Frame frame) {
     // XLCmd2: the rows are in, stopped or not; the operator names the file.
     release();
     platform::beep();
-    saveWorkbook(book, platform::InputBox(saveSpreadsheetPrompt(frame)));
+    askAndSaveWorkbook(book, saveSpreadsheetPrompt(frame));
     reports_->selection(frame).requery();
 }
 
@@ -656,7 +657,8 @@ void Form16::toText(Frame frame) {
     Progress->hide();
     lockWindow(false);
     busyPointer(false);
-    if (!written.ok) platform::MsgBox(textExportFailedBox(frame, written.message));
+    if (!written.ok)
+        platform::MsgBox(textExportFailedBox(frame, written.message, written.diskFull));
 }
 
 } // namespace bv::reports

@@ -193,6 +193,49 @@ private slots:
         QCOMPARE(p.printerName(), u"brevant-roll"_s);
     }
 
+    // The print service stops and starts again under the running till. While
+    // it is down the operator reads that it does not answer (not that the
+    // printer went away), and the printer list read then is empty; once it
+    // is back the next document prints, and the next receipt, with no
+    // restart of the till.
+    void aServiceStartedAgainPrintsTheNextDocument() {
+        platform::SystemPrinter p;
+        QCOMPARE(p.printerNames(), QStringList{QString::fromLatin1(test::CupsServer::kQueue)});
+        auto print = [&](int ref) {
+            cups.discardPdfs(title(ref));
+            p.DocumentTitle = title(ref);
+            p.Print(u"Serial No: %1"_s.arg(ref));
+            return p.EndDoc();
+        };
+        cups.stop();
+        const int down = nextRef++;
+        const platform::PrintResult r = print(down);
+        QVERIFY(!r);
+        QVERIFY2(r.message.contains(u"\"Brevant receipt %1\" did not print: the print service of "
+                                    "this computer (CUPS) does not answer."_s.arg(down)),
+                 qPrintable(r.message));
+        QVERIFY(!r.message.contains(u"not installed any more"_s));
+        p.dropUnsent();
+        // The list read again while the service is down (as List Printers
+        // does) holds no printer.
+        p.refreshPrinters();
+        QVERIFY(p.printerNames().isEmpty());
+
+        QString why;
+        QVERIFY2(cups.restart(&why), qPrintable(why));
+        const int up = nextRef++;
+        const platform::PrintResult again = print(up);
+        QVERIFY2(again && again.message.isEmpty(), qPrintable(again.message));
+        const QString pdf = cups.takePdf(title(up));
+        QVERIFY2(!pdf.isEmpty(), "the document after the restart did not reach the queue");
+        QVERIFY(test::pdfText(pdf).contains(u"Serial No: %1"_s.arg(up)));
+
+        const int sold = sellTwoPears();
+        QVERIFY(recorded(sold));
+        QVERIFY2(boxesAfterCommit().isEmpty(), qPrintable(boxesAfterCommit().join(u'\n')));
+        QVERIFY2(!cups.takePdf(title(sold)).isEmpty(), "the receipt did not reach the queue");
+    }
+
     // Last: the server goes away for good.
     void noPrintServiceIsToldAndTheSaleIsRecorded() {
         cups.stop();

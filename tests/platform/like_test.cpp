@@ -148,4 +148,35 @@ TEST(LikeTestSql, LikeOperatorUsesThesePatterns) {
     EXPECT_EQ(count("*"), 8);       // NULL never matches
 }
 
+// A NUL inside a stored text or a pattern is a character like any other: the
+// text is not cut short at it. (A bound text cannot hold one, so both come
+// from SQL's char().)
+TEST(LikeTestSql, ANulIsComparedAsAnyOtherCharacter) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto db = bv::platform::Database::create(dir.filePath(QStringLiteral("nul.mdb")));
+    db->exec(QStringLiteral("CREATE TABLE t (name TEXT)"));
+    db->exec(QStringLiteral("INSERT INTO t (name) VALUES (char(65, 0, 66, 0, 67))"));
+    struct Case {
+        const char* pattern; // SQL for the pattern
+        int count;
+    };
+    const Case cases[] = {
+        {"'A'", 0},                      // the text is not just its part before the NUL
+        {"'A*'", 1},
+        {"'A*C'", 1},
+        {"'A?B?C'", 1},
+        {"char(65, 0, 66, 0, 67)", 1},
+        {"char(65, 0, 42)", 1},          // "A", NUL, "*"
+        {"char(65, 0, 67)", 0},          // not "A", NUL, "C"
+        {"char(65, 0, 88, 42)", 0},      // "A", NUL, "X*": the part after the NUL counts
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t WHERE name LIKE %1")
+                                 .arg(QString::fromLatin1(c.pattern)))
+                      .toInt(),
+                  c.count)
+            << c.pattern;
+}
+
 } // namespace

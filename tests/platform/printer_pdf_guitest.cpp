@@ -5,6 +5,10 @@
 
 #include "support/gui_main_ui.h"
 #include "support/printed_text.h"
+#include "support/small_disk.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -107,6 +111,40 @@ private slots:
         QVERIFY2(r.message.contains(QStringLiteral("/nonexistent/folder/x.pdf")),
                  qPrintable(r.message));
         QVERIFY(p.writtenFiles().isEmpty());
+    }
+
+    // A PDF on a disk that fills as it is written: the full disk is told,
+    // the file written before stays as it was and no part file is left;
+    // with room again the next one goes in its place.
+    void aFullDiskIsToldAndTheFileBeforeStays() {
+        bv::test::SmallDisk disk(256);
+        if (!disk.mounted()) QSKIP(qPrintable(disk.why()));
+        const QString path = disk.file(QStringLiteral("report.pdf"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the report before");
+        }
+        QVERIFY(disk.fill());
+        PdfPrinter p(path);
+        for (int i = 1; i <= 200; ++i)
+            p.Print(QStringLiteral("Line %1 of a report that does not fit").arg(i));
+        const PrintResult r = p.EndDoc();
+        QVERIFY(!r);
+        QVERIFY2(r.message.startsWith(QStringLiteral("The disk is full: the PDF file")),
+                 qPrintable(r.message));
+        QVERIFY(p.writtenFiles().isEmpty());
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the report before"));
+        QCOMPARE(QDir(disk.path()).entryList({QStringLiteral("report*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("report.pdf")});
+
+        disk.makeRoom();
+        PdfPrinter again(path);
+        again.Print(QStringLiteral("Room again"));
+        QVERIFY(again.EndDoc());
+        QVERIFY(pdfText(path).contains(QStringLiteral("Room again")));
     }
 
     void numLockIsSwitchedOnWhereThereIsAnXDisplay() {

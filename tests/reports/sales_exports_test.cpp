@@ -9,12 +9,24 @@
 #include "settings/settings_store.h"
 
 #include "checkout/qstring_print.h"
+#include "support/small_disk.h"
 #include "support/spreadsheet_read.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +155,128 @@ TEST_F(SalesExportsTest, AFolderThatCannotBeWrittenKeepsTheOldFileAndSaysSo) {
     EXPECT_TRUE(box.text.endsWith("Permission denied"));
 }
 
+// The files on a disk, the filler left out, in one order.
+QStringList filesOn(const test::SmallDisk& disk) {
+    QStringList names = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+    names.removeAll(".filler");
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A full disk: a small export that fits in the writer's buffer (the disk
+// refuses it only when the buffer is written out at the end) and a large one
+// that runs out of room halfway. Either way the last good file stays, no part
+// file is left, and the operator reads that the disk is full.
+TEST_F(SalesExportsTest, AFullDiskKeepsTheLastGoodTextFileAndSaysTheDiskIsFull) {
+    struct Case {
+        const char* name;
+        int rows;
+        bool fillFirst;
+    };
+    for (const Case c : {Case{"small, on a full disk", 2, true},
+                         Case{"large, filling the disk", 4000, false}}) {
+        SCOPED_TRACE(c.name);
+        test::SmallDisk disk(256);
+        if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+        auto db = platform::Database::openPrivate(folder.file("SalesTmp.mdb"));
+        db->exec("DELETE FROM Sales");
+        db->exec(QStringLiteral(
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                     "INSERT INTO Sales (SaleDate, StockNo, Description, Quantity, Price, Total, "
+                     "UserName, RefNumber) SELECT '2024-03-05', 'S' || i, "
+                     "printf('Item number %d with a long name', i), 1, 2.5, 2.5, 'Ann', i FROM n")
+                     .arg(c.rows));
+        const QString path = disk.file("Brevsale.txt");
+        writeFile(path, "the last good export\r\n");
+        if (c.fillFirst) {
+            ASSERT_TRUE(disk.fill());
+        }
+
+        auto sel = rows(Frame::SalesLines);
+        const ExportResult r = writeTextExport(*sel, Frame::SalesLines, path, kBritish);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.diskFull);
+        EXPECT_TRUE(r.message.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << r.message.toStdString();
+        EXPECT_EQ(readAll(path), QByteArray("the last good export\r\n"));
+        EXPECT_EQ(filesOn(disk), QStringList{"Brevsale.txt"});
+
+        const platform::MsgBoxRequest box =
+            textExportFailedBox(Frame::SalesLines, r.message, r.diskFull);
+        EXPECT_EQ(box.title, "Disk Full");
+        EXPECT_TRUE(box.text.startsWith("The disk is full: Brevsale.txt was not written"))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(r.message));
+
+        // With room again the same export goes through, in place of the old.
+        disk.makeRoom();
+        if (c.fillFirst) {
+            auto again = rows(Frame::SalesLines);
+            ASSERT_TRUE(writeTextExport(*again, Frame::SalesLines, path, kBritish).ok);
+            EXPECT_EQ(readAll(path).count('\n'), c.rows + 1);
+            EXPECT_EQ(filesOn(disk), QStringList{"Brevsale.txt"});
+        }
+    }
+}
+
+// Names that a spreadsheet would run as formulas, read back by a spreadsheet
+// program that is not ours (Gnumeric's ssconvert): every one is a text cell
+// showing the name as typed, and the numbers are still numbers.
+TEST_F(SalesExportsTest, TheTextFileHoldsNoFormulaASpreadsheetWouldRun) {
+    const QString ssconvert = QStandardPaths::findExecutable("ssconvert");
+    if (ssconvert.isEmpty())
+        GTEST_SKIP() << "ssconvert is missing: install the Debian package gnumeric (scripts/setup "
+                        "does)";
+    const QStringList names = {"=HYPERLINK(\"http://x\",\"y\")", "=1+1", "+1+2", "-1+2",
+                               "@SUM(1,2)", "\t=1+3", "\r=1+4", "plain"};
+    qint64 ref = 1001;
+    for (const QString& name : names)
+        test::insertSales(folder, "SalesTmp.mdb", {"SaleDate", "Description", "Customer", "Profit",
+                                                   "RefNumber"},
+                          {"2024-03-05", name, name == "=1+1" ? "=1+1" : "C1", -1.5, ref++});
+    ASSERT_TRUE(textExport(Frame::SalesLines).ok);
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString csv = out.filePath("sales.csv");
+    QFile::copy(folder.file("Brevsale.txt"), csv);
+    // Opened as a spreadsheet opens a .csv, and the cells' values written
+    // out again: a formula's value is its result.
+    const QString values = out.filePath("values.txt");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(ssconvert, {"--export-type=Gnumeric_stf:stf_csv", csv, values});
+    ASSERT_TRUE(p.waitForFinished(120000)) << "ssconvert did not finish";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    QFile f(values);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        // The cell shows the name itself; a formula would show its result
+        // (2, 3, 1, y) or an error.
+        QString shown = name;
+        shown.replace("\"", "\"\"");
+        EXPECT_TRUE(text.contains(shown)) << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains("'")) << "the guard shows in the cells: " << text.toStdString();
+    // The profit is still a number: it reads back as -1.5, not '-1.5.
+    EXPECT_TRUE(text.contains(",-1.5")) << text.toStdString();
+    // As the file holds them: the guard, and the plain number left alone.
+    const QByteArray raw = readAll(folder.file("Brevsale.txt"));
+    EXPECT_TRUE(raw.contains("\"'=1+1\"")) << raw.toStdString();
+    EXPECT_TRUE(raw.contains("\"-1.5\"")) << raw.toStdString();
+    EXPECT_EQ(csvText("-1.5"), "-1.5");
+    EXPECT_EQ(csvText("+2"), "+2");
+    EXPECT_EQ(csvText("-"), "'-");
+    EXPECT_EQ(csvText("a=b"), "a=b");
+}
+
 TEST_F(SalesExportsTest, TheSpreadsheetHoldsNumbersDatesAndTextsAsTheirOwnKinds) {
     goldenLines();
     test::insertSales(folder, "SalesTmp.mdb", {"SaleDate", "Description", "RefNumber"},
@@ -229,10 +363,10 @@ TEST_F(SalesExportsTest, NoPathAnExistingFileOrABadPathSavesNothingAndLeavesNoth
         {"no such folder", {true, folder.file("nowhere/XLSales")}, {MsgResult::Ok},
          SaveEnd::Invalid,
          "Invalid path specified or request cancelled - no Excel file generated."},
-        // The Windows-style default names a folder "C:/My Documents" that is
-        // not there; no file of a strange name appears in the working folder.
-        {"the default", {true, saveSpreadsheetPrompt(Frame::SalesLines).defaultText},
-         {MsgResult::Ok}, SaveEnd::Invalid,
+        // A Windows-style path names a folder "C:/My Documents" that is not
+        // there; no file of a strange name appears in the working folder.
+        {"a Windows path", {true, "C:\\My Documents\\XLSales"}, {MsgResult::Ok},
+         SaveEnd::Invalid,
          "Invalid path specified or request cancelled - no Excel file generated."},
     };
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -246,6 +380,11 @@ TEST_F(SalesExportsTest, NoPathAnExistingFileOrABadPathSavesNothingAndLeavesNoth
             dialogs.answer(a);
         EXPECT_EQ(saveWorkbook(book, c.answer), c.end);
         EXPECT_EQ(dialogs.shown().back().msg.text, c.lastText);
+        // A path that could not be written keeps the finished workbook for
+        // the question asked again; it goes when the workbook is dropped.
+        EXPECT_EQ(book.held(), c.end == SaveEnd::Invalid);
+        EXPECT_EQ(QFile::exists(temporary), c.end == SaveEnd::Invalid);
+        book.discard();
         EXPECT_FALSE(QFile::exists(temporary));
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
@@ -259,6 +398,136 @@ TEST_F(SalesExportsTest, NoPathAnExistingFileOrABadPathSavesNothingAndLeavesNoth
     dialogs.answer(MsgResult::Yes).answer(MsgResult::Ok);
     EXPECT_EQ(saveWorkbook(book, {true, folder.file("Kept")}), SaveEnd::Saved);
     EXPECT_TRUE(readAll(existing).startsWith("PK"));
+}
+
+// "Save XL File As" offers a path this system can write: the file in the
+// user's documents folder, made when it is missing, and taking it saves.
+TEST_F(SalesExportsTest, TheOfferedPathIsInTheUsersDocumentsFolder) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    const platform::InputBoxRequest prompt = saveSpreadsheetPrompt(Frame::SalesLines);
+    const QString offered = prompt.defaultText;
+    goldenLines();
+    auto sel = rows(Frame::SalesLines);
+    platform::Workbook book;
+    ASSERT_TRUE(fillWorkbook(*sel, Frame::SalesLines, book).ok);
+    dialogs.input(offered).answer(MsgResult::Ok);
+    const SaveEnd end = askAndSaveWorkbook(book, prompt);
+    qputenv("HOME", oldHome);
+    if (!oldConfig.isNull()) qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_EQ(offered, home.filePath("Documents/XLSales"));
+    EXPECT_EQ(end, SaveEnd::Saved);
+    EXPECT_EQ(dialogs.shown().back().msg.title, "Excel Complete");
+    EXPECT_TRUE(readAll(home.filePath("Documents/XLSales.xlsx")).startsWith("PK"));
+}
+
+// A path on a full disk is told ("Disk Full", with the system's reason) and
+// the question comes again with the typed path, the filled workbook kept:
+// another path then saves it whole.
+TEST_F(SalesExportsTest, AFullDiskAsksAgainAndKeepsTheWorkbook) {
+    test::SmallDisk disk(256);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+    goldenLines();
+    writeFile(disk.file("XLSales.xlsx"), "old workbook");
+    ASSERT_TRUE(disk.fill());
+    auto sel = rows(Frame::SalesLines);
+    platform::Workbook book;
+    ASSERT_TRUE(fillWorkbook(*sel, Frame::SalesLines, book).ok);
+    const QString full = disk.file("XLSales");
+    dialogs.input(full)
+        .answer(MsgResult::Yes) // replace the old one
+        .answer(MsgResult::Ok)  // Disk Full
+        .input(folder.file("XLSales"))
+        .answer(MsgResult::Ok);
+    EXPECT_EQ(askAndSaveWorkbook(book, saveSpreadsheetPrompt(Frame::SalesLines)), SaveEnd::Saved);
+    const auto& shown = dialogs.shown();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[2].msg.title, "Disk Full");
+    EXPECT_TRUE(shown[2].msg.text.startsWith("The disk is full: XLSales.xlsx was not written"))
+        << shown[2].msg.text.toStdString();
+    EXPECT_TRUE(shown[2].msg.text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    EXPECT_TRUE(shown[3].isInput);
+    EXPECT_EQ(shown[3].in.defaultText, full);
+    EXPECT_EQ(shown[4].msg.title, "Excel Complete");
+    EXPECT_EQ(readAll(disk.file("XLSales.xlsx")), QByteArray("old workbook"));
+    EXPECT_EQ(filesOn(disk), QStringList{"XLSales.xlsx"});
+    QString why;
+    const QJsonArray cells = test::readWorkbook(folder.file("XLSales.xlsx"), &why);
+    if (why.isEmpty()) {
+        EXPECT_EQ(cells.size(), 3);
+    }
+    EXPECT_TRUE(readAll(folder.file("XLSales.xlsx")).startsWith("PK"));
+}
+
+// An export killed while it fills its workbook leaves its working copy: a
+// hidden file of the working folder that only its owner can read. The next
+// export (or the next start) removes it, but never the copy of an export
+// still running.
+TEST_F(SalesExportsTest, AKilledExportsWorkingCopyIsRemovedAtTheNextExport) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    auto listing = [&] {
+        QStringList names = QDir(work.path()).entryList(QDir::Files | QDir::Hidden);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        platform::Workbook book("dd/mm/yyyy", work.path());
+        for (int row = 0;; ++row) {
+            book.text(row, 0, QStringLiteral("a line of the shop's sales %1").arg(row));
+            if (row == 1000 && ::write(ready[1], "x", 1) != 1) _exit(2);
+        }
+    }
+    ::close(ready[1]);
+    char got = 0;
+    const ssize_t n = ::read(ready[0], &got, 1);
+    ::close(ready[0]);
+    if (n != 1) {
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        FAIL() << "the export did not start";
+    }
+    const QStringList running = listing();
+    ASSERT_EQ(running.size(), 1);
+    EXPECT_TRUE(running[0].startsWith(".brevant-xl-")) << running[0].toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(work.filePath(running[0])).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Another export beside the running one leaves it alone.
+    {
+        platform::Workbook other("dd/mm/yyyy", work.path());
+        EXPECT_TRUE(listing().contains(running[0]));
+    }
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(listing(), running);
+
+    // An old build's workbook in the temporary folder, and this one, go at
+    // the start.
+    const QString old = QDir::temp().filePath("brevant-q38test.xlsx");
+    writeFile(old, "PK old sales");
+    platform::Workbook::removeLeftovers(work.path(), true);
+    EXPECT_TRUE(listing().isEmpty()) << listing().join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(old));
+
+    // And at the next export, with the export's own copy kept until it ends.
+    writeFile(work.filePath(".brevant-xl-left01.xlsx"), "left");
+    platform::Workbook next("dd/mm/yyyy", work.path());
+    ASSERT_TRUE(next.ok()) << next.error().toStdString();
+    EXPECT_EQ(listing(), QStringList{QFileInfo(next.temporaryPath()).fileName()});
+    next.discard();
+    EXPECT_TRUE(listing().isEmpty());
 }
 
 TEST_F(SalesExportsTest, TheTypedPathTakesTheSpreadsheetsOwnExtension) {
@@ -278,7 +547,9 @@ TEST_F(SalesExportsTest, TheQuestionsAndPromptsAreTheSystemsOwn) {
     const platform::InputBoxRequest p = saveSpreadsheetPrompt(Frame::Summaries);
     EXPECT_EQ(p.title, "Save XL File As");
     EXPECT_TRUE(p.prompt.endsWith("exclude the file extension eg: C:\\Temp\\XLSummary"));
-    EXPECT_EQ(p.defaultText, "C:\\My Documents\\XLSummary");
+    EXPECT_EQ(p.defaultText,
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                  .filePath("XLSummary"));
     EXPECT_EQ(csvLine({"a\"b", "", "c,d"}), "\"a\"\"b\",\"\",\"c,d\"");
 }
 

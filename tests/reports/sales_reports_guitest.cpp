@@ -23,6 +23,7 @@
 #include "support/gui_main_ui.h"
 #include "support/window_steps_ui.h"
 #include "support/printed_text.h"
+#include "support/small_disk.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 #include "ui/screen_surface_ui.h"
@@ -400,6 +401,58 @@ private slots:
         QFile again(till.folder().file("Brevsale.txt"));
         QVERIFY(again.open(QIODevice::ReadOnly));
         QCOMPARE(again.readAll().count('\n'), 6);
+        click(w.Command1);
+    }
+
+    // "S&ales to XL" by its access key, saved on a full disk: the operator
+    // reads that the disk is full and why, the question comes again with
+    // the path typed, and the same workbook is saved at the next path.
+    void aFullDiskAtSaveXlFileAsAsksAgainWithTheTypedPath() {
+        test::SmallDisk disk(256);
+        if (!disk.mounted()) QSKIP(qPrintable(disk.why()));
+        commitSales();
+        Form16& w = openFromHub();
+        tick(w.AllDates);
+        tick(w.AllSalesItems);
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::SalesLines);
+        QVERIFY(disk.fill());
+
+        const QString onFullDisk = disk.file("XLSales");
+        const QString book = till.folder().file("XLSales");
+        till.dialogs()
+            .answer(MsgResult::Yes) // Export to Excel?
+            .input(onFullDisk)
+            .answer(MsgResult::Ok) // Disk Full
+            .input(book)
+            .answer(MsgResult::Ok); // Excel Complete
+        const size_t before = till.dialogs().shown().size();
+        // The access key is the active window's: wait for the window manager
+        // to make it so.
+        w.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &w, 20000);
+        QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
+        // An access key's click comes a moment after the key.
+        QTRY_COMPARE_WITH_TIMEOUT(till.dialogs().shown().size(), before + 5, 20000);
+        const auto& shown = till.dialogs().shown();
+        QCOMPARE(shown[before].msg.title, QStringLiteral("Export to Excel?"));
+        QCOMPARE(shown[before + 1].in.title, QStringLiteral("Save XL File As"));
+        QCOMPARE(shown[before + 2].msg.title, QStringLiteral("Disk Full"));
+        QVERIFY2(shown[before + 2].msg.text.startsWith(
+                     QStringLiteral("The disk is full: XLSales.xlsx was not written")),
+                 qPrintable(shown[before + 2].msg.text));
+        QVERIFY(shown[before + 3].isInput);
+        QCOMPARE(shown[before + 3].in.defaultText, onFullDisk);
+        QCOMPARE(shown[before + 4].msg.title, QStringLiteral("Excel Complete"));
+        QFile saved(book + ".xlsx");
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.read(2) == "PK");
+        QVERIFY(!QFile::exists(disk.file("XLSales.xlsx")));
+        QVERIFY(!QFile::exists(disk.file("XLSales.xlsx.part")));
+        // No working copy is left in the till folder.
+        QCOMPARE(QDir(till.folder().path()).entryList({".brevant-xl-*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(till.dialogs().pending(), size_t(0));
         click(w.Command1);
     }
 

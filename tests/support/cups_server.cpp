@@ -165,25 +165,7 @@ bool CupsServer::start(QString* why, bool* skip) {
     qputenv("CUPS_SERVER", QFile::encodeName(socket()));
     qputenv("CUPS_USER", kJobUser);
 
-    cupsd_ = std::make_unique<QProcess>();
-    cupsd_->setProcessChannelMode(QProcess::MergedChannels);
-    cupsd_->start(daemon, {u"-f"_s, u"-c"_s, dir_.filePath(u"cupsd.conf"_s), u"-s"_s,
-                           dir_.filePath(u"cups-files.conf"_s)});
-    if (!cupsd_->waitForStarted(30000)) {
-        *why = u"cupsd did not start: "_s + cupsd_->errorString();
-        return false;
-    }
-    // Ready once it answers on its socket.
-    const QDeadlineTimer ready(30000);
-    QString state;
-    while (!run(u"lpstat"_s, {u"-r"_s}, &state) || !state.contains(u"scheduler is running"_s)) {
-        if (ready.hasExpired() || !running()) {
-            *why = u"cupsd did not answer on "_s + socket() + u": "_s +
-                   QString::fromUtf8(cupsd_->readAll());
-            return false;
-        }
-        QThread::msleep(50);
-    }
+    if (!launch(why)) return false;
     QString out;
     if (!run(u"lpadmin"_s,
              // A PostScript queue: its filter makes PostScript of a PDF with
@@ -195,6 +177,45 @@ bool CupsServer::start(QString* why, bool* skip) {
         !run(u"lpadmin"_s, {u"-d"_s, QString::fromLatin1(kQueue)}, &out)) {
         *why = u"the PDF queue could not be set up: "_s + out;
         return false;
+    }
+    return true;
+}
+
+bool CupsServer::launch(QString* why) {
+    cupsd_ = std::make_unique<QProcess>();
+    cupsd_->setProcessChannelMode(QProcess::MergedChannels);
+    cupsd_->start(tool(u"cupsd"_s), {u"-f"_s, u"-c"_s, dir_.filePath(u"cupsd.conf"_s), u"-s"_s,
+                                     dir_.filePath(u"cups-files.conf"_s)});
+    if (!cupsd_->waitForStarted(30000)) {
+        *why = u"cupsd did not start: "_s + cupsd_->errorString();
+        return false;
+    }
+    // Ready once it answers on its socket.
+    const QDeadlineTimer ready(60000);
+    QString state;
+    while (!run(u"lpstat"_s, {u"-r"_s}, &state) || !state.contains(u"scheduler is running"_s)) {
+        if (ready.hasExpired() || !running()) {
+            *why = u"cupsd did not answer on "_s + socket() + u": "_s +
+                   QString::fromUtf8(cupsd_->readAll());
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+bool CupsServer::restart(QString* why) {
+    stop();
+    if (!launch(why)) return false;
+    // The queue is back once the server lists it again.
+    const QDeadlineTimer ready(60000);
+    QString out;
+    while (!run(u"lpstat"_s, {u"-p"_s, QString::fromLatin1(kQueue)}, &out)) {
+        if (ready.hasExpired()) {
+            *why = u"the queue did not come back: "_s + out;
+            return false;
+        }
+        QThread::msleep(50);
     }
     return true;
 }

@@ -34,6 +34,10 @@ public:
     bool start(QString* why, bool* skip);
     // Stops the server (the print service goes away under the program).
     void stop();
+    // Stops the server and starts it again on the same configuration and
+    // queue (the print service restarted under a running program); false
+    // with `why` when it did not come back.
+    bool restart(QString* why);
     bool running() const;
 
     // Runs one of CUPS's own programs (cupsreject, cupsdisable, lpadmin, ...)
@@ -51,6 +55,7 @@ public:
 
 private:
     bool writeConfiguration(QString* why);
+    bool launch(QString* why);
 
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> cupsd_;
