@@ -480,10 +480,13 @@ TEST_F(StockEntryTest, EveryWayAnAddAnEditOrADeleteEndsLeavesTheStockLockFree) {
         // Another till may take it now, and this window's going leaves
         // that lock alone.
         data::MultiUserInterlock tillB(other("Prefs.mdb"));
-        ASSERT_TRUE(tillB.TakeWriteLock(data::WriteLock::N1, data::kStockLockPollMs));
+        const bool taken = tillB.TakeWriteLock(data::WriteLock::N1, data::kStockLockPollMs);
+        EXPECT_TRUE(taken) << "another till cannot take the stock lock";
         entry.reset();
-        EXPECT_EQ(n1(), 1);
-        tillB.ReleaseWriteLock(data::WriteLock::N1);
+        if (taken) {
+            EXPECT_EQ(n1(), 1);
+            tillB.ReleaseWriteLock(data::WriteLock::N1);
+        }
         EXPECT_EQ(n1(), 0);
     }
 }
