@@ -145,7 +145,6 @@ QStringList layoutProblems(QWidget* parent) {
     return out;
 }
 
-
 // One box of a page and the field it edits; `value` is what is typed (for a
 // tick box "" turns it over, for a list the entry chosen). A hidden box that
 // holds a radio group's choice is set through its radio `via`.

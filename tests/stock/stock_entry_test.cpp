@@ -326,20 +326,23 @@ TEST_F(StockEntryTest, EveryWayAnAddAnEditOrADeleteEndsLeavesTheStockLockFree) {
         bool closes = false; // then "Cl&ose", and the window goes
     };
     const std::vector<Case> cases = {
-        {"Add, then Update", false,
+        {"Add, then Update",
+         false,
          [this](StockEntry& e) {
              ASSERT_TRUE(e.add(QStringLiteral("Drinks"), suppliers()));
              EXPECT_EQ(n1(), 1);
              ASSERT_TRUE(e.update());
          },
          {}},
-        {"Add, then Cancel", false,
+        {"Add, then Cancel",
+         false,
          [this](StockEntry& e) {
              ASSERT_TRUE(e.add(QStringLiteral("Drinks"), suppliers()));
              e.cancel();
          },
          {}},
-        {"Add refused: what was typed on the row shown is too long to store", false,
+        {"Add refused: what was typed on the row shown is too long to store",
+         false,
          [this](StockEntry& e) {
              e.setText(ItemBox::Item, QString(51, QLatin1Char('x')));
              dialogs->answer(MsgResult::Ok);
@@ -349,7 +352,8 @@ TEST_F(StockEntryTest, EveryWayAnAddAnEditOrADeleteEndsLeavesTheStockLockFree) {
              e.setText(ItemBox::Item, QStringLiteral("Tea"));
          },
          {QStringLiteral("Too Many Characters")}},
-        {"Add refused: the file refuses what was typed on the row shown", false,
+        {"Add refused: the file refuses what was typed on the row shown",
+         false,
          [&](StockEntry& e) {
              refuse("UPDATE");
              e.setText(ItemBox::Category, QStringLiteral("Tins"));
@@ -358,7 +362,8 @@ TEST_F(StockEntryTest, EveryWayAnAddAnEditOrADeleteEndsLeavesTheStockLockFree) {
              allow();
          },
          {QStringLiteral("Stock Item Not Stored")}},
-        {"Add refused: another till holds the lock", false,
+        {"Add refused: another till holds the lock",
+         false,
          [this](StockEntry& e) {
              data::MultiUserInterlock tillB(other("Prefs.mdb"));
              ASSERT_TRUE(tillB.TakeWriteLock(data::WriteLock::N1, data::kStockLockPollMs));
@@ -368,7 +373,8 @@ TEST_F(StockEntryTest, EveryWayAnAddAnEditOrADeleteEndsLeavesTheStockLockFree) {
              tillB.ReleaseWriteLock(data::WriteLock::N1);
          },
          {QStringLiteral("Stock Database Busy")}},
-        {"Add failed on an unreadable supplier list, then Cancel", false,
+        {"Add failed on an unreadable supplier list, then Cancel",
+         false,
          [&](StockEntry& e) {
              dialogs->answer(MsgResult::Ok);
              EXPECT_FALSE(e.add(QStringLiteral("Drinks"), unreadable));
@@ -376,13 +382,15 @@ TEST_F(StockEntryTest, EveryWayAnAddAnEditOrADeleteEndsLeavesTheStockLockFree) {
              e.cancel();
          },
          {QStringLiteral("Record Entry Error")}},
-        {"Add failed five times on an empty table", true,
+        {"Add failed five times on an empty table",
+         true,
          [&](StockEntry& e) {
              dialogs->answer(MsgResult::Ok);
              EXPECT_FALSE(e.add(QStringLiteral("Drinks"), unreadable));
          },
          {QStringLiteral("Record Entry Error")}},
-        {"Add, Update refused by the file, then Cancel", false,
+        {"Add, Update refused by the file, then Cancel",
+         false,
          [&](StockEntry& e) {
              ASSERT_TRUE(e.add(QStringLiteral("Drinks"), suppliers()));
              refuse("INSERT");
@@ -393,7 +401,8 @@ TEST_F(StockEntryTest, EveryWayAnAddAnEditOrADeleteEndsLeavesTheStockLockFree) {
              e.cancel();
          },
          {QStringLiteral("Stock Item Not Stored")}},
-        {"Add, Update refused for a box that holds no number, then Update", false,
+        {"Add, Update refused for a box that holds no number, then Update",
+         false,
          [](StockEntry& e) {
              ASSERT_TRUE(e.add(QStringLiteral("Drinks"), {}));
              e.setText(ItemBox::Reorder, QStringLiteral("12abc"));
@@ -401,18 +410,21 @@ TEST_F(StockEntryTest, EveryWayAnAddAnEditOrADeleteEndsLeavesTheStockLockFree) {
              ASSERT_TRUE(e.update());
          },
          {}},
-        {"Add, then Close", false,
+        {"Add, then Close",
+         false,
          [](StockEntry& e) { ASSERT_TRUE(e.add(QStringLiteral("Drinks"), {})); },
          {},
          true},
-        {"Edit, then Update", false,
+        {"Edit, then Update",
+         false,
          [](StockEntry& e) {
              e.beginEdit();
              e.setText(ItemBox::Category, QStringLiteral("Tins"));
              ASSERT_TRUE(e.update());
          },
          {}},
-        {"Edit, Update refused by the file, then Update", false,
+        {"Edit, Update refused by the file, then Update",
+         false,
          [&](StockEntry& e) {
              e.beginEdit();
              e.setText(ItemBox::Category, QStringLiteral("Tins"));
@@ -423,20 +435,23 @@ TEST_F(StockEntryTest, EveryWayAnAddAnEditOrADeleteEndsLeavesTheStockLockFree) {
              ASSERT_TRUE(e.update());
          },
          {QStringLiteral("Stock Item Not Stored")}},
-        {"Delete answered Yes", false,
+        {"Delete answered Yes",
+         false,
          [this](StockEntry& e) {
              dialogs->answer(MsgResult::Yes);
              e.deleteCurrent();
              EXPECT_EQ(stockDb->scalar(QStringLiteral("SELECT count(*) FROM Table1")).toInt(), 0);
          },
          {QStringLiteral("Delete Item?")}},
-        {"Delete answered No", false,
+        {"Delete answered No",
+         false,
          [this](StockEntry& e) {
              dialogs->answer(MsgResult::No);
              e.deleteCurrent();
          },
          {QStringLiteral("Delete Item?")}},
-        {"Delete refused: another till holds the lock", false,
+        {"Delete refused: another till holds the lock",
+         false,
          [this](StockEntry& e) {
              data::MultiUserInterlock tillB(other("Prefs.mdb"));
              ASSERT_TRUE(tillB.TakeWriteLock(data::WriteLock::N1, data::kStockLockPollMs));
@@ -445,13 +460,15 @@ TEST_F(StockEntryTest, EveryWayAnAddAnEditOrADeleteEndsLeavesTheStockLockFree) {
              tillB.ReleaseWriteLock(data::WriteLock::N1);
          },
          {QStringLiteral("Delete Item?"), QStringLiteral("Stock Database Busy")}},
-        {"Delete with no item to delete", true,
+        {"Delete with no item to delete",
+         true,
          [this](StockEntry& e) {
              dialogs->answer(MsgResult::Yes).answer(MsgResult::Ok);
              e.deleteCurrent();
          },
          {QStringLiteral("Delete Item?"), QStringLiteral("Record Delete Error")}},
-        {"Delete refused by the file", false,
+        {"Delete refused by the file",
+         false,
          [&](StockEntry& e) {
              refuse("DELETE");
              dialogs->answer(MsgResult::Yes).answer(MsgResult::Ok);

@@ -216,9 +216,9 @@ TEST_F(StockListsTest, RowsOfTheSameValueAreInItemOrderInEverySortAndQuery) {
     const QStringList ordered{"Banana", "cherry", "Date", "Apple", "Elder", "Fig"};
     StockEntry& e = open();
     using enum StockOperation;
-    for (StockOperation op : {SortByGroup, SortByStockNo, SortBySupplier, SortByCategory,
-                              SortByBarcodeNo, SortByPriceCat, SortByCost, SortByLongDescript,
-                              SortByStockCount, SortByReorderLevel}) {
+    for (StockOperation op :
+         {SortByGroup, SortByStockNo, SortBySupplier, SortByCategory, SortByBarcodeNo,
+          SortByPriceCat, SortByCost, SortByLongDescript, SortByStockCount, SortByReorderLevel}) {
         SCOPED_TRACE(stock::operationInfo(op).label.toStdString());
         ASSERT_TRUE(e.runSort(op));
         EXPECT_EQ(items(), ordered);
@@ -234,8 +234,8 @@ TEST_F(StockListsTest, RowsOfTheSameValueAreInItemOrderInEverySortAndQuery) {
             EXPECT_EQ(items(), ordered);
         }
     }
-    ASSERT_TRUE(e.runQuery({QStringLiteral("Category"), QStringLiteral("Cost"),
-                            QStringLiteral(">"), QStringLiteral("0")}));
+    ASSERT_TRUE(e.runQuery({QStringLiteral("Category"), QStringLiteral("Cost"), QStringLiteral(">"),
+                            QStringLiteral("0")}));
     EXPECT_EQ(items(), ordered) << "a free query";
     EXPECT_TRUE(dialogs->shown().empty());
 }
