@@ -199,6 +199,40 @@ TEST_F(ReportsTest, LaybyReportHasOnlyTheLaybysAndTheReceivedTotal) {
     EXPECT_DOUBLE_EQ(printedAt->y - total->y, platform::fixedTextHeight(printedAt->font));
 }
 
+// Customer numbers that differ only in letter case are two customers (the
+// register's Add refuses only the very same number): the history and the
+// layby report of each list its own entries alone.
+TEST_F(ReportsTest, TheReportsOfANumberListNoneOfTheEntriesOfTheNumberInOtherCase) {
+    entry(QStringLiteral("17b"), -30, 0, -30, QStringLiteral("small b charge"));
+    entry(QStringLiteral("17B"), -50, 0, -50, QStringLiteral("big B charge"));
+    entry(QStringLiteral("17b"), 0, 10, -20, QStringLiteral("small b layby"), true);
+    entry(QStringLiteral("17B"), 0, 5, -45, QStringLiteral("big B layby"), true);
+    const struct {
+        const char* custNo;
+        bool layby;
+        QStringList details; // the entries listed, in order
+    } cases[] = {
+        {"17b", false, {"small b charge", "small b layby"}},
+        {"17B", false, {"big B charge", "big B layby"}},
+        {"17b", true, {"small b layby"}},
+        {"17B", true, {"big B layby"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.custNo) + (c.layby ? " layby" : " history"));
+        surface.Cls();
+        HistoryCustomer customer = kSmith;
+        customer.custNo = QLatin1String(c.custNo);
+        const ReportOutcome r = history(customer, c.layby);
+        EXPECT_EQ(r.end, ReportEnd::Complete);
+        EXPECT_EQ(r.rows, c.details.size());
+        QStringList listed;
+        for (const QString& line : surface.lines())
+            if (line.contains(QStringLiteral(" charge")) || line.contains(QStringLiteral(" layby")))
+                listed << line.section(QLatin1Char(' '), -3);
+        EXPECT_EQ(listed, c.details);
+    }
+}
+
 TEST_F(ReportsTest, AnAccountWithoutEntriesTotalsNothing) {
     const ReportOutcome r = history(kSmith, false);
     EXPECT_EQ(r.rows, 0);

@@ -31,6 +31,7 @@
 #include <QStyleOptionButton>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 using bv::core::state;
@@ -144,6 +145,211 @@ QStringList layoutProblems(QWidget* parent) {
     return out;
 }
 
+// One box of a page and the field it edits; `value` is what is typed (for a
+// tick box "" turns it over, for a list the entry chosen). A hidden box that
+// holds a radio group's choice is set through its radio `via`.
+struct BoxRow {
+    settings::Page page;
+    const char* box;
+    const char* field;
+    const char* value;
+    const char* via = nullptr;
+};
+
+// Every box of the five pages.
+const std::vector<BoxRow>& boxRows() {
+    using enum settings::Page;
+    static const std::vector<BoxRow> rows = {
+        {General, "Check7", "Sec4", "", "Option4"},
+        {General, "Check8", "Sec5", "", "Option5"},
+        {General, "Check9", "Sec6", "", "Option6"},
+        {General, "Check16", "YN3", ""},
+        {General, "Check11", "CatSetup", ""},
+        {General, "Check13", "StockDB", ""},
+        {General, "Check10", "UserSetup", ""},
+        {General, "Check12", "DelSales", ""},
+        {General, "Check15", "DelTotals", ""},
+        {General, "Check6", "TillAccess", ""},
+        {General, "Check2", "DelTotals", ""},
+        {General, "Text13", "AdminPW", "hash"},
+        {General, "Combo1", "Group01", "11"},
+        {General, "Combo2", "Group02", "12"},
+        {General, "Check18", "Barcoder", ""},
+        {General, "Check3", "AutoReturn", ""},
+        {General, "Check104", "RestBal", ""},
+        {General, "Check1", "StockCon1", ""},
+        {General, "Check4", "StockPriceEntry", ""},
+        {General, "Check5", "InclTaxInPrice", ""},
+        {General, "Text16", "ProfitDef", "12.5"},
+        {General, "Text4", "MinStockDef", "4"},
+        {General, "Text5", "ReorderDef", "9"},
+        {General, "Text17", "TaxDef", "15"},
+        {General, "Text6", "TaxDefB", "16"},
+        {General, "Text8", "TaxDefC", "17"},
+        {General, "Text10", "TaxDefS", "18"},
+        {General, "Text19", "Tax2Def", "2"},
+        {General, "Text7", "Tax2DefB", "3"},
+        {General, "Text9", "Tax2DefC", "4"},
+        {General, "Text11", "Tax2DefS", "5"},
+        {General, "Text21", "PriceB1", "41"},
+        {General, "Text22", "PriceB2", "42"},
+        {General, "Text23", "PriceB3", "43"},
+        {General, "Text24", "PriceB4", "44"},
+        {General, "Text25", "PriceB5", "45"},
+        {General, "Text26", "PriceC1", "46"},
+        {General, "Text27", "PriceC2", "47"},
+        {General, "Text28", "PriceC3", "48"},
+        {General, "Text29", "PriceC4", "49"},
+        {General, "Text30", "PriceC5", "50"},
+        {General, "Text32", "PriceS1", "51"},
+        {General, "Text31", "PriceS2", "52"},
+        {General, "Text15", "PriceS3", "53"},
+        {General, "Text14", "PriceS4", "54"},
+        {General, "Text12", "PriceS5", "55"},
+        {General, "Check14", "DefaultAutoFill", ""},
+        {General, "Check105", "AutoBackup", ""},
+
+        {Pos, "Text1", "DCDoll1", "10.00"},
+        {Pos, "Text2", "DCDoll2", "20.00"},
+        {Pos, "Text3", "DCDoll3", "30.00"},
+        {Pos, "Text4", "DCDoll4", "40.00"},
+        {Pos, "Text5", "DCDoll5", "50.00"},
+        {Pos, "Text6", "DCPerc1", "1"},
+        {Pos, "Text7", "DCPerc2", "2"},
+        {Pos, "Text8", "DCPerc3", "3"},
+        {Pos, "Text9", "DCPerc4", "4"},
+        {Pos, "Text10", "DCPerc5", "5"},
+        {Pos, "Check4", "DCYN", ""},
+        {Pos, "List1", "RoundDoll", "0.10"},
+        {Pos, "Check2", "Round1", "", "Option1"},
+        {Pos, "Check5", "Round2", "", "Option2"},
+        {Pos, "Check6", "Round3", "", "Option3"},
+        {Pos, "Check14", "Round4", "", "Option7"},
+        {Pos, "Text14", "FloorLimit", "150.00"},
+        {Pos, "Text12", "Currency", "Fr"},
+        {Pos, "Text15", "Cheque", "Check"},
+        {Pos, "Text11", "Fee", "0.50"},
+        {Pos, "Check103", "EFTPOS", ""},
+        {Pos, "Text109", "CommPort", "3"},
+        {Pos, "Text110", "CommSet", "4800,N,8,1"},
+        {Pos, "Check106", "Drawer", ""},
+        {Pos, "Text113", "DCommPort", "4"},
+        {Pos, "Text112", "DCommSet", "2400,N,8,1"},
+        {Pos, "List101", "DrawerASCII", "Hex"},
+        {Pos, "Text122", "DOpening", "27"},
+        {Pos, "Text13", "Group10", "3"},
+        {Pos, "Combo1", "TSSortOrder", "Cost"},
+        {Pos, "Combo2", "TSSortOrient", "DESC"},
+        {Pos, "Combo4", "StockLoad", "Supplier"},
+        {Pos, "Check18", "YN1", "", "Option8"},
+        {Pos, "Check19", "YN2", "", "Option9"},
+
+        {Printing1, "Text107", "CustTwips", "2600"},
+        {Printing1, "Text207", "RollSize", "9"},
+        {Printing1, "Text203", "Twips1", "100"},
+        {Printing1, "Text204", "Twips2", "200"},
+        {Printing1, "Text205", "Twips3", "300"},
+        {Printing1, "Text206", "Twips4", "400"},
+        {Printing1, "Check201", "RollDefault", ""},
+        {Printing1, "Check203", "InvToRoll", ""},
+        {Printing1, "Check205", "AutoAdvance", ""},
+        {Printing1, "Combo1", "T2", "Courier"},
+        {Printing1, "Check204", "ItemsInclTax", ""},
+        {Printing1, "Check101", "DefPrint", ""},
+        {Printing1, "Check202", "PrintAsk", ""},
+        {Printing1, "Combo2", "T4", "3"},
+        {Printing1, "TextSPrintSize", "SPrintSize", "9"},
+        {Printing1, "TextPPrintSize", "PPrintSize", "11"},
+
+        {Printing2, "Text18", "Group05", "VAT"},
+        {Printing2, "Text20", "Group06", "Levy"},
+        {Printing2, "Check102", "PrintTax", ""},
+        {Printing2, "Check103", "PrintTax", ""},
+        {Printing2, "Text121", "PrintTitle1", "SALE"},
+        {Printing2, "Text102", "PrintTitle2", "CHARGE"},
+        {Printing2, "Text104", "PrintTitle4", "QUOTE"},
+        {Printing2, "Text103", "PrintTitle3", "RECEIPT"},
+        {Printing2, "Text101", "Footer1", "Cash sale footer"},
+        {Printing2, "Text105", "Footer2", "Charge footer"},
+        {Printing2, "Text108", "Footer4", "Job costing footer"},
+        {Printing2, "Text106", "Footer3", "Common footer"},
+        {Printing2, "Check114", "CoyCheck", ""},
+        {Printing2, "Text120", "IRDNo", "12-345-678"},
+        {Printing2, "Text111", "Merchant", "M42"},
+        {Printing2, "Text114", "CoyName", "Greenfield"},
+        {Printing2, "Text115", "Address1", "4 Elm Rd"},
+        {Printing2, "Text116", "Address2", "Hillcrest"},
+        {Printing2, "Text117", "CityState", "WA 6000"},
+        {Printing2, "Text118", "PhoneNo", "555 0101"},
+        {Printing2, "Text119", "FaxNo", "555 0102"},
+        {Printing2, "Text201", "A4Index", "2"},
+        {Printing2, "Text202", "RollIndex", "3"},
+        {Printing2, "Text1", "T1", "4"},
+
+        {Networking, "T18", "CompName", "SHOP2"},
+        {Networking, "T19", "ShareName", "DATA"},
+        {Networking, "T04", "InventoryLocation", "\\Depot\\"},
+        {Networking, "C01", "InventoryConnect", "dBase III"},
+        {Networking, "T01", "InventoryName", "Goods.mdb"},
+        {Networking, "T13", "InventoryTable", "Table9"},
+        {Networking, "Chk18", "InventoryNetwork", ""},
+        {Networking, "T02", "CustomerLocation", "\\Office\\"},
+        {Networking, "C02", "CustomerConnect", "dBase IV"},
+        {Networking, "T05", "CustomerName", "People.mdb"},
+        {Networking, "T12", "CustomerTable", "Table8"},
+        {Networking, "Chk01", "CustomerNetwork", ""},
+        {Networking, "T07", "SalesRecordsLocation", "\\Sales\\"},
+        {Networking, "Chk02", "YN6", ""},
+        {Networking, "T03", "GlobalLocation", "\\Net\\"},
+        {Networking, "Chk03", "GlobalNetwork", ""},
+        {Networking, "Chk04", "LocalNetwork", ""},
+    };
+    return rows;
+}
+
+// The boxes of a page that edit no field of their own: the locked price
+// category numbers, and the layout editor's twelve positions (written to
+// the chosen layout by its own Update).
+bool editsNoField(settings::Page p, const QString& name) {
+    if (p == settings::Page::General) return name.startsWith(QLatin1String("PriceCat"));
+    if (p == settings::Page::Printing1) return name.startsWith(QLatin1String("ColumnPos"));
+    return false;
+}
+
+// The boxes of a window: its line, tick, drop-down and list boxes (a
+// drop-down's own line box is part of it).
+QList<QWidget*> boxesOf(QWidget* w) {
+    QList<QWidget*> out;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(c) && !qobject_cast<QCheckBox*>(c) &&
+            !qobject_cast<QComboBox*>(c) && !qobject_cast<QListWidget*>(c))
+            continue;
+        if (qobject_cast<QComboBox*>(c->parentWidget())) continue;
+        out << c;
+    }
+    return out;
+}
+
+// Every value of the settings record, the print settings record and the
+// local settings record, by field name.
+std::map<QString, QString> settingsRecords(const bv::test::TillFolder& folder) {
+    std::map<QString, QString> out;
+    const std::pair<const char*, const char*> tables[] = {
+        {"Constant.mdb", "Table2"}, {"Constant.mdb", "PrintSettings"}, {"Prefs.mdb", "Local"}};
+    for (const auto& [file, table] : tables) {
+        QStringList columns;
+        const auto rows = Database::openPrivate(folder.file(QLatin1String(file)))
+                              ->query(QStringLiteral("SELECT * FROM %1 ORDER BY ID LIMIT 1")
+                                          .arg(QLatin1String(table)),
+                                      {}, &columns);
+        if (rows.empty()) continue;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant& v = rows.front()[static_cast<size_t>(i)];
+            out[columns[i]] = v.isNull() ? QStringLiteral("NULL") : v.toString();
+        }
+    }
+    return out;
+}
 } // namespace
 
 class PrefsPagesGuiTest : public QObject {
@@ -431,6 +637,98 @@ private slots:
             const QStringList problems = layoutProblems(&w);
             QVERIFY2(problems.isEmpty(), qPrintable(settings::pageCaption(p) +
                                                     " at 640 x 480: " + problems.join("; ")));
+        }
+    }
+
+    // Each box of the five pages, typed into (or ticked, or chosen in) and
+    // OK pressed: its own field holds the value and no other field changed.
+    void everyBoxWritesItsOwnField_data() {
+        QTest::addColumn<int>("row");
+        for (size_t i = 0; i < boxRows().size(); ++i) {
+            const BoxRow& r = boxRows()[i];
+            QTest::newRow(qPrintable(settings::pageCaption(r.page) + QLatin1Char(' ') +
+                                     QLatin1String(r.box) + QLatin1Char(' ') +
+                                     QLatin1String(r.field)))
+                << int(i);
+        }
+    }
+    void everyBoxWritesItsOwnField() {
+        QFETCH(int, row);
+        const BoxRow& r = boxRows()[static_cast<size_t>(row)];
+        fillPosNumbers();
+        const std::map<QString, QString> before = settingsRecords(till.folder());
+        PrefsPage& w = showPage(r.page);
+        QWidget* target = w.findChild<QWidget*>(QLatin1String(r.box));
+        QVERIFY2(target, r.box);
+        const QString value = QString::fromUtf8(r.value);
+        // The operator's way where there is one: a click, typing, a choice.
+        // A hidden or disabled box is set as the page's own code sets it.
+        const bool reachable = target->isVisible() && target->isEnabled();
+        QString want = value;
+        if (r.via) {
+            auto* radio = w.findChild<QRadioButton*>(QLatin1String(r.via));
+            QVERIFY2(radio, r.via);
+            QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+            QVERIFY(radio->isChecked());
+            want = QStringLiteral("1");
+        } else if (auto* box = qobject_cast<QCheckBox*>(target)) {
+            const bool was = box->isChecked();
+            if (reachable)
+                clickCheck(box);
+            else
+                box->setChecked(!was);
+            QCOMPARE(box->isChecked(), !was);
+            want = was ? QStringLiteral("0") : QStringLiteral("1");
+        } else if (auto* list = qobject_cast<QListWidget*>(target)) {
+            const auto found = list->findItems(value, Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            QVERIFY(list->currentItem() != found.front());
+            list->setCurrentItem(found.front());
+        } else if (auto* combo = qobject_cast<QComboBox*>(target); combo && !combo->isEditable()) {
+            const int i = combo->findText(value);
+            QVERIFY(i >= 0);
+            QVERIFY(combo->currentIndex() != i);
+            combo->setCurrentIndex(i);
+        } else if (reachable) {
+            enter(target, value, false);
+        } else {
+            auto* e = editorOf(target);
+            QVERIFY(e);
+            e->setText(value);
+        }
+        QTest::mouseClick(w.CommandOK, Qt::LeftButton);
+        settle();
+        QVERIFY2(!Forms::exists<Form5>() && !Forms::exists<MorePrefs>(), "OK kept the pages");
+
+        std::map<QString, QString> after = settingsRecords(till.folder());
+        const QString field = QString::fromLatin1(r.field);
+        QVERIFY2(after.count(field), r.field);
+        if (want == u"0" || want == u"1")
+            QCOMPARE(QString::number(after[field].toInt() != 0), want);
+        else
+            QCOMPARE(after[field], want);
+        // The POS page's rule selects "No rounding" and "Barcode" in a fresh
+        // record at its first showing, which ticks Round3 and YN2 whatever
+        // box was typed into.
+        QStringList changed;
+        for (const auto& [name, was] : before)
+            if (name != field && name != u"Round3" && name != u"YN2" && after[name] != was)
+                changed << QStringLiteral("%1: \"%2\" -> \"%3\"").arg(name, was, after[name]);
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QStringLiteral("; "))));
+    }
+
+    // The table above names every box of the five pages, each once.
+    void theBoxTableNamesEveryBoxOfThePages() {
+        for (settings::Page p : settings::kAllPages) {
+            QStringList named;
+            for (const BoxRow& r : boxRows())
+                if (r.page == p) named << QLatin1String(r.box);
+            QStringList boxes;
+            for (QWidget* b : boxesOf(&pageWindow(p)))
+                if (!editsNoField(p, b->objectName())) boxes << b->objectName();
+            named.sort();
+            boxes.sort();
+            QCOMPARE(named, boxes);
         }
     }
 

@@ -119,6 +119,42 @@ TEST(BarcodeEncodersTest, EveryTypeWritesTheFontTextByteForByte) {
     }
 }
 
+// A number whose check digit is 0, for every EAN and UPC type: the digit is
+// "0" (not the ':' a sum of 10 would give), and the bars are those of the
+// same number with its check digit typed.
+TEST(BarcodeEncodersTest, ACheckDigitOfZeroIsTheDigitZeroForEveryEanAndUpcType) {
+    const struct {
+        const char* type;
+        const char* number;  // ticked: the check digit worked out
+        const char* checked; // unticked: the same number with its check digit 0
+    } rows[] = {
+        {"EAN-13", "400638133006", "4006381330060"},
+        {"EAN+2", "40063813300612", "400638133006012"},
+        {"EAN+5", "40063813300612345", "400638133006012345"},
+        {"EAN-8", "9638505", "96385050"},
+        {"EAN8+2", "963850599", "9638505099"},
+        {"EAN8+5", "963850512345", "9638505012345"},
+        {"UPC-A", "03600029107", "036000291070"},
+        {"UPCA+2", "0360002910712", "03600029107012"},
+        {"UPCA+5", "0360002910752000", "03600029107052000"},
+        {"UPC-E", "654324", "6543240"},
+        {"UPCE+2", "65432412", "654324012"},
+        {"UPCE+5", "65432412345", "654324012345"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        const BarcodeResult r = encode(row.type, QString::fromLatin1(row.number));
+        ASSERT_FALSE(r.isError()) << r.BarcodeText.constData();
+        EXPECT_EQ(r.CheckChars, QByteArray("0"));
+        EXPECT_FALSE(r.BarcodeText.contains(':')) << show(r.BarcodeText).toStdString();
+        ASSERT_FALSE(r.symbol.values.empty());
+        EXPECT_EQ(r.symbol.values.back(), 0);
+        const BarcodeResult typed = encode(row.type, QString::fromLatin1(row.checked), false);
+        EXPECT_EQ(show(r.BarcodeText), show(typed.BarcodeText));
+        EXPECT_EQ(r.symbol.values, typed.symbol.values);
+    }
+}
+
 TEST(BarcodeEncodersTest, WorkingStringsHoldStartStopAndChecks) {
     const BarcodeResult c93 = encode("Code 93", QStringLiteral("TEST93"));
     EXPECT_EQ(c93.StartChars, codes({167}));

@@ -182,6 +182,11 @@ private slots:
         row("upca+5", "UPCA+5", "0360002914552000", true, 24, "UPC-A:036000291452, EAN-5:52000");
         row("upc-e", "UPC-E", "123456", true, 24, "UPC-E:01234565");
         row("upce+2", "UPCE+2", "65432107", true, 24, "UPC-E:06543217, EAN-2:07");
+        // Numbers whose check digit is 0.
+        row("ean-13 check 0", "EAN-13", "400638133006", true, 24, "EAN-13:4006381330060");
+        row("ean-8 check 0", "EAN-8", "9638505", true, 24, "EAN-8:96385050");
+        row("upc-a check 0", "UPC-A", "03600029107", true, 24, "UPC-A:036000291070");
+        row("upce+2 check 0", "UPCE+2", "65432412", true, 24, "UPC-E:06543240, EAN-2:12");
     }
     void theScannerReadsOurBars() {
         QFETCH(QString, type);

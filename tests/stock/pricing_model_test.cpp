@@ -47,6 +47,15 @@ void priceMode(PricingModel& m) {
     ASSERT_TRUE(m.priceMode());
 }
 
+// Each category its own percentages, so a category read as another shows.
+PricingSettings categoryFive() {
+    PricingSettings s;
+    s.B = {1, 2, 3, 4, 50};
+    s.C = {5, 6, 7, 8, 60};
+    s.Special = {9, 10, 11, 12, -10};
+    return s;
+}
+
 PricingSettings categoryThree() {
     PricingSettings s;
     s.B = {7, 0, 10, 0, 0};
@@ -171,6 +180,29 @@ TEST(PricingModelTest, TheCasesOfTheModelTable) {
              typeProfit(m, Level::A, QStringLiteral("100"));
          },
          {{B(PriceColumn::Profit), "107"}, {C(PriceColumn::Profit), "108"}}},
+        {"category 5, AutoFill on for B, C and Special, A profit 100",
+         [](PricingModel& m) {
+             m.setSettings(categoryFive());
+             m.load(PriceBox::PriceCat, QStringLiteral("5"));
+             for (Level l : {Level::B, Level::C, Level::Special})
+                 m.setAutoFill(l, true);
+             typeProfit(m, Level::A, QStringLiteral("100"));
+         },
+         {{B(PriceColumn::Profit), "150"},
+          {C(PriceColumn::Profit), "160"},
+          {box(Level::Special, PriceColumn::Profit), "90"}}},
+        {"price mode, category 5, AutoFill on for B, C and Special, A hand 10",
+         [](PricingModel& m) {
+             m.setSettings(categoryFive());
+             m.load(PriceBox::PriceCat, QStringLiteral("5"));
+             for (Level l : {Level::B, Level::C, Level::Special})
+                 m.setAutoFill(l, true);
+             priceMode(m);
+             typeHand(m, Level::A, QStringLiteral("10"));
+         },
+         {{B(PriceColumn::Hand), "15"},
+          {C(PriceColumn::Hand), "16"},
+          {box(Level::Special, PriceColumn::Hand), "9"}}},
         {"category 6 fills nothing",
          [](PricingModel& m) {
              m.setSettings(categoryThree());

@@ -95,6 +95,10 @@ TEST_F(StockEntryTest, AnAddInProfitModeStoresTheRowPricedFromTheDefaults) {
         s.set(QLatin1String(f), QStringLiteral("12.5"));
     for (const char* f : {"Tax2Def", "Tax2DefB", "Tax2DefC", "Tax2DefS"})
         s.set(QLatin1String(f), QStringLiteral("0"));
+    // Two stock defaults that differ, so a new item that takes one for the
+    // other shows.
+    s.set(QStringLiteral("MinStockDef"), QStringLiteral("4"));
+    s.set(QStringLiteral("ReorderDef"), QStringLiteral("9"));
     s.set(QStringLiteral("DefaultAutoFill"), true);
     s.set(QStringLiteral("PriceB1"), QStringLiteral("10"));
     s.set(QStringLiteral("PriceC1"), QStringLiteral("20"));
@@ -120,7 +124,8 @@ TEST_F(StockEntryTest, AnAddInProfitModeStoresTheRowPricedFromTheDefaults) {
     EXPECT_EQ(stored(k, "PriceCat").toString(), QStringLiteral("1"));
     EXPECT_EQ(stored(k, "Group").toString(), QStringLiteral("Fruit"));
     EXPECT_EQ(stored(k, "Supplier").toString(), QStringLiteral("Acme"));
-    EXPECT_EQ(stored(k, "LowStockAlarm").toDouble(), 66);
+    EXPECT_EQ(stored(k, "LowStockAlarm").toDouble(), 4);
+    EXPECT_EQ(stored(k, "Reorder").toDouble(), 9);
     const char* margins[] = {"Margin", "MarginB", "MarginC", "SpecMargin"};
     const char* excls[] = {"PriceExclTax", "PriceExclTaxB", "PriceExclTaxC", "SpecExcl"};
     const char* spits[] = {"SPITA", "SPITB", "SPITC", "SPITS"};
@@ -139,6 +144,32 @@ TEST_F(StockEntryTest, AnAddInProfitModeStoresTheRowPricedFromTheDefaults) {
     EXPECT_EQ(e.text(ItemBox::Supplier), QStringLiteral("Acme"));
     EXPECT_EQ(e.supplierList.size(), 2);
     e.cancel();
+}
+
+// The fifth price category's percentages come from the General page like
+// the other four's; each category's differ, so one read for another shows.
+TEST_F(StockEntryTest, AnItemOfPriceCategoryFiveFillsFromTheFifthPercentages) {
+    auto& s = settings::settings();
+    for (int c = 1; c <= 5; ++c) {
+        const QString n = QString::number(c);
+        s.set(QStringLiteral("PriceB") + n, QString::number(c == 5 ? 50 : c));
+        s.set(QStringLiteral("PriceC") + n, QString::number(c == 5 ? 60 : 10 + c));
+        s.set(QStringLiteral("PriceS") + n, QString::number(c == 5 ? -10 : 20 + c));
+    }
+    s.set(QStringLiteral("DefaultAutoFill"), true);
+    StockEntry& e = open();
+    ASSERT_TRUE(e.add(QStringLiteral("Fruit"), suppliers()));
+    e.setText(ItemBox::Item, QStringLiteral("Plums"));
+    e.price().setText(stock::PriceBox::PriceCat, QStringLiteral("5"));
+    e.price().profitFocused(Level::A, false);
+    e.price().setText(Level::A, PriceColumn::Profit, QStringLiteral("100"));
+    ASSERT_TRUE(e.update());
+    const qint64 k = stockDb->scalar(QStringLiteral("SELECT ID FROM Table1")).toLongLong();
+    EXPECT_EQ(stored(k, "PriceCat").toString(), QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(stored(k, "Margin").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(stored(k, "MarginB").toDouble(), 150);
+    EXPECT_DOUBLE_EQ(stored(k, "MarginC").toDouble(), 160);
+    EXPECT_DOUBLE_EQ(stored(k, "SpecMargin").toDouble(), 90);
 }
 
 TEST_F(StockEntryTest, AnEmptySuppliersTableGivesAnEmptySupplierAtTheFirstTry) {
@@ -274,6 +305,211 @@ TEST_F(StockEntryTest, TheStockLockIsHeldForTheAddAndReleasedOnceOnEveryWayOut) 
     ASSERT_TRUE(tillB.TakeWriteLock(data::WriteLock::N1, data::kStockLockPollMs));
     entry.reset();
     EXPECT_EQ(n1(), 1);
+}
+
+// However an Add, an Edit or a Delete ends, this till holds no stock lock
+// afterwards (other tills' sales would wait for it and fail), and none is
+// left for the window's going to give back.
+TEST_F(StockEntryTest, EveryWayAnAddAnEditOrADeleteEndsLeavesTheStockLockFree) {
+    const auto refuse = [this](const char* when) {
+        stockDb->execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON Table1 BEGIN "
+                                           "SELECT RAISE(ABORT, 'the disk is full'); END;")
+                                .arg(QLatin1String(when)));
+    };
+    const auto allow = [this] {
+        stockDb->execScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse;"));
+    };
+    const auto unreadable = []() -> QStringList {
+        throw platform::DbError(QStringLiteral("The customer file is damaged."));
+    };
+    struct Case {
+        const char* name;
+        bool empty; // the table holds no item
+        std::function<void(StockEntry&)> act;
+        QStringList titles;  // the boxes shown
+        bool closes = false; // then "Cl&ose", and the window goes
+    };
+    const std::vector<Case> cases = {
+        {"Add, then Update",
+         false,
+         [this](StockEntry& e) {
+             ASSERT_TRUE(e.add(QStringLiteral("Drinks"), suppliers()));
+             EXPECT_EQ(n1(), 1);
+             ASSERT_TRUE(e.update());
+         },
+         {}},
+        {"Add, then Cancel",
+         false,
+         [this](StockEntry& e) {
+             ASSERT_TRUE(e.add(QStringLiteral("Drinks"), suppliers()));
+             e.cancel();
+         },
+         {}},
+        {"Add refused: what was typed on the row shown is too long to store",
+         false,
+         [this](StockEntry& e) {
+             e.setText(ItemBox::Item, QString(51, QLatin1Char('x')));
+             dialogs->answer(MsgResult::Ok);
+             EXPECT_FALSE(e.add(QStringLiteral("Drinks"), suppliers()));
+             EXPECT_EQ(e.state(), EntryState::Browse);
+             EXPECT_EQ(e.text(ItemBox::Item), QString(51, QLatin1Char('x')));
+             e.setText(ItemBox::Item, QStringLiteral("Tea"));
+         },
+         {QStringLiteral("Too Many Characters")}},
+        {"Add refused: the file refuses what was typed on the row shown",
+         false,
+         [&](StockEntry& e) {
+             refuse("UPDATE");
+             e.setText(ItemBox::Category, QStringLiteral("Tins"));
+             dialogs->answer(MsgResult::Ok);
+             EXPECT_FALSE(e.add(QStringLiteral("Drinks"), suppliers()));
+             allow();
+         },
+         {QStringLiteral("Stock Item Not Stored")}},
+        {"Add refused: another till holds the lock",
+         false,
+         [this](StockEntry& e) {
+             data::MultiUserInterlock tillB(other("Prefs.mdb"));
+             ASSERT_TRUE(tillB.TakeWriteLock(data::WriteLock::N1, data::kStockLockPollMs));
+             dialogs->answer(MsgResult::Ok);
+             EXPECT_FALSE(e.add(QStringLiteral("Drinks"), suppliers()));
+             EXPECT_FALSE(e.holdsLock());
+             tillB.ReleaseWriteLock(data::WriteLock::N1);
+         },
+         {QStringLiteral("Stock Database Busy")}},
+        {"Add failed on an unreadable supplier list, then Cancel",
+         false,
+         [&](StockEntry& e) {
+             dialogs->answer(MsgResult::Ok);
+             EXPECT_FALSE(e.add(QStringLiteral("Drinks"), unreadable));
+             EXPECT_EQ(e.state(), EntryState::AddFailed);
+             e.cancel();
+         },
+         {QStringLiteral("Record Entry Error")}},
+        {"Add failed five times on an empty table",
+         true,
+         [&](StockEntry& e) {
+             dialogs->answer(MsgResult::Ok);
+             EXPECT_FALSE(e.add(QStringLiteral("Drinks"), unreadable));
+         },
+         {QStringLiteral("Record Entry Error")}},
+        {"Add, Update refused by the file, then Cancel",
+         false,
+         [&](StockEntry& e) {
+             ASSERT_TRUE(e.add(QStringLiteral("Drinks"), suppliers()));
+             refuse("INSERT");
+             dialogs->answer(MsgResult::Ok);
+             EXPECT_FALSE(e.update());
+             EXPECT_EQ(e.state(), EntryState::Add);
+             allow();
+             e.cancel();
+         },
+         {QStringLiteral("Stock Item Not Stored")}},
+        {"Add, Update refused for a box that holds no number, then Update",
+         false,
+         [](StockEntry& e) {
+             ASSERT_TRUE(e.add(QStringLiteral("Drinks"), {}));
+             e.setText(ItemBox::Reorder, QStringLiteral("12abc"));
+             EXPECT_FALSE(e.update());
+             ASSERT_TRUE(e.update());
+         },
+         {}},
+        {"Add, then Close",
+         false,
+         [](StockEntry& e) { ASSERT_TRUE(e.add(QStringLiteral("Drinks"), {})); },
+         {},
+         true},
+        {"Edit, then Update",
+         false,
+         [](StockEntry& e) {
+             e.beginEdit();
+             e.setText(ItemBox::Category, QStringLiteral("Tins"));
+             ASSERT_TRUE(e.update());
+         },
+         {}},
+        {"Edit, Update refused by the file, then Update",
+         false,
+         [&](StockEntry& e) {
+             e.beginEdit();
+             e.setText(ItemBox::Category, QStringLiteral("Tins"));
+             refuse("UPDATE");
+             dialogs->answer(MsgResult::Ok);
+             EXPECT_FALSE(e.update());
+             allow();
+             ASSERT_TRUE(e.update());
+         },
+         {QStringLiteral("Stock Item Not Stored")}},
+        {"Delete answered Yes",
+         false,
+         [this](StockEntry& e) {
+             dialogs->answer(MsgResult::Yes);
+             e.deleteCurrent();
+             EXPECT_EQ(stockDb->scalar(QStringLiteral("SELECT count(*) FROM Table1")).toInt(), 0);
+         },
+         {QStringLiteral("Delete Item?")}},
+        {"Delete answered No",
+         false,
+         [this](StockEntry& e) {
+             dialogs->answer(MsgResult::No);
+             e.deleteCurrent();
+         },
+         {QStringLiteral("Delete Item?")}},
+        {"Delete refused: another till holds the lock",
+         false,
+         [this](StockEntry& e) {
+             data::MultiUserInterlock tillB(other("Prefs.mdb"));
+             ASSERT_TRUE(tillB.TakeWriteLock(data::WriteLock::N1, data::kStockLockPollMs));
+             dialogs->answer(MsgResult::Yes).answer(MsgResult::Ok);
+             e.deleteCurrent();
+             tillB.ReleaseWriteLock(data::WriteLock::N1);
+         },
+         {QStringLiteral("Delete Item?"), QStringLiteral("Stock Database Busy")}},
+        {"Delete with no item to delete",
+         true,
+         [this](StockEntry& e) {
+             dialogs->answer(MsgResult::Yes).answer(MsgResult::Ok);
+             e.deleteCurrent();
+         },
+         {QStringLiteral("Delete Item?"), QStringLiteral("Record Delete Error")}},
+        {"Delete refused by the file",
+         false,
+         [&](StockEntry& e) {
+             refuse("DELETE");
+             dialogs->answer(MsgResult::Yes).answer(MsgResult::Ok);
+             e.deleteCurrent();
+             allow();
+             EXPECT_EQ(stockDb->scalar(QStringLiteral("SELECT count(*) FROM Table1")).toInt(), 1);
+         },
+         {QStringLiteral("Delete Item?"), QStringLiteral("Record Delete Error")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stockDb->exec(QStringLiteral("DELETE FROM Table1"));
+        if (!c.empty) item(QStringLiteral("Tea"), QStringLiteral("Drinks"));
+        StockEntry& e = open();
+        const auto shownBefore = dialogs->shown().size();
+        c.act(e);
+        EXPECT_EQ(titlesShown().mid(static_cast<int>(shownBefore)), c.titles);
+        if (c.closes) {
+            EXPECT_TRUE(e.close());
+            entry.reset();
+            EXPECT_EQ(n1(), 0);
+            continue;
+        }
+        EXPECT_FALSE(e.holdsLock());
+        EXPECT_EQ(n1(), 0);
+        // Another till may take it now, and this window's going leaves
+        // that lock alone.
+        data::MultiUserInterlock tillB(other("Prefs.mdb"));
+        const bool taken = tillB.TakeWriteLock(data::WriteLock::N1, data::kStockLockPollMs);
+        EXPECT_TRUE(taken) << "another till cannot take the stock lock";
+        entry.reset();
+        if (taken) {
+            EXPECT_EQ(n1(), 1);
+            tillB.ReleaseWriteLock(data::WriteLock::N1);
+        }
+        EXPECT_EQ(n1(), 0);
+    }
 }
 
 TEST_F(StockEntryTest, AFailingAddOnAnEmptyTableIsTriedFiveTimesThenTold) {

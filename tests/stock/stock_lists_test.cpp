@@ -51,6 +51,20 @@ TEST_F(StockListsTest, FreeQueriesCompareByTheFieldsKindWithTheValueBound) {
         {"Margin", ">=", "50", {"COKE", "500 g", "O'Brien's"}},
         {"Script", "Like", "*red*", {"Cake", "O'Brien's"}},
         {"Item", "<>", "coke", {"Cake", "500 g", "50% off", "O'Brien's"}},
+        // A value at the bound of each operator: "<" and ">" leave it out,
+        // "<=", ">=" and "=" take it in.
+        {"Cost", "<", "1.5", {"Cake"}},
+        {"Cost", ">=", "2.5", {"50% off", "O'Brien's", "Coke"}},
+        {"Cost", "=", "2.5", {"50% off"}},
+        {"Cost", "<>", "2.5", {"Cake", "COKE", "500 g", "O'Brien's", "Coke"}},
+        {"Margin", "<", "50", {"Cake", "50% off", "Coke"}},
+        {"Margin", "<=", "50", {"Cake", "COKE", "50% off", "Coke"}},
+        {"Margin", ">", "50", {"500 g", "O'Brien's"}},
+        {"Margin", "=", "50", {"COKE"}},
+        {"Item", "<", "coke", {"Cake", "500 g", "50% off"}},
+        {"Item", "<=", "coke", {"Cake", "COKE", "500 g", "50% off", "Coke"}},
+        {"Item", ">", "coke", {"O'Brien's"}},
+        {"Item", ">=", "coke", {"COKE", "O'Brien's", "Coke"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.op + " " + c.value);
@@ -171,6 +185,59 @@ TEST_F(StockListsTest, TheFixedQueriesTakeTheirRowsOrderedByTheSortBox) {
     EXPECT_EQ(items(), (QStringList{"c6", "c5"}));
     ASSERT_TRUE(e.runQuery({"StockValue", "Item", "Like", "c*"}));
     EXPECT_EQ(items(), (QStringList{"c6", "c5", "c3"}));
+}
+
+// Every order by a column other than Item is then by Item: six items entered
+// out of name order, three sharing each value of every column.
+TEST_F(StockListsTest, RowsOfTheSameValueAreInItemOrderInEverySortAndQuery) {
+    const auto enter = [this](const char* name, int v) {
+        const QString n = QString::number(v);
+        add({{QStringLiteral("Item"), QLatin1String(name)},
+             {QStringLiteral("Group"), QStringLiteral("Group ") + n},
+             {QStringLiteral("StockNo"), QStringLiteral("S") + n},
+             {QStringLiteral("Supplier"), QStringLiteral("Supplier ") + n},
+             {QStringLiteral("Category"), QStringLiteral("Category ") + n},
+             {QStringLiteral("BarcodeNo"), QStringLiteral("900") + n},
+             {QStringLiteral("PriceCat"), n},
+             {QStringLiteral("Cost"), v},
+             {QStringLiteral("LongDescript"), QStringLiteral("Script ") + n},
+             {QStringLiteral("StockCount"), v},
+             {QStringLiteral("LowStockAlarm"), 5},
+             {QStringLiteral("Reorder"), v},
+             {QStringLiteral("UseSpecial"), 1},
+             {QStringLiteral("StockValue"), v}});
+    };
+    enter("Fig", 2);
+    enter("Date", 1);
+    enter("Apple", 2);
+    enter("cherry", 1);
+    enter("Elder", 2);
+    enter("Banana", 1);
+    const QStringList ordered{"Banana", "cherry", "Date", "Apple", "Elder", "Fig"};
+    StockEntry& e = open();
+    using enum StockOperation;
+    for (StockOperation op :
+         {SortByGroup, SortByStockNo, SortBySupplier, SortByCategory, SortByBarcodeNo,
+          SortByPriceCat, SortByCost, SortByLongDescript, SortByStockCount, SortByReorderLevel}) {
+        SCOPED_TRACE(stock::operationInfo(op).label.toStdString());
+        ASSERT_TRUE(e.runSort(op));
+        EXPECT_EQ(items(), ordered);
+    }
+    e.sortByGroup();
+    EXPECT_EQ(items(), ordered) << "the Group button";
+    for (StockOperation op : {Specials, LowStock, Reorder}) {
+        for (const QString& sortBy : {QStringLiteral("Group"), QStringLiteral("Cost"),
+                                      QStringLiteral("Supplier"), QStringLiteral("StockValue")}) {
+            SCOPED_TRACE(stock::operationInfo(op).label.toStdString() + " by " +
+                         sortBy.toStdString());
+            ASSERT_TRUE(e.runSort(op, sortBy));
+            EXPECT_EQ(items(), ordered);
+        }
+    }
+    ASSERT_TRUE(e.runQuery({QStringLiteral("Category"), QStringLiteral("Cost"), QStringLiteral(">"),
+                            QStringLiteral("0")}));
+    EXPECT_EQ(items(), ordered) << "a free query";
+    EXPECT_TRUE(dialogs->shown().empty());
 }
 
 TEST_F(StockListsTest, EachOperationLeavesItsCodeLabelAndCount) {
