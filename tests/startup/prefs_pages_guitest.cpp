@@ -280,8 +280,9 @@ private slots:
                 if (at == first) break;
             }
             QVERIFY2(boxes > 5 && boxes < 300, qPrintable(caption));
-            QVERIFY2(till.dialogs().shown().empty(),
-                     qPrintable(caption + ": " + till.dialogs().shown().front().msg.text));
+            const auto& shown = till.dialogs().shown();
+            QVERIFY2(shown.empty(),
+                     qPrintable(caption + ": " + (shown.empty() ? QString() : shown[0].msg.text)));
             QVERIFY2(till.seams().beeps() == 0, qPrintable(caption + " beeped"));
             QTest::keyClick(&w, step.leaveBy, Qt::AltModifier);
             if (step.leaveBy == Qt::Key_O) {
