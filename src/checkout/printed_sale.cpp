@@ -65,8 +65,10 @@ double printTaxFactor(double taxFactorThing) {
 
 int pageCopies(const QString& t4, bool printingOn) {
     if (!printingOn) return 1;
+    // A count left empty or at 0 still prints the one copy: a sale that
+    // was to be printed never goes without paper and without a word.
     const double n = std::floor(data::parseNumber(t4));
-    return n >= 1 ? static_cast<int>(std::min(n, 99.0)) : 0;
+    return n >= 1 ? static_cast<int>(std::min(n, 99.0)) : 1;
 }
 
 } // namespace bv::checkout

@@ -112,7 +112,7 @@ double printTaxFactor(double taxFactorThing);
 
 // The number of page copies: the number in T4 while printing is on (the
 // print switch reads "Turn &Print OFF"), else 1. T4 holding no number of 1
-// or more gives 0: no copy is printed (the sale is still recorded once).
+// or more (empty, 0, letters) gives 1: one copy, as a fresh folder holds.
 int pageCopies(const QString& t4, bool printingOn);
 
 } // namespace bv::checkout

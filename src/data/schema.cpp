@@ -308,8 +308,13 @@ TableDef settingsRecord() {
     auto& f = t.fields;
 
     // General page.
-    flags(f, {"Sec4", "Sec5", "Sec6", "DelTotals", "YN3", "CatSetup", "StockDB", "UserSetup",
-              "DelSales", "TillAccess"});
+    // Each one-hot choice starts on the radio that means what no choice
+    // means (free access here, no rounding and the barcode below): the
+    // pages' activations tick that radio anyway, which would otherwise be a
+    // change to store when the owner merely looked at a page.
+    flags(f, {"Sec4", "Sec5"});
+    flags(f, {"Sec6"}, 1);
+    flags(f, {"DelTotals", "YN3", "CatSetup", "StockDB", "UserSetup", "DelSales", "TillAccess"});
     // Holds a salted hash (crypto_pwhash_STRBYTES); empty means no password.
     f.push_back(text(QStringLiteral("AdminPW"), 128, QStringLiteral("")));
     numTexts(f, {"Group01", "Group02"}, {"10", "8"});
@@ -325,14 +330,17 @@ TableDef settingsRecord() {
              {"0", "10", "20", "30", "40"});
     flags(f, {"DefaultAutoFill", "Barcoder", "AutoReturn", "AutoBackup"});
 
-    // POS Settings page. The auto-discount table and the floor limit start
-    // empty on purpose: the page makes the owner fill them before leaving.
+    // POS Settings page. The auto-discount table and the floor limit hold
+    // numbers from the start, as the page will not be left without them; 0
+    // is what every reader took an empty box for.
     flags(f, {"DCYN"});
-    numbered(f, QStringLiteral("DCDoll"), 1, 5, numText({}));
-    numbered(f, QStringLiteral("DCPerc"), 1, 5, numText({}));
+    numbered(f, QStringLiteral("DCDoll"), 1, 5, numText({}, QStringLiteral("0.00")));
+    numbered(f, QStringLiteral("DCPerc"), 1, 5, numText({}, QStringLiteral("0.00")));
     f.push_back(text(QStringLiteral("RoundDoll")));
-    flags(f, {"Round1", "Round2", "Round3", "Round4"});
-    f.push_back(numText(QStringLiteral("FloorLimit")));
+    flags(f, {"Round1", "Round2"});
+    flags(f, {"Round3"}, 1);
+    flags(f, {"Round4"});
+    f.push_back(numText(QStringLiteral("FloorLimit"), QStringLiteral("0.00")));
     f.push_back(text(QStringLiteral("Currency"), 3, QStringLiteral("$")));
     f.push_back(text(QStringLiteral("Cheque"), 10, QStringLiteral("Cheque")));
     f.push_back(numText(QStringLiteral("Fee"), QStringLiteral("0.25")));
@@ -348,11 +356,12 @@ TableDef settingsRecord() {
     f.push_back(text(QStringLiteral("TSSortOrder"), 0, QStringLiteral("Item")));
     f.push_back(text(QStringLiteral("TSSortOrient"), 0, QStringLiteral("ASC")));
     f.push_back(text(QStringLiteral("StockLoad"), 0, QStringLiteral("Item")));
-    flags(f, {"YN1", "YN2"});
+    flags(f, {"YN1"});
+    flags(f, {"YN2"}, 1);
 
-    // Printing 1 page.
+    // Printing 1 page. One page copy, the least a print can make.
     flags(f, {"DefPrint", "PrintAsk"});
-    f.push_back(text(QStringLiteral("T4")));
+    f.push_back(text(QStringLiteral("T4"), 0, QStringLiteral("1")));
     f.push_back(numText(QStringLiteral("CustTwips"), QStringLiteral("2500")));
     // The roll receipt's font size and columns have no value of their own
     // until the owner sets them; a first installation offers a 10-point font

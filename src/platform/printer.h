@@ -102,6 +102,13 @@ public:
     // The printer in use: its position in printerNames(), -1 when none is
     // installed.
     int printerIndex() const { return index_; }
+    // The system's default printer: its position in printerNames(), -1 when
+    // none is installed.
+    int defaultPrinterIndex() const { return defaultIndex_; }
+    // Whether the print service answered when the list was last read: with
+    // none answering, an empty list says nothing about what is installed. A
+    // backend without a service (a file, the recorder) always answers.
+    virtual bool serviceAnswered() const { return true; }
     QString printerName() const;
     // Selects the printer at `index`, or the system's default printer for
     // kSystemDefaultPrinter. An index past the list, or no printer at all,

@@ -59,6 +59,8 @@ class SystemPrinter : public PaintedPrinter {
 public:
     SystemPrinter();
 
+    bool serviceAnswered() const override { return spoolerAnswered_; }
+
 protected:
     Installed readInstalledPrinters() const override;
     PrintResult send(const PrintJob& job) override;

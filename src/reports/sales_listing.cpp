@@ -254,8 +254,9 @@ ListingResult drawListing(platform::TwipsSurface& s, platform::Recordset& rows,
     if (!paper) {
         s.CurrentX = 0;
         s.Print(QString(kRuleLength, QLatin1Char('_')));
-        s.Print();
     }
+    // Paper has no rule, but the same empty line before the first row.
+    s.Print();
     if (hooks.beforeRows) hooks.beforeRows();
 
     // The rows: each read whole before any of it is drawn or summed.

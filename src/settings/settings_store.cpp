@@ -6,6 +6,7 @@
 #include "data/schema.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/printer.h"
 #include "platform/seams.h"
 #include "settings/conventions.h"
 
@@ -608,7 +609,7 @@ const std::map<QString, NumberField>& numberFields() {
         add({u"SPrintSize"_s}, u"0"_s);
         add({u"PPrintSize"_s}, zero);
         // Printing 2.
-        add({u"A4Index"_s, u"RollIndex"_s, u"T1"_s}, u"0"_s, NumberRule::WholeFromZero);
+        add({u"A4Index"_s, u"RollIndex"_s, u"T1"_s}, u"0"_s, NumberRule::PrinterIndex);
         return m;
     }();
     return fields;
@@ -620,8 +621,9 @@ bool followsRule(double v, NumberRule rule) {
         return true;
     case NumberRule::AtLeastOne:
         return v >= 1;
-    case NumberRule::WholeFromZero:
-        return v >= 0 && v <= kLargestWholeSetting && v == std::floor(v);
+    case NumberRule::PrinterIndex:
+        return v >= platform::kSystemDefaultPrinter && v <= kLargestWholeSetting &&
+               v == std::floor(v);
     case NumberRule::WholeFromOne:
         return v >= 1 && v <= kLargestWholeSetting && v == std::floor(v);
     }
@@ -727,14 +729,45 @@ PageOutcome PageOutcome::refused(MsgBoxRequest message, bool beep) {
     return r;
 }
 
+namespace {
+
+// The box of one of the POS page's checked numbers, as a refusal names it.
+QString posNumberCaption(const QString& field) {
+    for (int i = 1; i <= 5; ++i) {
+        if (field.compare(u"DCDoll%1"_s.arg(i), Qt::CaseInsensitive) == 0)
+            return u"Auto-Discounts $ %1"_s.arg(i);
+        if (field.compare(u"DCPerc%1"_s.arg(i), Qt::CaseInsensitive) == 0)
+            return u"Auto-Discounts % %1"_s.arg(i);
+    }
+    static const std::map<QString, QString> captions{{u"floorlimit"_s, u"Floor Limit"_s},
+                                                     {u"fee"_s, u"Default Fee"_s},
+                                                     {u"commport"_s, u"EFTPOS Port"_s},
+                                                     {u"dcommport"_s, u"Cash Drawer Port"_s}};
+    const auto it = captions.find(field.toLower());
+    return it == captions.end() ? QString() : it->second;
+}
+
+} // namespace
+
 PageOutcome SettingsStore::checkPosNumbers() {
     QStringList names = numbered(u"DCDoll"_s, 1, 5) + numbered(u"DCPerc"_s, 1, 5);
     names << u"FloorLimit"_s << u"Fee"_s << u"CommPort"_s << u"DCommPort"_s;
     try {
         const PageValues& v = page(Page::Pos);
-        for (const QString& name : names)
-            if (!data::isStrictNumber(v.text(name)))
-                return PageOutcome::refused(dataInputErrorBox(), true);
+        for (const QString& name : names) {
+            const QString t = v.text(name);
+            if (data::isStrictNumber(t)) continue;
+            // A box left empty by a folder made before these boxes had a
+            // number of their own: every reader takes it for 0, so it keeps
+            // no one on the page. Emptied by the operator, it does.
+            if (t.isEmpty() && !v.isChanged(name)) continue;
+            PageOutcome out = PageOutcome::refused(
+                dataInputErrorBox(
+                    u"The box \"%1\" does not hold a number."_s.arg(posNumberCaption(name))),
+                true);
+            out.field = name;
+            return out;
+        }
     } catch (const DbError& e) {
         return PageOutcome::refused(dataInputErrorBox(e.message()), true);
     }

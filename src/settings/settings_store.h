@@ -202,8 +202,9 @@ enum class NumberRule {
     Any,
     // 1 or more: a font size below 1 draws nothing readable.
     AtLeastOne,
-    // 0, 1, 2, ...: a position in the list of installed printers.
-    WholeFromZero,
+    // -1 (the system's default printer), 0, 1, 2, ...: a position in the
+    // list of installed printers.
+    PrinterIndex,
     // 1, 2, 3, ...: the drawer's pulse count, which a loop counts up to.
     WholeFromOne,
 };
@@ -314,7 +315,9 @@ public:
     // Each refuses with the message its window is to show; nothing is shown
     // here except the OK's "Updating Of Settings" notice.
     // The POS Settings page's fourteen number boxes all hold numbers; else
-    // "Data Input Error" with a beep.
+    // "Data Input Error" with a beep, naming the first box that does not
+    // (its field takes the focus). A box still empty as it was read passes:
+    // its readers take it for 0.
     PageOutcome checkPosNumbers();
     // What a page holds unwritten and cannot be stored: a text longer than
     // its field, and on the Networking page a changed part of a data path

@@ -15,7 +15,13 @@ namespace bv::startup {
 using namespace Qt::StringLiterals;
 using ui::Forms;
 
-void drawInstalledPrinters(platform::TwipsSurface& surface, const QStringList& printers,
+InstalledPrinters readInstalledPrinters() {
+    platform::Printer& p = platform::printer();
+    p.refreshPrinters();
+    return {p.printerNames(), p.defaultPrinterIndex(), p.serviceAnswered()};
+}
+
+void drawInstalledPrinters(platform::TwipsSurface& surface, const InstalledPrinters& printers,
                            double fontSize) {
     surface.Cls();
     surface.Print();
@@ -27,9 +33,26 @@ void drawInstalledPrinters(platform::TwipsSurface& surface, const QStringList& p
     surface.CurrentY = 1000;
     surface.Print(u"Index"_s + u"   Installed Types"_s);
     surface.Print();
-    for (int n = 0; n < printers.size(); ++n) {
+    const QStringList& names = printers.names;
+    if (names.isEmpty() && !printers.serviceAnswered) {
+        for (const QString& line :
+             {u"The print service of this computer (CUPS) does not answer."_s,
+              u"Start it, then press List Printers again."_s}) {
+            surface.CurrentX = 300;
+            surface.Print(line);
+        }
+        return;
+    }
+    if (!names.isEmpty()) {
         surface.CurrentX = 300;
-        surface.Print(QString::number(n) + u"        "_s + printers.at(n));
+        const QString name = names.value(printers.defaultIndex);
+        surface.Print(QString::number(platform::kSystemDefaultPrinter) +
+                      u"        The system's default printer"_s +
+                      (name.isEmpty() ? QString() : u" (%1)"_s.arg(name)));
+    }
+    for (int n = 0; n < names.size(); ++n) {
+        surface.CurrentX = 300;
+        surface.Print(QString::number(n) + u"        "_s + names.at(n));
     }
 }
 
@@ -83,7 +106,7 @@ void Form12::drawPrinterList() {
         // The list is still worth showing in the window's own size.
         size = 0;
     }
-    drawInstalledPrinters(*Surface, platform::printer().printerNames(), size);
+    drawInstalledPrinters(*Surface, readInstalledPrinters(), size);
 }
 
 void Form12::Command1_Click() {

@@ -24,11 +24,23 @@ class WindowKeys;
 
 namespace bv::startup {
 
+// The printers as the print layer read them.
+struct InstalledPrinters {
+    QStringList names;
+    int defaultIndex = -1; // the system's default among them, -1 for none
+    bool serviceAnswered = true;
+};
+// The printers of the current printer, read afresh (a printer may have been
+// added, or the print service started, since the last reading).
+InstalledPrinters readInstalledPrinters();
+
 // Draws the list on `surface`: an empty line, then in Times New Roman at
 // `fontSize` points the heading "Index   Installed Types" at X 300, Y 1000
 // twips, an empty line, and one line per printer at X 300, its index from 0,
-// eight spaces and its name.
-void drawInstalledPrinters(platform::TwipsSurface& surface, const QStringList& printers,
+// eight spaces and its name. With printers installed, the first line offers
+// -1, the system's default printer, named. With none, and the print service
+// not answering, two lines say so and what to do instead.
+void drawInstalledPrinters(platform::TwipsSurface& surface, const InstalledPrinters& printers,
                            double fontSize);
 
 class Form12 : public ui::FormBase {

@@ -397,6 +397,8 @@ QComboBox* PrefsPage::combo(QWidget* parent, const char* name, const QString& fi
     });
     if (settings::numberField(field)) {
         auto check = [c, field] {
+            // A list with nothing chosen holds nothing to check.
+            if (!c->isEditable() && c->currentIndex() < 0) return true;
             const settings::NumberCheck r = settings::checkPageNumber(field, c->currentText());
             if (r.ok) return true;
             platform::beep();
@@ -425,10 +427,17 @@ QListWidget* PrefsPage::list(QWidget* parent, const char* name, const QString& f
         const int row = found.isEmpty() ? -1 : l->row(found.front());
         if (l->currentRow() != row) l->setCurrentRow(row);
     });
-    connect(l, &QListWidget::currentRowChanged, this, [this, l, field](int row) {
-        if (!values_ || row < 0) return;
+    // Only an entry chosen (selected) is a value. Tab coming into a list
+    // with none chosen makes its first entry current without choosing it:
+    // that stays no choice. A click makes the entry current before it
+    // selects it, so both signals are followed.
+    auto choose = [this, l, field] {
+        const int row = l->currentRow();
+        if (!values_ || row < 0 || !l->item(row)->isSelected()) return;
         settings::settings().set(field, l->item(row)->text());
-    });
+    };
+    connect(l, &QListWidget::currentRowChanged, this, choose);
+    connect(l, &QListWidget::itemSelectionChanged, this, choose);
     return l;
 }
 

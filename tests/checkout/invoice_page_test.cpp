@@ -321,7 +321,9 @@ TEST(ScheduleTotalsTest, GrossBoldTotalRedAndTheFiguresInColour) {
 TEST(PageCopiesTest, OneQuestionAndARefusalDiscardsEveryCopy) {
     PrintedSale s = sampleSale();
     EXPECT_EQ(pageCopies(QStringLiteral("3"), true), 3);
-    EXPECT_EQ(pageCopies(QStringLiteral(""), true), 0);
+    // No count, or none worth a copy: one copy, never none.
+    for (const char* none : {"", "0", "-2", "0.5", "abc"})
+        EXPECT_EQ(pageCopies(QString::fromLatin1(none), true), 1) << none;
     EXPECT_EQ(pageCopies(QStringLiteral("3"), false), 1);
 
     RecordingPrinter p;

@@ -323,6 +323,35 @@ private slots:
                  QStringLiteral("Job Costing Only (Stock Control Off)"));
     }
 
+    void aPagePrintMakesAtLeastOneCopy_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("the fresh folder's own count") << QStringLiteral("<fresh>") << 1;
+        QTest::newRow("empty") << QString() << 1;
+        QTest::newRow("zero") << QStringLiteral("0") << 1;
+        QTest::newRow("three") << QStringLiteral("3") << 3;
+    }
+
+    // With prints allowed, a cash sale on the page printer prints the count
+    // of copies, and never nothing: an empty or 0 count makes one.
+    void aPagePrintMakesAtLeastOneCopy() {
+        QFETCH(QString, count);
+        QFETCH(int, copies);
+        settings::settings().setFlag(QStringLiteral("RollDefault"), false);
+        if (count != QLatin1String("<fresh>"))
+            settings::settings().setText(QStringLiteral("T4"), count);
+        Form17& cs = openSale();
+        test::typeInto(cs.CashTendered(), QStringLiteral("10"));
+        pressOk(cs);
+        QCOMPARE(sale->summaries(), 1);
+        QCOMPARE(int(printer->sent.size()), copies);
+        for (const auto& job : printer->sent) {
+            QVERIFY(!job.roll);
+            QVERIFY(job.lines().join('\n').contains(QStringLiteral("CASH SALE")));
+        }
+        QTest::keyClick(&Forms::get<checkout::TransComplete>(), Qt::Key_Return);
+    }
+
     void cancelPutsEverythingBackAndTheCustomerIsNotChargedNext() {
         auto customer = sale->addCustomer(QStringLiteral("C7"), 0);
         core::state().sale.Customer = customer;

@@ -11,6 +11,7 @@
 
 #include "checkout/qstring_print.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -90,7 +91,29 @@ protected:
         const DrawnText* find(const QString& text) const {
             return platform::findDrawn(texts, text);
         }
-        QStringList lines() const { return platform::textLines(texts); }
+        // The lines top to bottom, texts on one y joined by a space, and an
+        // empty text for each empty line printed between two lines (the gap
+        // counted in the upper line's height).
+        QStringList lines() const {
+            QStringList out;
+            double lastY = 0;
+            platform::SurfaceFont lastFont;
+            for (const DrawnText& t : texts) {
+                if (!out.isEmpty() && t.y == lastY) {
+                    out.last() += QLatin1Char(' ') + t.text;
+                    continue;
+                }
+                if (!out.isEmpty() && t.y > lastY) {
+                    const long gap = std::lround((t.y - lastY) / platform::fixedTextHeight(lastFont));
+                    for (long i = 1; i < gap; ++i)
+                        out << QString();
+                }
+                out << t.text;
+                lastY = t.y;
+                lastFont = t.font;
+            }
+            return out;
+        }
     };
     Drawn draw(Frame frame, ReportTarget target, const ListingRequest& r, int pageHeight = 720,
                bool yes = true) {
@@ -234,14 +257,42 @@ TEST_F(SalesListingTest, TheFramingFollowsTheTicksOfTheGenerate) {
             request(c.frame, c.target, false, described(c.frame, c.allDates, c.allItems));
         const Drawn d = draw(c.frame, c.target, r);
         const QStringList lines = d.lines();
-        ASSERT_GE(lines.size(), c.first.size() + 1);
+        ASSERT_GE(lines.size(), c.first.size() + 2);
         EXPECT_EQ(lines.mid(0, c.first.size()), c.first);
-        // The headings follow at once (the empty line between draws nothing).
-        EXPECT_TRUE(lines[c.first.size()].startsWith("Date"));
+        // One empty line, then the headings.
+        EXPECT_EQ(lines[c.first.size()], QString());
+        EXPECT_TRUE(lines[c.first.size() + 1].startsWith("Date"));
         const DrawnText* title = d.find(c.first[0]);
         ASSERT_TRUE(title);
         EXPECT_EQ(title->y, c.target == kScreen ? 100.0 : 200.0);
         EXPECT_FALSE(title->font.bold);
+    }
+}
+
+TEST_F(SalesListingTest, AnEmptyLineStandsBetweenTheHeadingsAndTheFirstRow) {
+    line(10.00, 4.00, 0.91, 1001);
+    line(5.50, 2.00, 0.50, 1002);
+    for (Frame frame : {Frame::SalesLines, Frame::Summaries}) {
+        for (ReportTarget target : {kScreen, kPaper}) {
+            for (bool full : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << (frame == Frame::SalesLines ? "lines " : "summaries ")
+                             << (target == kScreen ? "view" : "print")
+                             << (full ? " full" : " short"));
+                const Drawn d = draw(frame, target, request(frame, target, full, described(frame)));
+                const QStringList lines = d.lines();
+                qsizetype at = 0;
+                while (at < lines.size() && !lines[at].startsWith("Date")) ++at;
+                ASSERT_LT(at + 3, lines.size());
+                // The screen rules the headings off; paper has no rule.
+                if (target == kScreen) {
+                    EXPECT_TRUE(lines[++at].startsWith("____"));
+                }
+                EXPECT_EQ(lines[at + 1], QString());
+                EXPECT_FALSE(lines[at + 2].isEmpty());
+                EXPECT_FALSE(lines[at + 2].startsWith("_"));
+            }
+        }
     }
 }
 

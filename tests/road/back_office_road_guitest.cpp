@@ -640,13 +640,8 @@ private slots:
         click(general.TabSettings);
         auto& pos = window<startup::Prefs2>();
         QVERIFY(pos.designVisible());
-        // Cash rounded to the nearest ten cents; the fresh record's empty
-        // auto-discounts and floor limit filled, as the page asks.
-        for (QLineEdit* e : pos.DCDoll)
-            typeInto(e, u"0"_s);
-        for (QLineEdit* e : pos.DCPerc)
-            typeInto(e, u"0"_s);
-        typeInto(pos.Text14, u"0"_s);
+        // Cash rounded to the nearest ten cents; the fresh record's
+        // auto-discounts and floor limit are left as they are.
         tick(pos.Option7);
         QTest::mouseClick(pos.List1->viewport(), Qt::LeftButton, {},
                           pos.List1->visualItemRect(pos.List1->item(1)).center());

@@ -45,15 +45,6 @@ protected:
             QStringLiteral("UPDATE Table2 SET %1 = ?").arg(bv::platform::quoteIdentifier(field)),
             {value});
     }
-    // The fresh record leaves the auto-discount table and the floor limit
-    // empty, which the POS page does not let pass.
-    void fillPosNumbers() {
-        for (int i = 1; i <= 5; ++i) {
-            settings().setText(QStringLiteral("DCDoll%1").arg(i), "0.00");
-            settings().setText(QStringLiteral("DCPerc%1").arg(i), "0.00");
-        }
-        settings().setText("FloorLimit", "0.00");
-    }
 
     bv::test::TillFolder folder;
     bv::test::QuietSeams seams;
@@ -109,6 +100,8 @@ TEST_F(SettingsStoreTest, RestoresSelectTheRadioOfTheStoredFlags) {
 }
 
 TEST_F(SettingsStoreTest, FreeAccessChosenForNoFlagReachesTheRecordAtTheNextOk) {
+    // A record with no security ticked (a fresh record has free access).
+    store("Sec6", 0);
     EXPECT_EQ(settings().restoreSecurity(), 0);
     // A restore is a change held by the page, not a write.
     EXPECT_EQ(stored("Sec6").toInt(), 0);
@@ -120,7 +113,6 @@ TEST_F(SettingsStoreTest, FreeAccessChosenForNoFlagReachesTheRecordAtTheNextOk) 
 
 TEST_F(SettingsStoreTest, StoredNearestSurvivesThePosPageAndItsOk) {
     store("Round4", 1);
-    fillPosNumbers();
     EXPECT_EQ(settings().restoreRounding(), 3);
     ASSERT_TRUE(settings().ok(Page::Pos));
     EXPECT_EQ(stored("Round4").toInt(), 1);
@@ -130,7 +122,6 @@ TEST_F(SettingsStoreTest, StoredNearestSurvivesThePosPageAndItsOk) {
 
 TEST_F(SettingsStoreTest, RoundingUnitChosenOnPosSurvivesATabAndAnOkElsewhere) {
     EXPECT_EQ(settings().roundingUnit(), 0.0); // none chosen
-    fillPosNumbers();
     settings().setText("RoundDoll", "0.05");
     ASSERT_TRUE(settings().leaveByTab(Page::Pos, Page::General));
     ASSERT_TRUE(settings().ok(Page::General));
@@ -139,33 +130,54 @@ TEST_F(SettingsStoreTest, RoundingUnitChosenOnPosSurvivesATabAndAnOkElsewhere) {
     EXPECT_EQ(stored("RoundDoll").toString(), "0.05");
 }
 
-TEST_F(SettingsStoreTest, PosPageRefusesToBeLeftWithANumberMissing) {
+TEST_F(SettingsStoreTest, PosPageRefusesToBeLeftWithANumberMissingAndNamesItsBox) {
+    const QString refusal = "There is some problem with your values eg: Alpha and blanks are not "
+                            "permitted. Please remedy and retry.\n\nThe box \"%1\" does not "
+                            "hold a number.";
+    const struct {
+        const char* field;
+        const char* text;
+        const char* box;
+    } cases[] = {{"DCDoll1", "", "Auto-Discounts $ 1"}, {"DCPerc5", "5%", "Auto-Discounts % 5"},
+                 {"FloorLimit", "", "Floor Limit"},     {"Fee", "abc", "Default Fee"},
+                 {"CommPort", "1x", "EFTPOS Port"},     {"DCommPort", " ", "Cash Drawer Port"}};
     settings().setText("Cheque", "Check");
-    for (const PageOutcome& r :
-         {settings().leaveByTab(Page::Pos, Page::General), settings().ok(Page::Pos)}) {
-        EXPECT_FALSE(r);
-        EXPECT_TRUE(r.beep);
-        ASSERT_TRUE(r.message);
-        EXPECT_EQ(r.message->text, "There is some problem with your values eg: Alpha and blanks "
-                                   "are not permitted. Please remedy and retry.");
-        EXPECT_EQ(r.message->title, "Data Input Error");
-        EXPECT_EQ(r.message->icon, MsgIcon::Warning);
+    for (const auto& c : cases) {
+        const QString before = settings().text(c.field);
+        settings().setText(c.field, c.text);
+        for (const PageOutcome& r :
+             {settings().leaveByTab(Page::Pos, Page::General), settings().ok(Page::Pos)}) {
+            EXPECT_FALSE(r) << c.field;
+            EXPECT_TRUE(r.beep);
+            EXPECT_EQ(r.field, c.field);
+            ASSERT_TRUE(r.message);
+            EXPECT_EQ(r.message->text, refusal.arg(c.box));
+            EXPECT_EQ(r.message->title, "Data Input Error");
+            EXPECT_EQ(r.message->icon, MsgIcon::Warning);
+        }
+        settings().setText(c.field, before);
     }
     EXPECT_EQ(stored("Cheque").toString(), "Cheque");
     EXPECT_TRUE(settings().exists(Page::Pos));
-
-    // A text that is not strictly a number fails as well.
-    fillPosNumbers();
-    settings().setText("CommPort", "1x");
-    EXPECT_FALSE(settings().leaveByTab(Page::Pos, Page::General));
-    settings().setText("CommPort", "1");
+    // The fresh record's own numbers pass.
     EXPECT_TRUE(settings().leaveByTab(Page::Pos, Page::General));
     EXPECT_EQ(stored("Cheque").toString(), "Check");
 }
 
+TEST_F(SettingsStoreTest, AnOlderRecordsEmptyDiscountsAndFloorLimitLetThePosPageGo) {
+    for (int i = 1; i <= 5; ++i) {
+        store(QStringLiteral("DCDoll%1").arg(i), "");
+        store(QStringLiteral("DCPerc%1").arg(i), "");
+    }
+    store("FloorLimit", "");
+    EXPECT_TRUE(settings().leaveByTab(Page::Pos, Page::General));
+    EXPECT_TRUE(settings().ok(Page::General));
+    EXPECT_EQ(stored("FloorLimit").toString(), "");
+    EXPECT_EQ(stored("DCPerc5").toString(), "");
+}
+
 TEST_F(SettingsStoreTest, APosPageWriteThatFailsIsADataInputError) {
     bv::test::BusyTimeout quick(50);
-    fillPosNumbers();
     settings().setText("Cheque", "Check");
     // Another program holds the settings file while the page is saved.
     auto holder = constant();
@@ -215,7 +227,6 @@ TEST_F(SettingsStoreTest, AnOverlongValueStoredByAnotherToolNeitherSpreadsNorBlo
                        "ALTER TABLE Loose RENAME TO Table2;");
         db->exec("UPDATE Table2 SET Currency = 'ABCDE'");
     }
-    fillPosNumbers();
     EXPECT_EQ(settings().text("Currency"), "ABCDE");
     settings().setText("Cheque", "Check"); // another field of the page saves
     ASSERT_TRUE(settings().leaveByTab(Page::Pos, Page::General));
@@ -259,7 +270,6 @@ TEST_F(SettingsStoreTest, PrintTaxStoredUntickedUnticksItemsInclTaxWhenThePagesL
 TEST_F(SettingsStoreTest, WritesOnlyTheFieldsThatChanged) {
     settings().setText("Group01", "14");
     settings().page(Page::Pos);
-    fillPosNumbers();
     // Another window changes two fields the pages hold but did not change.
     store("YN3", 1);
     store("Cheque", "Check");
@@ -283,7 +293,7 @@ TEST_F(SettingsStoreTest, TemporaryChangesReachTheRecordWhenThePagesAreDestroyed
 }
 
 TEST_F(SettingsStoreTest, OverlongCurrencyIsRefusedAtSaveAndNeverStored) {
-    fillPosNumbers();
+    settings().setText("Cheque", "Check");
     settings().setText("Currency", "EURO");
     const SaveResult r = settings().page(Page::Pos).write();
     EXPECT_FALSE(r.ok);
@@ -293,7 +303,7 @@ TEST_F(SettingsStoreTest, OverlongCurrencyIsRefusedAtSaveAndNeverStored) {
                          "characters. Please edit your entry.");
     EXPECT_EQ(r.title, "Too Many Characters");
     // Nothing of the page was written, not even its good fields.
-    EXPECT_EQ(stored("DCDoll1").toString(), "");
+    EXPECT_EQ(stored("Cheque").toString(), "Cheque");
 
     const PageOutcome ok = settings().ok(Page::Pos);
     EXPECT_FALSE(ok);
@@ -370,7 +380,9 @@ TEST(PageNumberRules, EachBoxAcceptsWhatItsReadersCanUse) {
         {"RollIndex", "2", true, "2"},
         {"T1", "1.0", true, "1.0"},
         {"A4Index", "1.5", false, "0"},
-        {"A4Index", "-1", false, "0"},
+        // -1 is the system's default printer; below it there is none.
+        {"A4Index", "-1", true, "-1"},
+        {"RollIndex", "-2", false, "0"},
         {"RollIndex", "abc", false, "0"},
         {"T1", "", false, "0"},
         {"A4Index", "32767", true, "32767"},
@@ -509,7 +521,6 @@ TEST_F(SettingsStoreTest, NamesAreThoseOfTheThreeRecords) {
 
 TEST_F(SettingsStoreTest, DrawerAsciiIsReadAsLastStoredNotAsEdited) {
     store("DrawerASCII", "Chr");
-    fillPosNumbers();
     settings().setText("DrawerASCII", "Hex");
     EXPECT_EQ(settings().storedText("DrawerASCII"), "Chr");
     ASSERT_TRUE(settings().leaveByTab(Page::Pos, Page::General));

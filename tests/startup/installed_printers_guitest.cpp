@@ -1,5 +1,6 @@
 #include "platform/db.h"
 #include "platform/printer.h"
+#include "platform/printer_ui.h"
 #include "platform/recording_printer.h"
 #include "settings/settings_store.h"
 #include "startup/installed_printers_ui.h"
@@ -9,7 +10,9 @@
 #include "ui/forms_ui.h"
 #include "ui/screen_surface_ui.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QtTest>
 
@@ -69,23 +72,29 @@ private slots:
         QCOMPARE(drawn[0].font.size, 9.0);
     }
 
-    // One line per printer, numbered from 0 in the print layer's own order:
-    // the index a line shows is the one that selects that printer.
+    // The system's default printer first, as -1 with its name, then one
+    // line per printer numbered from 0 in the print layer's own order: the
+    // index a line shows is the one that selects that printer.
     void threePrintersAreListedInThePrintLayersOrder() {
         const QStringList names = {"Office Laser", "Star Roll", "Label Writer"};
-        auto recorder = std::make_unique<RecordingPrinter>(names);
+        auto recorder = std::make_unique<RecordingPrinter>(names, 1);
         RecordingPrinter* printer = recorder.get();
         ScopedPrinter installed(std::move(recorder));
         Form12& w = listPrinters();
         const auto& drawn = w.Surface->drawn();
-        QCOMPARE(drawn.size(), size_t(4));
-        double lastY = drawn[0].y;
+        QCOMPARE(drawn.size(), size_t(5));
+        QCOMPARE(drawn[1].text,
+                 QStringLiteral("-1        The system's default printer (Star Roll)"));
+        // Below the heading, with an empty line between.
+        QVERIFY(drawn[1].y > drawn[0].y + drawn[1].font.size);
+        QVERIFY(printer->selectPrinter(bv::platform::kSystemDefaultPrinter));
+        QCOMPARE(printer->printerName(), names[1]);
+        double lastY = drawn[1].y;
         for (int n = 0; n < 3; ++n) {
-            const auto& line = drawn[size_t(n + 1)];
+            const auto& line = drawn[size_t(n + 2)];
             QCOMPARE(line.text, QString::number(n) + QStringLiteral("        ") + names[n]);
             QCOMPARE(line.x, 300.0);
-            // Below the heading, with an empty line between.
-            QVERIFY(line.y > lastY + (n == 0 ? line.font.size : 0));
+            QVERIFY(line.y > lastY);
             lastY = line.y;
             QVERIFY(printer->selectPrinter(n));
             QCOMPARE(printer->printerName(), names[n]);
@@ -106,9 +115,32 @@ private slots:
         settle();
         QVERIFY(!Forms::exists<Form12>());
         QVERIFY(printing2.isEnabled());
-        // Listed again, it is drawn afresh.
+        // Listed again, the list is read and drawn afresh: a printer added
+        // since shows.
+        static_cast<RecordingPrinter&>(bv::platform::printer()).installed << "Roll";
         Form12& again = listPrinters();
-        QCOMPARE(again.Surface->drawn().size(), size_t(2));
+        QCOMPARE(again.Surface->drawn().size(), size_t(4));
+        QCOMPARE(again.Surface->drawn().back().text, QStringLiteral("1        Roll"));
+    }
+
+    // The real system printer, its print service not answering (the socket
+    // it is pointed at has nothing behind it): the list says so and what to
+    // do, instead of showing nothing.
+    void withNoPrintServiceTheListSaysSo() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        qputenv("CUPS_SERVER", QFile::encodeName(dir.filePath("nothing-serves-here")));
+        ScopedPrinter system(std::make_unique<bv::platform::SystemPrinter>());
+        Form12& w = listPrinters();
+        QVERIFY(w.designVisible());
+        QStringList texts;
+        for (const auto& d : w.Surface->drawn())
+            texts << d.text;
+        QCOMPARE(texts, (QStringList{
+                            "Index   Installed Types",
+                            "The print service of this computer (CUPS) does not answer.",
+                            "Start it, then press List Printers again.",
+                        }));
     }
 };
 

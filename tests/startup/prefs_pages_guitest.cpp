@@ -63,6 +63,52 @@ PrefsPage& showPage(settings::Page p) {
     return w;
 }
 
+// Waits until the page is the active window with the focus on one of its
+// own controls (a window manager may take its time).
+bool waitActive(QWidget* w) {
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w, 30000)) return false;
+    return QTest::qWaitFor(
+        [w] {
+            QWidget* f = QApplication::focusWidget();
+            return f && f->window() == w;
+        },
+        30000);
+}
+
+// Every stored field of the settings records, by record and name.
+QMap<QString, QVariant> storedSettings(const bv::test::TillFolder& folder) {
+    QMap<QString, QVariant> out;
+    const struct {
+        const char* file;
+        const char* table;
+    } records[] = {{"Constant.mdb", "Table2"}, {"Constant.mdb", "PrintSettings"},
+                   {"Prefs.mdb", "Local"}};
+    for (const auto& r : records) {
+        QStringList names;
+        const auto rows = Database::openPrivate(folder.file(QString::fromLatin1(r.file)))
+                              ->query(QStringLiteral("SELECT * FROM %1").arg(r.table), {}, &names);
+        if (rows.size() != 1) {
+            out.insert(QString::fromLatin1(r.table), QStringLiteral("%1 rows").arg(rows.size()));
+            continue;
+        }
+        for (int i = 0; i < names.size(); ++i)
+            out.insert(QString::fromLatin1(r.table) + u'.' + names[i], rows[0][size_t(i)]);
+    }
+    return out;
+}
+
+// The fields whose stored values differ, with both values.
+QStringList changedSettings(const QMap<QString, QVariant>& before,
+                            const QMap<QString, QVariant>& after) {
+    QStringList out;
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (after.value(it.key()) != it.value())
+            out << QStringLiteral("%1: \"%2\" became \"%3\"")
+                       .arg(it.key(), it.value().toString(), after.value(it.key()).toString());
+    return out;
+}
+
 // The text box of a box or an editable combo.
 QLineEdit* editorOf(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e;
@@ -368,13 +414,6 @@ class PrefsPagesGuiTest : public QObject {
                    {value});
     }
 
-    // The fresh record leaves the POS page's discount table and floor limit
-    // empty, which no tab or OK of that page lets pass.
-    void fillPosNumbers() {
-        for (const char* f : {"DCDoll1", "DCDoll2", "DCDoll3", "DCDoll4", "DCDoll5", "DCPerc1",
-                              "DCPerc2", "DCPerc3", "DCPerc4", "DCPerc5", "FloorLimit"})
-            store(QString::fromLatin1(f), QStringLiteral("0.00"));
-    }
 
 private slots:
     void init() {
@@ -408,13 +447,133 @@ private slots:
         // The activation restored the rounding choice of a fresh record.
         QVERIFY(pos.Option3->isChecked());
 
-        // A fresh record's empty auto-discount boxes keep the page.
-        till.dialogs().answer(bv::platform::MsgResult::Ok);
+        // A fresh record's own numbers let the page go.
         QTest::mouseClick(pos.TabGeneral, Qt::LeftButton);
         settle();
+        QVERIFY(!pos.designVisible());
+        QVERIFY(general.designVisible());
+        QVERIFY(till.dialogs().shown().empty());
+    }
+
+    // A fresh folder as its owner meets it: every page opened, every box
+    // passed by Tab without a change, the pages left by their tabs' access
+    // keys and OK by Alt+O. Nothing is said, nothing beeps, and nothing
+    // stored changes.
+    void aFreshFolderPassesEveryPageUntouched() {
+        const QMap<QString, QVariant> before = storedSettings(till.folder());
+        QVERIFY(before.size() > 100);
+        QWidget* page = &enterPreferences();
+        const struct {
+            settings::Page page;
+            Qt::Key leaveBy; // the access key of the next page's tab, or OK's
+        } steps[] = {{settings::Page::General, Qt::Key_S},
+                     {settings::Page::Pos, Qt::Key_1},
+                     {settings::Page::Printing1, Qt::Key_2},
+                     {settings::Page::Printing2, Qt::Key_N},
+                     {settings::Page::Networking, Qt::Key_O}};
+        for (const auto& step : steps) {
+            const QString caption = settings::pageCaption(step.page);
+            PrefsPage& w = pageWindow(step.page);
+            QCOMPARE(page, static_cast<QWidget*>(&w));
+            QVERIFY2(waitActive(&w), qPrintable(caption + " did not become active"));
+            QWidget* first = QApplication::focusWidget();
+            QWidget* at = first;
+            int boxes = 0;
+            for (; boxes < 300; ++boxes) {
+                QTest::keyClick(at, Qt::Key_Tab);
+                at = QApplication::focusWidget();
+                QVERIFY2(at && at->window() == &w, qPrintable(caption + ": the focus left"));
+                if (at == first) break;
+            }
+            QVERIFY2(boxes > 5 && boxes < 300, qPrintable(caption));
+            const auto& shown = till.dialogs().shown();
+            QVERIFY2(shown.empty(),
+                     qPrintable(caption + ": " + (shown.empty() ? QString() : shown[0].msg.text)));
+            QVERIFY2(till.seams().beeps() == 0, qPrintable(caption + " beeped"));
+            QTest::keyClick(&w, step.leaveBy, Qt::AltModifier);
+            if (step.leaveBy == Qt::Key_O) {
+                QTRY_VERIFY_WITH_TIMEOUT(!Forms::exists<MorePrefs>(), 30000);
+                break;
+            }
+            // The next page, shown by the tab's click a moment after the key.
+            const settings::Page next = steps[&step - steps + 1].page;
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                pageWindowExists(next) && pageWindow(next).designVisible(),
+                qPrintable(caption + " could not be left"), 30000);
+            QVERIFY(!w.designVisible());
+            page = &pageWindow(next);
+        }
+        settle();
+        QVERIFY(till.dialogs().shown().empty());
+        QCOMPARE(till.seams().beeps(), 0);
+        for (settings::Page p : settings::kAllPages)
+            QVERIFY(!settings::settings().exists(p));
+        const QStringList changed = changedSettings(before, storedSettings(till.folder()));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join("; ")));
+    }
+
+    // An index chosen from the list, changed back to the system's default
+    // printer by the keyboard: the box keeps -1 and the page stores it.
+    void theSystemDefaultPrinterCanBeTypedBack() {
+        store(QStringLiteral("A4Index"), QStringLiteral("2"));
+        Prefs4& p2 = static_cast<Prefs4&>(showPage(settings::Page::Printing2));
+        QVERIFY(waitActive(&p2));
+        QCOMPARE(p2.Text201->text(), QStringLiteral("2"));
+        enter(p2.Text201, QStringLiteral("-1"), false);
+        QTest::keyClick(p2.Text201, Qt::Key_Tab);
+        QCOMPARE(p2.Text201->text(), QStringLiteral("-1"));
+        QTest::keyClick(&p2, Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(Forms::get<Form5>().designVisible(), 30000);
+        QCOMPARE(till.seams().beeps(), 0);
+        QCOMPARE(stored("A4Index").toString(), QStringLiteral("-1"));
+    }
+
+    void aPosNumberThatIsNotANumberIsNamed_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("box"); // empty: the page is left
+        QTest::newRow("floor limit letters") << "FloorLimit" << "abc" << "Floor Limit";
+        QTest::newRow("a % discount with a comma") << "DCPerc2" << "1,5" << "Auto-Discounts % 2";
+        QTest::newRow("a $ discount blank") << "DCDoll4" << " " << "Auto-Discounts $ 4";
+        QTest::newRow("the EFTPOS port") << "CommPort" << "COM1" << "EFTPOS Port";
+        QTest::newRow("the drawer port") << "DCommPort" << "two" << "Cash Drawer Port";
+        // An older folder's empty box, read as 0 everywhere, keeps no one.
+        QTest::newRow("an older folder's empty discount") << "DCDoll3" << "" << "";
+        QTest::newRow("an older folder's empty floor limit") << "FloorLimit" << "" << "";
+    }
+
+    // A number of the POS page that is not one, as an older or damaged file
+    // holds it: the page's tab (by its access key) refuses with the page's
+    // message naming the box, which takes the focus; nothing is written.
+    void aPosNumberThatIsNotANumberIsNamed() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, box);
+        store(field, value);
+        Prefs2& pos = static_cast<Prefs2&>(showPage(settings::Page::Pos));
+        QVERIFY(waitActive(&pos));
+        if (!box.isEmpty()) till.dialogs().answer(bv::platform::MsgResult::Ok);
+        QTest::keyClick(&pos, Qt::Key_G, Qt::AltModifier);
+        if (box.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(Forms::get<Form5>().designVisible(), 30000);
+            QVERIFY(till.dialogs().shown().empty());
+            QCOMPARE(till.seams().beeps(), 0);
+            QCOMPARE(stored(field).toString(), value);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(till.dialogs().shown().size(), size_t(1), 30000);
+        const auto& msg = till.dialogs().shown()[0].msg;
+        QCOMPARE(msg.title, QStringLiteral("Data Input Error"));
+        QCOMPARE(msg.icon, bv::platform::MsgIcon::Warning);
+        QCOMPARE(msg.text, QStringLiteral("There is some problem with your values eg: Alpha and "
+                                          "blanks are not permitted. Please remedy and retry.\n\n"
+                                          "The box \"%1\" does not hold a number.")
+                               .arg(box));
+        QCOMPARE(till.seams().beeps(), 1);
         QVERIFY(pos.designVisible());
-        QCOMPARE(till.dialogs().shown().size(), size_t(1));
-        QCOMPARE(till.dialogs().shown()[0].msg.title, QStringLiteral("Data Input Error"));
+        QTRY_VERIFY_WITH_TIMEOUT(pos.focusWidget() == pos.control(field), 30000);
+        QCOMPARE(stored(field).toString(), value);
+        QVERIFY(!Forms::exists<Form5>() || !Forms::get<Form5>().designVisible());
     }
 
     void okDestroysAllFivePagesAndWritesTheirChanges() {
@@ -584,7 +743,6 @@ private slots:
     // on top of anything else; and Tab reaches every control in turn, the
     // tab row last.
     void everyPageReadsAndTabsThrough() {
-        fillPosNumbers(); // an empty one keeps the focus
         for (settings::Page p : settings::kAllPages) {
             PrefsPage& w = showPage(p);
             const QString page = settings::pageCaption(p);
@@ -776,7 +934,12 @@ private slots:
             "2500");
         row("index good", printing2, "Text201", "A4Index", "2", false, "2", 0, 0, "2");
         row("index fraction", printing2, "Text201", "A4Index", "1.5", false, "0", 1, 0, "0");
-        row("index negative", printing2, "Text202", "RollIndex", "-1", false, "0", 1, 0, "0");
+        // The system's default printer, a fresh folder's own index, can be
+        // typed back; below it is no printer.
+        row("index system default", printing2, "Text202", "RollIndex", "-1", false, "-1", 0, 0,
+            "-1");
+        row("index below the default", printing2, "Text202", "RollIndex", "-2", false, "0", 1, 0,
+            "0");
         row("index pasted letters", printing2, "Text1", "T1", "abc", true, "0", 1, 0, "0");
         row("title over-long", printing2, "Text121", "PrintTitle1", QString(31, u'x'), false,
             "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 0, 2, "CASH SALE");
@@ -795,7 +958,6 @@ private slots:
         QFETCH(int, beeps);
         QFETCH(int, warnings);
         QFETCH(QString, kept);
-        if (page == int(settings::Page::Pos)) fillPosNumbers();
         PrefsPage& w = showPage(settings::Page(page));
         QWidget* target = w.findChild<QWidget*>(box);
         QVERIFY(target);
@@ -1065,7 +1227,6 @@ private slots:
 
     // The "$" labels show the currency symbol of the last OK.
     void theCurrencyLabelsFollowTheSymbolAfterAnOk() {
-        fillPosNumbers();
         Prefs2& pos = static_cast<Prefs2&>(showPage(settings::Page::Pos));
         enter(pos.Text12, QStringLiteral("Fr"), false);
         QCOMPARE(pos.CurrencyFee->text(), QStringLiteral("$"));
