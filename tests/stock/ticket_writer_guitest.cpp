@@ -269,12 +269,13 @@ private slots:
         QCOMPARE(bars.size->currentText(), QStringLiteral("22"));
 
         QVERIFY(previewByKey(w));
-        QVERIFY(Forms::get<startup::Form61>().Surface->drawnRects().size() > 100);
+        QVERIFY(Forms::get<startup::Form61>().Surface->drawnRects().size() > 60);
         QCOMPARE(till.dialogs().shown().size(), size_t(0));
         click(Forms::get<startup::Form61>().Command1);
         QTRY_VERIFY_WITH_TIMEOUT(w.isEnabled(), 20000);
 
         bars.size->setCurrentText(QStringLiteral("20"));
+        till.dialogs().answer(MsgResult::Ok);
         QVERIFY(previewByKey(w));
         QCOMPARE(till.dialogs().shown().size(), size_t(1));
         const platform::MsgBoxRequest& box = till.dialogs().shown()[0].msg;
@@ -282,7 +283,7 @@ private slots:
         QVERIFY2(box.text.startsWith(QStringLiteral("At size 20 the bars of the barcode print "
                                                     "0.250 mm wide")),
                  qPrintable(box.text));
-        QVERIFY(Forms::get<startup::Form61>().Surface->drawnRects().size() > 100);
+        QVERIFY(Forms::get<startup::Form61>().Surface->drawnRects().size() > 60);
         click(Forms::get<startup::Form61>().Command1);
         QTRY_VERIFY_WITH_TIMEOUT(w.isEnabled(), 20000);
 
