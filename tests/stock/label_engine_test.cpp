@@ -622,10 +622,10 @@ TEST(LabelEngineTest, TheBarcodeSizeWarningComesOncePerRunAndNeverStopsIt) {
     s.font(TicketLine::Barcode).name = QStringLiteral("Barcode Font");
     s.font(TicketLine::Barcode).size = QStringLiteral("8");
     RecordingSurface page;
-    FakeCursor cursor(3);
+    FakeCursor cursor(20);
     DialogScript dialogs;
     previewTickets(page, s, cursor, context({QStringLiteral("Barcode Font")}));
-    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().msg.title.toStdString();
 }
 
 TEST(LabelEngineTest, APrintersDotIsKnownWithoutSelectingIt) {
