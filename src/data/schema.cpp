@@ -297,6 +297,14 @@ TableDef ticketSettings() {
     f.push_back(text(QStringLiteral("Script")));
     numbered(f, QStringLiteral("FN"), 0, 6, text({}, 0, QStringLiteral("Arial")));
     numbered(f, QStringLiteral("FS"), 0, 6, text({}, 0, QStringLiteral("10")));
+    // The barcode line starts in our own bars (a face that happens to be
+    // installed would print the digits as text), at a size whose bars are
+    // three dots wide on a 203-dpi label printer and four on a 300-dpi one:
+    // wide enough for a scanner to read every type.
+    for (FieldDef& field : f) {
+        if (field.name == QLatin1String("FN5")) field.initial = QStringLiteral("(built-in bars)");
+        if (field.name == QLatin1String("FS5")) field.initial = QStringLiteral("22");
+    }
     numbered(f, QStringLiteral("FC"), 0, 6, text({}, 0, QStringLiteral("0")));
     numbered(f, QStringLiteral("BF"), 0, 6, flag({}));
     numbered(f, QStringLiteral("IF"), 0, 6, flag({}));

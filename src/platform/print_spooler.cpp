@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -220,6 +221,26 @@ SpoolOutcome spoolDocument(const SpoolRequest& request) {
                 .join(u' ');
     }
     return out;
+}
+
+int spoolerResolution(const QString& printer) {
+    if (printer.isEmpty()) return 0;
+    const QByteArray name = printer.left(printer.indexOf(u'/')).toUtf8();
+    char uri[HTTP_MAX_URI] = {};
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", name.constData());
+    const Ipp answer = ask(IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0, {"printer-resolution-default"});
+    if (!answer) return 0;
+    ipp_attribute_t* a =
+        ippFindAttribute(answer.get(), "printer-resolution-default", IPP_TAG_RESOLUTION);
+    if (!a) return 0;
+    ipp_res_t units = IPP_RES_PER_INCH;
+    int y = 0;
+    const int x = ippGetResolution(a, 0, &y, &units);
+    // Bars are laid across the page: the dots along a line are the ones
+    // that count.
+    const double dpi = units == IPP_RES_PER_CM ? x * 2.54 : x;
+    return dpi >= 1 && dpi <= 100000 ? static_cast<int>(std::lround(dpi)) : 0;
 }
 
 QString noPrintService() {

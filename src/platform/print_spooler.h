@@ -58,6 +58,11 @@ SpoolOutcome spoolDocument(const SpoolRequest& request);
 // when it went through.
 PrintResult spoolResult(const SpoolOutcome& outcome, const QString& printer, const QString& title);
 
+// The printer's own resolution in dots per inch, as the spooler gives it
+// (printer-resolution-default); 0 when it gives none (a raw queue, a
+// spooler that does not answer).
+int spoolerResolution(const QString& printer);
+
 // The words for a spooler that does not answer, after "... did not print: ".
 QString noPrintService();
 

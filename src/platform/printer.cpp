@@ -66,6 +66,13 @@ PrintResult Printer::selectPrinter(int index) {
             .arg(printerName()));
 }
 
+double Printer::dotTwipsOf(int index) const {
+    const int target = index == kSystemDefaultPrinter             ? defaultIndex_
+                       : index >= 0 && index < names_.size() ? index
+                                                                  : index_;
+    return target == index_ || target < 0 ? TwipsPerPixel() : dotTwipsOfPrinter(target);
+}
+
 void Printer::openDocument() {
     if (open_) return;
     open_ = true;

@@ -120,6 +120,11 @@ public:
     // keeps its printer.
     PrintResult selectPrinter(int index);
 
+    // The size in twips of a dot of the printer that selectPrinter(index)
+    // would print on, without selecting it: a preview judges its bars by
+    // the dots of the printer the labels go to.
+    double dotTwipsOf(int index) const;
+
     // The font a document starts in (the printer's own default).
     virtual SurfaceFont defaultFont() const { return SurfaceFont{}; }
 
@@ -162,6 +167,9 @@ protected:
     virtual void printerChanged(int /*index*/) {}
     // An open document was dropped by KillDoc.
     virtual void discarded() {}
+    // A dot of the installed printer at `index` (not the one in use), in
+    // twips; by default every printer has the dots of the one in use.
+    virtual double dotTwipsOfPrinter(int /*index*/) const { return TwipsPerPixel(); }
 
     void beforePrint() override;
     void drawText(double x, double y, const QString& text) override;

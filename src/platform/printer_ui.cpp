@@ -126,6 +126,10 @@ double PaintedPrinter::TextHeight(const QString&) const {
     return fm.lineSpacing() * kTwipsPerInch / device_->resolution();
 }
 
+void PaintedPrinter::setResolution(int dpi) {
+    device_->setResolution(dpi > 0 ? dpi : kDefaultDpi);
+}
+
 double PaintedPrinter::TwipsPerPixel() const {
     const int dpi = device_->resolution();
     return dpi > 0 ? kTwipsPerInch / double(dpi) : 1;
@@ -223,6 +227,15 @@ void SystemPrinter::printerChanged(int index) {
     device().setPageLayout(page);
     const double paper = page.fullRect(QPageLayout::Millimeter).width();
     setRollWidth(rollWidthMm(paper) * kPointsPerMm, 4 * kPointsPerMm);
+    // A label printer of 203 dots to the inch prints bars laid on a finer
+    // grid as one or two dots of uneven width: the document is laid on the
+    // printer's own dots. A printer that names none keeps the fine grid.
+    setResolution(spoolerResolution(name));
+}
+
+double SystemPrinter::dotTwipsOfPrinter(int index) const {
+    const int dpi = spoolerResolution(printerNames().value(index));
+    return double(kTwipsPerInch) / (dpi > 0 ? dpi : kDefaultDpi);
 }
 
 PrintResult SystemPrinter::send(const PrintJob& sent) {
@@ -290,10 +303,11 @@ std::unique_ptr<QPrinter> pdfDevice() {
 
 } // namespace
 
-PdfPrinter::PdfPrinter(QString path, QStringList names, double rollWidthMm)
+PdfPrinter::PdfPrinter(QString path, QStringList names, double rollWidthMm, int dpi)
     : PaintedPrinter({names, names.isEmpty() ? -1 : 0}, pdfDevice()), names_(names),
       path_(std::move(path)) {
     setRollWidth(rollWidthMm * kPointsPerMm, 4 * kPointsPerMm);
+    setResolution(dpi);
 }
 
 PrintResult PdfPrinter::send(const PrintJob& job) {

@@ -28,6 +28,9 @@ public:
     // A dot of the device.
     double TwipsPerPixel() const override;
 
+    // The resolution a document is laid out in when the printer gives none.
+    static constexpr int kDefaultDpi = 1200;
+
 protected:
     PaintedPrinter(Installed installed, std::unique_ptr<QPrinter> device);
     // Paints the job on the device; `what` names the device in messages.
@@ -36,6 +39,9 @@ protected:
     // as long as the job.
     QPageLayout jobLayout(const PrintJob& job) const;
     QPrinter& device() const { return *device_; }
+    // Lays the documents on `dpi` dots to the inch (kDefaultDpi for 0), so
+    // that every bar drawn in whole dots prints in whole dots of the device.
+    void setResolution(int dpi);
     // The width of a roll and its margins in points; 0 is the width of the
     // device's paper, a negative margin the device's own.
     void setRollWidth(double points, double margin = -1) {
@@ -65,6 +71,7 @@ protected:
     Installed readInstalledPrinters() const override;
     PrintResult send(const PrintJob& job) override;
     void printerChanged(int index) override;
+    double dotTwipsOfPrinter(int index) const override;
 
 private:
     // Whether the spooler answered when the list was last read: no printer
@@ -83,11 +90,13 @@ QString customMedia(const QSizeF& sizeMm);
 // ones beside it as "name-2.pdf", "name-3.pdf", ...; `names` play the
 // installed printers (selecting one changes nothing but the name). A page is
 // A4 with a quarter-inch margin; a roll is `rollWidthMm` wide with 4 mm
-// margins (an 80 mm roll prints 72 mm, as receipt printers do).
+// margins (an 80 mm roll prints 72 mm, as receipt printers do). The page is
+// laid on `dpi` dots to the inch, the dots of the printer the file stands
+// for.
 class PdfPrinter : public PaintedPrinter {
 public:
     explicit PdfPrinter(QString path, QStringList names = {QStringLiteral("PDF")},
-                        double rollWidthMm = 80);
+                        double rollWidthMm = 80, int dpi = kDefaultDpi);
     // The files written so far, in order.
     const QStringList& writtenFiles() const { return written_; }
 

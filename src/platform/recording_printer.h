@@ -30,6 +30,9 @@ public:
     // When set, the next job is refused with this message (a printer off
     // line); it is recorded as failed, not as sent.
     QString failNext;
+    // The size of a dot of each installed printer in twips, by position; a
+    // printer past the list counts in twips, as the recorder does.
+    QList<double> dotTwips;
 
     std::vector<PrintJob> sent;
     std::vector<PrintJob> failed;
@@ -43,6 +46,7 @@ public:
     }
     double TextWidth(const QString& text) const override { return fixedTextWidth(Font, text); }
     double TextHeight(const QString& = {}) const override { return fixedTextHeight(Font); }
+    double TwipsPerPixel() const override { return dotTwipsOfPrinter(printerIndex()); }
 
     // The last job sent (tests check there is one first).
     const PrintJob& last() const { return sent.back(); }
@@ -60,6 +64,7 @@ protected:
         return {};
     }
     void discarded() override { ++killed; }
+    double dotTwipsOfPrinter(int index) const override { return dotTwips.value(index, 1.0); }
 };
 
 } // namespace bv::platform

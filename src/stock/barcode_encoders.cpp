@@ -54,14 +54,16 @@ BarcodeResult& assemble(BarcodeResult& r, const QByteArray& body) {
 // --- Code 39 and Code 93 -----------------------------------------------------
 
 // The Code 39 characters by value; "*" (43) is the start and stop character
-// of the symbol, which also counts 0 in the check.
+// of the symbol and has no place inside it: a scanner reads an asterisk in
+// the middle as the end, so a text holding one is refused.
 constexpr char kCode39Chars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
+constexpr int kCode39Start = 43;
 // Code 93's own 43 characters; 43 to 46 are its four shifts.
 constexpr char kCode93Chars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 
 int code39Value(unsigned c) {
     if (c == 0) return -1;
-    const char* p = std::char_traits<char>::find(kCode39Chars, 44, static_cast<char>(c));
+    const char* p = std::char_traits<char>::find(kCode39Chars, kCode39Start, static_cast<char>(c));
     return p ? static_cast<int>(p - kCode39Chars) : -1;
 }
 
@@ -331,22 +333,23 @@ BarcodeResult EncodeCode93(const QByteArray& text, bool check, bool extended) {
     }
     const auto values = valuesOf(counted, code93Value);
     if (!values) return fail(r);
-    r.symbol = {Symbology::Code93, *values, {}, {}, {}};
-    if (check) {
-        const size_t n = values->size();
-        int c = 0;
-        int k = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const int p = static_cast<int>(n - i); // 1 for the last
-            c += (*values)[i] * (((p - 1) % 20) + 1);
-            k += (*values)[i] * ((p % 15) + 1);
-        }
-        c %= 47;
-        k = (k + c) % 47;
-        r.CheckChars = code93CheckChar(c) + code93CheckChar(k);
-        r.symbol.values.push_back(c);
-        r.symbol.values.push_back(k);
+    const size_t n = values->size();
+    int c = 0;
+    int k = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int p = static_cast<int>(n - i); // 1 for the last
+        c += (*values)[i] * (((p - 1) % 20) + 1);
+        k += (*values)[i] * ((p % 15) + 1);
     }
+    c %= 47;
+    k = (k + c) % 47;
+    // The two check characters are part of every Code 93 symbol: scanners
+    // read none without them. The tick decides only whether the font text
+    // (and the digits a barcode font prints under it) carries them.
+    r.symbol = {Symbology::Code93, *values, {}, {}, {}};
+    r.symbol.values.push_back(c);
+    r.symbol.values.push_back(k);
+    if (check) r.CheckChars = code93CheckChar(c) + code93CheckChar(k);
     return assemble(r, text);
 }
 
@@ -517,6 +520,8 @@ BarcodeResult EncodeCode128(const QByteArray& text, bool /*check*/, int kind) {
 
     std::vector<int> values{startValue};
     if (ean) values.push_back(102); // FNC1
+    // The body after the pairs of type C is a character of set B.
+    const qsizetype pairsEnd = set == 2 ? text.size() / 2 : 0;
     for (qsizetype i = 0; i < body.size(); ++i) {
         const unsigned c = code(body, i);
         int v = -1;
@@ -527,6 +532,14 @@ BarcodeResult EncodeCode128(const QByteArray& text, bool /*check*/, int kind) {
         else if (c >= 161 && c <= 170)
             v = static_cast<int>(c) - 65;
         if (v < 0) return fail(r);
+        // A character outside its set would scan as another one (lower case
+        // in set A as control codes, control codes in set B as lower case),
+        // and a start or stop inside the symbol ends it for the scanner.
+        if (v >= 103) return fail(r);
+        const bool character = c <= 127;
+        const bool inSetB = set == 1 || (set == 2 && i > pairsEnd);
+        if (character && set == 0 && c >= 96) return fail(r);
+        if (character && inSetB && c <= 31) return fail(r);
         values.push_back(v);
     }
     long long sum = startValue;

@@ -8,6 +8,9 @@
 #include "platform/twips_surface.h"
 #include "settings/settings_store.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace bv::stock {
@@ -185,8 +188,85 @@ std::optional<SheetLayout> checkSheet(const TicketSettings& st, bool forPrint) {
     return l;
 }
 
+double leastModuleMm(const BarSymbol& symbol) {
+    switch (symbol.kind) {
+    case Symbology::Ean13:
+    case Symbology::Ean8:
+    case Symbology::UpcA:
+    case Symbology::UpcE:
+        return 0.264;
+    case Symbology::Code128:
+        // EAN 128 is Code 128 with FNC1 after the start.
+        return symbol.values.size() > 1 && symbol.values[1] == 102 ? 0.25 : 0.191;
+    default:
+        return 0.191;
+    }
+}
+
+namespace {
+
+constexpr double kMmPerTwip = 25.4 / platform::kTwipsPerInch;
+
+QString mm(double v, int decimals) {
+    return QString::number(v, 'f', decimals);
+}
+
+QString typeWords(const BarSymbol& symbol) {
+    switch (symbol.kind) {
+    case Symbology::Ean13:
+    case Symbology::Ean8:
+    case Symbology::UpcA:
+    case Symbology::UpcE:
+        return QStringLiteral("EAN and UPC barcodes");
+    case Symbology::Code128:
+        return leastModuleMm(symbol) > 0.2 ? QStringLiteral("EAN 128 barcodes")
+                                           : QStringLiteral("this type of barcode");
+    default:
+        return QStringLiteral("this type of barcode");
+    }
+}
+
+} // namespace
+
+QString barcodeSizeProblem(const BarSymbol& symbol, const BarPattern& bars, double points,
+                           double dotTwips, const SheetLayout& layout) {
+    if (bars.empty() || !(points > 0)) return {};
+    if (!(dotTwips > 0)) dotTwips = 1;
+    QStringList problems;
+    const double least = leastModuleMm(symbol);
+    const double module = moduleTwips(points, dotTwips) * kMmPerTwip;
+    // A hair's tolerance, so that a module of exactly the least width passes.
+    if (module < least - 1e-9) {
+        int size = 1;
+        while (size < 200 && moduleTwips(size, dotTwips) * kMmPerTwip < least - 1e-9)
+            ++size;
+        problems << QStringLiteral("At size %1 the bars of the barcode print %2 mm wide on this "
+                                   "printer, and %3 need at least %4 mm, so the labels may not "
+                                   "scan. Choose a barcode size of %5 or more.")
+                        .arg(QString::number(points), mm(module, 3), typeWords(symbol),
+                             QString::number(least), QString::number(size));
+    }
+    if (layout.across > 1) {
+        const double width =
+            (bars.quietLeft + bars.width + bars.quietRight) * moduleTwips(points, dotTwips);
+        if (width > layout.columnGap)
+            problems << QStringLiteral("The barcode is %1 mm wide with its clear margins, wider "
+                                       "than the %2 mm from one column of labels to the next, so "
+                                       "it runs into its neighbour and neither may scan. Choose a "
+                                       "smaller barcode size, fewer labels across or a wider "
+                                       "column gap.")
+                            .arg(mm(width * kMmPerTwip, 1),
+                                 mm(std::max(0.0, layout.columnGap) * kMmPerTwip, 1));
+    }
+    return problems.join(QStringLiteral("\n\n"));
+}
+
+platform::MsgBoxRequest barcodeSizeBox(const QString& problem) {
+    return {problem, QStringLiteral("Barcode Size"), platform::MsgIcon::Warning};
+}
+
 SheetEnd drawSheet(TwipsSurface& s, const SheetLayout& layout, const TicketSettings& st,
-                   StockCursor& cursor, const LabelContext& ctx) {
+                   StockCursor& cursor, const LabelContext& ctx, BarcodeSizeCheck* check) {
     const bool ownBars = drawsOwnBars(st.font(TicketLine::Barcode).name, ctx.fontInstalled);
     s.Print();
     s.CurrentX = layout.left;
@@ -203,7 +283,15 @@ SheetEnd drawSheet(TwipsSurface& s, const SheetLayout& layout, const TicketSetti
                 counter = 0;
             }
             if (cursor.endOfSelection()) return SheetEnd::EndOfSelection;
-            if (!label) label.emplace(cursor.current());
+            if (!label) {
+                label.emplace(cursor.current());
+                if (check && check->problem.isEmpty() && ownBars && st.BC &&
+                    !label->item.Barcode.isError())
+                    check->problem = barcodeSizeProblem(
+                        label->item.Barcode.symbol, label->bars,
+                        layout.fonts[static_cast<size_t>(TicketLine::Barcode)].size,
+                        check->dotTwips, layout);
+            }
             s.CurrentY = rowY;
             drawLabel(s, layout.left + (j - 1) * layout.columnGap, layout, st, *label, ownBars,
                       ctx);
@@ -234,6 +322,13 @@ void sayNoMoreItems(StockCursor& cursor) {
     cursor.clearEndOfSelection();
 }
 
+// Tells a problem found with the bars, once in a run.
+void sayBarcodeSize(const BarcodeSizeCheck& check, bool& told) {
+    if (told || check.problem.isEmpty()) return;
+    told = true;
+    platform::MsgBox(barcodeSizeBox(check.problem));
+}
+
 } // namespace
 
 TicketRun previewTickets(TwipsSurface& page, const TicketSettings& st, StockCursor& cursor,
@@ -247,7 +342,11 @@ TicketRun previewTickets(TwipsSurface& page, const TicketSettings& st, StockCurs
         platform::MsgBox(settingsErrorBox());
         return run;
     }
-    if (drawSheet(page, *layout, st, cursor, ctx) == SheetEnd::EndOfSelection) {
+    BarcodeSizeCheck check{ctx.printerDotTwips, {}};
+    const SheetEnd end = drawSheet(page, *layout, st, cursor, ctx, &check);
+    bool told = false;
+    sayBarcodeSize(check, told);
+    if (end == SheetEnd::EndOfSelection) {
         run.noMoreItems = true;
         sayNoMoreItems(cursor);
     }
@@ -273,6 +372,8 @@ TicketRun printTickets(platform::Printer& p, int printerIndex, const TicketSetti
         p.KillDoc();
         return run;
     }
+    BarcodeSizeCheck check{p.TwipsPerPixel(), {}};
+    bool told = false;
     for (int page = 1; page <= layout->pages; ++page) {
         // A sheet of labels is a page, never a receipt roll.
         p.Roll = false;
@@ -280,7 +381,8 @@ TicketRun printTickets(platform::Printer& p, int printerIndex, const TicketSetti
             p.PageOrientation = platform::Orientation::Portrait;
         else if (st.LorP == QLatin1String("Landscape"))
             p.PageOrientation = platform::Orientation::Landscape;
-        const SheetEnd end = drawSheet(p, *layout, st, cursor, ctx);
+        const SheetEnd end = drawSheet(p, *layout, st, cursor, ctx, &check);
+        sayBarcodeSize(check, told);
         if (end == SheetEnd::EndOfSelection) {
             run.noMoreItems = true;
             sayNoMoreItems(cursor);

@@ -72,6 +72,11 @@ struct LabelContext {
     // Whether a font family is installed; the window gives the toolkit's
     // answer. Without it no barcode font counts as installed.
     std::function<bool(const QString& family)> fontInstalled;
+    // A dot of the printer the labels of a preview would print on, in twips
+    // (Printer::dotTwipsOf the ticket printer); 0 when not known, and the
+    // bars are judged on a grid of twips. A print judges them on the dots of
+    // the printer it prints on.
+    double printerDotTwips = 0;
 
     // CurrencySymbol of the run-time state, and the installed fonts by
     // `installed`.
@@ -110,11 +115,32 @@ std::optional<SheetLayout> checkSheet(const TicketSettings& settings, bool forPr
 
 enum class SheetEnd { Complete, EndOfSelection };
 
+// The usual least width of a bar (the narrow module) for a symbol, in mm:
+// 0.264 for EAN and UPC, 0.25 for EAN 128, 0.191 for the other types.
+double leastModuleMm(const BarSymbol& symbol);
+
+// Why our bars of `symbol` at `points` will not scan when printed on dots of
+// `dotTwips` (0: twips) in the sheet `layout`, in the operator's words:
+// bars thinner than the type's least module, or a symbol with its clear
+// margins wider than the pitch of the columns. Empty when they scan.
+QString barcodeSizeProblem(const BarSymbol& symbol, const BarPattern& bars, double points,
+                           double dotTwips, const SheetLayout& layout);
+// The warning for such a problem ("Barcode Size"); it never stops a run.
+platform::MsgBoxRequest barcodeSizeBox(const QString& problem);
+
+// The labels of one preview or print watched for bars that will not scan:
+// the first item whose bars are found too thin or too wide.
+struct BarcodeSizeCheck {
+    double dotTwips = 0;
+    QString problem;
+};
+
 // One sheet of labels on `surface`, from an empty line that opens the page;
-// stops before the label that finds the end of the selection.
+// stops before the label that finds the end of the selection. With `check`
+// the bars of every item drawn are judged until one is found wanting.
 SheetEnd drawSheet(platform::TwipsSurface& surface, const SheetLayout& layout,
                    const TicketSettings& settings, StockCursor& cursor,
-                   const LabelContext& context);
+                   const LabelContext& context, BarcodeSizeCheck* check = nullptr);
 
 // The messages of a run.
 platform::MsgBoxRequest settingsErrorBox();
@@ -130,7 +156,8 @@ struct TicketRun {
     int jobs = 0;             // print jobs sent
 };
 
-// "Pre&view": one sheet on the listing page, cleared first.
+// "Pre&view": one sheet on the listing page, cleared first. Bars that will
+// not scan on the ticket printer (context.printerDotTwips) are told once.
 TicketRun previewTickets(platform::TwipsSurface& page, const TicketSettings& settings,
                          StockCursor& cursor, const LabelContext& context);
 
@@ -141,6 +168,8 @@ int ticketPrinterIndex();
 // "&Print": the ticket printer selected by `printerIndex` (an index off the
 // printer list keeps the current printer, without a message), then one job
 // per page, each oriented by LorP ("Roll" leaves the orientation as it is).
+// Bars that will not scan on that printer's dots are told once, before the
+// first page that has them is sent; the labels print all the same.
 TicketRun printTickets(platform::Printer& printer, int printerIndex, const TicketSettings& settings,
                        StockCursor& cursor, const LabelContext& context);
 

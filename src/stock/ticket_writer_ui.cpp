@@ -662,8 +662,11 @@ void Form9::Command4_Click() {
     auto& page = Forms::get<startup::Form61>();
     page.setWindowTitle(QString::fromLatin1(kTicketPreviewCaption));
     StockWindowCursor cursor(*this);
-    const TicketRun run = previewTickets(page.surface(), boxSettings(), cursor,
-                                         LabelContext::fromState(platform::fontFamilyInstalled));
+    LabelContext context = LabelContext::fromState(platform::fontFamilyInstalled);
+    // The bars are judged on the dots of the printer the labels go to, not
+    // on the screen's.
+    context.printerDotTwips = platform::printer().dotTwipsOf(ticketPrinterIndex());
+    const TicketRun run = previewTickets(page.surface(), boxSettings(), cursor, context);
     if (!run.showPage) return;
     page.showPage();
     setEnabled(false);

@@ -47,7 +47,10 @@ const std::vector<Row>& rows() {
     static const std::vector<Row> table = {
         {"Code 39", true, "CODE 39", {40, 67, 79, 68, 69, 159, 51, 57, 82, 41}},
         {"Code 39", true, "", {40, 48, 41}},
-        {"Code 39", false, "A*", {40, 65, 42, 41}},
+        {"Code 93", false, "TEST93", {167, 84, 69, 83, 84, 57, 51, 172}},
+        {"Code 128 - type A", false, "A\tB", {168, 65, 9, 66, 107, 172}},
+        {"Code 128 - type A", false, "_^", {168, 95, 94, 116, 172}},
+        {"Code 128 - type B", false, "a{|}", {169, 97, 123, 124, 125, 104, 172}},
         {"Extended Code 39", true, "ab", {167, 97, 98, 72, 172}},
         {"Code 93", true, "TEST93", {167, 84, 69, 83, 84, 57, 51, 43, 54, 172}},
         {"Extended Code 93", true, "ab", {167, 97, 98, 90, 37, 172}},
@@ -237,6 +240,27 @@ TEST(BarcodeEncodersTest, RefusedTextsGiveTheErrorWordsWithTheirSpaces) {
         {"MSI/Plessey", QStringLiteral("1-2"), false, kErrorInCode},
         {"PostNet", QStringLiteral("1a"), false, kErrorInCode},
         {"Code 11", QStringLiteral("1A"), true, kErrorInCode},
+        // A character a scanner would read as another, or as the end of the
+        // symbol: the start and stop of Code 39, lower case and DEL in set
+        // A, control codes in set B, a Code 128 start or stop.
+        {"Code 39", QStringLiteral("A*B"), false, kErrorInCode},
+        {"Code 39", QStringLiteral("*"), true, kErrorInCode},
+        {"Code 128 - type A", QStringLiteral("abc"), false, kErrorInCode},
+        {"Code 128 - type A", QStringLiteral("A`"), false, kErrorInCode},
+        {"Code 128 - type A", QStringLiteral("{"), false, kErrorInCode},
+        {"Code 128 - type A", QStringLiteral("|"), false, kErrorInCode},
+        {"Code 128 - type A", QStringLiteral("}"), false, kErrorInCode},
+        {"Code 128 - type A", QStringLiteral("~"), false, kErrorInCode},
+        {"Code 128 - type A", QStringLiteral("\x7f"), false, kErrorInCode},
+        {"EAN 128 - type A", QStringLiteral("10a"), false, kErrorInCode},
+        {"Code 128 - type B", QStringLiteral("A\tB"), false, kErrorInCode},
+        {"Code 128 - type B", QStringLiteral("\x01"), false, kErrorInCode},
+        {"EAN 128 - type B", QStringLiteral("10\x1d"), false, kErrorInCode},
+        {"Code 128 - type C", QStringLiteral("123\t"), false, kErrorInCode},
+        {"Code 128 - type B", QStringLiteral("A\u00a8"), false, kErrorInCode}, // 168, start A
+        {"Code 128 - type B", QStringLiteral("\u00aa"), false, kErrorInCode},  // 170, start C
+        {"Code 128 - type A", QStringLiteral("\u2021"), false, kErrorInCode},  // 135, start A
+        {"Code 128 - type C", QStringLiteral("\u0160"), false, kErrorInCode},  // 138, stop
     };
     for (const Refused& x : refused) {
         const BarcodeResult r = encode(x.type, x.text, x.check);
@@ -276,6 +300,14 @@ TEST(BarcodeEncodersTest, TheSymbolCarriesTheValuesTheBarsAreDrawnFrom) {
     const BarSymbol c = encode("Code 128 - type C", QStringLiteral("123")).symbol;
     EXPECT_EQ(c.kind, Symbology::Code128);
     EXPECT_EQ(c.values, (std::vector<int>{105, 12, 100, 19, (105 + 12 + 200 + 57) % 103}));
+    // Code 93 bars carry their two checks, tick or not (C is "+", K "6");
+    // only the font text follows the tick.
+    const BarcodeResult c93 = encode("Code 93", QStringLiteral("TEST93"), false);
+    EXPECT_EQ(c93.symbol.values, (std::vector<int>{29, 14, 28, 29, 9, 3, 41, 6}));
+    EXPECT_TRUE(c93.CheckChars.isEmpty());
+    // A function character typed into Code 128 stays: FNC1 (167) in set B.
+    EXPECT_EQ(encode("Code 128 - type B", QStringLiteral("A\u00a7"), false).symbol.values,
+              (std::vector<int>{104, 33, 102, (104 + 33 + 204) % 103}));
     // EAN 128 carries FNC1 after the start.
     EXPECT_EQ(encode("EAN 128 - type B", QStringLiteral("A")).symbol.values[1], 102);
     // EAN-13 with its number sets and the add-on's.

@@ -16,6 +16,7 @@
 #include "support/gui_main_ui.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -24,9 +25,13 @@
 
 #include <zbar.h>
 
+#include <algorithm>
+#include <map>
+
 using namespace bv::stock;
 using bv::platform::DrawnRect;
 using namespace zbar;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -139,6 +144,240 @@ private:
     bool end_ = false;
 };
 
+
+// The labels of a selection, one item a label, each with its own barcode.
+class Labels : public StockCursor {
+public:
+    explicit Labels(std::vector<TicketItem> items) : items_(std::move(items)) {}
+    TicketItem current() override { return items_[pos_]; }
+    void next() override {
+        if (pos_ + 1 < items_.size())
+            ++pos_;
+        else
+            end_ = true;
+    }
+    bool endOfSelection() const override { return end_; }
+    void clearEndOfSelection() override { end_ = false; }
+
+private:
+    std::vector<TicketItem> items_;
+    size_t pos_ = 0;
+    bool end_ = false;
+};
+
+// One label of the scan sheet: its type, the text typed (check digits off,
+// as in a fresh folder, so the EAN and UPC numbers carry theirs), and what
+// zbar must read, its symbols sorted.
+struct SheetCode {
+    QString type;
+    QString text;
+    QString read;
+};
+
+// The number `body` of an EAN or UPC type with its check digit.
+QString withCheck(const char* type, const QString& body) {
+    const auto r = makeBarcode(QString::fromLatin1(type), body, true);
+    return body + QString::fromLatin1(r->CheckChars);
+}
+
+// Every type zbar reads, six codes each, with the two-digit add-ons that
+// used to be read as other numbers ("26" as "76", "42" as "47", "32" as
+// "37") among them.
+std::vector<SheetCode> sheetCodes() {
+    std::vector<SheetCode> out;
+    const auto add = [&](const char* type, const QString& text, QStringList read) {
+        read.sort();
+        out.push_back({QString::fromLatin1(type), text, read.join(u' ')});
+    };
+    const QStringList twoDigits = {"26", "42", "32", "12", "99", "05"};
+    const QStringList fiveDigits = {"52000", "12345", "00001", "90000", "26042", "54321"};
+    const auto eanFamily = [&](const char* plain, const char* two, const char* five,
+                               const char* zbarName, const QStringList& bodies, const char* lead) {
+        for (int i = 0; i < 6; ++i) {
+            const QString number = withCheck(plain, bodies[i]);
+            const QString data = QString::fromLatin1(lead) + number;
+            const QString symbol = QString::fromLatin1(zbarName) + u':' + data;
+            add(plain, number, {symbol});
+            add(two, number + twoDigits[i], {symbol, u"EAN-2:"_s + twoDigits[i]});
+            add(five, number + fiveDigits[i], {symbol, u"EAN-5:"_s + fiveDigits[i]});
+        }
+    };
+    eanFamily("EAN-13", "EAN+2", "EAN+5", "EAN-13",
+              {"400638133393", "590123412345", "978020137962", "501234567890", "871234567890",
+               "761234567890"},
+              "");
+    eanFamily("EAN-8", "EAN8+2", "EAN8+5", "EAN-8",
+              {"9638507", "5512345", "4012345", "7351353", "2012345", "0000001"}, "");
+    eanFamily("UPC-A", "UPCA+2", "UPCA+5", "UPC-A",
+              {"03600029145", "01234567890", "04210000526", "07447079720", "08858500101",
+               "12345678901"},
+              "");
+    eanFamily("UPC-E", "UPCE+2", "UPCE+5", "UPC-E",
+              {"123456", "654321", "042100", "111115", "987654", "000123"}, "0");
+    const auto same = [&](const char* type, const char* zbarName, const QStringList& texts) {
+        for (const QString& t : texts)
+            add(type, t, {QString::fromLatin1(zbarName) + u':' + t});
+    };
+    same("Code 39", "CODE-39", {"CODE39", "BRVNT", "A-1.5", "12345", "$/+%", "ITEM 7"});
+    for (const QString& t : {u"ab1"_s, u"Qty"_s, u"a-b"_s, u"x.y"_s, u"Ab12"_s, u"Lot 9"_s})
+        add("Extended Code 39", t,
+            {u"CODE-39:"_s + QString::fromLatin1(Code39FullAscii(t.toLatin1()))});
+    same("Code 93", "CODE-93", {"TEST93", "CODE 93", "A-1.5", "12345678", "$/+%", "BREVANT"});
+    same("Extended Code 93", "CODE-93", {"ab", "Till 7", "x.y", "Qty", "Lot 9", "a+b"});
+    same("Code 128 - type A", "CODE-128", {"ABC", "CODE 128", "A-1/2", "ITEM_7", "12345", "#$%&"});
+    same("Code 128 - type B", "CODE-128",
+         {"Brevant", "Till 7", "abc{|}~", "a-b.c", "Item 26", "x@y.z"});
+    same("Code 128 - type C", "CODE-128",
+         {"123456", "12345", "0123456789", "99", "000000", "4006381333931"});
+    same("EAN 128 - type A", "CODE-128",
+         {"10ABC", "21XYZ123", "17991231", "00123", "3103000150", "11ABC"});
+    same("EAN 128 - type B", "CODE-128", {"10abc", "21Till7", "10ABC", "91lot", "400ab", "11x"});
+    same("EAN 128 - type C", "CODE-128",
+         {"0104012345678901", "1234", "17991231", "3103000150", "12345", "00"});
+    same("Interleaved 2 of 5", "I2/5",
+         {"123456", "98765432", "000000", "4006381333", "12345678", "654321"});
+    return out;
+}
+
+// The scan sheet at the fresh folder's settings (three across and eight
+// down, the barcode line in our bars at its fresh size), printed to a PDF
+// that stands for a printer of `dpi` and rendered as that printer's dots
+// would be: no anti-aliasing, at its own resolution. Made once per
+// resolution; the pages in order.
+struct SheetRender {
+    QString error;
+    std::vector<SheetCode> codes;
+    std::vector<QImage> pages;
+    TicketSettings settings;
+    int dialogs = 0; // boxes shown other than "No More Items"
+};
+
+const SheetRender& renderedSheet(int dpi) {
+    static std::map<int, SheetRender> made;
+    static QTemporaryDir dir;
+    auto found = made.find(dpi);
+    if (found != made.end()) return found->second;
+    SheetRender& out = made[dpi];
+    out.codes = sheetCodes();
+    std::vector<TicketItem> items;
+    TicketSettings s = TicketSettings::fresh();
+    s.BC = true;
+    s.AutoCount = u"1"_s;
+    s.NoOfPages = u"99"_s;
+    out.settings = s;
+    for (size_t i = 0; i < out.codes.size(); ++i) {
+        TicketItem item;
+        item.Barcode = *makeBarcode(out.codes[i].type, out.codes[i].text, s.CheckDigits);
+        item.ItemName = out.codes[i].type + u' ' + out.codes[i].text;
+        item.NormalIncl = u"1.00"_s;
+        items.push_back(item);
+    }
+    const QString pdf = dir.filePath(QStringLiteral("sheet-%1.pdf").arg(dpi));
+    bv::platform::PdfPrinter printer(pdf, {QStringLiteral("PDF")}, 80, dpi);
+    Labels labels(items);
+    bv::platform::setBeep([] {});
+    bv::platform::DialogScript dialogs;
+    printTickets(printer, 0, s, labels, LabelContext::fromState(nullptr));
+    bv::platform::setBeep({});
+    for (const auto& shown : dialogs.shown())
+        if (shown.msg.title != QLatin1String("No More Items")) ++out.dialogs;
+    for (const QString& file : printer.writtenFiles()) {
+        // One process a page: the label printer's dots, black or white.
+        const QString stem = file + QStringLiteral("-page");
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-aa"),
+                      QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+                      QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                      QStringLiteral("-png"), file, stem});
+        if (!render.waitForFinished(120000) || render.exitCode() != 0) {
+            out.error = QStringLiteral("pdftoppm failed on %1 (it comes with the package "
+                                       "poppler-utils): %2")
+                            .arg(file, QString::fromLocal8Bit(render.readAllStandardError()));
+            return out;
+        }
+        out.pages.emplace_back(stem + QStringLiteral(".png"));
+        if (out.pages.back().isNull()) {
+            out.error = QStringLiteral("no picture of ") + file;
+            return out;
+        }
+    }
+    return out;
+}
+
+// One label of the printed sheet: the picture of its cell, from its
+// column's and row's start to the next ones (within the page), and the
+// code it carries.
+struct LabelCell {
+    QImage image;
+    const SheetCode* code = nullptr;
+};
+
+// Every label of the sheet in print order. Each page starts its count
+// afresh, so its first label repeats the item the page before ended on.
+std::vector<LabelCell> labelCells(const SheetRender& sheet, int dpi) {
+    const TicketSettings& s = sheet.settings;
+    const int across = s.Across.toInt();
+    const int perPage = across * s.Down.toInt();
+    const double k = dpi / 1440.0;
+    std::vector<LabelCell> out;
+    for (size_t page = 0; page < sheet.pages.size(); ++page) {
+        for (int onPage = 0; onPage < perPage; ++onPage) {
+            const size_t item = page * size_t(perPage - 1) + size_t(onPage);
+            if (item >= sheet.codes.size()) return out;
+            // The PDF's page has a quarter-inch margin, where the printable
+            // area starts.
+            const double x = 360 + s.LSM.toDouble() + (onPage % across) * s.GBC.toDouble();
+            const double y = 360 + s.TSM.toDouble() + (onPage / across) * s.GBR.toDouble();
+            const QImage& picture = sheet.pages[page];
+            const QRect cell = QRect(int(x * k), int(y * k), int(s.GBC.toDouble() * k),
+                                     int(s.GBR.toDouble() * k)) &
+                               picture.rect();
+            out.push_back({picture.copy(cell), &sheet.codes[item]});
+        }
+    }
+    return out;
+}
+
+// The widths in dots of the bars and spaces along the row through the
+// bars' middle, from the first bar to the last. The bars are the tall dark
+// columns (taller than any text of the label); the row lies three quarters
+// down the full bars, where add-on and guard bars run too.
+std::vector<int> barRuns(const QImage& cell, double barDots) {
+    const QImage g = cell.convertToFormat(QImage::Format_Grayscale8);
+    const auto dark = [&](int x, int y) { return g.constScanLine(y)[x] < 128; };
+    int top = -1;
+    for (int x = 0; x < g.width() && top < 0; ++x) {
+        int run = 0;
+        for (int y = 0; y < g.height(); ++y) {
+            run = dark(x, y) ? run + 1 : 0;
+            if (run > barDots * 0.8) {
+                top = y - run + 1;
+                break;
+            }
+        }
+    }
+    if (top < 0) return {};
+    const int y = std::min(g.height() - 1, top + int(barDots * 0.75));
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < g.width(); ++x)
+        if (dark(x, y)) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    std::vector<int> runs;
+    int run = 0;
+    for (int x = first; x <= last; ++x) {
+        if (x > first && dark(x, y) != dark(x - 1, y)) {
+            runs.push_back(run);
+            run = 0;
+        }
+        ++run;
+    }
+    runs.push_back(run);
+    return runs;
+}
 } // namespace
 
 class BarcodeScanTest : public QObject {
@@ -225,6 +464,79 @@ private slots:
         QCOMPARE(shown(scan(screen.grab().toImage())), QStringLiteral("CODE-128:Till 7"));
         screen.Cls();
         QVERIFY(screen.drawnRects().empty());
+    }
+
+    // The scan sheet, every type zbar reads at the fresh folder's settings,
+    // printed for a 203-dpi and a 300-dpi label printer: every label, cut out
+    // of its page, reads as exactly its own code, and the sheet prints
+    // without a word about its bars.
+    void everyLabelOfTheFreshSheetScansAsItsOwnCode_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("203 dpi") << 203;
+        QTest::newRow("300 dpi") << 300;
+    }
+    void everyLabelOfTheFreshSheetScansAsItsOwnCode() {
+        QFETCH(int, dpi);
+        const SheetRender& sheet = renderedSheet(dpi);
+        QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+        QCOMPARE(sheet.dialogs, 0);
+        const std::vector<LabelCell> cells = labelCells(sheet, dpi);
+        // Every item has its label, the last on the last page.
+        QVERIFY(!cells.empty());
+        QCOMPARE(cells.back().code, &sheet.codes.back());
+        QStringList wrong;
+        int read = 0;
+        for (const LabelCell& cell : cells) {
+            QStringList got;
+            for (const Read& r : scan(cell.image))
+                got.append(r.type + u':' + r.data);
+            got.sort();
+            const SheetCode& c = *cell.code;
+            if (got.join(u' ') == c.read)
+                ++read;
+            else
+                wrong.append(QStringLiteral("%1 \"%2\": read [%3], not [%4]")
+                                 .arg(c.type, c.text, got.join(u' '), c.read));
+        }
+        qInfo("%d of %d labels read as their own code at %d dpi", read, int(cells.size()), dpi);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    }
+
+    // On the printer's own dots every bar and space of the sheet is a whole
+    // number of modules, and the module a whole number of dots: three at
+    // 203 dpi, four at 300 (0.375 and 0.339 mm, above the 0.264 mm that EAN
+    // and UPC need). Bars laid on a finer grid than the printer's come out
+    // one or two dots of uneven width.
+    void everyBarIsWholeModulesOfThePrintersDots_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("module");
+        QTest::newRow("203 dpi") << 203 << 3;
+        QTest::newRow("300 dpi") << 300 << 4;
+    }
+    void everyBarIsWholeModulesOfThePrintersDots() {
+        QFETCH(int, dpi);
+        QFETCH(int, module);
+        const SheetRender& sheet = renderedSheet(dpi);
+        QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+        const double barDots = sheet.settings.font(TicketLine::Barcode).size.toDouble() * dpi / 72;
+        QStringList uneven;
+        for (const LabelCell& cell : labelCells(sheet, dpi)) {
+            const std::vector<int> runs = barRuns(cell.image, barDots);
+            const SheetCode& c = *cell.code;
+            if (runs.empty()) {
+                uneven.append(c.type + u' ' + c.text + u": no bars found"_s);
+                continue;
+            }
+            QStringList widths;
+            bool whole = true;
+            for (int r : runs) {
+                widths.append(QString::number(r));
+                whole = whole && r % module == 0;
+            }
+            if (!whole || *std::min_element(runs.begin(), runs.end()) != module)
+                uneven.append(c.type + u' ' + c.text + u": "_s + widths.join(u' '));
+        }
+        QVERIFY2(uneven.isEmpty(), qPrintable(uneven.join(u'\n')));
     }
 
     // EAN-13 labels through paper: printed to PDF by the label engine,

@@ -487,3 +487,157 @@ TEST(LabelEngineTest, TheTicketPrinterIsTheOneTheSettingsName) {
 }
 
 } // namespace
+
+// --- bars that will not scan ------------------------------------------------
+
+namespace {
+
+constexpr double kDots203 = 1440.0 / 203;
+constexpr double kDots300 = 1440.0 / 300;
+constexpr double kDots600 = 1440.0 / 600;
+
+// The fresh sheet (three across at the fresh pitch) with the barcode line on
+// at `size`.
+TicketSettings barcodeSheet(const char* size) {
+    TicketSettings s = TicketSettings::fresh();
+    s.BC = true;
+    s.font(TicketLine::Barcode).size = QString::fromLatin1(size);
+    return s;
+}
+
+QString problemOf(const char* type, const char* text, const char* size, double dots,
+                  const char* across = "3") {
+    TicketSettings s = barcodeSheet(size);
+    s.Across = QString::fromLatin1(across);
+    const auto layout = checkSheet(s, false);
+    EXPECT_TRUE(layout);
+    const BarcodeResult r = *makeBarcode(QString::fromLatin1(type), QString::fromLatin1(text), true);
+    EXPECT_FALSE(r.isError()) << type;
+    return barcodeSizeProblem(r.symbol, barPattern(r.symbol), s.font(TicketLine::Barcode).size.toDouble(),
+                              dots, *layout);
+}
+
+} // namespace
+
+TEST(LabelEngineTest, TheFreshBarcodeLineIsOurBarsAtASizeThatScans) {
+    const TicketSettings s = TicketSettings::fresh();
+    EXPECT_EQ(s.font(TicketLine::Barcode).name, QString::fromLatin1(kBuiltInBars));
+    EXPECT_EQ(s.font(TicketLine::Barcode).size, QStringLiteral("22"));
+    // The other lines keep their text face and size.
+    EXPECT_EQ(s.font(TicketLine::ItemName).name, QStringLiteral("Arial"));
+    EXPECT_EQ(s.font(TicketLine::ItemName).size, QStringLiteral("10"));
+    // Three dots at 203 dpi, four at 300.
+    EXPECT_DOUBLE_EQ(moduleTwips(22, kDots203), 3 * kDots203);
+    EXPECT_DOUBLE_EQ(moduleTwips(22, kDots300), 4 * kDots300);
+}
+
+TEST(LabelEngineTest, BarsBelowTheTypesLeastWidthOrWiderThanTheColumnAreTold) {
+    struct Case {
+        const char* what;
+        const char* type;
+        const char* text;
+        const char* size;
+        double dots;
+        const char* across;
+        bool thin;
+        bool wide;
+    };
+    const std::vector<Case> cases = {
+        {"fresh EAN-13, 203 dpi", "EAN-13", "400638133393", "22", kDots203, "3", false, false},
+        {"fresh EAN+5, 300 dpi", "EAN+5", "40063813339312345", "22", kDots300, "3", false, false},
+        {"the old size, 203 dpi", "EAN-13", "400638133393", "10", kDots203, "3", true, false},
+        {"the old size, fine grid", "Code 39", "AB", "10", 0, "3", true, false},
+        // 3 dots at 300 dpi: 0.254 mm, enough for Code 39, not for EAN.
+        {"Code 39 at 16, 300 dpi", "Code 39", "AB", "16", kDots300, "3", false, false},
+        {"EAN-13 at 16, 300 dpi", "EAN-13", "400638133393", "16", kDots300, "3", true, false},
+        // 5 dots at 600 dpi: 0.212 mm, enough for Code 128, not for EAN 128.
+        {"Code 128 at 14, 600 dpi", "Code 128 - type B", "AB", "14", kDots600, "3", false, false},
+        {"EAN 128 at 14, 600 dpi", "EAN 128 - type B", "10AB", "14", kDots600, "3", true, false},
+        {"long Code 39, 3 across", "Extended Code 39", "Brevant", "22", kDots203, "3", false, true},
+        {"long Code 39, 1 across", "Extended Code 39", "Brevant", "22", kDots203, "1", false, false},
+        {"both", "Extended Code 39", "Brevant shelf labels", "10", kDots203, "2", true, true},
+    };
+    for (const Case& c : cases) {
+        const QString p = problemOf(c.type, c.text, c.size, c.dots, c.across);
+        EXPECT_EQ(p.contains(QStringLiteral("need at least")), c.thin) << c.what << ": " << p.toStdString();
+        EXPECT_EQ(p.contains(QStringLiteral("runs into its neighbour")), c.wide)
+            << c.what << ": " << p.toStdString();
+    }
+    // In the operator's words, with the size that would do.
+    EXPECT_EQ(problemOf("EAN-13", "400638133393", "10", kDots203),
+              QStringLiteral("At size 10 the bars of the barcode print 0.125 mm wide on this "
+                             "printer, and EAN and UPC barcodes need at least 0.264 mm, so the "
+                             "labels may not scan. Choose a barcode size of 22 or more."));
+    EXPECT_EQ(problemOf("Extended Code 39", "Brevant", "22", kDots203),
+              QStringLiteral("The barcode is 103.2 mm wide with its clear margins, wider than the "
+                             "67.0 mm from one column of labels to the next, so it runs into its "
+                             "neighbour and neither may scan. Choose a smaller barcode size, fewer "
+                             "labels across or a wider column gap."));
+}
+
+// Told once in a run, on the printer's own dots, and the labels print all
+// the same; a preview judges them on the dots the context gives (the
+// ticket printer's), and shows the page.
+TEST(LabelEngineTest, TheBarcodeSizeWarningComesOncePerRunAndNeverStopsIt) {
+    Quiet quiet;
+    TicketSettings s = barcodeSheet("20");
+    s.Across = QStringLiteral("3");
+    s.Down = QStringLiteral("2");
+    s.AutoCount = QStringLiteral("1");
+    s.NoOfPages = QStringLiteral("2");
+    {
+        RecordingPrinter printer({QStringLiteral("Office"), QStringLiteral("Labels")}, 0);
+        printer.dotTwips = {1.2, kDots203};
+        FakeCursor cursor(20);
+        DialogScript dialogs;
+        const TicketRun run = printTickets(printer, 1, s, cursor, context());
+        EXPECT_EQ(run.jobs, 2);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].msg.title, QStringLiteral("Barcode Size"));
+        EXPECT_EQ(dialogs.shown()[0].msg.icon, bv::platform::MsgIcon::Warning);
+        EXPECT_TRUE(dialogs.shown()[0].msg.text.startsWith(QStringLiteral("At size 20 the bars")));
+        EXPECT_EQ(printer.sent.size(), 2u);
+        EXPECT_FALSE(printer.sent[0].rects.front().empty());
+    }
+    {
+        // The same labels on the office printer's 1200 dpi are 14 dots wide.
+        RecordingPrinter printer({QStringLiteral("Office"), QStringLiteral("Labels")}, 0);
+        printer.dotTwips = {1.2, kDots203};
+        FakeCursor cursor(20);
+        DialogScript dialogs;
+        EXPECT_EQ(printTickets(printer, 0, s, cursor, context()).jobs, 2);
+        EXPECT_TRUE(dialogs.shown().empty());
+    }
+    for (const double dots : {kDots203, 1.2}) {
+        RecordingSurface page;
+        FakeCursor cursor(20);
+        DialogScript dialogs;
+        LabelContext c = context();
+        c.printerDotTwips = dots;
+        EXPECT_TRUE(previewTickets(page, s, cursor, c).showPage);
+        EXPECT_EQ(dialogs.shown().size(), dots == 1.2 ? 0u : 1u) << dots;
+        EXPECT_FALSE(page.rects.empty());
+    }
+    // A barcode font draws its own bars: nothing to judge.
+    s.font(TicketLine::Barcode).name = QStringLiteral("Barcode Font");
+    s.font(TicketLine::Barcode).size = QStringLiteral("8");
+    RecordingSurface page;
+    FakeCursor cursor(20);
+    DialogScript dialogs;
+    previewTickets(page, s, cursor, context({QStringLiteral("Barcode Font")}));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().msg.title.toStdString();
+}
+
+TEST(LabelEngineTest, APrintersDotIsKnownWithoutSelectingIt) {
+    RecordingPrinter printer({QStringLiteral("Office"), QStringLiteral("Labels")}, 0);
+    printer.dotTwips = {1.2, kDots203};
+    EXPECT_DOUBLE_EQ(printer.dotTwipsOf(1), kDots203);
+    EXPECT_EQ(printer.printerIndex(), 0);
+    EXPECT_DOUBLE_EQ(printer.TwipsPerPixel(), 1.2);
+    // The system's default, and an index off the list: the printer in use.
+    EXPECT_DOUBLE_EQ(printer.dotTwipsOf(bv::platform::kSystemDefaultPrinter), 1.2);
+    EXPECT_DOUBLE_EQ(printer.dotTwipsOf(7), 1.2);
+    ASSERT_TRUE(printer.selectPrinter(1));
+    EXPECT_DOUBLE_EQ(printer.TwipsPerPixel(), kDots203);
+    EXPECT_DOUBLE_EQ(printer.dotTwipsOf(7), kDots203);
+}

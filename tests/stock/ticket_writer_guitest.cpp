@@ -124,6 +124,24 @@ class TicketWriterTest : public QObject {
     }
     void closeWriter(Form9& w) { click(w.Command2); }
 
+    // "Pre&view" by its access key, the ticket writer made the active window
+    // first (a window manager may take its time); true once the listing page
+    // shows.
+    bool previewByKey(Form9& w) {
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w, 20000)) qWarning("the ticket writer is not active");
+        QTest::keyClick(&w, Qt::Key_V, Qt::AltModifier);
+        // An access key's click comes a moment after the key.
+        const bool shown = QTest::qWaitFor(
+            [] {
+                return Forms::exists<startup::Form61>() &&
+                       Forms::get<startup::Form61>().designVisible();
+            },
+            20000);
+        settle();
+        return shown;
+    }
+
     // Labels of the item name alone, three across and one down.
     void smallSheet() {
         for (const char* off : {"NPIT", "NPET", "Coy", "StockNo", "SPET", "SPIT", "ScriptOn", "BC"})
@@ -230,6 +248,51 @@ private slots:
         }
         QCOMPARE(till.dialogs().shown().size(), size_t(0));
         QCOMPARE(till.seams().beeps() - beeps, 1); // the print's end
+    }
+
+    // A preview judges the bars on the ticket printer's dots, not on the
+    // screen's or the printer in use: the fresh barcode line passes on a
+    // 203-dpi label printer; a smaller size is told once in a "Barcode Size"
+    // box, and the preview shows all the same; on the 1200-dpi office
+    // printer that size passes.
+    void thePreviewTellsBarsTooThinForTheTicketPrinter() {
+        storeTicket("BC", 1);
+        storeTicket("T1", QStringLiteral("EAN-13"));
+        storeTicket("Down", QStringLiteral("1"));
+        test::storeSetting(QStringLiteral("T1"), QStringLiteral("1"));
+        platform::ScopedPrinter scoped(std::make_unique<RecordingPrinter>(
+            QStringList{QStringLiteral("Office"), QStringLiteral("Labels")}, 0));
+        static_cast<RecordingPrinter&>(platform::printer()).dotTwips = {1.2, 1440.0 / 203};
+        Form9& w = openWriter();
+        const Form9::FontRow& bars = w.fontRow(TicketLine::Barcode);
+        QCOMPARE(bars.name->currentText(), QStringLiteral("(built-in bars)"));
+        QCOMPARE(bars.size->currentText(), QStringLiteral("22"));
+
+        QVERIFY(previewByKey(w));
+        QVERIFY(Forms::get<startup::Form61>().Surface->drawnRects().size() > 60);
+        QCOMPARE(till.dialogs().shown().size(), size_t(0));
+        click(Forms::get<startup::Form61>().Command1);
+        QTRY_VERIFY_WITH_TIMEOUT(w.isEnabled(), 20000);
+
+        bars.size->setCurrentText(QStringLiteral("20"));
+        till.dialogs().answer(MsgResult::Ok);
+        QVERIFY(previewByKey(w));
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
+        const platform::MsgBoxRequest& box = till.dialogs().shown()[0].msg;
+        QCOMPARE(box.title, QStringLiteral("Barcode Size"));
+        QVERIFY2(box.text.startsWith(QStringLiteral("At size 20 the bars of the barcode print "
+                                                    "0.250 mm wide")),
+                 qPrintable(box.text));
+        QVERIFY(Forms::get<startup::Form61>().Surface->drawnRects().size() > 60);
+        click(Forms::get<startup::Form61>().Command1);
+        QTRY_VERIFY_WITH_TIMEOUT(w.isEnabled(), 20000);
+
+        test::storeSetting(QStringLiteral("T1"), QStringLiteral("0"));
+        QVERIFY(previewByKey(w));
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
+        click(Forms::get<startup::Form61>().Command1);
+        QTRY_VERIFY_WITH_TIMEOUT(w.isEnabled(), 20000);
+        closeWriter(w);
     }
 
     void theSavedTypeComesBackFirstAtEachOpening() {
