@@ -153,9 +153,12 @@ bool SalesReports::Generate(const FrameState& state, const ReportDates& dates) {
     QString failure;
     try {
         const std::shared_ptr<platform::Database> db = target.database();
-        // A text filter goes through the field's index when the file has one.
+        // A text filter over all dates goes through the field's index when
+        // the file has one. Between dates the date index reads the range as
+        // before: a day's lines are far fewer than a customer's or a user's
+        // lines of all time.
         const QString& field = state.kind().field;
-        if (!state.allItems && !state.comparesSerial() &&
+        if (dates.allDates && !state.allItems && !state.comparesSerial() &&
             platform::hasNoCaseIndex(*db, kTable, field))
             q = buildQuery(state, dates, locale_, {field});
         result = std::make_unique<platform::Recordset>(db, kTable, q.where, q.params, q.orderBy);
