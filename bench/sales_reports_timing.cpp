@@ -16,7 +16,8 @@
 //
 // A small timing program, run by hand:
 //     build/bench/sales_reports_timing [repeats [case]]
-// where `case` runs only the cases whose name holds it ("one day").
+// where `case` runs only the cases whose name holds it ("one day"), and
+// "filters" the filters alone.
 #include "bench_sales.h"
 #include "data/fresh_folder.h"
 #include "platform/db.h"
@@ -356,7 +357,13 @@ int main(int argc, char** argv) {
     }
     platform::Database::closeAll();
 
-    measureFilters(indexed, repeats, only);
+    const bool filtersOnly = only == QLatin1String("filters");
+    measureFilters(indexed, repeats, filtersOnly ? QString() : only);
+    if (filtersOnly) {
+        QDir::setCurrent(QDir::tempPath());
+        platform::Database::closeAll();
+        return 0;
+    }
     measure(indexed, repeats, only,
             "Fresh files (SaleDate, RefNumber, UserName, Customer indexed)");
     measure(older, repeats, only, "Older files without the report indexes");
