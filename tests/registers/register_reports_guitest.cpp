@@ -197,7 +197,16 @@ private slots:
             if (line.startsWith(QStringLiteral("1"))) last = line.section(QLatin1Char(' '), 0, 0);
         QVERIFY(!last.isEmpty());
         QVERIFY(last.toInt() % 2 == 0);
-        closePageBackTo(f);
+        // Settled when the view has stopped, with the page still up.
+        QCOMPARE(f.records()->rows().recordCount(), 200);
+        QCOMPARE(f.Text6->text(), QString::number(last.toInt() + 2));
+        // Closed by the program's own click: what is checked here needs no
+        // window manager.
+        QTest::mouseClick(Forms::get<startup::Form61>().Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        test::flushDeferredDeletes();
+        QTRY_VERIFY_WITH_TIMEOUT(!Forms::exists<startup::Form61>(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.isEnabled() && f.isVisible(), 30000);
         QCOMPARE(f.records()->rows().recordCount(), 200);
         QCOMPARE(f.Text6->text(), QString::number(last.toInt() + 2));
     }
