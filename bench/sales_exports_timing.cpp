@@ -14,7 +14,8 @@
 //     count read by pdfinfo).
 //
 // A small timing program, run by hand:
-//     build/bench/sales_exports_timing [repeats]
+//     build/bench/sales_exports_timing [repeats [text]]
+// where "text" runs the text export alone, beside the old way of it.
 #include "bench_sales.h"
 #include "bench_stock.h"
 #include "data/fresh_folder.h"
@@ -36,6 +37,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -183,6 +185,37 @@ long bareText(const QString& file, const BuiltQuery& q, const QString& out) {
     return rows;
 }
 
+// The text export as it was before it read its fields by column and
+// worked out its date form once: each field looked up by name and each
+// value through plainText, for the before figure.
+long oldTextExport(platform::Recordset& rows, const QString& out) {
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly)) return -1;
+    const QStringList& names = rows.fieldNames();
+    const data::TableDef* layout = data::findTable(QStringLiteral("SalesTmp.mdb"),
+                                                   QStringLiteral("Sales"));
+    std::vector<std::pair<QString, data::FieldKind>> fields;
+    for (int k = 1; k <= kLineColumns; ++k) {
+        const data::FieldDef* def = data::findField(*layout, names[k]);
+        fields.emplace_back(names[k], def ? def->kind : data::FieldKind::Text);
+    }
+    auto write = [&](const QStringList& values) {
+        file.write(csvLine(values).toUtf8() + QByteArrayLiteral("\r\n"));
+    };
+    write(exportLabels(Frame::SalesLines));
+    long n = 0;
+    QStringList values;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        values.clear();
+        for (const auto& [name, kind] : fields)
+            values << plainText(rows.field(name), kind, kBritish);
+        write(values);
+        ++n;
+    }
+    file.commit();
+    return n;
+}
+
 double msSince(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
@@ -245,7 +278,8 @@ int main(int argc, char** argv) {
                 "bare min/median/max ms", "ratio");
     std::vector<double> ours, bare;
     long n = 0;
-    for (int r = 0; r < repeats; ++r) {
+    const bool textOnly = argc > 2 && QByteArray(argv[2]) == "text";
+    for (int r = 0; r < (textOnly ? 0 : repeats); ++r) {
         t.restart();
         platform::Workbook book(spreadsheetDateFormat(kBritish));
         const ExportResult filled = fillWorkbook(rows, Frame::SalesLines, book);
@@ -256,27 +290,53 @@ int main(int argc, char** argv) {
         if (bareSpreadsheet(file, q, bareXlsx) != n) qFatal("bare rows differ");
         bare.push_back(msSince(t));
     }
-    report("to .xlsx", n, ours, bare);
+    if (!textOnly) report("to .xlsx", n, ours, bare);
 
     ours.clear();
     bare.clear();
+    std::vector<double> before;
+    const QString oldTxt = dir.filePath(QStringLiteral("old.txt"));
     for (int r = 0; r < repeats; ++r) {
+        // Each goes first every other time; the old way between them.
+        auto timeOurs = [&] {
+            t.restart();
+            const ExportResult written = writeTextExport(rows, Frame::SalesLines, text, kBritish);
+            if (!written.ok) qFatal("the text export failed: %s", qPrintable(written.message));
+            ours.push_back(msSince(t));
+            n = written.rows;
+        };
+        auto timeBare = [&] {
+            t.restart();
+            if (bareText(file, q, bareTxt) != rows.recordCount()) qFatal("bare rows differ");
+            bare.push_back(msSince(t));
+        };
+        if (r % 2) {
+            timeBare();
+            timeOurs();
+        } else {
+            timeOurs();
+            timeBare();
+        }
         t.restart();
-        const ExportResult written = writeTextExport(rows, Frame::SalesLines, text, kBritish);
-        if (!written.ok) qFatal("the text export failed: %s", qPrintable(written.message));
-        ours.push_back(msSince(t));
-        n = written.rows;
-        t.restart();
-        if (bareText(file, q, bareTxt) != n) qFatal("bare rows differ");
-        bare.push_back(msSince(t));
+        if (oldTextExport(rows, oldTxt) != rows.recordCount()) qFatal("old rows differ");
+        before.push_back(msSince(t));
     }
     report("to text", n, ours, bare);
+    report("to text, the old way", n, before, bare);
     {
-        QFile a(text), b(bareTxt);
+        QFile a(text), b(bareTxt), c(oldTxt);
         a.open(QIODevice::ReadOnly);
         b.open(QIODevice::ReadOnly);
-        std::printf("  the two text files are %s\n",
-                    a.readAll() == b.readAll() ? "the same bytes" : "NOT the same");
+        c.open(QIODevice::ReadOnly);
+        const QByteArray ourBytes = a.readAll();
+        std::printf("  ours and the bare file are %s; ours and the old way's are %s\n",
+                    ourBytes == b.readAll() ? "the same bytes" : "NOT the same",
+                    ourBytes == c.readAll() ? "the same bytes" : "NOT the same");
+    }
+    if (textOnly) {
+        QDir::setCurrent(QDir::tempPath());
+        platform::Database::closeAll();
+        return 0;
     }
 
     // A year of summaries, Full, to PDF.

@@ -8,12 +8,20 @@
 // stepping every row and reading every column. Then the same on files
 // without the report indexes, as files made before them are.
 //
+// The filters by Customer, Stock No, User, Item Name and Type over all
+// dates are timed beside the indexed SELECT a bare connection makes for the
+// same rows: an equality, or a range for a prefix, in the engine's NOCASE
+// folding, through an index on the field (the Item Name and Type indexes
+// are made for it when the file lacks them).
+//
 // A small timing program, run by hand:
 //     build/bench/sales_reports_timing [repeats [case]]
-// where `case` runs only the cases whose name holds it ("one day").
+// where `case` runs only the cases whose name holds it ("one day"), and
+// "filters" the filters alone.
 #include "bench_sales.h"
 #include "data/fresh_folder.h"
 #include "platform/db.h"
+#include "platform/dialogs.h"
 #include "reports/report_selections.h"
 
 #include <sqlite3.h>
@@ -27,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace bv;
@@ -47,10 +56,18 @@ struct Bare {
     }
     ~Bare() { sqlite3_close_v2(db); }
 
+    long run(const QString& sql, const QString& value) {
+        BuiltQuery q;
+        q.where = sql;
+        q.params = {value};
+        return run(q);
+    }
+
     // Every row stepped, every column read in its own type.
     long run(const BuiltQuery& q) {
         sqlite3_stmt* st = nullptr;
-        const QByteArray sql = q.sql().toUtf8();
+        // A query with no ORDER BY is a whole statement of a floor's own.
+        const QByteArray sql = (q.orderBy.isEmpty() ? q.where : q.sql()).toUtf8();
         sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
         for (size_t i = 0; i < q.params.size(); ++i) {
             const QVariant& v = q.params[i];
@@ -172,6 +189,132 @@ void measure(const QString& folder, int repeats, const QString& only, const char
     }
 }
 
+// ---------------------------------------------------------------- filters
+
+struct Filter {
+    const char* name;
+    Frame frame;
+    const char* kind;    // the kind box's pick
+    const char* value;   // the typed value, user or type
+    std::string floorSql; // the floor's indexed SELECT of the same rows
+    const char* floorValue;
+    int weight = 6;
+};
+
+std::vector<Filter> filters() {
+    const char* order = " ORDER BY SaleDate ASC, RefNumber ASC";
+    auto sql = [&](const char* cond) {
+        return std::string("SELECT * FROM Sales WHERE ") + cond + order;
+    };
+    return {
+        {"lines: Customer C123", Frame::SalesLines, "By Customer No", "C123",
+         sql("Customer = ?1 COLLATE NOCASE"), "C123"},
+        {"lines: Customer C1*", Frame::SalesLines, "By Customer No", "C1*",
+         sql("Customer >= ?1 COLLATE NOCASE AND Customer < 'c2' COLLATE NOCASE"), "c1"},
+        {"lines: Stock No S123", Frame::SalesLines, "By Stock No", "S123",
+         sql("StockNo = ?1 COLLATE NOCASE"), "S123"},
+        {"lines: User, all dates", Frame::SalesLines, "By User", "Operator7",
+         sql("UserName = ?1 COLLATE NOCASE"), "Operator7", 1},
+        {"lines: Item Name", Frame::SalesLines, "By Item Name", "Item number 123",
+         sql("Description = ?1 COLLATE NOCASE"), "Item number 123"},
+        {"summaries: Type Refund", Frame::Summaries, "By Type", "Refund",
+         sql("Type = ?1 COLLATE NOCASE"), "Refund", 2},
+        {"summaries: Customer C123", Frame::Summaries, "By Customer No", "C123",
+         sql("Customer = ?1 COLLATE NOCASE"), "C123"},
+    };
+}
+
+void measureFilters(const QString& folder, int repeats, const QString& only) {
+    QDir::setCurrent(folder);
+    platform::Database::closeAll();
+    std::printf("\nFilters over all dates, beside the indexed SELECT\n");
+    std::printf("%-28s %8s | %27s | %27s | %6s | %s\n", "case", "rows",
+                "Generate min/median/max ms", "indexed min/median/max", "ratio",
+                "the LIKE alone, bare: median (ratio)");
+    const QLocale gb(QStringLiteral("en_GB"));
+    platform::DialogScript quiet; // "Selection by all dates"
+    SalesReports reports{data::LocalPaths{}};
+    reports.setDateLocale(gb);
+    Bare bareLines(QDir(folder).filePath("SalesTmp.mdb"));
+    Bare bareSums(QDir(folder).filePath("Sales.mdb"));
+    for (const Filter& f : filters()) {
+        if (!QString::fromLatin1(f.name).contains(only)) continue;
+        FrameState state(f.frame);
+        pickKind(state, QString::fromLatin1(f.kind));
+        state.typedValue = state.userName = state.typeName = QString::fromLatin1(f.value);
+        const ReportDates all{true};
+        Bare& bare = f.frame == Frame::SalesLines ? bareLines : bareSums;
+        const QString floorSql = QString::fromStdString(f.floorSql);
+        const QString floorValue = QString::fromLatin1(f.floorValue);
+        // The floor must find the very rows ours does, in the same order.
+        if (!reports.Generate(state, all)) qFatal("Generate failed: %s", f.name);
+        {
+            platform::Recordset& rows = reports.selection(f.frame).rows();
+            std::vector<qint64> ours;
+            for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+                ours.push_back(rows.key());
+            std::vector<qint64> theirs;
+            sqlite3_stmt* st = nullptr;
+            const QByteArray sql = QString(floorSql).replace("SELECT *", "SELECT rowid").toUtf8();
+            sqlite3_prepare_v2(bare.db, sql.constData(), -1, &st, nullptr);
+            const QByteArray v = floorValue.toUtf8();
+            sqlite3_bind_text(st, 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                theirs.push_back(sqlite3_column_int64(st, 0));
+            sqlite3_finalize(st);
+            if (ours != theirs || ours.empty())
+                qFatal("%s: %zu rows against the floor's %zu, or in another order", f.name,
+                       ours.size(), theirs.size());
+        }
+        // The statement of the LIKE alone, as Generate ran it before the
+        // filters went through the indexes, on the bare connection.
+        const BuiltQuery likeAlone = buildQuery(state, all, gb);
+        if (bare.run(likeAlone) != static_cast<long>(reports.selection(f.frame).rows().recordCount()))
+            qFatal("%s: the LIKE alone finds other rows", f.name);
+        std::vector<double> a;
+        std::vector<double> b;
+        std::vector<double> old;
+        int rows = 0;
+        for (int r = 0; r < repeats * f.weight; ++r) {
+            if (r < f.weight) {
+                QElapsedTimer t;
+                t.start();
+                bare.run(likeAlone);
+                old.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            }
+            auto timeOurs = [&] {
+                QElapsedTimer t;
+                t.start();
+                if (!reports.Generate(state, all)) qFatal("Generate failed: %s", f.name);
+                rows = reports.selection(f.frame).rows().recordCount();
+                a.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            };
+            auto timeFloor = [&] {
+                QElapsedTimer t;
+                t.start();
+                bare.run(floorSql, floorValue);
+                b.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            };
+            // Each goes first every other time.
+            if (r % 2) {
+                timeFloor();
+                timeOurs();
+            } else {
+                timeOurs();
+                timeFloor();
+            }
+        }
+        const Stats x = stats(a);
+        const Stats y = stats(b);
+        const Stats z = stats(old);
+        std::printf("%-28s %8d | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | %5.2fx | LIKE alone "
+                    "%.1f ms (%.0fx)\n",
+                    f.name, rows, x.min, x.median, x.max, y.min, y.median, y.max,
+                    x.median / y.median, z.median, z.median / y.median);
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +347,23 @@ int main(int argc, char** argv) {
     }
     platform::Database::closeAll();
 
+    // The floors of the Item Name and Type filters read through an index
+    // on the field.
+    {
+        auto lines = platform::Database::openPrivate(QDir(indexed).filePath("SalesTmp.mdb"));
+        lines->exec("CREATE INDEX IF NOT EXISTS Sales_Description ON Sales (Description)");
+        auto sums = platform::Database::openPrivate(QDir(indexed).filePath("Sales.mdb"));
+        sums->exec("CREATE INDEX IF NOT EXISTS Sales_Type ON Sales (Type)");
+    }
+    platform::Database::closeAll();
+
+    const bool filtersOnly = only == QLatin1String("filters");
+    measureFilters(indexed, repeats, filtersOnly ? QString() : only);
+    if (filtersOnly) {
+        QDir::setCurrent(QDir::tempPath());
+        platform::Database::closeAll();
+        return 0;
+    }
     measure(indexed, repeats, only,
             "Fresh files (SaleDate, RefNumber, UserName, Customer indexed)");
     measure(older, repeats, only, "Older files without the report indexes");

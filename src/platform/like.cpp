@@ -127,7 +127,94 @@ std::u32string folded(const QString& s) {
     return out;
 }
 
+// The characters beyond ASCII whose folded form is an ASCII one (the Kelvin
+// sign folds to "k", the long s to "s"), by the folding likeMatch uses.
+const std::vector<std::pair<char16_t, char16_t>>& foldingIntoAscii() {
+    static const std::vector<std::pair<char16_t, char16_t>> chars = [] {
+        std::vector<std::pair<char16_t, char16_t>> out;
+        for (char32_t c = 0x80; c < 0xFFFF; ++c) {
+            if (QChar::isSurrogate(c)) continue;
+            const char32_t f = fold(c);
+            if (f < 0x80) out.emplace_back(static_cast<char16_t>(c), static_cast<char16_t>(f));
+        }
+        return out;
+    }();
+    return chars;
+}
+
+bool isWildcard(QChar c) {
+    return c == u'*' || c == u'?' || c == u'#' || c == u'[';
+}
+
+// The engine's NOCASE folds A to Z alone.
+QString asciiLower(QString s) {
+    for (QChar& c : s)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return s;
+}
+
 } // namespace
+
+LikeCondition likeCondition(const QString& table, const QString& column, const QString& pattern,
+                            bool indexed) {
+    const QString like = column + QStringLiteral(" LIKE ?");
+    // The literal text the pattern begins with, in ASCII. A NUL is left to
+    // the LIKE, as the engine's NOCASE ends its compare there.
+    qsizetype n = 0;
+    while (n < pattern.size() && !isWildcard(pattern[n]) && pattern[n].unicode() < 0x80 &&
+           pattern[n].unicode() != 0)
+        ++n;
+    const bool whole = n == pattern.size();
+    if (!indexed || (n == 0 && !whole)) return {like, {pattern}};
+
+    const QString head = asciiLower(pattern.left(n));
+    const QString nocase = column + QStringLiteral(" COLLATE NOCASE");
+    const QString from = QStringLiteral("SELECT rowid FROM ") + table + QStringLiteral(" WHERE ");
+    const QString range = from + nocase + QStringLiteral(" >= ? AND ") + nocase +
+                          QStringLiteral(" < ?");
+    LikeCondition c;
+    c.sql = QStringLiteral("rowid IN (");
+    if (whole) {
+        // Every text equal to the pattern in NOCASE; the texts beyond ASCII
+        // come in below.
+        c.sql += from + nocase + QStringLiteral(" = ?");
+        c.params.push_back(head);
+    } else {
+        // "c1" up to "c2": every text that begins with "C1" or "c1". The
+        // last character is not a capital (the head is folded), so the one
+        // after it sorts after it in NOCASE too.
+        c.sql += range;
+        QString next = head;
+        next.back() = QChar(next.back().unicode() + 1);
+        c.params.push_back(head);
+        c.params.push_back(next);
+    }
+    // A text the pattern matches that the above leaves out holds a
+    // character beyond ASCII among the places of the head: at the first such
+    // place i it holds a character that folds into the head's own, after a
+    // beginning equal to the head's first i characters in NOCASE.
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t want = fold(head[i].unicode());
+        for (const auto& [ch, foldsTo] : foldingIntoAscii()) {
+            if (foldsTo != want) continue;
+            c.sql += QStringLiteral(" UNION ALL ") + range;
+            c.params.push_back(head.left(i) + QChar(ch));
+            c.params.push_back(head.left(i) + QChar(static_cast<char16_t>(ch + 1)));
+        }
+    }
+    c.sql += QStringLiteral(") AND ") + like;
+    c.params.push_back(pattern);
+    return c;
+}
+
+bool hasNoCaseIndex(Database& db, const QString& table, const QString& column) {
+    return !db.query(QStringLiteral("SELECT 1 FROM pragma_index_list(?) l JOIN "
+                                    "pragma_index_xinfo(l.name) x WHERE l.partial = 0 AND "
+                                    "x.seqno = 0 AND x.name = ? COLLATE NOCASE AND x.coll = "
+                                    "'NOCASE' COLLATE NOCASE LIMIT 1"),
+                     {table, column})
+                .empty();
+}
 
 bool likeMatch(const QString& pattern, const QString& text) {
     const std::vector<Token> tokens = compile(folded(pattern));

@@ -178,6 +178,18 @@ int Recordset::columnIndex(const QString& name) const {
     return it.value();
 }
 
+QVariant Recordset::field(int column) const {
+    if (column < 0 || column >= names_.size())
+        throw DbError(QStringLiteral("There is no field %1 in '%2'.").arg(column).arg(table_));
+    if (mode_ != Mode::None) return field(names_[column]);
+    if (eof() || bof()) return {};
+    if (storage_ == RecordsetMode::Keyset) {
+        ensureCached();
+        return cached_.empty() ? QVariant() : cached_[static_cast<size_t>(column)];
+    }
+    return rows_[static_cast<size_t>(pos_)][static_cast<size_t>(column)];
+}
+
 QVariant Recordset::field(const QString& name) const {
     const int col = columnIndex(name);
     if (mode_ != Mode::None) {

@@ -68,6 +68,11 @@ public:
     // A field of the current row: null when there is no current row.
     QVariant field(const QString& name) const;
     QString text(const QString& name) const { return field(name).toString(); }
+    // The same by the field's column (columnOf), for walks that read many
+    // rows: the name is looked up once.
+    QVariant field(int column) const;
+    // The column of a field; throws DbError when there is no such field.
+    int columnOf(const QString& name) const { return columnIndex(name); }
     bool hasField(const QString& name) const { return index_.contains(name.toLower()); }
     const QStringList& fieldNames() const { return names_; }
 

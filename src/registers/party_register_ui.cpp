@@ -1059,8 +1059,9 @@ PartyRegister::ReportDraw PartyRegister::registerReport() {
     const bool onlyOwing = Option2->isChecked();
     return [this, onlyOwing](platform::TwipsSurface& s, const ReportStyle& style,
                              const RowGate& gate) {
-        const OpenRows open = [this]() -> ReportRows& {
-            records_->reportOrder(sortEntry_);
+        const OpenRows open = [this, onlyOwing]() -> ReportRows& {
+            records_->reportOrder(sortEntry_, onlyOwing);
+            reportOwing_ = onlyOwing;
             reportRows_ = std::make_unique<RecordsetRows>(records_->rows());
             return *reportRows_;
         };
@@ -1070,7 +1071,21 @@ PartyRegister::ReportDraw PartyRegister::registerReport() {
 
 void PartyRegister::afterRegisterReport(const ReportOutcome& r) {
     reportRows_.reset();
-    if (r.end != ReportEnd::Stopped) requeryQuietly();
+    if (reportOwing_) {
+        // The walk read only the owing rows; the register holds every row in
+        // the report's order again, on the row a stopped walk ended at.
+        reportOwing_ = false;
+        try {
+            const qint64 at = r.end == ReportEnd::Stopped ? records_->rows().key() : 0;
+            records_->reportOrder(sortEntry_);
+            if (at != 0) records_->rows().findFirst(QStringLiteral("rowid = ?"), {at});
+        } catch (const DbError&) {
+            // The register keeps the report's rows; the next find or sort
+            // replaces them.
+        }
+    } else if (r.end != ReportEnd::Stopped) {
+        requeryQuietly();
+    }
     showCurrent();
 }
 

@@ -236,6 +236,8 @@ private:
     data::ValueList values_;
     QString sortEntry_;
     std::unique_ptr<RecordsetRows> reportRows_;
+    // The register report's walk selected the owing rows alone.
+    bool reportOwing_ = false;
     std::vector<bool> stepMarks_;
     bool TurnOffT11LF = false;
     bool fillingList_ = false;

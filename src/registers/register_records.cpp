@@ -370,10 +370,14 @@ bool RegisterRecords::sort(const QString& entry) {
     return true;
 }
 
-void RegisterRecords::reportOrder(const QString& entry) {
+void RegisterRecords::reportOrder(const QString& entry, bool onlyOwing) {
     const QString field = config_.fieldFor(entry);
     if (field.isEmpty()) throw DbError(QStringLiteral("The report has no order to list by."));
-    replace({}, {}, orderBy(field, config_.reportTiebreak));
+    // Every balance of a cent or more either way, and a little below it:
+    // the report's cents rule drops the few that round to 0.00.
+    replace(onlyOwing ? QStringLiteral("abs(%1) >= 0.0049").arg(quoteIdentifier(kBalance))
+                      : QString(),
+            {}, orderBy(field, config_.reportTiebreak));
 }
 
 QString RegisterRecords::suggestNumber() {

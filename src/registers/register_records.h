@@ -132,10 +132,12 @@ public:
     bool sort(const QString& entry);
 
     // The register report's order: the whole table by the field of a list
-    // entry, then by the report's second field, on its first row. Throws
-    // DbError when the query fails (the selection stays as it was) and for
-    // an entry not in the list.
-    void reportOrder(const QString& entry);
+    // entry, then by the report's second field, on its first row; with
+    // `onlyOwing` only the rows whose balance may show as other than 0.00
+    // (the report still decides each to the cent). Throws DbError when the
+    // query fails (the selection stays as it was) and for an entry not in
+    // the list.
+    void reportOrder(const QString& entry, bool onlyOwing = false);
 
     // Moves to the last row and suggests the number after its own.
     QString suggestNumber();

@@ -1,7 +1,10 @@
 #include "reports/report_selections.h"
 
 #include "data/data_files.h"
+#include "platform/like.h"
 #include "settings/settings_store.h"
+
+#include <QSet>
 
 namespace bv::reports {
 
@@ -32,6 +35,45 @@ platform::MsgBoxRequest notSelectedBox(Frame frame, const QString& why) {
         u"Sales Reports"_s, platform::MsgIcon::Warning};
 }
 
+// The fields a frame's reports select, filter and sort by most, each with
+// an index of its own: the dates, the serial numbers and the filter fields.
+QStringList reportIndexFields(Frame frame) {
+    return QStringList{u"SaleDate"_s, u"RefNumber"_s} + filterFields(frame);
+}
+
+QString indexName(const QString& field) {
+    return kTable + u"_"_s + field;
+}
+
+// Makes the report indexes a file lacks (one made before them). Cheap when
+// they are all there; a file that is read-only, or that another till is
+// writing to, is left as it is, and the reports read it as before.
+void ensureReportIndexes(platform::Database& db, Frame frame) {
+    QStringList missing;
+    try {
+        QSet<QString> names;
+        for (const platform::Row& r :
+             db.query(u"SELECT lower(name) FROM sqlite_master WHERE type = 'index'"_s))
+            names.insert(r[0].toString());
+        for (const QString& f : reportIndexFields(frame))
+            if (!names.contains(indexName(f).toLower())) missing << f;
+        if (missing.isEmpty()) return;
+        // A connection of its own, which waits for no other till to begin.
+        auto own = platform::Database::openPrivate(db.path());
+        own->setBusyTimeout(0);
+        platform::Transaction tx(*own);
+        // Readers of the file may hold it a little while at the commit.
+        own->setBusyTimeout(2000);
+        for (const QString& f : missing)
+            own->exec(u"CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)"_s.arg(
+                platform::quoteIdentifier(indexName(f)), platform::quoteIdentifier(kTable),
+                platform::quoteIdentifier(f)));
+        tx.commit();
+    } catch (const platform::DbError&) {
+        // Filters without an index read every row, as they always could.
+    }
+}
+
 } // namespace
 
 QString frameFilePath(Frame frame, const data::LocalPaths& local) {
@@ -45,6 +87,7 @@ ReportSelection::ReportSelection(Frame frame, const data::LocalPaths& local) : f
     try {
         path_ = frameFilePath(frame, local);
         db_ = platform::Database::open(path_);
+        ensureReportIndexes(*db_, frame_);
     } catch (const platform::DbError& e) {
         openError_ = e.message();
     }
@@ -57,6 +100,7 @@ std::shared_ptr<platform::Database> ReportSelection::database() {
         if (path_.isEmpty()) throw platform::DbError(openError_);
         db_ = platform::Database::open(path_);
         openError_.clear();
+        ensureReportIndexes(*db_, frame_);
     }
     return db_;
 }
@@ -96,7 +140,7 @@ platform::MsgBoxRequest allDatesNotice() {
 }
 
 bool SalesReports::Generate(const FrameState& state, const ReportDates& dates) {
-    const BuiltQuery q = buildQuery(state, dates, locale_);
+    BuiltQuery q = buildQuery(state, dates, locale_);
     if (!q.ok) {
         platform::MsgBox(q.refusal);
         return false;
@@ -108,8 +152,16 @@ bool SalesReports::Generate(const FrameState& state, const ReportDates& dates) {
     std::unique_ptr<platform::Recordset> result;
     QString failure;
     try {
-        result = std::make_unique<platform::Recordset>(target.database(), kTable, q.where, q.params,
-                                                       q.orderBy);
+        const std::shared_ptr<platform::Database> db = target.database();
+        // A text filter over all dates goes through the field's index when
+        // the file has one. Between dates the date index reads the range as
+        // before: a day's lines are far fewer than a customer's or a user's
+        // lines of all time.
+        const QString& field = state.kind().field;
+        if (dates.allDates && !state.allItems && !state.comparesSerial() &&
+            platform::hasNoCaseIndex(*db, kTable, field))
+            q = buildQuery(state, dates, locale_, {field});
+        result = std::make_unique<platform::Recordset>(db, kTable, q.where, q.params, q.orderBy);
     } catch (const platform::DbError& e) {
         failure = e.message();
     }

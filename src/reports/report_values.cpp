@@ -64,10 +64,21 @@ double numberOf(const QVariant& value) {
 }
 
 QString plainText(const QVariant& value, FieldKind kind, const QLocale& locale) {
+    return PlainTexts(locale)(value, kind);
+}
+
+PlainTexts::PlainTexts(const QLocale& locale)
+    : locale_(locale), dateFormat_(shortDateFormat(locale)) {}
+
+QString PlainTexts::operator()(const QVariant& value, FieldKind kind) {
     if (value.isNull()) return {};
     if (kind == FieldKind::Date || kind == FieldKind::DateTime) {
-        if (const std::optional<QDate> d = storedDate(value)) return shortDate(*d, locale);
-        return value.toString();
+        QString stored = value.toString();
+        if (!lastStored_.isNull() && stored == lastStored_) return lastText_;
+        const std::optional<QDate> d = storedDate(stored);
+        lastText_ = d ? locale_.toString(*d, dateFormat_) : stored;
+        lastStored_ = std::move(stored);
+        return lastText_;
     }
     if (value.typeId() == QMetaType::LongLong) return QString::number(value.toLongLong());
     if (holdsNumber(value)) return data::plainNumber(value.toDouble());

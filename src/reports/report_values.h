@@ -43,6 +43,21 @@ double numberOf(const QVariant& value);
 // text in a number field, a date field holding no date) is its text.
 QString plainText(const QVariant& value, data::FieldKind kind, const QLocale& locale = QLocale());
 
+// plainText for many rows: the short date form worked out once, and a date
+// stored as the one before it (the rows of a day) given the text made for
+// that one.
+class PlainTexts {
+public:
+    explicit PlainTexts(const QLocale& locale = QLocale());
+    QString operator()(const QVariant& value, data::FieldKind kind);
+
+private:
+    QLocale locale_;
+    QString dateFormat_;
+    QString lastStored_; // the last date value, as stored
+    QString lastText_;   // and as shown
+};
+
 // A money value as "0.00"; NULL and an empty text as "".
 QString moneyText(const QVariant& value);
 

@@ -33,6 +33,7 @@ namespace {
 struct ExportField {
     QString name;
     FieldKind kind = FieldKind::Text;
+    int column = 0; // in the selection's rows
 };
 
 // The fields at positions 1.. of the frame's table as the selection holds
@@ -51,7 +52,7 @@ std::vector<ExportField> exportFields(const platform::Recordset& rows, Frame fra
         frame == Frame::SalesLines ? u"SalesTmp.mdb"_s : u"Sales.mdb"_s, u"Sales"_s);
     std::vector<ExportField> fields;
     for (qsizetype k = 1; k <= count; ++k) {
-        ExportField f{names[k]};
+        ExportField f{names[k], FieldKind::Text, static_cast<int>(k)};
         if (const data::FieldDef* def = layout ? data::findField(*layout, f.name) : nullptr)
             f.kind = def->kind;
         fields.push_back(f);
@@ -138,11 +139,12 @@ ExportResult writeTextExport(platform::Recordset& rows, Frame frame, const QStri
             if (!file.write(csvLine(values).toUtf8() + eol)) throw failed();
         };
         write(exportLabels(frame));
+        PlainTexts text(locale);
         QStringList values;
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
             values.clear();
             for (const ExportField& f : fields)
-                values << csvText(plainText(rows.field(f.name), f.kind, locale));
+                values << csvText(text(rows.field(f.column), f.kind));
             write(values);
             ++r.rows;
             if (between && !between(r.rows)) {

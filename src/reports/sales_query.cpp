@@ -1,5 +1,6 @@
 #include "reports/sales_query.h"
 
+#include "platform/like.h"
 #include "reports/report_dates.h"
 #include "settings/user_store.h"
 
@@ -34,6 +35,15 @@ std::optional<qint64> wholeNumber(const QString& text) {
     static const QRegularExpression form(u"^\\s*[+-]?\\d{1,18}\\s*$"_s);
     if (!form.match(text).hasMatch()) return std::nullopt;
     return text.trimmed().toLongLong();
+}
+
+// The fields that a frame's file has always had an index on.
+bool sortIndexed(Frame frame, const QString& field) {
+    static const QStringList lines = {u"SaleDate"_s, u"RefNumber"_s, u"UserName"_s,
+                                      u"Customer"_s, u"StockNo"_s};
+    static const QStringList summaries = {u"SaleDate"_s, u"RefNumber"_s, u"UserName"_s,
+                                          u"Customer"_s};
+    return (frame == Frame::SalesLines ? lines : summaries).contains(field);
 }
 
 } // namespace
@@ -192,7 +202,15 @@ QString BuiltQuery::sql() const {
     return s + u" ORDER BY "_s + orderBy;
 }
 
-BuiltQuery buildQuery(const FrameState& state, const ReportDates& dates, const QLocale& locale) {
+QStringList filterFields(Frame frame) {
+    QStringList fields;
+    for (const QueryKind& k : queryKinds(frame))
+        if (!k.serial) fields << k.field;
+    return fields;
+}
+
+BuiltQuery buildQuery(const FrameState& state, const ReportDates& dates, const QLocale& locale,
+                      const QStringList& noCaseIndexed) {
     BuiltQuery q;
     GeneratedQuery& g = q.generated;
     g.frame = state.frame;
@@ -229,15 +247,28 @@ BuiltQuery buildQuery(const FrameState& state, const ReportDates& dates, const Q
             conditions << field + u" = ?"_s;
             q.params.push_back(*n);
         } else {
-            conditions << field + u" LIKE ?"_s;
             // An empty list row is empty text, never NULL (which matches
             // nothing).
-            q.params.push_back(g.filterValue.isNull() ? u""_s : g.filterValue);
+            const platform::LikeCondition like = platform::likeCondition(
+                u"Sales"_s, field, g.filterValue.isNull() ? u""_s : g.filterValue,
+                noCaseIndexed.contains(field));
+            conditions << like.sql;
+            q.params.insert(q.params.end(), like.params.begin(), like.params.end());
         }
     }
     q.where = conditions.join(u" AND "_s);
     const QString dir = state.descending ? u"DESC"_s : u"ASC"_s;
     q.orderBy = state.sort().field + u" "_s + dir + u", RefNumber "_s + dir;
+    // Rows that tie on both (the lines of one sale) keep the order the
+    // reports have always given them, whichever index finds the rows: the
+    // order they were written in, or its reverse where the sort walked an
+    // index of the sort field backwards (the dates always, the other
+    // indexed fields over all dates).
+    const QString& sortField = state.sort().field;
+    const bool backwards =
+        state.descending &&
+        (sortField == u"SaleDate"_s || (dates.allDates && sortIndexed(state.frame, sortField)));
+    q.orderBy += backwards ? u", rowid DESC"_s : u", rowid ASC"_s;
     q.ok = true;
     return q;
 }

@@ -10,8 +10,9 @@
 //     SELECT * FROM Sales [WHERE cond] ORDER BY <field> <dir>, RefNumber <dir>
 //
 // where cond is "SaleDate BETWEEN ? AND ?", "<field> LIKE ?" (the old
-// engine's patterns, platform/like.h), "RefNumber = ?" for a serial number,
-// or a date condition AND a filter condition.
+// engine's patterns, platform/like.h; with an index on the field, the rows
+// the index finds for the pattern AND the LIKE), "RefNumber = ?" for a
+// serial number, or a date condition AND a filter condition.
 #pragma once
 
 #include "platform/db.h"
@@ -144,9 +145,16 @@ struct BuiltQuery {
 
 // The query of a frame. Refused, with the message for the operator, when a
 // date is needed and a box holds no date, or when a serial number is not a
-// whole number.
+// whole number. A text filter on a field named in `noCaseIndexed` (a field
+// the file has an index of the engine's NOCASE folding on) is looked up
+// through that index where its pattern allows (platform::likeCondition);
+// the rows and their order are those of the LIKE alone.
 BuiltQuery buildQuery(const FrameState& state, const ReportDates& dates,
-                      const QLocale& locale = QLocale());
+                      const QLocale& locale = QLocale(),
+                      const QStringList& noCaseIndexed = {});
+
+// The text fields the frame's filters compare (UserName, Customer, ...).
+QStringList filterFields(Frame frame);
 
 // The refusals.
 platform::MsgBoxRequest invalidDatesBox();

@@ -172,6 +172,45 @@ private slots:
         QVERIFY(Forms::get<sales::Form1>().isVisible());
     }
 
+    // A Debtors view stopped at "Next page?" leaves the register on the
+    // customer it stopped at, with every customer in the report's order.
+    void aStoppedDebtorsViewLeavesTheRegisterWhereItStopped() {
+        {
+            platform::Transaction tx(*cust);
+            for (int i = 0; i < 200; ++i)
+                party("Table1", "CustNo", QString::number(1000 + i), QStringLiteral("Smith"),
+                      QStringLiteral("Acme"), i % 2 ? 0 : -1);
+            tx.commit();
+        }
+        Form11& f = shown<Form11>();
+        f.Option2->setChecked(true);
+        QStringList firstPage;
+        till.dialogs().onShow = [&](const platform::DialogScript::Shown& s) {
+            if (s.msg.text == QLatin1String("Next page?")) firstPage = pageLines();
+        };
+        till.dialogs().answer(MsgResult::No);
+        QTest::mouseClick(f.Command3, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().size(), size_t(1));
+        QCOMPARE(firstPage.at(1), QStringLiteral("Debtors Register"));
+        QString last;
+        for (const QString& line : firstPage)
+            if (line.startsWith(QStringLiteral("1"))) last = line.section(QLatin1Char(' '), 0, 0);
+        QVERIFY(!last.isEmpty());
+        QVERIFY(last.toInt() % 2 == 0);
+        // Settled when the view has stopped, with the page still up.
+        QCOMPARE(f.records()->rows().recordCount(), 200);
+        QCOMPARE(f.Text6->text(), QString::number(last.toInt() + 2));
+        // Closed by the program's own click: what is checked here needs no
+        // window manager.
+        QTest::mouseClick(Forms::get<startup::Form61>().Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        test::flushDeferredDeletes();
+        QTRY_VERIFY_WITH_TIMEOUT(!Forms::exists<startup::Form61>(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.isEnabled() && f.isVisible(), 30000);
+        QCOMPARE(f.records()->rows().recordCount(), 200);
+        QCOMPARE(f.Text6->text(), QString::number(last.toInt() + 2));
+    }
+
     void viewAndPrintGiveTheSameTotalsAndThePdfReadsInOrder() {
         party("Table1", "CustNo", QStringLiteral("1"), QStringLiteral("Adams"),
               QStringLiteral("Acme"), -45);

@@ -75,7 +75,7 @@ protected:
         return registers::drawRegisterReport(
             surface, style(), config, onlyOwing,
             [&]() -> ReportRows& {
-                records->reportOrder(sortBy);
+                records->reportOrder(sortBy, onlyOwing);
                 rows = std::make_unique<RecordsetRows>(records->rows());
                 return *rows;
             },
@@ -266,23 +266,36 @@ TEST_F(ReportsTest, DebtorsAndOrdersListOnlyTheBalancesNotZeroToTheCent) {
         // A float residue of the cents is no balance.
         party(c.table, c.number, QStringLiteral("4"), QStringLiteral("Dunn"),
               QStringLiteral("Dyes"), 0.1 + 0.2 - 0.3);
+        // Half a cent either way shows as a cent; a little less shows 0.00.
+        party(c.table, c.number, QStringLiteral("5"), QStringLiteral("Evans"),
+              QStringLiteral("Eyes"), 0.005);
+        party(c.table, c.number, QStringLiteral("6"), QStringLiteral("Ford"),
+              QStringLiteral("Fans"), -0.005);
+        party(c.table, c.number, QStringLiteral("7"), QStringLiteral("Grey"),
+              QStringLiteral("Gems"), 0.004);
         surface.Cls();
         const ReportOutcome r = registerReport(c.config, c.config.defaultSort, true);
-        EXPECT_EQ(r.rows, 2);
+        EXPECT_EQ(r.rows, 4);
+        // The selection holds the owing rows alone.
+        EXPECT_EQ(records->rows().recordCount(), 4);
         const QStringList lines = surface.lines();
-        ASSERT_EQ(lines.size(), 7) << lines.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(lines.size(), 9) << lines.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(lines[0], QStringLiteral("Greenfield Hardware"));
         EXPECT_EQ(lines[1], QLatin1String(c.title));
         EXPECT_TRUE(lines[3].startsWith(QStringLiteral("1 Mr Adams Acme")));
         EXPECT_TRUE(lines[4].startsWith(QStringLiteral("3 Mr Clark Cogs")));
-        EXPECT_EQ(lines[5], QLatin1String(c.total) + QStringLiteral(" -20.00"));
+        EXPECT_TRUE(lines[5].startsWith(QStringLiteral("5 Mr Evans Eyes"))) << lines[5].toStdString();
+        EXPECT_TRUE(lines[5].endsWith(QStringLiteral("0.01 note"))) << lines[5].toStdString();
+        EXPECT_TRUE(lines[6].startsWith(QStringLiteral("6 Mr Ford Fans"))) << lines[6].toStdString();
+        EXPECT_TRUE(lines[6].endsWith(QStringLiteral("-0.01 note"))) << lines[6].toStdString();
+        EXPECT_EQ(lines[7], QLatin1String(c.total) + QStringLiteral(" -20.00"));
         const DrawnText* sum = findDrawn(surface, QStringLiteral("-20.00"));
         EXPECT_DOUBLE_EQ(rightEdge(*sum), 11000);
         EXPECT_TRUE(sum->font.underline && sum->font.bold);
         EXPECT_EQ(findDrawn(surface, QLatin1String(c.total))->x, 8000);
 
         surface.Cls();
-        EXPECT_EQ(registerReport(c.config, c.config.defaultSort, false).rows, 4);
+        EXPECT_EQ(registerReport(c.config, c.config.defaultSort, false).rows, 7);
         EXPECT_EQ(surface.lines()[1], c.config.reportTitleAll);
     }
 }

@@ -2,9 +2,12 @@
 
 #include "data/fresh_folder.h"
 #include "platform/dialogs.h"
+#include "platform/like.h"
 #include "reports/sales_rows.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "checkout/qstring_print.h"
 
@@ -14,6 +17,7 @@ using namespace bv;
 using namespace bv::reports;
 using bv::platform::DialogScript;
 using bv::platform::MsgResult;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -64,6 +68,193 @@ TEST_F(ReportSelectionsTest, PatternsMatchRealRowsAsTheOldEngineDid) {
     }
     EXPECT_EQ(dialogs.shown().back().msg.text, "Selection by all dates");
     EXPECT_EQ(dialogs.shown().back().msg.title, "All Dates");
+}
+
+// The filters go through the fields' NOCASE indexes, yet every pattern
+// gives the rows the LIKE alone gives over the whole table, in its order:
+// letters of either case, the letters beyond ASCII that fold into ASCII
+// (the Kelvin sign, the long s) at any place of a value or a prefix, text
+// beyond ASCII, wildcards, and the lines of one sale that tie in the sort.
+TEST_F(ReportSelectionsTest, IndexedFiltersGiveTheRowsAndOrderOfTheLikeAlone) {
+    const QStringList values = {
+        u"C123"_s, u"c123"_s, u"C1234"_s, u"C12"_s, u"C2"_s, u"C1"_s, u"c1X"_s,
+        u"\u212A1"_s, u"k1"_s, u"K1"_s, u"K10"_s, u"S\u017Fk"_s, u"ss\u212A"_s, u"SSK"_s,
+        u"Émile"_s, u"émile"_s, u"Emile"_s, u"C1\u00E9"_s, u"[C]1"_s, u"C?1"_s, u"50%"_s,
+        u"500"_s, u"a_b"_s, u"axb"_s, u""_s, u"C\u007F"_s, u"C\u0080"_s, u"Operator7"_s,
+        u"Cash Sale"_s, u"cash \u017Fale"_s, u"Refund"_s, u"Z"_s, u"z1"_s, u"{"_s};
+    int ref = 5000;
+    int line = 0;
+    for (const QString& v : values) {
+        // Two lines of one sale, and a third sale on another day.
+        for (int k = 0; k < 3; ++k) {
+            const bool third = k == 2;
+            const QString date = third ? u"2024-06-02"_s : u"2024-06-01"_s;
+            const qint64 serial = third ? ref + 1 : ref;
+            const double total = (line++ % 4) * 1.5;
+            test::addLine(folder, {.date = date, .user = v, .description = v, .stockNo = v,
+                                   .customer = v, .ref = serial, .total = total});
+            test::addSummary(folder, {.date = date, .user = v, .type = v, .customer = v,
+                                      .ref = serial, .gross = total});
+        }
+        ref += 2;
+    }
+    // NULLs match no pattern.
+    test::insertSales(folder, "SalesTmp.mdb", {"SaleDate", "RefNumber"}, {u"2024-06-01"_s, 1});
+    test::insertSales(folder, "Sales.mdb", {"SaleDate", "RefNumber"}, {u"2024-06-01"_s, 1});
+
+    const char* patterns[] = {
+        "C123", "c123", "C1*", "c1*", "C12*", "K1", "k1*", "K*", "SSK", "ssk", "S*",
+        "sS?", "Cash Sale", "CASH*", "Émile", "émile*", "E*", "C1?", "C1#", "C[1]*", "[C]1",
+        "C?1", "*1", "?1", "50%", "a_b", "", "*", "C\u007F", "C\u007F*", "Z*", "z", "{*",
+        "Operator7", "OPERATOR*", "Refund", "[!C]*", "C1[2-3]*", "C1[", "C1[*"};
+
+    const QLocale gb(QStringLiteral("en_GB"));
+    SalesReports reports; // makes the Item Name and Type indexes
+    // The old statement, the LIKE alone in the old order, on a copy of the
+    // file with the indexes the file always had.
+    QTemporaryDir old;
+    for (const char* f : {"SalesTmp.mdb", "Sales.mdb"}) {
+        ASSERT_TRUE(QFile::copy(folder.file(f), old.filePath(f)));
+        platform::Database::openPrivate(old.filePath(f))
+            ->execScript("DROP INDEX IF EXISTS Sales_Description; DROP INDEX IF EXISTS Sales_Type");
+    }
+    auto likeAlone = [&](const FrameState& state, const ReportDates& dates) {
+        const BuiltQuery q = buildQuery(state, dates, gb);
+        QString orderBy = q.orderBy;
+        orderBy.truncate(orderBy.lastIndexOf(u", rowid"_s));
+        std::vector<qint64> keys;
+        for (const auto& r :
+             platform::Database::openPrivate(
+                 old.filePath(state.frame == Frame::SalesLines ? "SalesTmp.mdb" : "Sales.mdb"))
+                 ->query("SELECT rowid FROM Sales WHERE " + q.where + " ORDER BY " + orderBy,
+                         q.params))
+            keys.push_back(r[0].toLongLong());
+        return keys;
+    };
+    auto keys = [](platform::Recordset& rows) {
+        std::vector<qint64> out;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+            out.push_back(rows.key());
+        return out;
+    };
+    struct Kind {
+        Frame frame;
+        const char* caption;
+        const char* sort;
+        bool descending;
+        bool allDates;
+    };
+    const Kind kinds[] = {
+        {Frame::SalesLines, "By Customer No", "Sale Date", false, true},
+        {Frame::SalesLines, "By Stock No", "Gross", true, true},
+        {Frame::SalesLines, "By Item Name", "Item Name", false, false},
+        {Frame::SalesLines, "By User", "Sale Date", true, false},
+        {Frame::Summaries, "By Type", "Sale Date", false, true},
+        {Frame::Summaries, "By Customer No", "Gross", false, false},
+        {Frame::Summaries, "By User", "Cust No", true, true},
+        {Frame::SalesLines, "By Customer No", "Item Name", true, true},
+        {Frame::SalesLines, "By Item Name", "Sold by", true, false},
+        {Frame::Summaries, "By Type", "Serial No", true, true},
+    };
+    int found = 0;
+    for (const Kind& k : kinds) {
+        for (const char* p : patterns) {
+            const QString pattern = QString::fromUtf8(p);
+            FrameState state(k.frame);
+            pickKind(state, QString::fromLatin1(k.caption));
+            state.typedValue = state.userName = state.typeName = pattern;
+            ASSERT_TRUE(applySortText(state, QString::fromLatin1(k.sort)));
+            state.descending = k.descending;
+            const ReportDates dates{k.allDates, "1/6/2024", "1/6/2024"};
+            if (k.allDates) dialogs.answer(MsgResult::Ok);
+            ASSERT_TRUE(reports.Generate(state, dates));
+            const std::vector<qint64> want = likeAlone(state, dates);
+            EXPECT_EQ(keys(reports.selection(k.frame).rows()), want)
+                << k.caption << " " << p;
+            found += static_cast<int>(want.size());
+        }
+    }
+    EXPECT_GT(found, 1000);
+}
+
+// A value or a prefix is looked up through the field's index, where the
+// LIKE alone reads every row; a pattern that begins with a wildcard still
+// reads them all.
+TEST_F(ReportSelectionsTest, AValueOrAPrefixIsFoundThroughTheFieldsIndex) {
+    const QLocale gb(QStringLiteral("en_GB"));
+    SalesReports reports; // makes the indexes the file lacks
+    struct Case {
+        Frame frame;
+        const char* caption;
+        const char* field;
+        const char* pattern;
+        bool indexed;
+    };
+    const Case cases[] = {
+        {Frame::SalesLines, "By Customer No", "Customer", "C123", true},
+        {Frame::SalesLines, "By Customer No", "Customer", "C1*", true},
+        {Frame::SalesLines, "By Stock No", "StockNo", "S\u017F1", true},
+        {Frame::SalesLines, "By Item Name", "Description", "Nails", true},
+        {Frame::SalesLines, "By User", "UserName", "Ann", true},
+        {Frame::Summaries, "By Type", "Type", "Refund", true},
+        {Frame::Summaries, "By Customer No", "Customer", "c#", true},
+        {Frame::SalesLines, "By Customer No", "Customer", "*123", false},
+        {Frame::SalesLines, "By Customer No", "Customer", "Émile", false},
+    };
+    for (const Case& c : cases) {
+        FrameState state(c.frame);
+        pickKind(state, QString::fromLatin1(c.caption));
+        state.typedValue = state.userName = state.typeName = QString::fromUtf8(c.pattern);
+        auto db = platform::Database::openPrivate(frameFilePath(c.frame, {}));
+        ASSERT_TRUE(platform::hasNoCaseIndex(*db, "Sales", c.field)) << c.field;
+        const BuiltQuery q = buildQuery(state, {true}, gb, {QString::fromLatin1(c.field)});
+        QString plan;
+        for (const auto& row : db->query("EXPLAIN QUERY PLAN " + q.sql(), q.params))
+            plan += row.back().toString() + "; ";
+        EXPECT_EQ(plan.contains(u"INDEX Sales_"_s + QLatin1String(c.field)), c.indexed)
+            << c.pattern << ": " << plan.toStdString();
+    }
+}
+
+// The report indexes a file lacks are made when the reports open it; a file
+// another till is writing to is left as it is, and read as before.
+TEST_F(ReportSelectionsTest, TheReportsMakeTheIndexesAFileLacks) {
+    auto indexes = [&](const char* file) {
+        QStringList names;
+        for (const auto& r : platform::Database::openPrivate(folder.file(file))
+                                 ->query("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                         "AND tbl_name = 'Sales' ORDER BY name"))
+            names << r[0].toString();
+        return names;
+    };
+    const QStringList lines = {"Sales_Customer", "Sales_Description", "Sales_RefNumber",
+                               "Sales_SaleDate", "Sales_StockNo",     "Sales_UserName"};
+    const QStringList summaries = {"Sales_Customer", "Sales_RefNumber", "Sales_SaleDate",
+                                   "Sales_Type", "Sales_UserName"};
+    platform::Database::openPrivate(folder.file("SalesTmp.mdb"))
+        ->exec("DROP INDEX Sales_Customer");
+    test::addLine(folder, {.customer = "C1"});
+    {
+        // Another till in the middle of a write to the lines' file.
+        auto other = platform::Database::openPrivate(folder.file("SalesTmp.mdb"));
+        platform::Transaction held(*other);
+        other->exec("UPDATE Sales SET Total = 2");
+        SalesReports reports;
+        EXPECT_EQ(indexes("Sales.mdb"), summaries);
+        EXPECT_FALSE(indexes("SalesTmp.mdb").contains("Sales_Customer"));
+        held.rollback();
+        // Read without the index, as before.
+        dialogs.answer(MsgResult::Ok);
+        FrameState state(Frame::SalesLines);
+        pickKind(state, "By Customer No");
+        state.typedValue = "c1";
+        ASSERT_TRUE(reports.Generate(state, {true}));
+        EXPECT_EQ(test::column(reports.SalesSelection().rows(), "Customer"), QStringList{"C1"});
+    }
+    platform::Database::closeAll();
+    SalesReports reports;
+    EXPECT_EQ(indexes("SalesTmp.mdb"), lines);
+    EXPECT_EQ(indexes("Sales.mdb"), summaries);
 }
 
 TEST_F(ReportSelectionsTest, TypedDatesByLocaleIncludeTheLastDay) {

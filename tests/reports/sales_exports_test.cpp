@@ -111,6 +111,32 @@ TEST_F(SalesExportsTest, TheTextFilesMatchTheGoldenFilesByteForByte) {
               (QStringList{"Brevsale.txt", "Brevsumm.txt"}));
 }
 
+// The date of each row is written as that row stores it, also where the
+// rows before it held the same date, another form of it, or no date.
+TEST_F(SalesExportsTest, EachRowsDateIsItsOwnWhateverTheRowBeforeIt) {
+    const QVariant stored[] = {"2024-03-05",   "2024-03-05", "2024-03-05T10:30:00",
+                               "not a date",   QVariant(),   "2024-03-05",
+                               "2024-3-5",     "",           "2024-12-31",
+                               "2024-12-31 9", "2024-12-31"};
+    const char* shown[] = {"3/5/2024", "3/5/2024", "3/5/2024",  "not a date",    "",
+                           "3/5/2024", "2024-3-5", "",          "12/31/2024",
+                           "12/31/2024", "12/31/2024"};
+    qint64 ref = 1;
+    for (const QVariant& d : stored)
+        test::insertSales(folder, "SalesTmp.mdb", {"SaleDate", "RefNumber"}, {d, ref++});
+    auto sel = rows(Frame::SalesLines);
+    const ExportResult r = writeTextExport(*sel, Frame::SalesLines, textExportPath(Frame::SalesLines),
+                                           QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const QList<QByteArray> lines = readAll(folder.file("Brevsale.txt")).split('\n');
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(std::size(shown)) + 2);
+    for (size_t i = 0; i < std::size(shown); ++i)
+        EXPECT_EQ(lines[static_cast<qsizetype>(i) + 1],
+                  QByteArray("\"") + shown[i] + "\",\"\",\"\",\"0\",\"0\",\"\",\"0\",\"\",\"\",\"" +
+                      QByteArray::number(static_cast<qint64>(i) + 1) + "\",\"0\",\"0\"\r")
+            << i;
+}
+
 TEST_F(SalesExportsTest, AnEmptySelectionWritesTheHeaderAloneAndASecondExportReplaces) {
     ASSERT_TRUE(textExport(Frame::Summaries).ok);
     const QByteArray header = golden("Brevsumm.txt").split('\n').first() + '\n';

@@ -35,14 +35,14 @@ TEST(SalesQuery, TheShapesOfTheQuery) {
              d.allDates = true;
              s.allItems = true;
          },
-         "SELECT * FROM Sales ORDER BY SaleDate ASC, RefNumber ASC", ""},
+         "SELECT * FROM Sales ORDER BY SaleDate ASC, RefNumber ASC, rowid ASC", ""},
         {"dates only, by Gross descending", Frame::SalesLines,
          [](FrameState& s, ReportDates&) {
              s.allItems = true;
              applySortText(s, "Gross");
              s.descending = true;
          },
-         "SELECT * FROM Sales WHERE SaleDate BETWEEN ? AND ? ORDER BY Total DESC, RefNumber DESC",
+         "SELECT * FROM Sales WHERE SaleDate BETWEEN ? AND ? ORDER BY Total DESC, RefNumber DESC, rowid ASC",
          R"("1990-01-01", "2020-01-01")"},
         {"by user over all dates, sorted by Sold by", Frame::SalesLines,
          [](FrameState& s, ReportDates& d) {
@@ -50,7 +50,7 @@ TEST(SalesQuery, TheShapesOfTheQuery) {
              s.userName = "Ann";
              applySortText(s, "Sold by");
          },
-         "SELECT * FROM Sales WHERE UserName LIKE ? ORDER BY UserName ASC, RefNumber ASC",
+         "SELECT * FROM Sales WHERE UserName LIKE ? ORDER BY UserName ASC, RefNumber ASC, rowid ASC",
          R"("Ann")"},
         {"by serial number with the dates", Frame::SalesLines,
          [](FrameState& s, ReportDates&) {
@@ -58,7 +58,7 @@ TEST(SalesQuery, TheShapesOfTheQuery) {
              s.typedValue = " 1001 ";
          },
          "SELECT * FROM Sales WHERE SaleDate BETWEEN ? AND ? AND RefNumber = ? ORDER BY SaleDate "
-         "ASC, RefNumber ASC",
+         "ASC, RefNumber ASC, rowid ASC",
          R"("1990-01-01", "2020-01-01", 1001)"},
         {"summaries by type, sorted by Total", Frame::Summaries,
          [](FrameState& s, ReportDates& d) {
@@ -67,22 +67,22 @@ TEST(SalesQuery, TheShapesOfTheQuery) {
              s.typeName = "Refund";
              applySortText(s, "Total");
          },
-         "SELECT * FROM Sales WHERE Type LIKE ? ORDER BY Charge ASC, RefNumber ASC", R"("Refund")"},
+         "SELECT * FROM Sales WHERE Type LIKE ? ORDER BY Charge ASC, RefNumber ASC, rowid ASC", R"("Refund")"},
         {"summaries by user, an empty user row", Frame::Summaries,
          [](FrameState&, ReportDates& d) { d.allDates = true; },
-         "SELECT * FROM Sales WHERE UserName LIKE ? ORDER BY SaleDate ASC, RefNumber ASC", R"("")"},
+         "SELECT * FROM Sales WHERE UserName LIKE ? ORDER BY SaleDate ASC, RefNumber ASC, rowid ASC", R"("")"},
         {"typed Unit sorts the lines by Unit", Frame::SalesLines,
          [](FrameState& s, ReportDates& d) {
              d.allDates = s.allItems = true;
              applySortText(s, "Unit");
          },
-         "SELECT * FROM Sales ORDER BY Unit ASC, RefNumber ASC", ""},
+         "SELECT * FROM Sales ORDER BY Unit ASC, RefNumber ASC, rowid ASC", ""},
         {"typed Details sorts the summaries by Payments", Frame::Summaries,
          [](FrameState& s, ReportDates& d) {
              d.allDates = s.allItems = true;
              applySortText(s, "Details");
          },
-         "SELECT * FROM Sales ORDER BY Payments ASC, RefNumber ASC", ""},
+         "SELECT * FROM Sales ORDER BY Payments ASC, RefNumber ASC, rowid ASC", ""},
         {"a typed text outside the table keeps the field in force", Frame::SalesLines,
          [](FrameState& s, ReportDates& d) {
              d.allDates = s.allItems = true;
@@ -91,13 +91,13 @@ TEST(SalesQuery, TheShapesOfTheQuery) {
              EXPECT_FALSE(applySortText(s, "Details")); // the summaries' own
              EXPECT_FALSE(applySortText(s, "unit"));
          },
-         "SELECT * FROM Sales ORDER BY Price ASC, RefNumber ASC", ""},
+         "SELECT * FROM Sales ORDER BY Price ASC, RefNumber ASC, rowid ASC", ""},
         {"Unit is no summary field", Frame::Summaries,
          [](FrameState& s, ReportDates& d) {
              d.allDates = s.allItems = true;
              EXPECT_FALSE(applySortText(s, "Unit"));
          },
-         "SELECT * FROM Sales ORDER BY SaleDate ASC, RefNumber ASC", ""},
+         "SELECT * FROM Sales ORDER BY SaleDate ASC, RefNumber ASC, rowid ASC", ""},
         {"a kind typed over a pick: the picked field, the typed box's value", Frame::SalesLines,
          [](FrameState& s, ReportDates& d) {
              d.allDates = true;
@@ -106,7 +106,7 @@ TEST(SalesQuery, TheShapesOfTheQuery) {
              s.typedValue = "A*";
              s.userName = "Ann";
          },
-         "SELECT * FROM Sales WHERE StockNo LIKE ? ORDER BY SaleDate ASC, RefNumber ASC",
+         "SELECT * FROM Sales WHERE StockNo LIKE ? ORDER BY SaleDate ASC, RefNumber ASC, rowid ASC",
          R"("A*")"},
         {"typed By User over a pick of item name takes the user list", Frame::SalesLines,
          [](FrameState& s, ReportDates& d) {
@@ -116,7 +116,7 @@ TEST(SalesQuery, TheShapesOfTheQuery) {
              s.typedValue = "Nails";
              s.userName = "Ann";
          },
-         "SELECT * FROM Sales WHERE Description LIKE ? ORDER BY SaleDate ASC, RefNumber ASC",
+         "SELECT * FROM Sales WHERE Description LIKE ? ORDER BY SaleDate ASC, RefNumber ASC, rowid ASC",
          R"("Ann")"},
         {"quotes and percent signs are values, never SQL", Frame::SalesLines,
          [](FrameState& s, ReportDates& d) {
@@ -124,14 +124,14 @@ TEST(SalesQuery, TheShapesOfTheQuery) {
              pickKind(s, "By Item Name");
              s.typedValue = R"(O'Brien's 12" 50%)";
          },
-         "SELECT * FROM Sales WHERE Description LIKE ? ORDER BY SaleDate ASC, RefNumber ASC",
+         "SELECT * FROM Sales WHERE Description LIKE ? ORDER BY SaleDate ASC, RefNumber ASC, rowid ASC",
          R"("O'Brien's 12" 50%")"},
         {"an all-dates Generate reads no date", Frame::SalesLines,
          [](FrameState& s, ReportDates& d) {
              d.allDates = s.allItems = true;
              d.start = "no date";
          },
-         "SELECT * FROM Sales ORDER BY SaleDate ASC, RefNumber ASC", ""},
+         "SELECT * FROM Sales ORDER BY SaleDate ASC, RefNumber ASC, rowid ASC", ""},
     };
     for (const Case& c : cases) {
         FrameState s(c.frame);
