@@ -50,10 +50,14 @@ std::vector<Condition> foldedEqualParts(const QString& field, const QString& val
 }
 
 Condition foldedEqualCondition(const QString& table, const QString& field, const QString& value) {
+    std::vector<Condition> parts = foldedEqualParts(field, value);
+    // No character of the value has another that folds into it: the NOCASE
+    // equality alone, its keys read from the index.
+    if (parts.size() == 1) return std::move(parts.front());
     const QString select = QStringLiteral("SELECT rowid FROM %1 WHERE ").arg(quoteIdentifier(table));
     Condition out{QStringLiteral("rowid IN ("), {}};
     bool first = true;
-    for (Condition& part : foldedEqualParts(field, value)) {
+    for (Condition& part : parts) {
         if (!first) out.where += QStringLiteral(" UNION ALL ");
         first = false;
         out.where += select + part.where;

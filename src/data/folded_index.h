@@ -35,7 +35,7 @@ struct Condition {
 // in full.
 std::vector<Condition> foldedEqualParts(const QString& field, const QString& value);
 // Those parts as one condition on `table`'s rows: "rowid IN (... UNION ALL
-// ...)".
+// ...)", or the first alone when there is no other.
 Condition foldedEqualCondition(const QString& table, const QString& field, const QString& value);
 
 // Whether an index of `table` (not a partial one) begins with `fields`, each
