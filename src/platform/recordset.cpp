@@ -8,6 +8,18 @@ Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where,
                      QString orderBy, RecordsetMode mode)
     : db_(std::move(db)), table_(std::move(table)), where_(std::move(where)),
       params_(std::move(params)), orderBy_(std::move(orderBy)), storage_(mode) {
+    open();
+}
+
+Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
+                     QString orderBy, KeyReader keys)
+    : db_(std::move(db)), table_(std::move(table)), where_(std::move(where)),
+      params_(std::move(params)), orderBy_(std::move(orderBy)), storage_(RecordsetMode::Keyset),
+      keyReader_(std::move(keys)) {
+    open();
+}
+
+void Recordset::open() {
     names_ = db_->columns(table_);
     if (names_.isEmpty()) throw DbError(QStringLiteral("There is no table '%1'.").arg(table_));
     for (int i = 0; i < names_.size(); ++i)
@@ -36,12 +48,23 @@ void Recordset::requery() {
     const bool keysOnly = storage_ == RecordsetMode::Keyset;
     std::vector<qint64> keys;
     std::vector<Row> rows;
+    if (keyReader_ && keysOnly) {
+        if (auto read = keyReader_()) {
+            keys_ = std::move(*read);
+            rows_.clear();
+            dropCache();
+            pos_ = 0;
+            mode_ = Mode::None;
+            pending_.clear();
+            return;
+        }
+    }
     Statement& st = db_->prepare(selectSql());
     st.bind(params_);
     const int n = st.columnCount();
     try {
         while (st.step()) {
-            keys.push_back(st.column(0).toLongLong());
+            keys.push_back(st.integer(0));
             if (keysOnly) continue;
             Row& r = rows.emplace_back();
             r.reserve(static_cast<size_t>(n - 1));
@@ -61,16 +84,18 @@ void Recordset::requery() {
     pending_.clear();
 }
 
-void Recordset::reselect(QString where, Params params, QString orderBy) {
+void Recordset::reselect(QString where, Params params, QString orderBy, KeyReader keys) {
     std::swap(where_, where);
     std::swap(params_, params);
     std::swap(orderBy_, orderBy);
+    std::swap(keyReader_, keys);
     try {
         requery();
     } catch (...) {
         where_ = std::move(where);
         params_ = std::move(params);
         orderBy_ = std::move(orderBy);
+        keyReader_ = std::move(keys);
         throw;
     }
 }

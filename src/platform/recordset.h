@@ -15,11 +15,19 @@
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace bv::platform {
 
 enum class RecordsetMode { Rows, Keyset };
+
+// A quicker way to a keyset's keys: the same keys in the same order as its
+// query gives, or nothing when it cannot tell that they would be the same
+// (the query then runs). It may throw DbError as the query would.
+using KeyReader = std::function<std::optional<std::vector<qint64>>()>;
 
 class Recordset {
 public:
@@ -27,6 +35,9 @@ public:
     // `params`, column names come from fixed lists); either may be empty.
     Recordset(std::shared_ptr<Database> db, QString table, QString where = {}, Params params = {},
               QString orderBy = {}, RecordsetMode mode = RecordsetMode::Rows);
+    // A keyset whose keys `keys` reads first, at every requery.
+    Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
+              QString orderBy, KeyReader keys);
 
     Database& database() { return *db_; }
     const QString& table() const { return table_; }
@@ -34,9 +45,10 @@ public:
     // Runs the query again; the position goes to the first row.
     void requery();
     // The same table with another selection, its columns as read at opening
-    // (a register's finds, one after another). A failing query leaves the
-    // selection as it was. Throws DbError.
-    void reselect(QString where, Params params, QString orderBy);
+    // (a register's finds, one after another), its keys read by `keys` first
+    // when given (keyset mode). A failing query leaves the selection as it
+    // was. Throws DbError.
+    void reselect(QString where, Params params, QString orderBy, KeyReader keys = {});
     // Reads the current row afresh from the table. Rows mode throws DbError
     // when it was deleted meanwhile; keyset mode reads it as no row.
     void refreshCurrent();
@@ -93,6 +105,7 @@ public:
 
 private:
     enum class Mode { None, Add, Edit };
+    void open();
     QString selectSql() const;
     int columnIndex(const QString& name) const;
     void loadRow(int position);
@@ -106,6 +119,7 @@ private:
     Params params_;
     QString orderBy_;
     RecordsetMode storage_;
+    KeyReader keyReader_;
 
     QStringList names_;
     QHash<QString, int> index_; // lower-case name -> column

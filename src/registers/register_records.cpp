@@ -1,5 +1,6 @@
 #include "registers/register_records.h"
 
+#include "data/folded_index.h"
 #include "data/number_text.h"
 #include "data/value_list.h"
 #include "platform/text_compare.h"
@@ -161,61 +162,6 @@ QString folded(const QString& field) {
            QLatin1String(platform::kCaseFoldCollation);
 }
 
-bool isAscii(const QString& text) {
-    for (QChar c : text)
-        if (c.unicode() >= 0x80) return false;
-    return true;
-}
-
-// The characters outside ASCII whose folded form is an ASCII one (the
-// Kelvin sign folds to "k", the long s to "s"), by the tables compareFolded
-// folds with.
-const std::vector<std::pair<QChar, QChar>>& foldingIntoAscii() {
-    static const std::vector<std::pair<QChar, QChar>> chars = [] {
-        std::vector<std::pair<QChar, QChar>> out;
-        for (char32_t c = 0x80; c < 0xFFFF; ++c) {
-            if (QChar::isSurrogate(c)) continue;
-            const char32_t f = QChar::toCaseFolded(c);
-            if (f < 0x80) out.emplace_back(QChar(c), QChar(f));
-        }
-        return out;
-    }();
-    return chars;
-}
-
-// A find of a text typed in ASCII alone, through the field's NOCASE index
-// (the engine's own folding of A to Z, which every SQLite tool has): a stored
-// value in ASCII alone equals it ignoring case exactly when it does so for
-// A to Z. A value holding other characters can equal it only through a
-// character that folds into ASCII, first met after an ASCII beginning equal
-// to the text's: each such beginning and character is a short range of the
-// same index, whose few rows are compared in full.
-struct Selection {
-    QString where;
-    platform::Params params;
-};
-
-Selection asciiFind(const QString& table, const QString& field, const QString& value) {
-    const QString t = quoteIdentifier(table);
-    const QString f = quoteIdentifier(field);
-    Selection s{
-        QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %2 COLLATE NOCASE = ?").arg(t, f),
-        {value}};
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        for (const auto& [c, foldsTo] : foldingIntoAscii()) {
-            if (foldsTo != value[i].toCaseFolded()) continue;
-            s.where += QStringLiteral(" UNION ALL SELECT rowid FROM %1 WHERE %2 COLLATE NOCASE >= "
-                                      "? AND %2 COLLATE NOCASE < ? AND %3 = ?")
-                           .arg(t, f, folded(field));
-            s.params.push_back(value.left(i) + c);
-            s.params.push_back(value.left(i) + QChar(c.unicode() + 1));
-            s.params.push_back(value);
-        }
-    }
-    s.where += QLatin1Char(')');
-    return s;
-}
-
 } // namespace
 
 QString RegisterConfig::fieldFor(const QString& entry) const {
@@ -328,8 +274,9 @@ bool RegisterRecords::find(const QString& entry, const QString& value) {
             // As shown: a stored 12.5000000001 is the 12.5 the list offered.
             replace(QStringLiteral("abs(NormalDC - ?) < 0.000000001"), {data::parseNumber(value)},
                     {});
-        else if (isAscii(value) && hasNoCaseIndex(field)) {
-            const Selection s = asciiFind(config_.table, field, value);
+        else if (data::isAscii(value) && hasNoCaseIndex(field)) {
+            // Through the field's NOCASE index, as data/folded_index.h tells.
+            const data::Condition s = data::foldedEqualCondition(config_.table, field, value);
             replace(s.where, s.params, {});
         } else {
             replace(folded(field) + QStringLiteral(" = ?"), {value}, {});
@@ -348,13 +295,7 @@ QString RegisterRecords::orderBy(const QString& field, const QString& then) cons
 bool RegisterRecords::hasNoCaseIndex(const QString& field) {
     const auto known = noCaseIndexed_.find(field);
     if (known != noCaseIndexed_.end()) return known->second;
-    const bool indexed =
-        !db_->query(QStringLiteral("SELECT 1 FROM pragma_index_list(?) l JOIN "
-                                   "pragma_index_xinfo(l.name) x WHERE l.partial = 0 AND "
-                                   "x.seqno = 0 AND x.name = ? COLLATE NOCASE AND x.coll = "
-                                   "'NOCASE' COLLATE NOCASE LIMIT 1"),
-                    {config_.table, field})
-             .empty();
+    const bool indexed = data::hasNoCaseIndex(*db_, config_.table, {field});
     noCaseIndexed_.emplace(field, indexed);
     return indexed;
 }

@@ -1,5 +1,6 @@
 #include "stock/stock_selection.h"
 
+#include "data/folded_index.h"
 #include "data/schema.h"
 #include "data/stock_counts.h"
 #include "platform/text_compare.h"
@@ -136,28 +137,116 @@ QString whereOf(const StockFilter& filter, platform::Params& params) {
 StockSelection::StockSelection(std::shared_ptr<platform::Database> stock, StockOrder order)
     : db_(std::move(stock)), order_(order) {}
 
-namespace {
+bool StockSelection::noCaseIndexed(const QStringList& fields) {
+    // Asked once for each: an index dropped since only makes the statements
+    // slower, never their rows other.
+    const QString key = fields.join(QLatin1Char('\n'));
+    const auto known = noCaseIndexed_.find(key);
+    if (known != noCaseIndexed_.end()) return known->second;
+    const bool indexed = data::hasNoCaseIndex(*db_, QStringLiteral("Table1"), fields);
+    noCaseIndexed_.emplace(key, indexed);
+    return indexed;
+}
 
-std::unique_ptr<platform::Recordset> run(const std::shared_ptr<platform::Database>& db,
-                                         const StockOrder& order) {
+std::optional<std::vector<data::Condition>> StockSelection::indexedEquals(const StockFilter& f) {
+    const bool equals =
+        f.kind == Kind::Find || (f.kind == Kind::Compare && f.op == QueryOperator::Equal);
+    if (!equals || f.column.number || f.value.typeId() != QMetaType::QString) return std::nullopt;
+    const QString value = f.value.toString();
+    if (!data::isAscii(value) || !noCaseIndexed({f.column.name})) return std::nullopt;
+    return data::foldedEqualParts(f.column.name, value);
+}
+
+StockSelection::Source StockSelection::source(const StockOrder& order) {
+    const QString table = QStringLiteral("Table1");
     platform::Params params;
-    const QString where = whereOf(order.filter, params);
-    return std::make_unique<platform::Recordset>(db, QStringLiteral("Table1"), where,
-                                                 std::move(params), orderBy(order),
+    QString where;
+    // A find or a query's "=" on a text column with a NOCASE index, for a
+    // text in ASCII alone, reads its few rows through the index: the same
+    // rows as the case-folding comparison of every row finds.
+    const auto parts = indexedEquals(order.filter);
+    if (parts) {
+        data::Condition c = data::foldedEqualCondition(table, order.filter.column.name,
+                                                       order.filter.value.toString());
+        where = std::move(c.where);
+        params = std::move(c.params);
+    } else {
+        where = whereOf(order.filter, params);
+    }
+    // An order whose columns a NOCASE index holds in turn (the Group order,
+    // the Item order) walks that index. It is the case-folding order too
+    // unless letters beyond A to Z are told apart by their case, or sort
+    // apart from where their folded forms sort: the walk checks every row
+    // against the one before it, and on the first out of place the sorting
+    // statement runs, so the order is exactly its own.
+    QStringList columns;
+    if (order.column && !order.column->number) {
+        columns << order.column->name;
+        if (order.column->name != QLatin1String("Item")) columns << QStringLiteral("Item");
+    }
+    const bool whole = order.filter.kind == Kind::None;
+    const bool sameColumn = parts && order.filter.column.name == columns.value(0);
+    if (columns.isEmpty() || !(whole || sameColumn) || !noCaseIndexed(columns))
+        return {std::move(where), std::move(params), orderBy(order), {}};
+    auto db = db_;
+    auto keys = [db, table, columns, parts]() -> std::optional<std::vector<qint64>> {
+        QString select = QStringLiteral("SELECT rowid");
+        QString sort;
+        for (const QString& c : columns) {
+            select += QStringLiteral(", ") + quoteIdentifier(c);
+            sort += quoteIdentifier(c) + QStringLiteral(" COLLATE NOCASE, ");
+        }
+        select += QStringLiteral(" FROM ") + quoteIdentifier(table);
+        platform::Params params;
+        if (parts) {
+            // The rows of the short ranges hold letters beyond ASCII: the
+            // sorting statement places them. Without them the NOCASE
+            // equality holds every row, in the index's order.
+            for (size_t i = 1; i < parts->size(); ++i) {
+                const data::Condition& range = (*parts)[i];
+                if (!db->query(select + QStringLiteral(" WHERE ") + range.where +
+                                   QStringLiteral(" LIMIT 1"),
+                               range.params)
+                         .empty())
+                    return std::nullopt;
+            }
+            select += QStringLiteral(" WHERE ") + parts->front().where;
+            params = parts->front().params;
+        }
+        platform::Statement& st =
+            db->prepare(select + QStringLiteral(" ORDER BY ") + sort + QStringLiteral("rowid"));
+        st.bind(params);
+        return data::keysInFoldedOrder(st, static_cast<int>(columns.size()));
+    };
+    return {std::move(where), std::move(params), orderBy(order), std::move(keys)};
+}
+
+std::unique_ptr<platform::Recordset> StockSelection::run(const StockOrder& order) {
+    Source s = source(order);
+    if (s.keys)
+        return std::make_unique<platform::Recordset>(db_, QStringLiteral("Table1"), s.where,
+                                                     std::move(s.params), s.orderBy,
+                                                     std::move(s.keys));
+    return std::make_unique<platform::Recordset>(db_, QStringLiteral("Table1"), s.where,
+                                                 std::move(s.params), s.orderBy,
                                                  platform::RecordsetMode::Keyset);
 }
 
-} // namespace
-
 void StockSelection::setOrder(StockOrder order) {
-    // Run before anything is replaced: a refused statement leaves the rows.
-    auto next = run(db_, order);
-    rows_ = std::move(next);
+    // A refused statement leaves the rows. The record set stays, with its
+    // columns as read.
+    if (rows_) {
+        Source s = source(order);
+        rows_->reselect(std::move(s.where), std::move(s.params), std::move(s.orderBy),
+                        std::move(s.keys));
+    } else {
+        rows_ = run(order);
+    }
     order_ = std::move(order);
 }
 
 platform::Recordset& StockSelection::rows() {
-    if (!rows_) rows_ = run(db_, order_);
+    if (!rows_) rows_ = run(order_);
     return *rows_;
 }
 

@@ -8,6 +8,7 @@
 // the operator typed is bound to the statement.
 #pragma once
 
+#include "data/folded_index.h"
 #include "data/interlock.h"
 #include "platform/recordset.h"
 
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -144,9 +146,25 @@ public:
     platform::Recordset& rows();
 
 private:
+    // The statement of `order` and, where the NOCASE indexes serve it, the
+    // quicker way to its keys.
+    struct Source {
+        QString where;
+        platform::Params params;
+        QString orderBy;
+        platform::KeyReader keys;
+    };
+    Source source(const StockOrder& order);
+    std::unique_ptr<platform::Recordset> run(const StockOrder& order);
+    // The filter's rows as conditions a NOCASE index serves, or nothing when
+    // none does.
+    std::optional<std::vector<data::Condition>> indexedEquals(const StockFilter& filter);
+    bool noCaseIndexed(const QStringList& fields);
+
     std::shared_ptr<platform::Database> db_;
     StockOrder order_;
     std::unique_ptr<platform::Recordset> rows_;
+    std::map<QString, bool> noCaseIndexed_;
 };
 
 } // namespace bv::stock

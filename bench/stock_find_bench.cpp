@@ -1,0 +1,274 @@
+// The stock window's finds and its open on stock files of 50,000 and 200,000
+// items, each beside its floor on a bare SQLite connection to the same file,
+// timed turn about (interleave.h):
+//  - one keystroke of the search box (Item): the entry chosen, its rows
+//    found and the first shown; beside the NOCASE index look-up of the same
+//    rows with the first row read whole, and beside the look-up alone;
+//  - "Run Query" of Group = x ordered by Group: beside the same rows read
+//    from the (Group, Item) index in its order, the first row read whole;
+//  - the records opened to their first row (the Group order): beside the
+//    walk of the (Group, Item) index, the first row read whole.
+// Before timing, each floor is checked to give our keys in our order.
+#include "bench_stock.h"
+#include "interleave.h"
+
+#include "core/state.h"
+#include "core/till_interlock.h"
+#include "data/data_files.h"
+#include "data/fresh_folder.h"
+#include "platform/db.h"
+#include "platform/seams.h"
+#include "stock/stock_entry.h"
+#include "stock/stock_lists.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace bv;
+
+namespace {
+
+// A stock of `items` items as bench_stock.h lays one out: item names in a
+// scattered table order, 20 groups, 500 suppliers, and "Last item" with no
+// group.
+void fill(platform::Database& stock, int items) {
+    platform::Transaction tx(stock);
+    for (int i = 0; i < items; ++i)
+        stock.exec(QStringLiteral("INSERT INTO Table1 (Item, \"Group\", BarcodeNo, StockNo, "
+                                  "Supplier, Unit, Cost, StockCount, PriceExclTax, PriceInclTax, "
+                                  "SPITA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {QStringLiteral("Item %1").arg((i * 7919) % items, 6, 10, QChar(u'0')),
+                    QStringLiteral("Group %1").arg(i % 20),
+                    QStringLiteral("93%1").arg((i * 7919) % items + 1000000000, 11, 10, QChar(u'0')),
+                    QStringLiteral("S-%1").arg(i, 6, 10, QChar(u'0')),
+                    QStringLiteral("Supplier %1").arg(i % 500, 3, 10, QChar(u'0')),
+                    QStringLiteral("each"), (i % 97) * 0.5, 1000000, 1.0 + (i % 13),
+                    1.15 + (i % 13), 1.15 + (i % 13)});
+    stock.exec(QStringLiteral("INSERT INTO Table1 (Item, Supplier) VALUES ('Last item', 'Zulu')"));
+    tx.commit();
+}
+
+// The names are "Item 000000" on, one for each item: the k-th of them.
+QString itemName(qint64 k) {
+    return QStringLiteral("Item %1").arg(k, 6, 10, QChar(u'0'));
+}
+
+// A bare connection and its statements, stepped by the C API alone.
+class Bare {
+public:
+    explicit Bare(const QString& file) {
+        sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_prepare_v2(db_, "SELECT * FROM Table1 WHERE rowid = ?", -1, &row_, nullptr);
+    }
+    ~Bare() {
+        for (auto& [sql, st] : statements_)
+            sqlite3_finalize(st);
+        sqlite3_finalize(row_);
+        sqlite3_close(db_);
+    }
+    Bare(const Bare&) = delete;
+    Bare& operator=(const Bare&) = delete;
+
+    // The keys of `sql`, its one parameter `value` (none when empty).
+    std::vector<qint64> keys(const char* sql, const QByteArray& value = {}) {
+        sqlite3_stmt*& st = statements_[sql];
+        if (!st) sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+        if (!value.isNull()) sqlite3_bind_text(st, 1, value.constData(), value.size(), nullptr);
+        std::vector<qint64> out;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_reset(st);
+        return out;
+    }
+    // Every column of row `key` read as stored: a number as a number, a
+    // text as its bytes.
+    int readRow(qint64 key) {
+        sqlite3_bind_int64(row_, 1, key);
+        int read = 0;
+        if (sqlite3_step(row_) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(row_); ++i) {
+                switch (sqlite3_column_type(row_, i)) {
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(row_, i));
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(row_, i));
+                    break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text(row_, i));
+                    read += sqlite3_column_bytes(row_, i);
+                    break;
+                default:
+                    break;
+                }
+                ++read;
+            }
+        sqlite3_reset(row_);
+        return read;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* row_ = nullptr;
+    std::map<std::string, sqlite3_stmt*> statements_;
+};
+
+struct Till {
+    QTemporaryDir dir;
+    std::shared_ptr<platform::Database> stock;
+    std::shared_ptr<platform::Database> prefs;
+    std::unique_ptr<Bare> bare;
+    int items;
+    explicit Till(int n)
+        : dir(bench::benchRoot() + QStringLiteral("/stock_find_bench-XXXXXX")), items(n) {
+        QString error;
+        if (!data::makeFreshFolder(dir.path(), &error)) qFatal("%s", qPrintable(error));
+        QDir::setCurrent(dir.path());
+        stock = data::openLocalFile(QStringLiteral("Stock.mdb"));
+        prefs = data::openLocalFile(QStringLiteral("Prefs.mdb"));
+        fill(*stock, n);
+        platform::setBeep([] {});
+        platform::setSleep([](int) {});
+        bare = std::make_unique<Bare>(stock->path());
+    }
+    std::unique_ptr<stock::StockEntry> entry() {
+        QDir::setCurrent(dir.path());
+        auto e = std::make_unique<stock::StockEntry>(stock, &core::tillInterlock(prefs));
+        e->activate(false);
+        return e;
+    }
+};
+
+Till& till(int items) {
+    static std::map<int, std::unique_ptr<Till>> tills;
+    auto& t = tills[items];
+    if (!t) t = std::make_unique<Till>(items);
+    return *t;
+}
+
+std::vector<qint64> selectionKeys(stock::StockEntry& e) {
+    auto& s = e.selection();
+    std::vector<qint64> keys;
+    for (s.moveFirst(); !s.eof(); s.moveNext())
+        keys.push_back(s.key());
+    s.moveFirst();
+    return keys;
+}
+
+void same(const std::vector<qint64>& ours, const std::vector<qint64>& floor, const char* what) {
+    if (ours != floor || ours.empty())
+        qFatal("%s: the floor gives %zu keys, ours %zu, or another order", what, floor.size(),
+               ours.size());
+}
+
+const char* const kItemLookUp = "SELECT rowid FROM Table1 WHERE Item = ? COLLATE NOCASE ORDER BY rowid";
+
+// One keystroke: a whole item name typed into the search box of Item.
+void BM_SearchKeystroke(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    const bool rowToo = state.range(1) != 0;
+    Till& t = till(items);
+    auto e = t.entry();
+    e->chooseSearchField(data::StockField::Item);
+    int i = 0;
+    QString name;
+    QByteArray utf8;
+    auto between = [&] {
+        name = itemName((i++ * qint64{104729}) % items);
+        utf8 = name.toUtf8();
+    };
+    auto ours = [&] { e->searchTextChanged(name); };
+    auto floor = [&] {
+        const auto keys = t.bare->keys(kItemLookUp, utf8);
+        if (rowToo && !keys.empty()) benchmark::DoNotOptimize(t.bare->readRow(keys.front()));
+        benchmark::DoNotOptimize(keys);
+    };
+    between();
+    ours();
+    same(selectionKeys(*e), t.bare->keys(kItemLookUp, utf8), "keystroke");
+    if (e->text(stock::ItemBox::Item) != name) qFatal("keystroke: another row shown");
+    bench::interleaved(state, ours, floor, between);
+}
+BENCHMARK(BM_SearchKeystroke)
+    ->ArgNames({"items", "row"})
+    ->Args({50000, 1})
+    ->Args({200000, 1})
+    ->Args({50000, 0})
+    ->Args({200000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(400);
+
+const char* const kGroupEquals =
+    "SELECT rowid FROM Table1 WHERE \"Group\" = ? COLLATE NOCASE ORDER BY \"Group\" COLLATE "
+    "NOCASE, Item COLLATE NOCASE, rowid";
+
+// "Run Query" of Group = "Group n", sorted by Group.
+void BM_QueryGroupEquals(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    Till& t = till(items);
+    auto e = t.entry();
+    int i = 0;
+    QString group;
+    QByteArray utf8;
+    auto between = [&] {
+        group = QStringLiteral("Group %1").arg(i++ % 20);
+        utf8 = group.toUtf8();
+    };
+    auto ours = [&] {
+        if (!e->runQuery({QStringLiteral("Group"), QStringLiteral("Group"), QStringLiteral("="),
+                          group}))
+            qFatal("the query did not run");
+    };
+    auto floor = [&] {
+        const auto keys = t.bare->keys(kGroupEquals, utf8);
+        benchmark::DoNotOptimize(t.bare->readRow(keys.front()));
+    };
+    between();
+    ours();
+    same(selectionKeys(*e), t.bare->keys(kGroupEquals, utf8), "Group = x");
+    bench::interleaved(state, ours, floor, between);
+}
+BENCHMARK(BM_QueryGroupEquals)
+    ->ArgName("items")
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
+
+const char* const kGroupWalk = "SELECT rowid FROM Table1 ORDER BY \"Group\" COLLATE NOCASE, Item "
+                               "COLLATE NOCASE, rowid";
+
+// The records opened as the window opens them: the Group order of the first
+// activation and its first row shown.
+void BM_OpenToFirstRow(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    Till& t = till(items);
+    std::unique_ptr<stock::StockEntry> e;
+    auto ours = [&] {
+        e = t.entry();
+        if (e->text(stock::ItemBox::Item).isEmpty()) qFatal("no first row");
+    };
+    auto floor = [&] {
+        const auto keys = t.bare->keys(kGroupWalk);
+        benchmark::DoNotOptimize(t.bare->readRow(keys.front()));
+    };
+    ours();
+    same(selectionKeys(*e), t.bare->keys(kGroupWalk), "open");
+    // Each entry is let go outside the timing.
+    bench::interleaved(state, ours, floor, [&] { e.reset(); });
+}
+BENCHMARK(BM_OpenToFirstRow)
+    ->ArgName("items")
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+} // namespace
