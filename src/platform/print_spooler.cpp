@@ -57,7 +57,8 @@ Connection connectToSpooler() {
 }
 
 // Asks the spooler for a few attributes of a printer or of one of its jobs.
-Ipp ask(http_t* http, ipp_op_t op, const char* printerUri, int jobId, std::initializer_list<const char*> what) {
+Ipp ask(http_t* http, ipp_op_t op, const char* printerUri, int jobId,
+        std::initializer_list<const char*> what) {
     ipp_t* rq = ippNewRequest(op);
     ippAddString(rq, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
     if (jobId > 0) ippAddInteger(rq, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
@@ -229,7 +230,10 @@ int spoolerResolution(const QString& printer) {
     char uri[HTTP_MAX_URI] = {};
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
                      "/printers/%s", name.constData());
-    const Ipp answer = ask(IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0, {"printer-resolution-default"});
+    const Connection http = connectToSpooler();
+    if (!http) return 0;
+    const Ipp answer =
+        ask(http.get(), IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0, {"printer-resolution-default"});
     if (!answer) return 0;
     ipp_attribute_t* a =
         ippFindAttribute(answer.get(), "printer-resolution-default", IPP_TAG_RESOLUTION);

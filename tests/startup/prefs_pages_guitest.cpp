@@ -813,7 +813,6 @@ private slots:
     void everyBoxWritesItsOwnField() {
         QFETCH(int, row);
         const BoxRow& r = boxRows()[static_cast<size_t>(row)];
-        fillPosNumbers();
         const std::map<QString, QString> before = settingsRecords(till.folder());
         PrefsPage& w = showPage(r.page);
         QWidget* target = w.findChild<QWidget*>(QLatin1String(r.box));
@@ -865,12 +864,23 @@ private slots:
             QCOMPARE(QString::number(after[field].toInt() != 0), want);
         else
             QCOMPARE(after[field], want);
-        // The POS page's rule selects "No rounding" and "Barcode" in a fresh
-        // record at its first showing, which ticks Round3 and YN2 whatever
-        // box was typed into.
+        // A choice of a one-hot group clears the group's other choice, which
+        // on a fresh record is the one that means "none chosen".
+        const auto groupOf = [](const QString& name) -> int {
+            static const std::vector<QStringList> groups = {
+                {QStringLiteral("Sec4"), QStringLiteral("Sec5"), QStringLiteral("Sec6")},
+                {QStringLiteral("Round1"), QStringLiteral("Round2"), QStringLiteral("Round3"),
+                 QStringLiteral("Round4")},
+                {QStringLiteral("YN1"), QStringLiteral("YN2")}};
+            for (size_t g = 0; g < groups.size(); ++g)
+                if (groups[g].contains(name)) return int(g);
+            return -1;
+        };
+        const int group = groupOf(field);
         QStringList changed;
         for (const auto& [name, was] : before)
-            if (name != field && name != u"Round3" && name != u"YN2" && after[name] != was)
+            if (name != field && after[name] != was &&
+                !(group >= 0 && groupOf(name) == group && after[name] == u"0"))
                 changed << QStringLiteral("%1: \"%2\" -> \"%3\"").arg(name, was, after[name]);
         QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QStringLiteral("; "))));
     }
