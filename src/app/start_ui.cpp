@@ -16,8 +16,13 @@
 
 namespace bv::app {
 
-bool startBrevant() {
+void installProgramDialogs() {
     platform::installWidgetDialogs();
+    platform::setWindowInUse([]() -> QWidget* { return ui::Forms::windowInUse(); });
+}
+
+bool startBrevant() {
+    installProgramDialogs();
     platform::installHelpKey();
     platform::installSystemPrinter();
     platform::setBeep([] { QApplication::beep(); });

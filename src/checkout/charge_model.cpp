@@ -25,6 +25,15 @@ bool sameMoney(double a, double b) {
 
 } // namespace
 
+const QStringList& ChargeLayout::detailsCaptions() {
+    // A cash sale's, a charge's, a refund's and a job's.
+    static const QStringList captions = {QStringLiteral("Details:"),
+                                         QStringLiteral("Charge details:"),
+                                         QStringLiteral("Refund details"),
+                                         QStringLiteral("Job details")};
+    return captions;
+}
+
 double roundCash(double total, RoundingMode mode, double unit) {
     const double magnitude = std::fabs(data::roundMoney(total));
     const long long cents = std::llround(magnitude * 100.0);
@@ -436,10 +445,8 @@ TypeChoiceResult ChargeModel::typeChoice() {
     layout_.meansEnabled = cash;
     layout_.paymentDetailsColumnShown = cash;
     layout_.detailsLabelShown = !cash;
-    layout_.detailsCaption = charge   ? QStringLiteral("Charge details:")
-                             : refund ? QStringLiteral("Refund details")
-                             : job    ? QStringLiteral("Job details")
-                                      : QStringLiteral("Details:");
+    const QStringList& captions = ChargeLayout::detailsCaptions();
+    layout_.detailsCaption = charge ? captions[1] : refund ? captions[2] : job ? captions[3] : captions[0];
     layout_.cashOutFeesEnabled = !refund;
     layout_.discountButtonEnabled = !refund;
     layout_.receivedEnabled = !job;

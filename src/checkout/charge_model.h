@@ -15,6 +15,7 @@
 #include "settings/box_texts.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -146,6 +147,9 @@ struct ChargeLayout {
     bool paymentDetailsColumnShown = true;
     bool detailsLabelShown = false;
     QString detailsCaption = QStringLiteral("Details:");
+    // Every caption the details label takes, so that the window can make
+    // room for the longest.
+    static const QStringList& detailsCaptions();
     bool saleDetailsShown = true;
     bool cashOutFeesEnabled = true;
     bool discountButtonEnabled = true;

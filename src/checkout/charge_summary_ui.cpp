@@ -43,6 +43,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,6 +52,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace bv::checkout {
 
@@ -456,6 +459,7 @@ void Form17::readSettings() {
 void Form17::Form_Load() {
     ui::ScaleFormToScreen(this);
     setFixedSize(size());
+    placeDetailsBox();
     readSettings();
     try {
         auto constant = data::openLocalFile(QStringLiteral("Constant.mdb"));
@@ -471,6 +475,21 @@ void Form17::Form_Load() {
         l->setText(cur);
     meansLabels_[1]->setText(model_->settings().Cheque);
     sync();
+}
+
+void Form17::placeDetailsBox() {
+    // The details box starts after the longest caption its label takes, in
+    // the label's font as scaled: "Charge details:" shows whole.
+    const QFontMetrics metrics(DetailsLabel->font());
+    int caption = 0;
+    for (const QString& text : ChargeLayout::detailsCaptions())
+        caption = std::max(caption, metrics.horizontalAdvance(text));
+    const QRect label = DetailsLabel->geometry();
+    const QRect box = Text1->geometry();
+    const int gap = metrics.averageCharWidth();
+    DetailsLabel->resize(std::max(label.width(), caption), label.height());
+    const int left = std::max(box.left(), label.left() + caption + gap);
+    if (left != box.left()) Text1->setGeometry(left, box.top(), box.right() - left + 1, box.height());
 }
 
 void Form17::Form_Unload() {

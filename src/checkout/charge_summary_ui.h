@@ -172,6 +172,7 @@ protected:
 
 private:
     void buildControls();
+    void placeDetailsBox();
     // OK's steps after its checks.
     void setCommitButtonsEnabled(bool on);
     void runEftpos();

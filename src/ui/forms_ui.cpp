@@ -239,6 +239,10 @@ FormBase* Forms::frontWindow(const FormBase* w) {
     return front;
 }
 
+FormBase* Forms::windowInUse() {
+    return frontWindow(nullptr);
+}
+
 FormBase* Forms::windowOver(const FormBase& w) {
     FormBase* over = nullptr;
     FormBase* front = nullptr;

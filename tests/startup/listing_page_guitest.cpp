@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace bv;
@@ -121,6 +122,21 @@ private slots:
         QVERIFY(page.Surface->drawn().empty());
         QCOMPARE(s.CurrentX, 0.0);
         QCOMPARE(s.CurrentY, 0.0);
+    }
+
+    // Full screen as the sales screen is, also under a window manager (which
+    // refuses a tool window full screen), with no taskbar entry.
+    void thePageTakesTheWholeScreenOutOfTheTaskbar() {
+        Form61& page = showPage();
+        QVERIFY(page.windowState() & Qt::WindowFullScreen);
+        QVERIFY(!(page.windowFlags() & Qt::WindowCloseButtonHint));
+        if (!test::desktopRunning()) return;
+        const QRect screen = page.screen()->geometry();
+        // The window manager acts in its own time.
+        QTRY_VERIFY_WITH_TIMEOUT(test::windowState(page).contains(QStringLiteral("FULLSCREEN")) &&
+                                     page.geometry() == screen,
+                                 30000);
+        QVERIFY(test::windowState(page).contains(QStringLiteral("SKIP_TASKBAR")));
     }
 
     void thePositionIsReadAndSetInTheUnitInForce() {
