@@ -1,8 +1,6 @@
 // The program's application object. An error that escapes a window's handler
 // (a database that went away mid-sale, a file locked by another program) is
 // shown to the operator and the till goes on; it never ends the program.
-// Nor does hiding or closing its last ordinary window: only the quit
-// procedure (or a start that failed) ends it.
 #pragma once
 
 #include <QApplication>

@@ -17,8 +17,9 @@
 namespace bv::app {
 
 void installProgramDialogs() {
+    // Each box stands over the window in use, as the window registry names
+    // it (see Forms::show).
     platform::installWidgetDialogs();
-    platform::setWindowInUse([]() -> QWidget* { return ui::Forms::windowInUse(); });
 }
 
 bool startBrevant() {

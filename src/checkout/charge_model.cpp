@@ -1,5 +1,6 @@
 #include "checkout/charge_model.h"
 
+#include "checkout/details_captions.h"
 #include "data/number_text.h"
 #include "platform/dialogs.h"
 #include "platform/seams.h"
@@ -24,15 +25,6 @@ bool sameMoney(double a, double b) {
 }
 
 } // namespace
-
-const QStringList& ChargeLayout::detailsCaptions() {
-    // A cash sale's, a charge's, a refund's and a job's.
-    static const QStringList captions = {QStringLiteral("Details:"),
-                                         QStringLiteral("Charge details:"),
-                                         QStringLiteral("Refund details"),
-                                         QStringLiteral("Job details")};
-    return captions;
-}
 
 double roundCash(double total, RoundingMode mode, double unit) {
     const double magnitude = std::fabs(data::roundMoney(total));
@@ -445,7 +437,7 @@ TypeChoiceResult ChargeModel::typeChoice() {
     layout_.meansEnabled = cash;
     layout_.paymentDetailsColumnShown = cash;
     layout_.detailsLabelShown = !cash;
-    const QStringList& captions = ChargeLayout::detailsCaptions();
+    const QStringList& captions = detailsCaptions();
     layout_.detailsCaption = charge ? captions[1] : refund ? captions[2] : job ? captions[3] : captions[0];
     layout_.cashOutFeesEnabled = !refund;
     layout_.discountButtonEnabled = !refund;

@@ -15,7 +15,6 @@
 #include "settings/box_texts.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -147,9 +146,6 @@ struct ChargeLayout {
     bool paymentDetailsColumnShown = true;
     bool detailsLabelShown = false;
     QString detailsCaption = QStringLiteral("Details:");
-    // Every caption the details label takes, so that the window can make
-    // room for the longest.
-    static const QStringList& detailsCaptions();
     bool saleDetailsShown = true;
     bool cashOutFeesEnabled = true;
     bool discountButtonEnabled = true;

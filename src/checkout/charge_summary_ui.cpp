@@ -3,6 +3,7 @@
 #include "checkout/cash_drawer.h"
 #include "checkout/checkout_settings.h"
 #include "checkout/checkout_state.h"
+#include "checkout/details_captions.h"
 #include "checkout/discount_ui.h"
 #include "checkout/eftpos.h"
 #include "checkout/sale_commit.h"
@@ -79,6 +80,20 @@ const QString kLightBlue = QStringLiteral("color: rgb(0, 0, 255);");
 
 core::AppState& st() {
     return core::state();
+}
+
+// The details box starts after the longest caption its label takes, in the
+// label's font as scaled: "Charge details:" shows whole.
+void placeDetailsBox(QLabel* label, QLineEdit* box) {
+    const QFontMetrics metrics(label->font());
+    int caption = 0;
+    for (const QString& text : detailsCaptions())
+        caption = std::max(caption, metrics.horizontalAdvance(text));
+    const QRect at = label->geometry();
+    const QRect was = box->geometry();
+    label->resize(std::max(at.width(), caption), at.height());
+    const int left = std::max(was.left(), at.left() + caption + metrics.averageCharWidth());
+    if (left != was.left()) box->setGeometry(left, was.top(), was.right() - left + 1, was.height());
 }
 
 } // namespace
@@ -459,7 +474,7 @@ void Form17::readSettings() {
 void Form17::Form_Load() {
     ui::ScaleFormToScreen(this);
     setFixedSize(size());
-    placeDetailsBox();
+    placeDetailsBox(DetailsLabel, Text1);
     readSettings();
     try {
         auto constant = data::openLocalFile(QStringLiteral("Constant.mdb"));
@@ -475,21 +490,6 @@ void Form17::Form_Load() {
         l->setText(cur);
     meansLabels_[1]->setText(model_->settings().Cheque);
     sync();
-}
-
-void Form17::placeDetailsBox() {
-    // The details box starts after the longest caption its label takes, in
-    // the label's font as scaled: "Charge details:" shows whole.
-    const QFontMetrics metrics(DetailsLabel->font());
-    int caption = 0;
-    for (const QString& text : ChargeLayout::detailsCaptions())
-        caption = std::max(caption, metrics.horizontalAdvance(text));
-    const QRect label = DetailsLabel->geometry();
-    const QRect box = Text1->geometry();
-    const int gap = metrics.averageCharWidth();
-    DetailsLabel->resize(std::max(label.width(), caption), label.height());
-    const int left = std::max(box.left(), label.left() + caption + gap);
-    if (left != box.left()) Text1->setGeometry(left, box.top(), box.right() - left + 1, box.height());
 }
 
 void Form17::Form_Unload() {

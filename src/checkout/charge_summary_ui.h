@@ -172,7 +172,6 @@ protected:
 
 private:
     void buildControls();
-    void placeDetailsBox();
     // OK's steps after its checks.
     void setCommitButtonsEnabled(bool on);
     void runEftpos();

@@ -110,10 +110,6 @@ public:
     }
     // Every loaded window, newest first: at quit and between tests.
     static void unloadAll();
-    // The window the operator is using: the shown window most recently
-    // brought to the front, or one standing over it. A box the program asks
-    // stands over it. Null when no window is shown.
-    static FormBase* windowInUse();
 
 private:
     friend class FormBase;

@@ -2,6 +2,7 @@
 // the boxes' chain through real typing, the type choice, the keys, the
 // discount calculator and the titles window.
 #include "checkout/charge_summary_ui.h"
+#include "checkout/details_captions.h"
 #include "checkout/discount_ui.h"
 #include "checkout/titles_ui.h"
 #include "core/state.h"
@@ -129,7 +130,7 @@ private slots:
         Form17& cs = handOver(QStringLiteral("100.00"), QStringLiteral("90.00"));
         const QFontMetrics metrics(cs.DetailsLabel->font());
         const QRect label = cs.DetailsLabel->geometry();
-        for (const QString& caption : checkout::ChargeLayout::detailsCaptions()) {
+        for (const QString& caption : checkout::detailsCaptions()) {
             const int right = label.left() + metrics.horizontalAdvance(caption);
             QVERIFY2(right <= label.right() + 1, qPrintable(caption));
             QVERIFY2(right < cs.Text1->geometry().left(), qPrintable(caption));

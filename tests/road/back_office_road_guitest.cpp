@@ -470,7 +470,10 @@ class BackOfficeRoadTest : public QObject {
         }
         click(h.Image4);
         auto& reg = window<registers::Form11>();
-        QVERIFY(reg.designVisible() && reg.Option1->isChecked());
+        QVERIFY(reg.designVisible());
+        // Every customer, after the Debtors report.
+        tick(reg.Option1);
+        QVERIFY(reg.Option1->isChecked());
         app::installProgramDialogs();
         test::BoxKeys boxes;
         boxes.answer(Qt::Key_Return).answer(Qt::Key_N);

@@ -57,10 +57,17 @@ class ListingPageTest : public QObject {
     Q_OBJECT
     test::WindowTill till;
 
+    // Shown, and under a window manager made full screen by it (in its own
+    // time).
     Form61& showPage() {
         auto& page = Forms::get<Form61>();
         page.showPage();
         QCoreApplication::processEvents();
+        if (test::desktopRunning()) {
+            const QRect screen = page.screen()->geometry();
+            if (!QTest::qWaitFor([&] { return page.geometry() == screen; }, 30000))
+                qWarning("the window manager left the page at %dx%d", page.width(), page.height());
+        }
         return page;
     }
     void close(Form61& page) {
@@ -114,8 +121,7 @@ private slots:
         const QImage before = page.Surface->grab().toImage();
         QVERIFY(inkedPixels(before) > 0);
         Forms::hide(page);
-        page.showPage();
-        QCoreApplication::processEvents();
+        showPage();
         QCOMPARE(page.Surface->grab().toImage(), before);
 
         s.Cls();
