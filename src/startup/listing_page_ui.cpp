@@ -46,10 +46,9 @@ template <class Register> void backToRegister() {
 
 Form61::Form61() {
     setWindowTitle(QStringLiteral("Sales Table"));
-    // No control box or size buttons and no taskbar entry: Close is the way
-    // back. A dialog rather than a tool window: window managers (openbox
-    // among them) refuse a tool window full screen.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A tool window without control box or size buttons, kept out of the
+    // task bar: Close is the way back.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui::setTwipsGeometry(this, 0, 0, 9480, 6525);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

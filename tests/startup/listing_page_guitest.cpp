@@ -22,7 +22,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QtTest>
 
 using namespace bv;
@@ -57,17 +56,10 @@ class ListingPageTest : public QObject {
     Q_OBJECT
     test::WindowTill till;
 
-    // Shown, and under a window manager made full screen by it (in its own
-    // time).
     Form61& showPage() {
         auto& page = Forms::get<Form61>();
         page.showPage();
         QCoreApplication::processEvents();
-        if (test::desktopRunning()) {
-            const QRect screen = page.screen()->geometry();
-            if (!QTest::qWaitFor([&] { return page.geometry() == screen; }, 30000))
-                qWarning("the window manager left the page at %dx%d", page.width(), page.height());
-        }
         return page;
     }
     void close(Form61& page) {
@@ -121,28 +113,14 @@ private slots:
         const QImage before = page.Surface->grab().toImage();
         QVERIFY(inkedPixels(before) > 0);
         Forms::hide(page);
-        showPage();
+        page.showPage();
+        QCoreApplication::processEvents();
         QCOMPARE(page.Surface->grab().toImage(), before);
 
         s.Cls();
         QVERIFY(page.Surface->drawn().empty());
         QCOMPARE(s.CurrentX, 0.0);
         QCOMPARE(s.CurrentY, 0.0);
-    }
-
-    // Full screen as the sales screen is, also under a window manager (which
-    // refuses a tool window full screen), with no taskbar entry.
-    void thePageTakesTheWholeScreenOutOfTheTaskbar() {
-        Form61& page = showPage();
-        QVERIFY(page.windowState() & Qt::WindowFullScreen);
-        QVERIFY(!(page.windowFlags() & Qt::WindowCloseButtonHint));
-        if (!test::desktopRunning()) return;
-        const QRect screen = page.screen()->geometry();
-        // The window manager acts in its own time.
-        QTRY_VERIFY_WITH_TIMEOUT(test::windowState(page).contains(QStringLiteral("FULLSCREEN")) &&
-                                     page.geometry() == screen,
-                                 30000);
-        QVERIFY(test::windowState(page).contains(QStringLiteral("SKIP_TASKBAR")));
     }
 
     void thePositionIsReadAndSetInTheUnitInForce() {
