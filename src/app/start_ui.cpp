@@ -18,8 +18,14 @@
 
 namespace bv::app {
 
-bool startBrevant() {
+void installProgramDialogs() {
+    // Each box stands over the window in use, as the window registry names
+    // it (see Forms::show).
     platform::installWidgetDialogs();
+}
+
+bool startBrevant() {
+    installProgramDialogs();
     platform::installHelpKey();
     platform::installSystemPrinter();
     platform::setBeep([] { QApplication::beep(); });

@@ -1,5 +1,6 @@
 #include "checkout/charge_model.h"
 
+#include "checkout/details_captions.h"
 #include "data/number_text.h"
 #include "platform/dialogs.h"
 #include "platform/seams.h"
@@ -436,10 +437,8 @@ TypeChoiceResult ChargeModel::typeChoice() {
     layout_.meansEnabled = cash;
     layout_.paymentDetailsColumnShown = cash;
     layout_.detailsLabelShown = !cash;
-    layout_.detailsCaption = charge   ? QStringLiteral("Charge details:")
-                             : refund ? QStringLiteral("Refund details")
-                             : job    ? QStringLiteral("Job details")
-                                      : QStringLiteral("Details:");
+    const QStringList& captions = detailsCaptions();
+    layout_.detailsCaption = charge ? captions[1] : refund ? captions[2] : job ? captions[3] : captions[0];
     layout_.cashOutFeesEnabled = !refund;
     layout_.discountButtonEnabled = !refund;
     layout_.receivedEnabled = !job;

@@ -3,6 +3,7 @@
 #include "checkout/cash_drawer.h"
 #include "checkout/checkout_settings.h"
 #include "checkout/checkout_state.h"
+#include "checkout/details_captions.h"
 #include "checkout/discount_ui.h"
 #include "checkout/eftpos.h"
 #include "checkout/sale_commit.h"
@@ -43,6 +44,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,6 +53,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace bv::checkout {
 
@@ -76,6 +80,20 @@ const QString kLightBlue = QStringLiteral("color: rgb(0, 0, 255);");
 
 core::AppState& st() {
     return core::state();
+}
+
+// The details box starts after the longest caption its label takes, in the
+// label's font as scaled: "Charge details:" shows whole.
+void placeDetailsBox(QLabel* label, QLineEdit* box) {
+    const QFontMetrics metrics(label->font());
+    int caption = 0;
+    for (const QString& text : detailsCaptions())
+        caption = std::max(caption, metrics.horizontalAdvance(text));
+    const QRect at = label->geometry();
+    const QRect was = box->geometry();
+    label->resize(std::max(at.width(), caption), at.height());
+    const int left = std::max(was.left(), at.left() + caption + metrics.averageCharWidth());
+    if (left != was.left()) box->setGeometry(left, was.top(), was.right() - left + 1, was.height());
 }
 
 } // namespace
@@ -456,6 +474,7 @@ void Form17::readSettings() {
 void Form17::Form_Load() {
     ui::ScaleFormToScreen(this);
     setFixedSize(size());
+    placeDetailsBox(DetailsLabel, Text1);
     readSettings();
     try {
         auto constant = data::openLocalFile(QStringLiteral("Constant.mdb"));

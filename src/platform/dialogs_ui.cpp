@@ -2,13 +2,17 @@
 
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace bv::platform {
 
@@ -72,6 +76,38 @@ MsgResult escapeAnswer(MsgButtons buttons) {
     return MsgResult::Cancel;
 }
 
+std::function<QWidget*()>& windowInUse() {
+    static std::function<QWidget*()> finder;
+    return finder;
+}
+
+// The box stands over the window in use: a window manager keeps it above
+// that window and leaves the two where they are in its stack, rather than
+// stacking a box of no owner over the whole program (openbox then drops a
+// full-screen window behind the tool windows). Only the window system hears
+// of the owner: a box parented to a window that is disabled while it waits
+// would be disabled with it.
+void standOverWindowInUse(QWidget& box) {
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner && windowInUse()) owner = windowInUse()();
+    if (!owner || !owner->isVisible()) owner = QApplication::activeWindow();
+    if (!owner || !owner->isVisible() || owner == &box) return;
+    owner = owner->window();
+    box.winId();
+    QWindow* self = box.windowHandle();
+    QWindow* ownerWindow = owner->windowHandle();
+    if (self && ownerWindow) self->setTransientParent(ownerWindow);
+}
+
+// The width a box needs for its title to show whole in the title bar of a
+// window manager, which draws it in bold, beside its own buttons.
+int titleWidth(const QWidget& box, const QString& title) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return metrics.horizontalAdvance(title) + 4 * metrics.height();
+}
+
 class InputDialog : public QDialog {
 public:
     explicit InputDialog(const InputBoxRequest& req) {
@@ -100,6 +136,7 @@ public:
         layout->addWidget(entry_);
         layout->addWidget(buttons);
         entry_->setFocus();
+        setMinimumWidth(titleWidth(*this, req.title));
     }
 
     QString text() const { return entry_->text(); }
@@ -112,7 +149,8 @@ class WidgetDialogs : public DialogBackend {
 public:
     // No parent: the caller is often disabled while it waits (the program's
     // convention for dialogs), and a child window of a disabled window would
-    // be disabled with it. Application modality keeps the rest out instead.
+    // be disabled with it. Application modality keeps the rest out instead,
+    // and the window system is told which window the box stands over.
     MsgResult msgBox(const MsgBoxRequest& req) override {
         QMessageBox box;
         box.setObjectName(QStringLiteral("MsgBox"));
@@ -125,6 +163,13 @@ public:
         // Also gives the button the focus, so Enter on the box presses it
         // rather than whichever button happens to come first.
         box.setDefaultButton(toQt(effectiveDefault(req)));
+        // The box sizes itself to its text when shown: a spacer across its
+        // grid keeps it as wide as its title needs.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(titleWidth(box, req.title), 0, QSizePolicy::Fixed,
+                                          QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        standOverWindowInUse(box);
         box.exec();
 
         switch (box.standardButton(box.clickedButton())) {
@@ -144,6 +189,7 @@ public:
     InputBoxResult inputBox(const InputBoxRequest& req) override {
         InputDialog dialog(req);
         dialog.setWindowModality(Qt::ApplicationModal);
+        standOverWindowInUse(dialog);
         if (dialog.exec() != QDialog::Accepted) return {};
         return {true, dialog.text()};
     }
@@ -154,6 +200,10 @@ public:
 void installWidgetDialogs() {
     static WidgetDialogs backend;
     setDialogBackend(&backend);
+}
+
+void setWindowInUse(std::function<QWidget*()> finder) {
+    windowInUse() = std::move(finder);
 }
 
 } // namespace bv::platform

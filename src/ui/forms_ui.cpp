@@ -1,5 +1,6 @@
 #include "ui/forms_ui.h"
 
+#include "platform/dialogs_ui.h"
 #include "platform/window_manager_ui.h"
 
 #include <QApplication>
@@ -274,6 +275,15 @@ void Forms::raise(FormBase& w) {
 }
 
 void Forms::show(FormBase& w) {
+    // The boxes stand over the window in use, the one in front as the
+    // registry keeps it (never the window manager's idea of the active
+    // window, which comes in its own time). Named to them once, with the
+    // first window shown.
+    static const bool boxesFollow = [] {
+        platform::setWindowInUse([]() -> QWidget* { return frontWindow(nullptr); });
+        return true;
+    }();
+    Q_UNUSED(boxesFollow);
     w.shownAt_ = ++showCount();
     takeOwner(w);
     // Shown or shown again, a window comes up in front of the others. A

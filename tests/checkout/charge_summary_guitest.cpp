@@ -2,6 +2,7 @@
 // the boxes' chain through real typing, the type choice, the keys, the
 // discount calculator and the titles window.
 #include "checkout/charge_summary_ui.h"
+#include "checkout/details_captions.h"
 #include "checkout/discount_ui.h"
 #include "checkout/titles_ui.h"
 #include "core/state.h"
@@ -19,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -120,6 +122,21 @@ private slots:
         QCOMPARE(cs.ChargeTotal()->text(), QStringLiteral("105.00"));
         QCOMPARE(cs.AmountReceived()->text(), QStringLiteral("105.00"));
         QCOMPARE(cs.ChangeLabel->text(), QStringLiteral("Change"));
+    }
+
+    // Each caption of the details label shows whole: the details box begins
+    // after the longest, as drawn in the label's own font.
+    void everyDetailsCaptionShowsWhole() {
+        Form17& cs = handOver(QStringLiteral("100.00"), QStringLiteral("90.00"));
+        const QFontMetrics metrics(cs.DetailsLabel->font());
+        const QRect label = cs.DetailsLabel->geometry();
+        for (const QString& caption : checkout::detailsCaptions()) {
+            const int right = label.left() + metrics.horizontalAdvance(caption);
+            QVERIFY2(right <= label.right() + 1, qPrintable(caption));
+            QVERIFY2(right < cs.Text1->geometry().left(), qPrintable(caption));
+        }
+        // The box still ends where the column does.
+        QVERIFY(qAbs(cs.Text1->geometry().right() - cs.Text27->geometry().right()) <= 1);
     }
 
     void detailsPastTheLimitAreRefusedOnLeaving() {

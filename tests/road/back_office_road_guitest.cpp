@@ -9,7 +9,8 @@
 // the till, by scan and from the grid, and one charged to the customer; the
 // till balance from the hub; the day's sales lines and summaries generated,
 // viewed, printed to a PDF and exported to a workbook and to text; the
-// customer register's Debtors report; the files backed up to a drive
+// customer register's Debtors report, and its full report paged on the real
+// "Next page?" box; the files backed up to a drive
 // mounted as a memory stick is; and the quit. Each step is checked in the
 // files as well as on the screen (a PDF by pdftotext, a workbook by
 // openpyxl, the backup's copies by opening them).
@@ -51,7 +52,9 @@
 #include "startup/start_screen_ui.h"
 #include "stock/stock_window_ui.h"
 #include "stock/ticket_writer_ui.h"
+#include "support/box_keys_ui.h"
 #include "support/gui_main_ui.h"
+#include "support/program_main_ui.h"
 #include "support/loop_image.h"
 #include "support/printed_text.h"
 #include "support/spreadsheet_read.h"
@@ -451,6 +454,49 @@ class BackOfficeRoadTest : public QObject {
         click(reg.Command7);
         QVERIFY(up<startup::Form14>());
     }
+    // A register report long enough to page, on the real "Next page?" box
+    // answered by keys (Yes, then No), with the register and the sales
+    // screen hidden as the program hides them: the program runs on, the
+    // page stays up, and Close gives the register back.
+    void pagedListing(startup::Form14& h) {
+        {
+            auto cust = file("Customer.mdb");
+            platform::Transaction tx(*cust);
+            for (int i = 0; i < 80; ++i)
+                cust->exec(u"INSERT INTO Table1 (CustNo, Surname, Company, Balance) "
+                           u"VALUES (?, 'Jones', 'Acme', 0)"_s,
+                           {QString::number(2000 + i)});
+            tx.commit();
+        }
+        click(h.Image4);
+        auto& reg = window<registers::Form11>();
+        QVERIFY(reg.designVisible());
+        // Every customer, after the Debtors report.
+        tick(reg.Option1);
+        QVERIFY(reg.Option1->isChecked());
+        app::installProgramDialogs();
+        test::BoxKeys boxes;
+        boxes.answer(Qt::Key_Return).answer(Qt::Key_N);
+        click(reg.Command3);
+        platform::setDialogBackend(&till.dialogs());
+        QCOMPARE(boxes.unexpected(), 0);
+        QCOMPARE(boxes.titles(), (QStringList{u"Next?"_s, u"Next?"_s}));
+        for (const auto& s : boxes.seen()) {
+            QVERIFY2(s.windowsUp.contains(u"bv::startup::Form61"_s), qPrintable(s.windowsUp.join(u',')));
+            QVERIFY(!s.windowsUp.contains(u"bv::registers::Form11"_s));
+            QVERIFY(!s.windowsUp.contains(u"bv::sales::Form1"_s));
+        }
+        QVERIFY2(test::programRuns(), "the program ended");
+        auto& page = window<startup::Form61>();
+        QVERIFY(page.designVisible() && page.isVisible());
+        shoot(page, "customer-register-paged");
+        click(page.Command1);
+        QVERIFY(!Forms::exists<startup::Form61>());
+        QVERIFY(reg.isVisible() && reg.isEnabled());
+        click(reg.Command7);
+        QVERIFY(up<startup::Form14>());
+        file("Customer.mdb")->exec(u"DELETE FROM Table1 WHERE Surname = 'Jones'"_s);
+    }
     // Backup, the program beside the till, copies the six files to the
     // drive: each copy opens and holds what the till's file holds.
     void backUp() {
@@ -818,6 +864,7 @@ private slots:
         h = &hub();
         salesReports(*h, {u"Apple"_s, u"Bread"_s, u"Pear"_s}, lineTotal + pearPrice, turnover);
         debtors(*h, pearPrice);
+        pagedListing(*h);
         click(h->Command1);
         QVERIFY(up<startup::Form7>());
         backUp();
@@ -832,5 +879,5 @@ private slots:
     }
 };
 
-BV_GUI_TEST_MAIN(BackOfficeRoadTest)
+BV_PROGRAM_TEST_MAIN(BackOfficeRoadTest)
 #include "back_office_road_guitest.moc"

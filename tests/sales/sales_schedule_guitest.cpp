@@ -8,12 +8,14 @@
 #include "data/data_files.h"
 #include "data/interlock.h"
 #include "platform/dialogs.h"
+#include "platform/help_ui.h"
 #include "sales/price_computer_ui.h"
 #include "sales/running_totals_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
+#include "startup/maintenance_hub_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
@@ -23,6 +25,7 @@
 #include "screen_fixture.h"
 #include "stock_fixture.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -159,6 +162,49 @@ private slots:
         QVERIFY(!schedule.isEnabled());
         QVERIFY(!ui::designVisible(schedule.Command1));
         QVERIFY(!core::flags().RunningTotalsShown);
+    }
+
+    // With auto-return off, the running totals come up after a line when
+    // "Combo" is ticked or reader mode is off, whichever tool turned it off.
+    void whenTheRunningTotalsComeUpWithoutCombo_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("reader on, Combo unticked") << "" << false;
+        QTest::newRow("Combo ticked") << "combo" << true;
+        QTest::newRow("the Scanner tool") << "scanner" << true;
+        QTest::newRow("the Help tool") << "help" << true;
+        QTest::newRow("the Maintenance tool") << "maintenance" << true;
+    }
+    void whenTheRunningTotalsComeUpWithoutCombo() {
+        QFETCH(QString, way);
+        QFETCH(bool, shown);
+        test::storeSetting(QStringLiteral("Barcoder"), 1);
+        if (way == QLatin1String("combo")) test::storeSetting(QStringLiteral("ComboSelect"), 1);
+        Form1& f = startScreen();
+        QVERIFY(!ui::designVisible(f.ScannerOffIcon()));
+        core::state().settings.AssistMessages = false;
+        if (way == QLatin1String("scanner")) QTest::mouseClick(f.Image9, Qt::LeftButton);
+        if (way == QLatin1String("help")) {
+            QFile help(till.folder().file(QStringLiteral("Bvhelp.hlp")));
+            QVERIFY(help.open(QIODevice::WriteOnly));
+            help.close();
+            const auto old = platform::setHelpOpener([](const QString&) { return true; });
+            QTest::mouseClick(f.Image8, Qt::LeftButton);
+            platform::setHelpOpener(old);
+        }
+        if (way == QLatin1String("maintenance")) {
+            QTest::mouseClick(f.Image6, Qt::LeftButton);
+            settle();
+            QVERIFY(Forms::get<startup::Form14>().designVisible());
+            // Back to selling, as the log-in leaves the screen.
+            Forms::unload<startup::Form14>();
+            f.setEnabled(true);
+        }
+        settle();
+        sellOne();
+        QVERIFY(Forms::get<Form56>().designVisible());
+        QCOMPARE(Forms::exists<Form22>() && Forms::get<Form22>().designVisible(), shown);
+        QCOMPARE(core::flags().RunningTotalsShown, shown);
     }
 
     void withAutoReturnEachLineGoesStraightBackToTheSalesScreen() {
