@@ -363,11 +363,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&front));
         box->setFocus();
         Forms::hide(pc);
-        // The check after the price computer, then the delivery: a few turns
-        // of the queue, no waiting.
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
-        QCOMPARE(box->text(), u"25"_s);
+        // The check after the price computer, then the delivery; under a
+        // window manager the keys reach the front window in its own time.
+        QTRY_COMPARE_WITH_TIMEOUT(box->text(), u"25"_s, 20000);
         QVERIFY(!sales::ScanKeyBuffer::instance().armed());
     }
 
