@@ -541,7 +541,7 @@ TEST_F(SalesExportsTest, AKilledExportsWorkingCopyIsRemovedAtTheNextExport) {
 
     // An old build's workbook in the temporary folder, and this one, go at
     // the start.
-    const QString old = QDir::temp().filePath("brevant-q38test.xlsx");
+    const QString old = QDir::temp().filePath("brevant-leftover.xlsx");
     writeFile(old, "PK old sales");
     platform::Workbook::removeLeftovers(work.path(), true);
     EXPECT_TRUE(listing().isEmpty()) << listing().join(' ').toStdString();
