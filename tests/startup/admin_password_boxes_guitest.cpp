@@ -67,7 +67,10 @@ private slots:
             .answer(Qt::Key_Return, typed)     // the new one
             .answer(Qt::Key_Return, typed)     // again
             .answer(Qt::Key_Return);           // "Password changed!"
-        QTest::mouseClick(general.Command2, Qt::LeftButton);
+        // "Set Admin &Password" by its access key, as the operator gives it.
+        general.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(general.isActiveWindow(), 20000);
+        QTest::keyClick(&general, Qt::Key_P, Qt::AltModifier);
         test::settle();
         QCOMPARE(boxes.unexpected(), 0);
         QVERIFY2(boxes.pending() == 0, qPrintable(boxes.titles().join(u", "_s)));
