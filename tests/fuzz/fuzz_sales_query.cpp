@@ -65,11 +65,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!q.refusal.text.isEmpty());
         return 0;
     }
-    // Only the fixed field names and keywords reach the statement.
-    static const QRegularExpression shape(QStringLiteral(
-        "^SELECT \\* FROM Sales( WHERE (SaleDate BETWEEN \\? AND \\?|[A-Za-z]+ (= \\?|LIKE \\?))"
-        "( AND [A-Za-z]+ (= \\?|LIKE \\?))?)? ORDER BY [A-Za-z]+ (ASC|DESC), RefNumber "
-        "(ASC|DESC)$"));
+    // Only the fixed field names and keywords reach the statement. A text
+    // condition on an indexed field is found through the index's ranges,
+    // its LIKE still deciding each row.
+    static const QString field = QStringLiteral("[A-Za-z]+");
+    static const QString nocase = field + QStringLiteral(" COLLATE NOCASE");
+    static const QString from = QStringLiteral("SELECT rowid FROM Sales WHERE ");
+    static const QString range = from + nocase + QStringLiteral(" >= \\? AND ") + nocase +
+                                 QStringLiteral(" < \\?");
+    static const QString indexed = QStringLiteral("rowid IN \\((") + from + nocase +
+                                   QStringLiteral(" = \\?|") + range +
+                                   QStringLiteral(")( UNION ALL ") + range +
+                                   QStringLiteral(")*\\) AND ") + field +
+                                   QStringLiteral(" LIKE \\?");
+    static const QString condition =
+        QStringLiteral("(") + field + QStringLiteral(" (= \\?|LIKE \\?)|") + indexed +
+        QStringLiteral(")");
+    static const QRegularExpression shape(
+        QStringLiteral("^SELECT \\* FROM Sales( WHERE (SaleDate BETWEEN \\? AND \\?|") +
+        condition + QStringLiteral(")( AND ") + condition +
+        QStringLiteral(")?)? ORDER BY [A-Za-z]+ (ASC|DESC), RefNumber (ASC|DESC), rowid "
+                       "(ASC|DESC)$"));
     const QString sql = q.sql();
     FUZZ_CHECK(shape.match(sql).hasMatch());
     FUZZ_CHECK(sql.count(QLatin1Char('?')) == static_cast<qsizetype>(q.params.size()));
