@@ -4,7 +4,9 @@
 // does (the stock window's Next and hand-over into the ticket writer's
 // boxes, each barcode encoded as it is written); laid out on the recorder,
 // printed to a PDF file, and the same drawing replayed into a PDF from
-// memory. And a keystroke in the ticket writer's Barcode Text: the encoding,
+// memory. The recorder's run is timed turn about with its floor: the same
+// 1,000 rows read on a bare SQLite connection, each label's name, price and
+// bars drawn on the recorder. And a keystroke in the ticket writer's Barcode Text: the encoding,
 // the result box and the window's repaint.
 #include "core/state.h"
 #include "data/data_files.h"
@@ -21,6 +23,7 @@
 #include "bench_stock.h"
 
 #include "bench_app.h"
+#include "interleave.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -126,6 +129,92 @@ void BM_ThousandLabelsOnTheRecorder(benchmark::State& state) {
     state.counters["bars"] = static_cast<double>(bars);
 }
 
+// The floor of the recorder's run: the first 1,000 items of the selection's
+// order read by bare SQLite, each encoded and drawn as its label is (name,
+// price incl tax, our bars), five across and twenty down a page.
+size_t bareLabels(sqlite3* db, platform::RecordingPrinter& out) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT Item, BarcodeNo, SPITA FROM Table1 WHERE \"Group\" <> '' "
+                       "ORDER BY \"Group\", Item LIMIT 1000",
+                       -1, &st, nullptr);
+    const platform::SurfaceFont text{u"Arial"_s, 8};
+    const platform::SurfaceFont barsFont{QString::fromLatin1(stock::kBuiltInBars), 12};
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto column = [st](int c) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        };
+        const QString item = column(0);
+        const auto code = stock::makeBarcode(u"EAN-13"_s, column(1), false);
+        const QString price =
+            u"$"_s + QString::number(sqlite3_column_double(st, 2), 'f', 2) + u" incl"_s;
+        const stock::BarPattern bars = stock::barPattern(code->symbol);
+        const int onPage = n % 100;
+        if (onPage == 0) out.Print();
+        out.CurrentX = 100 + (onPage % 5) * 2200;
+        out.CurrentY = 100 + (onPage / 5) * 800;
+        const double x = out.CurrentX;
+        out.Font = text;
+        out.Print(item);
+        out.CurrentX = x;
+        out.Print(price);
+        out.CurrentX = x;
+        out.Font = barsFont;
+        stock::drawBars(out, bars, 12);
+        if (++n % 100 == 0) (void)out.EndDoc();
+    }
+    sqlite3_finalize(st);
+    return static_cast<size_t>(n);
+}
+
+// The run stepped the way it was before: the stock window's Next and
+// hand-over at every step, both windows written for each item.
+class ButtonSteps final : public stock::StockCursor {
+public:
+    explicit ButtonSteps(stock::Form9& writer) : writer_(writer) {}
+    stock::TicketItem current() override { return writer_.ticketItem(); }
+    void next() override {
+        auto& s = ui::Forms::get<stock::Form60>();
+        s.PreCmd9Click();
+        s.PreCmd18Click();
+    }
+    bool endOfSelection() const override { return core::flags().EndOfStockSelection; }
+    void clearEndOfSelection() override { core::flags().EndOfStockSelection = false; }
+
+private:
+    stock::Form9& writer_;
+};
+
+// The recorder's run (as BM_ThousandLabelsOnTheRecorder) and its floor,
+// turn about; argument 1: stepped by the stock window's buttons instead.
+void BM_ThousandLabelsBesideTheFloor(benchmark::State& state) {
+    Quiet quiet;
+    Till& t = till();
+    stock::StockWindowCursor ours(*t.writer);
+    ButtonSteps buttons(*t.writer);
+    stock::StockCursor& cursor =
+        state.range(0) == 1 ? static_cast<stock::StockCursor&>(buttons) : ours;
+    const stock::TicketSettings settings = thousandLabels();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((t.dir.path() + u"/Stock.mdb"_s).toUtf8().constData(), &db,
+                    SQLITE_OPEN_READONLY, nullptr);
+    bool ok = true;
+    bench::interleaved(
+        state,
+        [&] {
+            platform::RecordingPrinter recorder;
+            ok = ok && stock::printTickets(recorder, 0, settings, cursor, {}).jobs == 10;
+        },
+        [&] {
+            platform::RecordingPrinter recorder;
+            ok = ok && bareLabels(db, recorder) == 1000 && recorder.sent.size() == 10;
+        },
+        [&] { t.restart(); });
+    sqlite3_close(db);
+    if (!ok) state.SkipWithError("a run did not finish its ten pages");
+}
+
 // The labels printed to a PDF file, layout and stepping included.
 void BM_ThousandLabelsToPdf(benchmark::State& state) {
     Quiet quiet;
@@ -224,6 +313,11 @@ void BM_BarcodeTextKeystroke(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ThousandLabelsOnTheRecorder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThousandLabelsBesideTheFloor)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 BENCHMARK(BM_ThousandLabelsToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThousandLabelsReplayedToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarcodeTextEncode)->Unit(benchmark::kMicrosecond);

@@ -265,8 +265,10 @@ platform::MsgBoxRequest barcodeSizeBox(const QString& problem) {
     return {problem, QStringLiteral("Barcode Size"), platform::MsgIcon::Warning};
 }
 
-SheetEnd drawSheet(TwipsSurface& s, const SheetLayout& layout, const TicketSettings& st,
-                   StockCursor& cursor, const LabelContext& ctx, BarcodeSizeCheck* check) {
+namespace {
+
+SheetEnd drawLabels(TwipsSurface& s, const SheetLayout& layout, const TicketSettings& st,
+                    StockCursor& cursor, const LabelContext& ctx, BarcodeSizeCheck* check) {
     const bool ownBars = drawsOwnBars(st.font(TicketLine::Barcode).name, ctx.fontInstalled);
     s.Print();
     s.CurrentX = layout.left;
@@ -298,6 +300,15 @@ SheetEnd drawSheet(TwipsSurface& s, const SheetLayout& layout, const TicketSetti
         }
     }
     return SheetEnd::Complete;
+}
+
+} // namespace
+
+SheetEnd drawSheet(TwipsSurface& s, const SheetLayout& layout, const TicketSettings& st,
+                   StockCursor& cursor, const LabelContext& ctx, BarcodeSizeCheck* check) {
+    const SheetEnd end = drawLabels(s, layout, st, cursor, ctx, check);
+    cursor.sheetEnded();
+    return end;
 }
 
 platform::MsgBoxRequest settingsErrorBox() {

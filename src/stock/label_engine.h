@@ -4,8 +4,8 @@
 // selection as it goes.
 //
 // The ticket writer window stays thin over it: it reads its boxes into
-// TicketSettings, gives a StockCursor over the stock window (whose steps
-// write the item boxes anew) and calls one of the two runs, which show their
+// TicketSettings, gives a StockCursor over the stock window's selection
+// and calls one of the two runs, which show their
 // own messages and beeps; the outcome says what to do with the windows:
 //
 //     page.setCaption(kTicketPreviewCaption);
@@ -65,6 +65,10 @@ public:
     // EndOfStockSelection, and setting it back to 0.
     virtual bool endOfSelection() const = 0;
     virtual void clearEndOfSelection() = 0;
+    // A sheet has ended (its page is full or the selection ran out), before
+    // any message of the run or the page goes out: a cursor that steps
+    // without showing each item shows the one it stopped on.
+    virtual void sheetEnded() {}
 };
 
 struct LabelContext {
@@ -136,8 +140,9 @@ struct BarcodeSizeCheck {
 };
 
 // One sheet of labels on `surface`, from an empty line that opens the page;
-// stops before the label that finds the end of the selection. With `check`
-// the bars of every item drawn are judged until one is found wanting.
+// stops before the label that finds the end of the selection, and tells the
+// cursor the sheet has ended. With `check` the bars of every item drawn are
+// judged until one is found wanting.
 SheetEnd drawSheet(platform::TwipsSurface& surface, const SheetLayout& layout,
                    const TicketSettings& settings, StockCursor& cursor,
                    const LabelContext& context, BarcodeSizeCheck* check = nullptr);

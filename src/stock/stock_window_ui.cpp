@@ -1089,6 +1089,18 @@ void Form60::PreCmd9Click() {
     afterOperation();
 }
 
+bool Form60::stepForLabels() {
+    if (!entry_) return false;
+    if (!entry_->move(Move::Next)) core::flags().EndOfStockSelection = true;
+    entry_->price().untickAutoFill();
+    return true;
+}
+
+void Form60::showSteppedItem() {
+    afterOperation();
+    PreCmd18Click();
+}
+
 void Form60::OnErrMoveLast() {
     if (!entryReady()) return;
     entry_->onErrMoveLast();

@@ -169,7 +169,7 @@ const QString kRoll = QStringLiteral("Roll");
 // ------------------------------------------------------------------ cursor
 
 TicketItem StockWindowCursor::current() {
-    return writer_.ticketItem();
+    return stepped_ ? item_ : writer_.ticketItem();
 }
 
 void StockWindowCursor::next() {
@@ -179,8 +179,42 @@ void StockWindowCursor::next() {
         return;
     }
     Form60& stock = Forms::get<Form60>();
-    stock.PreCmd9Click();
-    stock.PreCmd18Click();
+    if (!stock.stepForLabels()) {
+        stock.PreCmd9Click();
+        stock.PreCmd18Click();
+        return;
+    }
+    if (!stepped_) {
+        // From the item the windows show, as the operator may have left it.
+        item_ = writer_.ticketItem();
+        code_ = writer_.Text1->text();
+        stepped_ = true;
+    }
+    // What the hand-over writes, from the row the stock window's boxes would
+    // show; the script only with "Auto-fill?" ticked.
+    const StockEntry& entry = *stock.entry();
+    const PricingModel& price = entry.price();
+    const QString& code = entry.text(ItemBox::Barcode);
+    if (code != code_) {
+        code_ = code;
+        // A type name not (yet) whole leaves the last encoding, as in the box.
+        if (const auto result =
+                makeBarcode(writer_.ctype->currentText(), code, writer_.CheckDigit->isChecked()))
+            item_.Barcode = *result;
+    }
+    item_.ItemName = entry.text(ItemBox::Item);
+    item_.StockNo = entry.text(ItemBox::StockNo);
+    item_.NormalExcl = price.text(box(Level::A, PriceColumn::ExclShown));
+    item_.NormalIncl = price.text(box(Level::A, PriceColumn::InclShown));
+    item_.SpecialExcl = price.text(box(Level::Special, PriceColumn::ExclShown));
+    item_.SpecialIncl = price.text(box(Level::Special, PriceColumn::InclShown));
+    if (writer_.Check26->isChecked()) item_.Script = entry.text(ItemBox::Script);
+}
+
+void StockWindowCursor::sheetEnded() {
+    if (!stepped_) return;
+    stepped_ = false;
+    if (Forms::exists<Form60>()) Forms::get<Form60>().showSteppedItem();
 }
 
 bool StockWindowCursor::endOfSelection() const {

@@ -43,9 +43,13 @@ namespace bv::stock {
 class Form9;
 
 // The stock window's selection as the ticket writer steps through it: a step
-// is the stock window's PreCmd9Click and PreCmd18Click, which move to its
-// next item and hand it over into the ticket writer's boxes; the end is the
-// shared EndOfStockSelection.
+// moves the stock window to its next item as its Next does, and the item is
+// the one its hand-over would write into the ticket writer's boxes; the end
+// is the shared EndOfStockSelection. The two windows are written once at the
+// end of each sheet, on the item the run stopped on, rather than at every
+// step; the barcode is encoded again only when its text changes, as the
+// Barcode Text box does. Without a stock file each step is the stock
+// window's PreCmd9Click and PreCmd18Click, whose warning comes every time.
 class StockWindowCursor final : public StockCursor {
 public:
     explicit StockWindowCursor(Form9& writer) : writer_(writer) {}
@@ -53,9 +57,15 @@ public:
     void next() override;
     bool endOfSelection() const override;
     void clearEndOfSelection() override;
+    void sheetEnded() override;
 
 private:
     Form9& writer_;
+    // Stepped past the item the windows show; `item_` is the one stepped to.
+    bool stepped_ = false;
+    TicketItem item_;
+    // The barcode text last encoded and what the encoding left.
+    QString code_;
 };
 
 class Form9 : public ui::FormBase {

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/printer_ui.h"
 #include "platform/recording_printer.h"
+#include "platform/surface_font_ui.h"
 #include "sales/screen_fixture.h"
 #include "startup/listing_page_ui.h"
 #include "startup/maintenance_hub_ui.h"
@@ -83,6 +84,73 @@ void select(QListWidget* list, const char* text) {
     QVERIFY(!found.isEmpty());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(found.first()).center());
+}
+
+// A run stepped by the stock window's own Next and hand-over at every
+// step, each item shown in both windows before its labels are drawn.
+class ButtonSteps final : public stock::StockCursor {
+public:
+    explicit ButtonSteps(Form9& writer) : writer_(writer) {}
+    stock::TicketItem current() override { return writer_.ticketItem(); }
+    void next() override {
+        Form60& stock = Forms::get<Form60>();
+        stock.PreCmd9Click();
+        stock.PreCmd18Click();
+    }
+    bool endOfSelection() const override { return core::flags().EndOfStockSelection; }
+    void clearEndOfSelection() override { core::flags().EndOfStockSelection = false; }
+
+private:
+    Form9& writer_;
+};
+
+// Everything a recorded print put on its pages, a line a text or a bar.
+QStringList printed(const std::vector<platform::PrintJob>& jobs) {
+    QStringList out;
+    for (const platform::PrintJob& job : jobs) {
+        out << QStringLiteral("job %1 %2").arg(job.title).arg(int(job.orientation));
+        for (size_t page = 0; page < job.pages.size(); ++page) {
+            out << QStringLiteral("page %1").arg(page);
+            for (const platform::DrawnText& t : job.pages[page])
+                out << QStringLiteral("%1,%2 %3 [%4 %5 %6 %7] %8")
+                           .arg(t.x)
+                           .arg(t.y)
+                           .arg(t.text, t.font.name)
+                           .arg(t.font.size)
+                           .arg(t.font.bold)
+                           .arg(t.font.strikethrough)
+                           .arg(t.color);
+            for (const platform::DrawnRect& r : job.rects[page])
+                out << QStringLiteral("bar %1,%2 %3x%4 %5")
+                           .arg(r.x)
+                           .arg(r.y)
+                           .arg(r.width)
+                           .arg(r.height)
+                           .arg(r.color);
+        }
+    }
+    return out;
+}
+
+// The boxes, ticks and lists of a window as they stand, with whether each
+// is enabled.
+QStringList boxes(QWidget* window) {
+    QStringList out{QStringLiteral("window %1").arg(window->isEnabled())};
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QString value;
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            value = e->text();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            value = c->currentText();
+        else if (auto* t = qobject_cast<QCheckBox*>(w))
+            value = t->isChecked() ? QStringLiteral("ticked") : QStringLiteral("clear");
+        else if (auto* l = qobject_cast<QListWidget*>(w))
+            value = QString::number(l->currentRow());
+        else
+            continue;
+        out << QStringLiteral("%1 %2 %3").arg(w->objectName()).arg(w->isEnabled()).arg(value);
+    }
+    return out;
 }
 
 } // namespace
@@ -541,6 +609,94 @@ private slots:
         click(stock.CommandQuit);
         QVERIFY(hub.designVisible() && hub.isEnabled());
         QCOMPARE(till.dialogs().pending(), size_t(0));
+    }
+
+    // A run steps through the stock window's selection without showing each
+    // item in the two windows, and shows the one it stopped on as each sheet
+    // ends: what it prints, the messages, both windows' boxes and the
+    // barcode left are those of a run stepped by the stock window's own
+    // Next and hand-over. One item's barcode does not encode, and the next
+    // one has the same text.
+    void aRunEndsAsTheStockWindowsOwnStepsWould_data() {
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<QString>("autoCount");
+        QTest::addColumn<bool>("autoFill");
+        QTest::addColumn<bool>("runsOut");
+        QTest::addColumn<QString>("lastItem");
+        QTest::newRow("one page") << "1" << "1" << true << false << "Damson";
+        QTest::newRow("pages to the end") << "3" << "1" << true << true << "Fig";
+        QTest::newRow("two labels an item, script as typed")
+            << "6" << "2" << false << true << "Fig";
+    }
+    void aRunEndsAsTheStockWindowsOwnStepsWould() {
+        QFETCH(QString, pages);
+        QFETCH(QString, autoCount);
+        QFETCH(bool, autoFill);
+        QFETCH(bool, runsOut);
+        QFETCH(QString, lastItem);
+        addItem(QStringLiteral("Damson"), QStringLiteral("12AB"), 5);
+        addItem(QStringLiteral("Elder"), QStringLiteral("12AB"), 6);
+        addItem(QStringLiteral("Fig"), QStringLiteral("501234567890"), 7.25);
+        stockDb->exec(QStringLiteral("UPDATE Table1 SET LongDescript = 'Fresh ' || Item"));
+        for (const char* on : {"ItemName", "StockNo", "NPIT", "SPET", "ScriptOn", "BC"})
+            storeTicket(on, 1);
+        storeTicket("ScriptAuto", autoFill ? 1 : 0);
+        storeTicket("T1", QStringLiteral("EAN-13"));
+        storeTicket("FN5", QStringLiteral("(built-in bars)"));
+        storeTicket("FS5", QStringLiteral("24"));
+        storeTicket("Across", QStringLiteral("2"));
+        storeTicket("Down", QStringLiteral("2"));
+        storeTicket("GBC", QStringLiteral("5000"));
+        storeTicket("GBR", QStringLiteral("2000"));
+        storeTicket("LorP", QStringLiteral("Portrait"));
+        storeTicket("NoOfPages", pages);
+        storeTicket("AutoCount", autoCount);
+        Form9& w = openWriter();
+        Form60& stockWindow = Forms::get<Form60>();
+        // Typed over by the operator: the first item's labels print it.
+        w.Text5->setText(QStringLiteral("As typed"));
+
+        struct Outcome {
+            QStringList printed, messages, stockBoxes, writerBoxes;
+            QByteArray barcode;
+            int jobs = 0;
+        };
+        auto run = [&](stock::StockCursor& cursor) {
+            stockWindow.Command7_Click();
+            stockWindow.PreCmd18Click();
+            w.Text5->setText(QStringLiteral("As typed"));
+            settle();
+            const size_t before = till.dialogs().shown().size();
+            if (runsOut) till.dialogs().answer(MsgResult::Ok); // "No More Items"
+            RecordingPrinter printer;
+            const stock::TicketRun r = stock::printTickets(
+                printer, 0, w.boxSettings(), cursor,
+                stock::LabelContext::fromState(platform::fontFamilyInstalled));
+            settle();
+            Outcome o;
+            o.jobs = r.jobs;
+            o.printed = printed(printer.sent);
+            for (size_t i = before; i < till.dialogs().shown().size(); ++i)
+                o.messages << till.dialogs().shown()[i].msg.title;
+            o.stockBoxes = boxes(&stockWindow);
+            o.writerBoxes = boxes(&w);
+            o.barcode = w.barcode().BarcodeText + ' ' + QByteArray::number(int(w.barcode().error));
+            return o;
+        };
+        ButtonSteps buttons(w);
+        const Outcome old = run(buttons);
+        stock::StockWindowCursor cursor(w);
+        const Outcome now = run(cursor);
+
+        QCOMPARE(w.Text2->text(), lastItem);
+        QCOMPARE(old.messages.contains(QStringLiteral("No More Items")), runsOut);
+        QVERIFY(old.printed.filter(QStringLiteral("bar ")).size() > 0);
+        QCOMPARE(now.jobs, old.jobs);
+        QCOMPARE(now.printed, old.printed);
+        QCOMPARE(now.messages, old.messages);
+        QCOMPARE(now.stockBoxes, old.stockBoxes);
+        QCOMPARE(now.writerBoxes, old.writerBoxes);
+        QCOMPARE(now.barcode, old.barcode);
     }
 
     // A print to PDF, rendered to a PNG, for a person to look at.
