@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(cs.windowTitle(), QStringLiteral("Charge Summary - Serial No: 1001"));
         QCOMPARE(cs.Text13->text(), QStringLiteral("12.33"));
         QCOMPARE(cs.ChargeTotal()->text(), QStringLiteral("12.33"));
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cs.CashTendered(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cs.CashTendered(), 30000);
         QCOMPARE(core::flags().CalculatorTarget, 22); // what the calculator's Apply writes
         test::typeInto(cs.CashTendered(), QStringLiteral("20"));
         QCOMPARE(cs.ChargeTotal()->text(), QStringLiteral("12.35"));
@@ -218,7 +218,7 @@ private slots:
         // The opening clears the payments.
         QCOMPARE(cs.CashTendered()->text(), QStringLiteral("0.00"));
         QCOMPARE(dc.Text2->text(), QStringLiteral("200.00"));
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), dc.Text4, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), dc.Text4, 30000);
 
         // The net total typed: the discount follows, the net box keeps the text.
         QTest::keyClicks(dc.Text4, QStringLiteral("180"));

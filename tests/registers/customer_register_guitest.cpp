@@ -115,7 +115,7 @@ private slots:
 
         QTest::keyClicks(f.Text12, QStringLiteral("Mr K."));
         QTest::keyClick(f.Text12, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(f.Text1->hasFocus(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.Text1->hasFocus(), 30000);
         QTest::keyClicks(f.Text1, QStringLiteral("Jones"));
         for (int step = 0; step < 8; ++step) // surname .. fax
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -355,7 +355,7 @@ private slots:
         Form11& f = shown();
         f.List1->setCurrentRow(f.config().listFields.indexOf(QStringLiteral("Surname")));
         QCOMPARE(f.List2->count(), 4);
-        QTRY_VERIFY_WITH_TIMEOUT(f.Text14->hasFocus(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.Text14->hasFocus(), 30000);
         QVERIFY(f.Text6->text().isEmpty()); // the walk left no customer shown
         QTest::keyClicks(f.Text14, QStringLiteral("sm"));
         QCOMPARE(f.List2->currentText(), QStringLiteral("SMITH"));

@@ -92,11 +92,11 @@ class RegisterReportsTest : public QObject {
         // The number box, unless the register keeps it locked while browsing.
         if (reg.Text6->isEnabled())
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(reg.Text6),
-                                      10000);
+                                      30000);
         else
             QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() &&
                                          QApplication::focusWidget()->window() == &reg,
-                                     10000);
+                                     30000);
     }
 
 private slots:

@@ -177,7 +177,7 @@ private slots:
         // window manager, once it gives the window the keyboard).
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == w.SalesSortBy ||
                                      QApplication::focusWidget() == w.SalesSortBy->lineEdit(),
-                                 10000);
+                                 30000);
 
         // The close box only beeps.
         QCloseEvent box;

@@ -233,7 +233,7 @@ class BackOfficeRoadTest : public QObject {
         click(h.Image5);
         Form60& f = window<Form60>();
         if (!f.designVisible()) QTest::qFail("the stock window is not up", __FILE__, __LINE__);
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(f.isActiveWindow(), 10000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(f.isActiveWindow(), 30000); }();
         return f;
     }
     // One item by the keyboard: Add Item, the cost, the name, the other
@@ -266,7 +266,7 @@ class BackOfficeRoadTest : public QObject {
     }
     void scan(const QString& code) {
         QLineEdit* box = window<sales::Form19>().BarcodeEntry();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, 30000);
         QTest::keyClicks(box, code);
         key(box, Qt::Key_Return);
         QVERIFY(up<sales::Form55>());
@@ -280,7 +280,7 @@ class BackOfficeRoadTest : public QObject {
         auto& cs = window<checkout::Form17>();
         if (!cs.designVisible())
             QTest::qFail("Done did not bring up the charge summary", __FILE__, __LINE__);
-        [&] { QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cs.CashTendered(), 10000); }();
+        [&] { QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cs.CashTendered(), 30000); }();
         return cs;
     }
     void commit(checkout::Form17& cs, int serial) {

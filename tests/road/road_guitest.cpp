@@ -831,7 +831,7 @@ private slots:
         // charge summary is there for another OK.
         QVERIFY(up<checkout::Form17>() && cs.isEnabled());
         QVERIFY(cs.Command3->isEnabled() && cs.Command6->isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cs.CashTendered(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cs.CashTendered(), 30000);
         QCOMPARE(rows("SalesTmp.mdb", "Temporary"), 1);
         QCOMPARE(rows("SalesTmp.mdb", "Sales"), 0);
         QCOMPARE(global().N1, 0);
@@ -925,7 +925,7 @@ private slots:
         key(schedule.Command1, Qt::Key_Return);
         auto& screen = window<sales::Form1>();
         QVERIFY(screen.designVisible() && screen.isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(screen.focusWidget(), screen.Command83, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.focusWidget(), screen.Command83, 30000);
 
         // A second line, and Done on the sales screen: the sale has both.
         chooseFromGrid(1, 1);

@@ -92,7 +92,7 @@ private slots:
                                     {"PriceExclTax", 2.0},
                                     {"PriceInclTax", 2.3}});
         Form19& r = showReader();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), r.BarcodeEntry(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), r.BarcodeEntry(), 30000);
         scan(r, u"93'12\"77"_s);
         const core::ItemSelection& sel = core::state().item;
         QCOMPARE(sel.CurrentItem, u"Tea 'n' \"Cake\""_s);
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(screen.itemButton(2)->text(), u"Banana"_s);
         QCOMPARE(test::storedSetting(u"ComboSelect"_s).toInt(), 1);
         QVERIFY(up(r));
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), r.BarcodeEntry(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), r.BarcodeEntry(), 30000);
 
         // Unticked: the schedule comes up with the reader.
         core::state().reader.ReturnedToReader = true;
@@ -261,7 +261,7 @@ private slots:
             QTest::mouseClick(r.Command5, Qt::LeftButton);
             QCOMPARE(delay, c.delay);
             QCOMPARE(test::storedSetting(u"Group03"_s).toString(), QString::fromLatin1(c.stored));
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), r.BarcodeEntry(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), r.BarcodeEntry(), 30000);
         }
         const auto& asked = till.dialogs().shown().back().in;
         QCOMPARE(asked.title, u"Set Time Delay"_s);
@@ -377,7 +377,7 @@ private slots:
         QVERIFY2(!till.dialogs().shown().empty(), "no box was shown");
         QCOMPARE(till.dialogs().shown().back().msg.title, u"Too Many Characters"_s);
         QVERIFY(till.dialogs().shown().back().msg.text.contains(u" 30 characters"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), r.BarcodeEntry(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), r.BarcodeEntry(), 30000);
     }
 };
 

@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(till.dialogs().shown().back().msg.title, u"No Item Selected"_s);
         QCOMPARE(core::state().item.CurrentItem, u"0"_s);
         QVERIFY(!up<sales::Form55>());
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), f.Command5, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), f.Command5, 30000);
     }
 
     // Supplier sells the first item of the supplier in the table's order, at

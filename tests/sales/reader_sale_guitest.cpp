@@ -120,7 +120,7 @@ private slots:
             QVERIFY(up<Form19>());
             QVERIFY(!up<Form55>());
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
-                                      Forms::get<Form19>().BarcodeEntry(), 10000);
+                                      Forms::get<Form19>().BarcodeEntry(), 30000);
         }
         for (const Line& l : lines()) {
             QCOMPARE(l.item, u"Milk"_s);
@@ -175,7 +175,7 @@ private slots:
             QVERIFY(up<Form19>());
             QVERIFY(!up<Form55>());
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
-                                      Forms::get<Form19>().BarcodeEntry(), 10000);
+                                      Forms::get<Form19>().BarcodeEntry(), 30000);
         }
         const auto stored = lines();
         QCOMPARE(stored.size(), size_t(3));

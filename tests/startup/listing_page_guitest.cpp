@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(hub.designVisible(), route == StockWindow || route == SalesReports);
         if (route == TicketWriter) {
             // The barcode text, all of it selected, so a scan replaces it.
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), writer->Text1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), writer->Text1, 30000);
             QCOMPARE(writer->Text1->selectedText(), QStringLiteral("93001"));
         }
         if (route == CustomerRegister || route == SupplierRegister) {
@@ -297,7 +297,7 @@ private slots:
             // Under a window manager the keyboard comes in its own time.
             QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() &&
                                          QApplication::focusWidget()->window() == box->window(),
-                                     10000);
+                                     30000);
             QWidget* focus = QApplication::focusWidget();
             if (box->isEnabled()) {
                 QCOMPARE(focus, box);

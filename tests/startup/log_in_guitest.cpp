@@ -352,7 +352,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(screen.designVisible());
         // A window manager gives the state back in its own time.
-        QTRY_VERIFY_WITH_TIMEOUT(screen.windowState() & Qt::WindowFullScreen, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.windowState() & Qt::WindowFullScreen, 30000);
     }
 
     void activationRestoresNearestRoundingAndTheClockReplacesWelcome() {

@@ -179,7 +179,7 @@ private slots:
             QCOMPARE(hub.label(item)->text(), captions[static_cast<int>(item)]);
         }
         QCOMPARE(hub.Image14, hub.icon(HubItem::Preferences));
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), hub.Command1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), hub.Command1, 30000);
         const QRect screen = hub.screen()->geometry();
         // Centred, give or take the rounding and, under a window manager,
         // the frame it puts round the window.

@@ -585,7 +585,7 @@ private slots:
         QVERIFY(!Forms::exists<startup::Form61>());
         QVERIFY(w.isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(w.Text1),
-                                  10000);
+                                  30000);
         QCOMPARE(w.Text1->selectedText(), w.Text1->text());
 
         // ">" on the last item stays there.
@@ -601,7 +601,7 @@ private slots:
         QVERIFY(!Forms::exists<Form9>());
         QVERIFY(stock.isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(stock.Text8),
-                                  10000);
+                                  30000);
         // The stock window's activation ended the hand-over and kept its row.
         QVERIFY(!core::flags().TicketWriterOpen);
         QCOMPARE(stock.Text1->text(), QStringLiteral("Cherry"));

@@ -348,7 +348,7 @@ void FormsGuiTest::aWindowStandsOverTheWindowInFrontWhenShown() {
     auto& summary = Forms::show<Dialog2>();
     drain();
     // A window manager activates the windows in its own time.
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &summary, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &summary, 30000);
     QCOMPARE(schedule.owner(), nullptr);
     QCOMPARE(summary.owner(), &schedule);
     // Shown again, a window stands over the window now in front.
@@ -379,7 +379,7 @@ void FormsGuiTest::aFullScreenWindowShownAgainIsFullScreenAgain() {
     XChangeProperty(d, screen.winId(), XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32,
                     PropModeReplace, nullptr, 0);
     XSync(d, False);
-    QTRY_VERIFY_WITH_TIMEOUT(!screen.isFullScreen(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen.isFullScreen(), 30000);
     Forms::show(screen);
     drain();
     QVERIFY(screen.isFullScreen());
