@@ -1,6 +1,7 @@
 #include "startup/listing_page_ui.h"
 
 #include "core/state.h"
+#include "platform/window_manager_ui.h"
 #include "registers/customer_register_ui.h"
 #include "registers/suppliers_register_ui.h"
 #include "reports/sales_reports_ui.h"
@@ -46,9 +47,11 @@ template <class Register> void backToRegister() {
 
 Form61::Form61() {
     setWindowTitle(QStringLiteral("Sales Table"));
-    // A tool window without control box or size buttons, kept out of the
-    // task bar: Close is the way back.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Full screen, without control box or size buttons, and kept out of the
+    // task bar: Close is the way back. An ordinary window, as the sales
+    // screen is: a window manager may keep a tool window to its own size
+    // and refuse it the whole screen.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui::setTwipsGeometry(this, 0, 0, 9480, 6525);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -122,6 +125,26 @@ void Form61::resizeEvent(QResizeEvent* event) {
     FormBase::resizeEvent(event);
     placeControls();
     ui::resizeHandshake();
+}
+
+void Form61::changeEvent(QEvent* event) {
+    FormBase::changeEvent(event);
+    // The page is full screen whenever it is up. Hidden and shown again at
+    // once, it can reach the window manager before the manager is done
+    // withdrawing it, and be taken back without its states (full screen, out
+    // of the task bar): they are asked for again, now that the manager has
+    // the page.
+    const Qt::WindowStates lost = Qt::WindowFullScreen | Qt::WindowMinimized;
+    if (event->type() == QEvent::WindowStateChange && event->spontaneous() && isVisible() &&
+        !(windowState() & lost))
+        QMetaObject::invokeMethod(
+            this,
+            [this, lost] {
+                if (!isVisible() || (windowState() & lost)) return;
+                platform::setTaskbarHint(*this, false);
+                setWindowState(windowState() | Qt::WindowFullScreen);
+            },
+            Qt::QueuedConnection);
 }
 
 void Form61::closeEvent(QCloseEvent* event) {

@@ -22,9 +22,11 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace bv;
+using namespace Qt::StringLiterals;
 using platform::MsgResult;
 using startup::Form61;
 using ui::Forms;
@@ -56,10 +58,14 @@ class ListingPageTest : public QObject {
     Q_OBJECT
     test::WindowTill till;
 
+    // Shown, and on a desktop grown to the whole screen: the window manager
+    // makes it full screen after it is up.
     Form61& showPage() {
         auto& page = Forms::get<Form61>();
         page.showPage();
         QCoreApplication::processEvents();
+        if (!test::coversScreen(page))
+            QTest::qFail("the page did not take the whole screen", __FILE__, __LINE__);
         return page;
     }
     void close(Form61& page) {
@@ -113,14 +119,35 @@ private slots:
         const QImage before = page.Surface->grab().toImage();
         QVERIFY(inkedPixels(before) > 0);
         Forms::hide(page);
-        page.showPage();
-        QCoreApplication::processEvents();
+        showPage();
         QCOMPARE(page.Surface->grab().toImage(), before);
 
         s.Cls();
         QVERIFY(page.Surface->drawn().empty());
         QCOMPARE(s.CurrentX, 0.0);
         QCOMPARE(s.CurrentY, 0.0);
+    }
+
+    void thePageTakesTheWholeScreenEachTimeItIsShown() {
+        if (!test::desktopRunning()) QSKIP("a window manager makes a window full screen");
+        auto& page = Forms::get<Form61>();
+        const QRect screen = page.screen()->geometry();
+        for (int shown = 1; shown <= 2; ++shown) {
+            page.showPage();
+            QVERIFY2(test::coversScreen(page),
+                     qPrintable(u"shown %1: %2 %3"_s.arg(shown)
+                                    .arg(test::windowState(page).join(u','))
+                                    .arg(QDebug::toString(page.frameGeometry()))));
+            // Still out of the task bar, and Close on the screen at its
+            // bottom right corner.
+            QTRY_VERIFY2_WITH_TIMEOUT(test::windowState(page).contains(u"SKIP_TASKBAR"_s),
+                                      qPrintable(test::windowState(page).join(u',')), 30000);
+            const QRect close(page.Command1->mapToGlobal(QPoint()), page.Command1->size());
+            QVERIFY(screen.contains(close));
+            QVERIFY(close.right() > screen.width() * 9 / 10);
+            QVERIFY(close.bottom() > screen.height() * 9 / 10);
+            Forms::hide(page);
+        }
     }
 
     void thePositionIsReadAndSetInTheUnitInForce() {

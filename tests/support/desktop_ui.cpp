@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -122,9 +123,23 @@ bool pressToClose(QWidget& button) {
         QTest::mouseClick(&button, Qt::LeftButton);
         return true;
     }
-    if (!QTest::qWaitForWindowExposed(button.window()) || !tap(button, button.rect().center()))
+    QWidget& window = *button.window();
+    if (!QTest::qWaitForWindowExposed(&window) ||
+        ((window.windowState() & Qt::WindowFullScreen) && !coversScreen(window)) ||
+        !tap(button, button.rect().center()))
         return false;
     return waitFor([&b] { return !b || !b->isVisible(); });
+}
+
+bool coversScreen(const QWidget& w, int ms) {
+    if (!desktopRunning()) return true;
+    if (!windowManagerCaughtUp(display())) return false;
+    return waitFor(
+        [&w] {
+            return w.screen() && w.isVisible() && w.frameGeometry() == w.screen()->geometry() &&
+                   windowState(w).contains(QLatin1String("FULLSCREEN"));
+        },
+        ms);
 }
 
 void typeKeys(const QString& text) {

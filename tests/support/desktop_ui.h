@@ -30,7 +30,17 @@ bool tap(QWidget& w, QPoint local);
 // (a click made inside the program carries an older time, and a window manager that keeps windows
 // from taking the keyboard uninvited refuses it). Elsewhere, Qt Test's click. False when the tap
 // went unanswered or left the button up.
+// A window shown full screen waits for it to cover its screen first: the
+// window manager makes it full screen in its own time, and a tap on a window
+// still growing lands where the button is not yet.
 bool pressToClose(QWidget& button);
+// Waits, on a desktop, for a window shown full screen to be full screen to
+// the window manager and cover the whole of its screen (the resize known to
+// the program); true when it does. The window manager is caught up first, so
+// that a state it has yet to drop (a window hidden and shown again at once)
+// does not count. True at once with no window manager (none makes a window
+// full screen there).
+bool coversScreen(const QWidget& w, int ms = 30000);
 // A point of `behind` that `front` does not cover (its top left corner, or
 // another corner).
 QPoint uncovered(const QWidget& behind, const QWidget& front);
