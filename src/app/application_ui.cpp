@@ -10,9 +10,9 @@ namespace bv::app {
 BrevantApplication::BrevantApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The till ends by its own quit procedure only. Its windows hide one
     // another all the time (a listing leaves its page alone on screen, the
-    // hub and the page are tool windows, a box is answered while the callers
-    // are hidden), and Qt would take the moment no ordinary window is shown
-    // for the end of the program.
+    // hub is a tool window, a box is answered while the callers are hidden),
+    // and Qt would take the moment no ordinary window is shown for the end
+    // of the program.
     setQuitOnLastWindowClosed(false);
 }
 
