@@ -117,34 +117,6 @@ QString shown(const std::vector<Read>& reads) {
     return parts.join(QStringLiteral(", "));
 }
 
-// A selection of items with the EAN-13 numbers given.
-class Items : public StockCursor {
-public:
-    explicit Items(const QStringList& numbers) {
-        for (const QString& n : numbers) {
-            TicketItem item;
-            item.Barcode = *makeBarcode(QStringLiteral("EAN-13"), n, true);
-            item.ItemName = QStringLiteral("Item ") + n;
-            items_.push_back(item);
-        }
-    }
-    TicketItem current() override { return items_[pos_]; }
-    void next() override {
-        if (pos_ + 1 < items_.size())
-            ++pos_;
-        else
-            end_ = true;
-    }
-    bool endOfSelection() const override { return end_; }
-    void clearEndOfSelection() override { end_ = false; }
-
-private:
-    std::vector<TicketItem> items_;
-    size_t pos_ = 0;
-    bool end_ = false;
-};
-
-
 // The labels of a selection, one item a label, each with its own barcode.
 class Labels : public StockCursor {
 public:
@@ -163,6 +135,24 @@ private:
     std::vector<TicketItem> items_;
     size_t pos_ = 0;
     bool end_ = false;
+};
+
+// A selection of items with the EAN-13 numbers given.
+class Items : public Labels {
+public:
+    explicit Items(const QStringList& numbers) : Labels(itemsOf(numbers)) {}
+
+private:
+    static std::vector<TicketItem> itemsOf(const QStringList& numbers) {
+        std::vector<TicketItem> items;
+        for (const QString& n : numbers) {
+            TicketItem item;
+            item.Barcode = *makeBarcode(QStringLiteral("EAN-13"), n, true);
+            item.ItemName = QStringLiteral("Item ") + n;
+            items.push_back(item);
+        }
+        return items;
+    }
 };
 
 // One label of the scan sheet: its type, the text typed (check digits off,
