@@ -562,4 +562,25 @@ void Transaction::rollback() {
     if (db_.inTransaction()) db_.exec(QStringLiteral("ROLLBACK"));
 }
 
+// ---------------------------------------------------------- ReadTransaction
+
+ReadTransaction::ReadTransaction(Database& db) : db_(db) {
+    if (db_.inTransaction()) return;
+    db_.exec(QStringLiteral("BEGIN"));
+    open_ = true;
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (!open_ || !db_.inTransaction()) return;
+    try {
+        // Only reads ran: the commit gives the shared lock back.
+        db_.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            db_.exec(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+    }
+}
+
 } // namespace bv::platform

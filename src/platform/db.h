@@ -224,6 +224,26 @@ private:
     bool open_ = false;
 };
 
+// One read of the file for many statements: BEGIN (deferred) when it starts,
+// COMMIT when it ends. Each statement run on its own takes the file's shared
+// lock and gives it back, with a round of lock calls and a look at the
+// file's change counter; a walk that reads many rows one statement at a time
+// reads them under one lock this way, and sees them as of one moment. Other
+// tills cannot commit while it is held, so it is never held across a wait
+// for the operator or a turn of the event loop. Inside a transaction already
+// open it does nothing.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& db_;
+    bool open_ = false;
+};
+
 // Quotes an identifier. Only for names from the program's own fixed lists.
 QString quoteIdentifier(const QString& name);
 

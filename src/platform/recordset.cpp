@@ -1,5 +1,6 @@
 #include "platform/recordset.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace bv::platform {
@@ -103,7 +104,9 @@ void Recordset::reselect(QString where, Params params, QString orderBy, KeyReade
 void Recordset::loadRow(int position) {
     if (position < 0 || position >= recordCount()) return;
     if (storage_ == RecordsetMode::Keyset) {
-        if (keys_[static_cast<size_t>(position)] == cachedKey_) dropCache();
+        // Rows read ahead before an edit would show what it replaced.
+        ahead_.clear();
+        if (keys_[static_cast<size_t>(position)] == cachedKey_) cachedKey_ = 0;
         return;
     }
     const auto rows = db_->query(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
@@ -113,19 +116,70 @@ void Recordset::loadRow(int position) {
     rows_[static_cast<size_t>(position)] = rows.front();
 }
 
+namespace {
+
+// The row of `key` into `row`, empty when there is none.
+void readByKey(Statement& st, qint64 key, Row& row) {
+    st.bind({key});
+    row.clear();
+    try {
+        if (st.step()) {
+            const int n = st.columnCount();
+            row.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                row.push_back(st.column(i));
+        }
+    } catch (...) {
+        st.reset();
+        throw;
+    }
+    st.reset();
+}
+
+} // namespace
+
+void Recordset::setReadAhead(int rows) {
+    readAhead_ = rows;
+    ahead_.clear();
+}
+
+void Recordset::readAheadFrom(int position) const {
+    ahead_.clear();
+    const int end = std::min(recordCount(), position + readAhead_);
+    Statement& st = db_->prepare(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
+                                 QStringLiteral(" WHERE rowid = ?"));
+    ReadTransaction read(*db_);
+    ahead_.reserve(static_cast<size_t>(end - position));
+    for (int p = position; p < end; ++p) {
+        const qint64 k = keys_[static_cast<size_t>(p)];
+        auto& [key, row] = ahead_.emplace_back(k, Row{});
+        readByKey(st, key, row);
+    }
+    aheadFrom_ = position;
+}
+
 void Recordset::ensureCached() const {
     const qint64 k = key();
     if (k == 0 || cachedKey_ == k) return;
+    if (readAhead_ > 1) {
+        const auto at = [&] { return static_cast<size_t>(pos_ - aheadFrom_); };
+        if (pos_ < aheadFrom_ || at() >= ahead_.size() || ahead_[at()].first != k) {
+            try {
+                readAheadFrom(pos_);
+            } catch (...) {
+                ahead_.clear();
+                throw;
+            }
+        }
+        cached_ = std::move(ahead_[at()].second);
+        // Handed out: a walk back reads the row afresh.
+        ahead_[at()].first = 0;
+        cachedKey_ = k;
+        return;
+    }
     Statement& st = db_->prepare(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
                                  QStringLiteral(" WHERE rowid = ?"));
-    st.bind({k});
-    cached_.clear();
-    if (st.step()) {
-        cached_.reserve(static_cast<size_t>(st.columnCount()));
-        for (int i = 0; i < st.columnCount(); ++i)
-            cached_.push_back(st.column(i));
-    }
-    st.reset();
+    readByKey(st, k, cached_);
     cachedKey_ = k;
 }
 

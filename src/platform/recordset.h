@@ -56,6 +56,27 @@ public:
     // mode tells a row deleted elsewhere; rows mode cannot).
     bool hasCurrent() const;
 
+    // Keyset mode, for walks over many rows (reports, label runs): with
+    // `rows` above 1, a row not in hand is read together with the rows that
+    // follow it in the selection, up to `rows` in all, in one read of the
+    // file (ReadTransaction); each is then handed out as stored at that read
+    // when the walk comes to it. 0 or 1, as a keyset opens: each row is read
+    // when it is reached, so a window shows what is stored now. Setting it
+    // drops the rows read ahead. Rows mode holds every row already.
+    void setReadAhead(int rows);
+    // Reads ahead for as long as it lives, then reads as before.
+    class ReadAhead {
+    public:
+        ReadAhead(Recordset& rs, int rows) : rs_(rs), was_(rs.readAhead_) { rs_.setReadAhead(rows); }
+        ~ReadAhead() { rs_.setReadAhead(was_); }
+        ReadAhead(const ReadAhead&) = delete;
+        ReadAhead& operator=(const ReadAhead&) = delete;
+
+    private:
+        Recordset& rs_;
+        int was_;
+    };
+
     int recordCount() const { return static_cast<int>(keys_.size()); }
     bool eof() const { return pos_ >= recordCount() || recordCount() == 0; }
     bool bof() const { return pos_ < 0 || recordCount() == 0; }
@@ -111,7 +132,13 @@ private:
     void loadRow(int position);
     // Keyset mode: the current row read by its key, unless already read.
     void ensureCached() const;
-    void dropCache() const { cachedKey_ = 0; }
+    void dropCache() const {
+        cachedKey_ = 0;
+        ahead_.clear();
+    }
+    // Reads the rows from `position` on, up to readAhead_ of them, into
+    // ahead_.
+    void readAheadFrom(int position) const;
 
     std::shared_ptr<Database> db_;
     QString table_;
@@ -131,6 +158,11 @@ private:
     // when it is no longer in the table.
     mutable qint64 cachedKey_ = 0;
     mutable Row cached_;
+    // Rows read ahead, from the position aheadFrom_ on, with their keys (an
+    // empty row: gone from the table at that read).
+    int readAhead_ = 0;
+    mutable int aheadFrom_ = 0;
+    mutable std::vector<std::pair<qint64, Row>> ahead_;
 
     Mode mode_ = Mode::None;
     qint64 editKey_ = 0; // the row an edit writes to

@@ -337,6 +337,45 @@ TEST_F(DbTest, AKeysetReadsTheCurrentRowAsStoredNowAndADeletedOneAsNoRow) {
     EXPECT_EQ(rs.text("Name"), "0") << "in the order once run again";
 }
 
+TEST_F(DbTest, AKeysetWalkReadsAheadUnderOneLockAndHoldsNoneBetween) {
+    db->exec("INSERT INTO t (Name, Qty) VALUES ('d', 4), ('e', 5)");
+    Recordset rs(db, "t", {}, {}, "Name", RecordsetMode::Keyset); // A, b, c, d, e
+    auto other = Database::openPrivate(path);
+    other->setBusyTimeout(0);
+    {
+        Recordset::ReadAhead walk(rs, 3);
+        EXPECT_EQ(rs.text("Name"), "A"); // A, b and c read at once
+        // Nothing is held between reads: another till writes at once.
+        EXPECT_NO_THROW(other->exec("UPDATE t SET Qty = 20 WHERE Name IN ('b', 'd')"));
+        rs.moveNext();
+        EXPECT_EQ(rs.field("Qty").toDouble(), 2) << "b as it stood at its read";
+        // An edit starts from the row as stored now, not as read ahead.
+        other->exec("UPDATE t SET Qty = 25 WHERE Name = 'c'");
+        rs.moveNext();
+        rs.edit();
+        EXPECT_EQ(rs.field("Qty").toDouble(), 25);
+        rs.setField("Name", "cc");
+        rs.update();
+        rs.moveTo(1);
+        EXPECT_EQ(rs.field("Qty").toDouble(), 20);
+        rs.moveTo(2);
+        EXPECT_EQ(rs.text("Name"), "cc");
+        rs.moveNext();
+        EXPECT_EQ(rs.field("Qty").toDouble(), 20) << "d read past the first batch";
+        other->exec("DELETE FROM t WHERE Name = 'e'");
+        rs.moveNext();
+        EXPECT_FALSE(rs.hasCurrent()) << "a row gone before its read is no row";
+        EXPECT_TRUE(rs.field("Name").isNull());
+        EXPECT_FALSE(db->inTransaction());
+    }
+    // After the walk each row is read when it is reached again.
+    rs.moveFirst();
+    EXPECT_EQ(rs.text("Name"), "A");
+    other->exec("UPDATE t SET Qty = 40 WHERE Name = 'b'");
+    rs.moveNext();
+    EXPECT_EQ(rs.field("Qty").toDouble(), 40);
+}
+
 TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {
     {
         Transaction tx(*db);
