@@ -184,8 +184,7 @@ public:
     BareItems& operator=(const BareItems&) = delete;
 
     // Calls `label(n, item)` for each of the 1,000 labels; returns how many.
-    template <class Label>
-    int each(Label&& label) {
+    template <class Label> int each(Label&& label) {
         int n = 0;
         BareItem last;
         while (sqlite3_step(st_) == SQLITE_ROW) {
@@ -262,23 +261,25 @@ QString difference(const std::vector<platform::PrintJob>& ours,
                     ta[i].color != tb[i].color)
                     return u"job %1 page %2 text %3: '%4' at %5, %6 in %7 %8 beside '%9' at "
                            "%10, %11 in %12 %13"_s.arg(j)
-                        .arg(p)
-                        .arg(i)
-                        .arg(ta[i].text)
-                        .arg(ta[i].x)
-                        .arg(ta[i].y)
-                        .arg(ta[i].font.name)
-                        .arg(ta[i].font.size)
-                        .arg(tb[i].text)
-                        .arg(tb[i].x)
-                        .arg(tb[i].y)
-                        .arg(tb[i].font.name)
-                        .arg(tb[i].font.size);
+                               .arg(p)
+                               .arg(i)
+                               .arg(ta[i].text)
+                               .arg(ta[i].x)
+                               .arg(ta[i].y)
+                               .arg(ta[i].font.name)
+                               .arg(ta[i].font.size)
+                               .arg(tb[i].text)
+                               .arg(tb[i].x)
+                               .arg(tb[i].y)
+                               .arg(tb[i].font.name)
+                               .arg(tb[i].font.size);
             const auto& ra = a.rects.at(p);
             const auto& rb = b.rects.at(p);
             if (ra.size() != rb.size())
-                return u"job %1 page %2: %3 rectangles beside %4"_s.arg(j).arg(p).arg(ra.size()).arg(
-                    rb.size());
+                return u"job %1 page %2: %3 rectangles beside %4"_s.arg(j)
+                    .arg(p)
+                    .arg(ra.size())
+                    .arg(rb.size());
             for (size_t i = 0; i < ra.size(); ++i)
                 if (!near(ra[i].x, rb[i].x) || !near(ra[i].y, rb[i].y) ||
                     !near(ra[i].width, rb[i].width) || !near(ra[i].height, rb[i].height) ||
@@ -564,10 +565,7 @@ void BM_BarcodeTextKeystroke(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ThousandLabelsOnTheRecorder)
-    ->Arg(50000)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThousandLabelsOnTheRecorder)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThousandLabelsBesideTheFloor)
     ->ArgsProduct({{0, 1}, {50000, 200000}})
     ->Unit(benchmark::kMillisecond)

@@ -128,8 +128,7 @@ public:
     BareStock(const BareStock&) = delete;
     BareStock& operator=(const BareStock&) = delete;
 
-    template <class Each>
-    void rows(Each&& each) {
+    template <class Each> void rows(Each&& each) {
         BareRow r;
         while (sqlite3_step(rows_) == SQLITE_ROW) {
             r.group = text(0);
@@ -292,20 +291,20 @@ QString parting(const std::vector<Placed>& a, const std::vector<Placed>& b) {
             a[i].text != b[i].text || !(a[i].font == b[i].font))
             return u"text %1: '%2' on page %3 at %4, %5 (%6 %7%8) beside '%9' on page %10 at %11, "
                    "%12 (%13 %14%15)"_s.arg(i)
-                .arg(a[i].text)
-                .arg(a[i].page)
-                .arg(a[i].x)
-                .arg(a[i].y)
-                .arg(a[i].font.name)
-                .arg(a[i].font.size)
-                .arg(a[i].font.bold ? u" bold"_s : QString())
-                .arg(b[i].text)
-                .arg(b[i].page)
-                .arg(b[i].x)
-                .arg(b[i].y)
-                .arg(b[i].font.name)
-                .arg(b[i].font.size)
-                .arg(b[i].font.bold ? u" bold"_s : QString());
+                       .arg(a[i].text)
+                       .arg(a[i].page)
+                       .arg(a[i].x)
+                       .arg(a[i].y)
+                       .arg(a[i].font.name)
+                       .arg(a[i].font.size)
+                       .arg(a[i].font.bold ? u" bold"_s : QString())
+                       .arg(b[i].text)
+                       .arg(b[i].page)
+                       .arg(b[i].x)
+                       .arg(b[i].y)
+                       .arg(b[i].font.name)
+                       .arg(b[i].font.size)
+                       .arg(b[i].font.bold ? u" bold"_s : QString());
     if (a.size() != b.size()) return u"%1 texts beside %2"_s.arg(a.size()).arg(b.size());
     return {};
 }
@@ -339,8 +338,8 @@ size_t barePdf(BareStock& bare, const Look& l, const QString& timestamp, const Q
     QPainter painter(&writer);
     const double dpi = writer.resolution();
     const double k = dpi / platform::kTwipsPerInch;
-    const double pageHeight = writer.pageLayout().paintRect(QPageLayout::Point).height() *
-                              platform::kTwipsPerPoint;
+    const double pageHeight =
+        writer.pageLayout().paintRect(QPageLayout::Point).height() * platform::kTwipsPerPoint;
 
     struct Face {
         platform::SurfaceFont font;
@@ -459,8 +458,8 @@ void BM_ReportToPdfBesideTheFloor(benchmark::State& state) {
         stock::printStockReport(*t.entry, pdf, request());
         std::vector<Placed> placed;
         barePdf(bare, look, core::state().sale.PrintTimestamp, floor, &placed);
-        const QString d = pdf.kept.size() == 1 ? parting(placedOf(pdf.kept.front()), placed)
-                                               : u"no job"_s;
+        const QString d =
+            pdf.kept.size() == 1 ? parting(placedOf(pdf.kept.front()), placed) : u"no job"_s;
         if (!d.isEmpty()) {
             state.SkipWithError(qPrintable(u"the floor draws otherwise: "_s + d));
             return;

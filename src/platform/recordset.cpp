@@ -262,8 +262,7 @@ int Recordset::columnIndex(const QString& name) const {
     // Most names come spelt as the table spells them: found without making
     // a lower-case copy, which a walk would make for every field of every
     // row.
-    if (const auto exact = exact_.constFind(name); exact != exact_.constEnd())
-        return exact.value();
+    if (const auto exact = exact_.constFind(name); exact != exact_.constEnd()) return exact.value();
     const auto it = index_.constFind(name.toLower());
     if (it == index_.constEnd())
         throw DbError(QStringLiteral("There is no field '%1' in '%2'.").arg(name, table_));

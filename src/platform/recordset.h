@@ -105,8 +105,7 @@ public:
     // The key of the row at `position`, 0 off the selection: a walk that
     // reads rows of its own by key reads those ahead of it.
     qint64 keyAt(int position) const {
-        return position >= 0 && position < recordCount() ? keys_[static_cast<size_t>(position)]
-                                                         : 0;
+        return position >= 0 && position < recordCount() ? keys_[static_cast<size_t>(position)] : 0;
     }
     // A field of the current row: null when there is no current row.
     QVariant field(const QString& name) const;

@@ -46,8 +46,8 @@ double wordRight(const QString& path, const QString& word) {
 // set as the system printer's is for each printer.
 class KeptPdf : public PdfPrinter {
 public:
-    using PdfPrinter::PdfPrinter;
     using PaintedPrinter::setResolution;
+    using PdfPrinter::PdfPrinter;
     std::vector<PrintJob> kept;
 
 protected:
@@ -83,7 +83,8 @@ double freshHeight(const SurfaceFont& font, int dpi) {
 // The pages of a PDF file as pdftoppm renders them, page after page.
 QList<QByteArray> rendered(const QString& pdf, const QString& prefix) {
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), pdf, prefix});
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("36"), pdf, prefix});
     if (!render.waitForFinished(60000) || render.exitCode() != 0) return {};
     const QFileInfo p(prefix);
     QList<QByteArray> pages;
@@ -175,7 +176,8 @@ private slots:
                     painter.setFont(f);
                     painter.setPen(QColor::fromRgb(t.color));
                     painter.drawText(
-                        QPointF(t.x * k, t.y * k + QFontMetricsF(f, device.get()).ascent()), t.text);
+                        QPointF(t.x * k, t.y * k + QFontMetricsF(f, device.get()).ascent()),
+                        t.text);
                 }
             }
         }

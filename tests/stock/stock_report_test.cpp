@@ -341,13 +341,14 @@ TEST_F(StockReportPrint, TheViewReadsTheRowsDueAfterAQuestionAsStoredOnceItIsAns
     platform::ListingPager pager(page, 420, [&] {
         if (++asks == 1) {
             // Not refused: no read of the walk is open while it waits.
-            other->exec(QStringLiteral("DELETE FROM Table1 WHERE Item IN ('Cola 030', 'Cola 280')"));
+            other->exec(
+                QStringLiteral("DELETE FROM Table1 WHERE Item IN ('Cola 030', 'Cola 280')"));
             other->exec(QStringLiteral("UPDATE Table1 SET StockCount = 5 WHERE Item = 'Cola 040'"));
         }
         return true;
     });
-    const auto out = stock::drawStockView(page, pager, layout(10),
-                                          stock::selectionRows(e.selection(), &pager));
+    const auto out =
+        stock::drawStockView(page, pager, layout(10), stock::selectionRows(e.selection(), &pager));
     ASSERT_GT(asks, 1);
     EXPECT_EQ(out.rows, 298);
     QStringList listed;
