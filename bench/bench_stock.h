@@ -1,6 +1,6 @@
 // What several benchmarks stand on: where their folders go, and a large
-// stock file (50,000 items with 13-digit codes, stock numbers, 20 groups and
-// 500 suppliers).
+// stock file (50,000 items by default, with 13-digit codes, stock numbers,
+// 20 groups and 500 suppliers).
 #pragma once
 
 #include "platform/db.h"
@@ -20,22 +20,23 @@ inline QString benchRoot() {
 
 constexpr int kItems = 50000;
 
-// The barcode of item i, 0 <= i < kItems.
-inline QString itemCode(int i) {
-    return QStringLiteral("93%1").arg((i * 7919) % kItems + 1000000000, 11, 10, QChar(u'0'));
+// The barcode of item i, 0 <= i < items (a stock of `items` items).
+inline QString itemCode(int i, int items = kItems) {
+    return QStringLiteral("93%1").arg((i * 7919) % items + 1000000000, 11, 10, QChar(u'0'));
 }
 
-// Fills Table1 of `stock` with kItems items, "Group 0" .. "Group 19", and
+// Fills Table1 of `stock` with `items` items, "Group 0" .. "Group 19", and
 // one more item, "Last item", whose supplier "Zulu" has no other item: a
-// search for it cannot stop early in the table's order.
-inline void fillStock(platform::Database& stock) {
+// search for it cannot stop early in the table's order. 7919 is prime to
+// every size of 2^a 5^b items, so the names and codes are all distinct.
+inline void fillStock(platform::Database& stock, int items = kItems) {
     platform::Transaction tx(stock);
-    for (int i = 0; i < kItems; ++i)
+    for (int i = 0; i < items; ++i)
         stock.exec(QStringLiteral("INSERT INTO Table1 (Item, \"Group\", BarcodeNo, StockNo, "
                                   "Supplier, Unit, Cost, StockCount, PriceExclTax, PriceInclTax, "
                                   "SPITA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {QStringLiteral("Item %1").arg((i * 7919) % kItems, 5, 10, QChar(u'0')),
-                    QStringLiteral("Group %1").arg(i % 20), itemCode(i),
+                   {QStringLiteral("Item %1").arg((i * 7919) % items, 5, 10, QChar(u'0')),
+                    QStringLiteral("Group %1").arg(i % 20), itemCode(i, items),
                     QStringLiteral("S-%1").arg(i, 6, 10, QChar(u'0')),
                     QStringLiteral("Supplier %1").arg(i % 500, 3, 10, QChar(u'0')),
                     QStringLiteral("each"), (i % 97) * 0.5, 1000000, 1.0 + (i % 13),

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 
 namespace bv::platform {
 
@@ -116,18 +117,37 @@ double PaintedPrinter::ScaleHeight() const {
     return l.paintRect(QPageLayout::Point).height() * kTwipsPerPoint;
 }
 
+const PaintedPrinter::FontMetrics& PaintedPrinter::metrics() const {
+    if (!metrics_ || !(metrics_->font == Font)) {
+        QFont q = printerFont(Font);
+        QFontMetricsF fm(q, device_.get());
+        const double line = fm.lineSpacing() * kTwipsPerInch / device_->resolution();
+        metrics_.reset(new FontMetrics{Font, std::move(q), fm, line, {}});
+    }
+    return *metrics_;
+}
+
 double PaintedPrinter::TextWidth(const QString& text) const {
-    const QFontMetricsF fm(printerFont(Font), device_.get());
-    return fm.horizontalAdvance(text) * kTwipsPerInch / device_->resolution();
+    // Few enough to look up quicker than to measure, and not kept for ever.
+    constexpr qsizetype kMostWidthsKept = 4096;
+    const FontMetrics& m = metrics();
+    if (const auto known = m.widths.constFind(text); known != m.widths.constEnd())
+        return known.value();
+    const double width = m.fm.horizontalAdvance(text) * kTwipsPerInch / device_->resolution();
+    auto& widths = metrics_->widths;
+    if (widths.size() >= kMostWidthsKept) widths.clear();
+    widths.insert(text, width);
+    return width;
 }
 
 double PaintedPrinter::TextHeight(const QString&) const {
-    const QFontMetricsF fm(printerFont(Font), device_.get());
-    return fm.lineSpacing() * kTwipsPerInch / device_->resolution();
+    return metrics().lineTwips;
 }
 
 void PaintedPrinter::setResolution(int dpi) {
     device_->setResolution(dpi > 0 ? dpi : kDefaultDpi);
+    // The metrics are of the dots the document is laid on.
+    metrics_.reset();
 }
 
 double PaintedPrinter::TwipsPerPixel() const {
@@ -150,6 +170,11 @@ PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
                 .arg(what));
     } else {
         const double k = dev.resolution() / double(kTwipsPerInch);
+        // The font and the pen are set anew only when a text's differ from
+        // the one before: a page of a listing is in two or three fonts.
+        std::optional<SurfaceFont> in;
+        double ascent = 0;
+        std::optional<unsigned> pen;
         for (size_t i = 0; i < job.pages.size() && result.ok; ++i) {
             if (i > 0 && !dev.newPage()) {
                 result = PrintResult::failure(
@@ -161,11 +186,17 @@ PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
             }
             if (i < job.rects.size()) paintRects(painter, job.rects[i], k);
             for (const DrawnText& t : job.pages[i]) {
-                const QFont f = printerFont(t.font);
-                painter.setFont(f);
-                painter.setPen(QColor::fromRgb(t.color));
-                const QFontMetricsF fm(f, &dev);
-                painter.drawText(QPointF(t.x * k, t.y * k + fm.ascent()), t.text);
+                if (!in || !(*in == t.font)) {
+                    const QFont f = printerFont(t.font);
+                    painter.setFont(f);
+                    ascent = QFontMetricsF(f, &dev).ascent();
+                    in = t.font;
+                }
+                if (pen != t.color) {
+                    painter.setPen(QColor::fromRgb(t.color));
+                    pen = t.color;
+                }
+                painter.drawText(QPointF(t.x * k, t.y * k + ascent), t.text);
             }
         }
         if (!painter.end() && result.ok)

@@ -6,6 +6,9 @@
 
 #include "platform/printer.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -50,9 +53,26 @@ protected:
     }
 
 private:
+    // The device's metrics of one font, made once while the font stays in
+    // use: each text a listing lays out is measured at least once (and a
+    // right-aligned one twice), and making the font and its metrics anew
+    // every time costs more than the measuring. The widths of the texts
+    // measured are kept too, a few thousand at most (the figures, names
+    // and digits a listing or a sheet of labels repeats).
+    struct FontMetrics {
+        SurfaceFont font;
+        QFont qfont;
+        QFontMetricsF fm;
+        double lineTwips = 0;
+        QHash<QString, double> widths;
+    };
+    const FontMetrics& metrics() const;
+
     double rollWidthPt_ = 0;
     double rollMarginPt_ = -1;
     std::unique_ptr<QPrinter> device_;
+    // The metrics of the font used last; none after a change of resolution.
+    mutable std::unique_ptr<FontMetrics> metrics_;
 };
 
 // The system printer: the printers of the system's print spooler (CUPS) in

@@ -23,8 +23,10 @@ Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where,
 void Recordset::open() {
     names_ = db_->columns(table_);
     if (names_.isEmpty()) throw DbError(QStringLiteral("There is no table '%1'.").arg(table_));
-    for (int i = 0; i < names_.size(); ++i)
+    for (int i = 0; i < names_.size(); ++i) {
         index_.insert(names_[i].toLower(), i);
+        exact_.insert(names_[i], i);
+    }
     requery();
 }
 
@@ -186,7 +188,13 @@ void Recordset::ensureCached() const {
 void Recordset::refreshCurrent() {
     if (eof() || bof()) return;
     if (storage_ == RecordsetMode::Keyset) {
-        dropCache();
+        if (readAhead_ > 1) {
+            // Dropping the rows read ahead would read them again for every
+            // row of the walk.
+            cachedKey_ = 0;
+        } else {
+            dropCache();
+        }
         ensureCached();
         return;
     }
@@ -251,6 +259,10 @@ qint64 Recordset::key() const {
 }
 
 int Recordset::columnIndex(const QString& name) const {
+    // Most names come spelt as the table spells them: found without making
+    // a lower-case copy, which a walk would make for every field of every
+    // row.
+    if (const auto exact = exact_.constFind(name); exact != exact_.constEnd()) return exact.value();
     const auto it = index_.constFind(name.toLower());
     if (it == index_.constEnd())
         throw DbError(QStringLiteral("There is no field '%1' in '%2'.").arg(name, table_));

@@ -50,7 +50,10 @@ public:
     // was. Throws DbError.
     void reselect(QString where, Params params, QString orderBy, KeyReader keys = {});
     // Reads the current row afresh from the table. Rows mode throws DbError
-    // when it was deleted meanwhile; keyset mode reads it as no row.
+    // when it was deleted meanwhile; keyset mode reads it as no row. While a
+    // walk reads ahead (setReadAhead), a row read ahead and not yet handed
+    // out is taken as that read found it, and a row not in hand is read
+    // with the rows that follow it: the walk's one read of each row.
     void refreshCurrent();
     // The current row is there and still in the table as last read (keyset
     // mode tells a row deleted elsewhere; rows mode cannot).
@@ -64,6 +67,7 @@ public:
     // when it is reached, so a window shows what is stored now. Setting it
     // drops the rows read ahead. Rows mode holds every row already.
     void setReadAhead(int rows);
+    int readAhead() const { return readAhead_; }
     // Reads ahead for as long as it lives, then reads as before.
     class ReadAhead {
     public:
@@ -98,6 +102,11 @@ public:
 
     // The row key of the current row (0 when there is none).
     qint64 key() const;
+    // The key of the row at `position`, 0 off the selection: a walk that
+    // reads rows of its own by key reads those ahead of it.
+    qint64 keyAt(int position) const {
+        return position >= 0 && position < recordCount() ? keys_[static_cast<size_t>(position)] : 0;
+    }
     // A field of the current row: null when there is no current row.
     QVariant field(const QString& name) const;
     QString text(const QString& name) const { return field(name).toString(); }
@@ -150,6 +159,7 @@ private:
 
     QStringList names_;
     QHash<QString, int> index_; // lower-case name -> column
+    QHash<QString, int> exact_; // the name as the table spells it -> column
     std::vector<qint64> keys_;
     std::vector<Row> rows_; // rows mode only
     int pos_ = 0;

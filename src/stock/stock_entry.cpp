@@ -199,8 +199,9 @@ QString levelNames(const QStringList& names) {
 }
 
 bool sameValue(Kind kind, const QString& a, const QString& b) {
-    if (kind == Kind::Number) return data::parseNumber(a) == data::parseNumber(b);
-    return a == b;
+    // Texts alike are the same number: most boxes are as they were shown.
+    if (a == b) return true;
+    return kind == Kind::Number && data::parseNumber(a) == data::parseNumber(b);
 }
 
 const QString kTitle = QStringLiteral("Inventory (Stock) Database");
@@ -351,18 +352,24 @@ void StockEntry::remember() {
         shown_[i] = boundText(i);
 }
 
-void StockEntry::showCurrent() {
-    bool there = false;
+bool StockEntry::readCurrentRow() {
     try {
-        there = selection_.readCurrent();
+        return selection_.readCurrent();
     } catch (const DbError&) {
-        there = false;
+        return false;
     }
+}
+
+void StockEntry::loadCurrent(bool there) {
     if (!there) {
         load({}, true);
         return;
     }
     load([this](const QString& f) { return selection_.field(f); }, false);
+}
+
+void StockEntry::showCurrent() {
+    loadCurrent(readCurrentRow());
 }
 
 QStringList StockEntry::pendingFields() const {
@@ -525,11 +532,23 @@ bool StockEntry::step(Move m, bool advance) {
                 break;
             }
         }
-        // A row without a group (past either end, or deleted at another
-        // till) has left the selection.
-        if (m == Move::Prev && !rowShown()) selection_.moveFirst();
-        if (m == Move::Next && !rowShown()) selection_.moveLast();
-        showCurrent();
+        // The row moved to is read once, afresh, and shown as read. A row
+        // without a group (past either end, or deleted at another till) has
+        // left the selection.
+        bool there = true;
+        if (m == Move::Prev || m == Move::Next) {
+            selection_.readCurrent();
+            if (!rowShown()) {
+                if (m == Move::Prev)
+                    selection_.moveFirst();
+                else
+                    selection_.moveLast();
+                there = readCurrentRow();
+            }
+        } else {
+            there = readCurrentRow();
+        }
+        loadCurrent(there);
         if (price_.sellPriceMode() == 1) price_.setSellPrice(true);
         checkBelowCost();
         return selection_.position() != before;

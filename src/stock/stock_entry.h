@@ -210,6 +210,11 @@ public:
 
 private:
     void load(const std::function<QVariant(const QString&)>& value, bool blank);
+    // The current row read afresh: false when there is none, it is gone or
+    // it could not be read.
+    bool readCurrentRow();
+    // The boxes from the current row as last read (`there`), else blank.
+    void loadCurrent(bool there);
     void remember();
     QString boundText(std::size_t i) const;
     QVariant boundValue(std::size_t i) const;

@@ -7,9 +7,14 @@
 #include "settings/column_layouts.h"
 #include "settings/settings_store.h"
 #include "stock/stock_entry.h"
+#include "stock/stock_selection.h"
 
 #include <QDateTime>
 #include <QLocale>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace bv::stock {
 
@@ -42,30 +47,39 @@ QString storedText(const QVariant& v) {
     return v.toString();
 }
 
+double numberAt(const platform::Statement& st, int column) {
+    return numberOf(st.column(column));
+}
+
+// The row the statement stands on.
+StockReportRow rowOf(const platform::Statement& st) {
+    StockReportRow r;
+    r.Group = st.text(0);
+    r.Item = st.text(1);
+    r.StockNo = st.text(2);
+    r.Cost = numberAt(st, 3);
+    r.PriceExclTax = numberAt(st, 4);
+    r.PriceInclTax = numberAt(st, 5);
+    r.SpecExcl = numberAt(st, 6);
+    const QVariant count = st.column(7);
+    r.StockCount = numberOf(count);
+    r.StockCountText = storedText(count);
+    r.Special = numberAt(st, 8) != 0;
+    return r;
+}
+
+platform::Statement& rowStatement(platform::Database& db) {
+    return db.prepare(u"SELECT \"Group\", \"Item\", \"StockNo\", \"Cost\", \"PriceExclTax\", "
+                      "\"PriceInclTax\", \"SpecExcl\", \"StockCount\", \"Special\" FROM "
+                      "\"Table1\" WHERE rowid = ?"_s);
+}
+
 // The row of `key` as stored now; nothing when it is gone.
-std::optional<StockReportRow> readRow(platform::Database& db, qint64 key) {
-    platform::Statement& st =
-        db.prepare(u"SELECT \"Group\", \"Item\", \"StockNo\", \"Cost\", \"PriceExclTax\", "
-                   "\"PriceInclTax\", \"SpecExcl\", \"StockCount\", \"Special\" FROM \"Table1\" "
-                   "WHERE rowid = ?"_s);
+std::optional<StockReportRow> readRow(platform::Statement& st, qint64 key) {
     st.bind({key});
     std::optional<StockReportRow> out;
     try {
-        if (st.step()) {
-            StockReportRow r;
-            r.Group = st.column(0).toString();
-            r.Item = st.column(1).toString();
-            r.StockNo = st.column(2).toString();
-            r.Cost = numberOf(st.column(3));
-            r.PriceExclTax = numberOf(st.column(4));
-            r.PriceInclTax = numberOf(st.column(5));
-            r.SpecExcl = numberOf(st.column(6));
-            const QVariant count = st.column(7);
-            r.StockCount = numberOf(count);
-            r.StockCountText = storedText(count);
-            r.Special = numberOf(st.column(8)) != 0;
-            out = std::move(r);
-        }
+        if (st.step()) out = rowOf(st);
     } catch (...) {
         st.reset();
         throw;
@@ -73,6 +87,70 @@ std::optional<StockReportRow> readRow(platform::Database& db, qint64 key) {
     st.reset();
     return out;
 }
+
+// Rows read in one read of the file, as many as this: each lone read takes
+// the file's lock and gives it back, a round of system calls per row, while
+// a batch holds the lock only as long as its few hundred look-ups.
+constexpr int kRowsPerRead = 256;
+
+// The selection's rows from its first, read ahead by key in batches; a row
+// gone from the table at its batch's read is passed over. The selection's
+// current row is the one handed out last.
+class SelectionReader {
+public:
+    explicit SelectionReader(StockSelection& selection) : selection_(selection) {
+        selection_.moveFirst();
+    }
+
+    std::optional<StockReportRow> next() {
+        if (started_) selection_.moveNext();
+        started_ = true;
+        for (; !selection_.eof(); selection_.moveNext()) {
+            std::optional<StockReportRow>& row = at(selection_.position());
+            if (row) return std::move(row);
+        }
+        return std::nullopt;
+    }
+
+    // The rows not handed out yet are read again when they are reached: a
+    // listing that waited for the operator shows what is stored then.
+    void drop() { rows_.clear(); }
+
+private:
+    std::optional<StockReportRow>& at(int position) {
+        const size_t i = static_cast<size_t>(position - from_);
+        if (position < from_ || i >= rows_.size()) {
+            readFrom(position);
+            return rows_.front();
+        }
+        return rows_[i];
+    }
+
+    void readFrom(int position) {
+        rows_.clear();
+        from_ = position;
+        platform::Database& db = selection_.database();
+        platform::Recordset& keys = selection_.rows();
+        const int end = std::min(keys.recordCount(), position + kRowsPerRead);
+        platform::Statement& st = rowStatement(db);
+        platform::ReadTransaction read(db);
+        for (int p = position; p < end; ++p) {
+            try {
+                rows_.push_back(readRow(st, keys.keyAt(p)));
+            } catch (const platform::DbError&) {
+                // The rows read so far are listed; the failing one is read
+                // again, on its own, when the walk comes to it.
+                if (rows_.empty()) throw;
+                break;
+            }
+        }
+    }
+
+    StockSelection& selection_;
+    bool started_ = false;
+    int from_ = 0;
+    std::vector<std::optional<StockReportRow>> rows_;
+};
 
 double columnX(const StockReportLayout& l, int column) {
     return l.x.at(static_cast<size_t>(column - 1));
@@ -268,14 +346,14 @@ StockReportOutcome drawStockPrint(TwipsSurface& paper, const StockReportLayout& 
     return drawBody(paper, layout, rows, {});
 }
 
-StockReportRows selectionRows(StockSelection& selection) {
-    selection.moveFirst();
-    return [&selection, started = false]() mutable -> std::optional<StockReportRow> {
-        if (started) selection.moveNext();
-        started = true;
-        for (; !selection.eof(); selection.moveNext())
-            if (auto row = readRow(selection.database(), selection.key())) return row;
-        return std::nullopt;
+StockReportRows selectionRows(StockSelection& selection, const platform::ListingPager* pager) {
+    auto reader = std::make_shared<SelectionReader>(selection);
+    return [reader, pager, page = pager ? pager->page() : 0]() mutable {
+        if (pager && pager->page() != page) {
+            page = pager->page();
+            reader->drop();
+        }
+        return reader->next();
     };
 }
 
@@ -292,7 +370,7 @@ StockReportOutcome viewStockReport(StockEntry& entry, TwipsSurface& page,
     settings::PreOption204Click();
     const StockReportLayout layout = layoutFor(request, u"SPrintSize"_s);
     const StockReportOutcome out =
-        drawStockView(page, pager, layout, selectionRows(entry.selection()));
+        drawStockView(page, pager, layout, selectionRows(entry.selection(), &pager));
     entry.showCurrent();
     return out;
 }

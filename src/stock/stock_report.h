@@ -95,11 +95,14 @@ StockReportOutcome drawStockView(platform::TwipsSurface& page, platform::Listing
 StockReportOutcome drawStockPrint(platform::TwipsSurface& paper, const StockReportLayout& layout,
                                   const StockReportRows& rows);
 
-// The selection's rows from its first, by key: a row deleted at another till
-// meanwhile is passed over. Each call moves the current row on; after the
-// last the selection stands past its end, and when the listing stops early
-// it stands on the row that was due.
-StockReportRows selectionRows(StockSelection& selection);
+// The selection's rows from its first, by key, read a few hundred at a time
+// in one read of the file: a row deleted at another till before its read is
+// passed over. Each call moves the current row on; after the last the
+// selection stands past its end, and when the listing stops early it stands
+// on the row that was due. With `pager`, the rows after each "Next page?"
+// are read as they are stored once it is answered.
+StockReportRows selectionRows(StockSelection& selection,
+                              const platform::ListingPager* pager = nullptr);
 
 // What the report reads of the query boxes and the shared state when it
 // starts.

@@ -1091,12 +1091,21 @@ void Form60::PreCmd9Click() {
 
 bool Form60::stepForLabels() {
     if (!entry_) return false;
+    // A sheet's items are read a few dozen at a time, each batch in one read
+    // of the file, until the sheet ends (showSteppedItem): a lone read takes
+    // the file's lock and gives it back for every item.
+    constexpr int kLabelRowsPerRead = 32;
+    platform::Recordset& rows = entry_->selection().rows();
+    if (rows.readAhead() != kLabelRowsPerRead) rows.setReadAhead(kLabelRowsPerRead);
     if (!entry_->move(Move::Next)) core::flags().EndOfStockSelection = true;
     entry_->price().untickAutoFill();
     return true;
 }
 
 void Form60::showSteppedItem() {
+    // Past the sheet each row is read when it is reached, as stored then:
+    // a message box or the next sheet may come much later.
+    if (entry_) entry_->selection().rows().setReadAhead(0);
     afterOperation();
     PreCmd18Click();
 }

@@ -165,11 +165,13 @@ public:
     // A label run's step through the selection: the Next's move (and
     // EndOfStockSelection past the last item) and the auto-fill ticks the
     // hand-over clears, with the boxes of neither window written; the run
-    // reads the item from entry(). False, with nothing done, when there is
+    // reads the item from entry(). The rows are read ahead, a batch at a
+    // time, until showSteppedItem. False, with nothing done, when there is
     // no stock file: the run then steps by PreCmd9Click and its warning.
     bool stepForLabels();
     // After such steps, the item they stopped on shown as the Next and the
-    // hand-over show it: the stock window's boxes, then the ticket writer's.
+    // hand-over show it: the stock window's boxes, then the ticket writer's;
+    // the selection reads each row when it is reached again.
     void showSteppedItem();
 
     // The group titles as the list offers them; filling the list leaves the

@@ -324,4 +324,45 @@ TEST_F(StockReportPrint, TheViewReadsTheStoredRowsAndLeavesTheWalkPastTheEnd) {
     EXPECT_EQ(page.texts.front().x, settings::settings().columns().x(1));
 }
 
+// The view of a selection longer than the rows the walk reads at once:
+// another till deletes rows and writes at the first "Next page?", and the
+// walk holds the file at no time between its reads.
+TEST_F(StockReportPrint, TheViewReadsTheRowsDueAfterAQuestionAsStoredOnceItIsAnswered) {
+    {
+        platform::Transaction tx(*stockDb);
+        addRows(300);
+        tx.commit();
+    }
+    stock::StockEntry& e = open();
+    auto other = platform::Database::openPrivate(stockDb->path());
+    other->setBusyTimeout(0);
+    int asks = 0;
+    RecordingSurface page;
+    platform::ListingPager pager(page, 420, [&] {
+        if (++asks == 1) {
+            // Not refused: no read of the walk is open while it waits.
+            other->exec(
+                QStringLiteral("DELETE FROM Table1 WHERE Item IN ('Cola 030', 'Cola 280')"));
+            other->exec(QStringLiteral("UPDATE Table1 SET StockCount = 5 WHERE Item = 'Cola 040'"));
+        }
+        return true;
+    });
+    const auto out =
+        stock::drawStockView(page, pager, layout(10), stock::selectionRows(e.selection(), &pager));
+    ASSERT_GT(asks, 1);
+    EXPECT_EQ(out.rows, 298);
+    QStringList listed;
+    for (const DrawnText& t : page.texts)
+        if (t.text.startsWith(QStringLiteral("Cola "))) listed << t.text;
+    QStringList want;
+    for (int i = 1; i <= 300; ++i)
+        if (i != 30 && i != 280) want << QStringLiteral("Cola %1").arg(i, 3, 10, QLatin1Char('0'));
+    // Only the rows of the last page are left on the surface.
+    EXPECT_EQ(listed, want.mid(want.size() - listed.size()));
+    // Every row counts once, the one changed as it stands after the change.
+    EXPECT_DOUBLE_EQ(out.sums.cost, 297 * 2 + 5);
+    EXPECT_FALSE(stockDb->inTransaction());
+    EXPECT_TRUE(e.selection().eof());
+}
+
 } // namespace

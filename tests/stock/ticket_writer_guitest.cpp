@@ -611,6 +611,34 @@ private slots:
         QCOMPARE(till.dialogs().pending(), size_t(0));
     }
 
+    // A run reads its items a batch at a time; once its sheet has ended the
+    // stock window reads each row when it comes to it, as stored then.
+    void afterARunTheStockWindowReadsEachRowAsStoredThen() {
+        addItem(QStringLiteral("Damson"), QStringLiteral("501234567890"), 5);
+        smallSheet();
+        storeTicket("AutoCount", QStringLiteral("1"));
+        storeTicket("NoOfPages", QStringLiteral("1"));
+        Form9& w = openWriter();
+        Form60& stockWindow = Forms::get<Form60>();
+        stockWindow.Command7_Click();
+        stockWindow.PreCmd18Click();
+        settle();
+        RecordingPrinter printer;
+        stock::StockWindowCursor cursor(w);
+        const stock::TicketRun r =
+            stock::printTickets(printer, 0, w.boxSettings(), cursor,
+                                stock::LabelContext::fromState(platform::fontFamilyInstalled));
+        settle();
+        QCOMPARE(r.jobs, 1);
+        QCOMPARE(printed(printer.sent).filter(QStringLiteral("Damson")).size(), 0);
+        QCOMPARE(stockWindow.Text1->text(), QStringLiteral("Cherry"));
+        // Another till renames the item after the one the run stopped on.
+        platform::Database::openPrivate(stockDb->path())
+            ->exec(QStringLiteral("UPDATE Table1 SET Item = 'Damson Ripe' WHERE Item = 'Damson'"));
+        stockWindow.Command9_Click();
+        QCOMPARE(stockWindow.Text1->text(), QStringLiteral("Damson Ripe"));
+    }
+
     // A run steps through the stock window's selection without showing each
     // item in the two windows, and shows the one it stopped on as each sheet
     // ends: what it prints, the messages, both windows' boxes and the
