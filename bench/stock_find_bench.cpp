@@ -3,7 +3,9 @@
 // timed turn about (interleave.h):
 //  - one keystroke of the search box (Item): the entry chosen, its rows
 //    found and the first shown; beside the NOCASE index look-up of the same
-//    rows with the first row read whole, and beside the look-up alone;
+//    rows with the first row read whole (both under one shared lock of the
+//    file), and beside the look-up alone; the same keystroke typed into the
+//    window's own search box (offscreen), its boxes written;
 //  - "Run Query" of Group = x ordered by Group: beside the same rows read
 //    from the (Group, Item) index in its order, the first row read whole;
 //  - the records opened to their first row (the Group order): beside the
@@ -18,13 +20,20 @@
 #include "data/fresh_folder.h"
 #include "platform/db.h"
 #include "platform/seams.h"
+#include "settings/settings_store.h"
 #include "stock/stock_entry.h"
 #include "stock/stock_lists.h"
+#include "stock/stock_window_ui.h"
+#include "ui/forms_ui.h"
+
+#include "bench_app.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <map>
@@ -66,11 +75,15 @@ public:
     explicit Bare(const QString& file) {
         sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_prepare_v2(db_, "SELECT * FROM Table1 WHERE rowid = ?", -1, &row_, nullptr);
+        sqlite3_prepare_v2(db_, "BEGIN", -1, &begin_, nullptr);
+        sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr);
     }
     ~Bare() {
         for (auto& [sql, st] : statements_)
             sqlite3_finalize(st);
         sqlite3_finalize(row_);
+        sqlite3_finalize(begin_);
+        sqlite3_finalize(commit_);
         sqlite3_close(db_);
     }
     Bare(const Bare&) = delete;
@@ -113,10 +126,20 @@ public:
         sqlite3_reset(row_);
         return read;
     }
+    // Several statements under one shared lock of the file: taken by the
+    // first, given back at the end.
+    void begin() { run(begin_); }
+    void commit() { run(commit_); }
 
 private:
+    static void run(sqlite3_stmt* st) {
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
     sqlite3* db_ = nullptr;
     sqlite3_stmt* row_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     std::map<std::string, sqlite3_stmt*> statements_;
 };
 
@@ -170,6 +193,16 @@ void same(const std::vector<qint64>& ours, const std::vector<qint64>& floor, con
 
 const char* const kItemLookUp = "SELECT rowid FROM Table1 WHERE Item = ? COLLATE NOCASE ORDER BY rowid";
 
+// The floor of a keystroke: the NOCASE index look-up of the name, and with
+// `rowToo` the first row read whole, both in one read of the file.
+void lookUp(Bare& bare, const QByteArray& utf8, bool rowToo) {
+    if (rowToo) bare.begin();
+    const auto keys = bare.keys(kItemLookUp, utf8);
+    if (rowToo && !keys.empty()) benchmark::DoNotOptimize(bare.readRow(keys.front()));
+    if (rowToo) bare.commit();
+    benchmark::DoNotOptimize(keys);
+}
+
 // One keystroke: a whole item name typed into the search box of Item.
 void BM_SearchKeystroke(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
@@ -185,11 +218,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
         utf8 = name.toUtf8();
     };
     auto ours = [&] { e->searchTextChanged(name); };
-    auto floor = [&] {
-        const auto keys = t.bare->keys(kItemLookUp, utf8);
-        if (rowToo && !keys.empty()) benchmark::DoNotOptimize(t.bare->readRow(keys.front()));
-        benchmark::DoNotOptimize(keys);
-    };
+    auto floor = [&] { lookUp(*t.bare, utf8, rowToo); };
     between();
     ours();
     same(selectionKeys(*e), t.bare->keys(kItemLookUp, utf8), "keystroke");
@@ -197,6 +226,50 @@ void BM_SearchKeystroke(benchmark::State& state) {
     bench::interleaved(state, ours, floor, between);
 }
 BENCHMARK(BM_SearchKeystroke)
+    ->ArgNames({"items", "row"})
+    ->Args({50000, 1})
+    ->Args({200000, 1})
+    ->Args({50000, 0})
+    ->Args({200000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(400);
+
+// The same keystroke typed into the stock window's search box, offscreen:
+// the box's own change, the entry chosen in the value list, its rows found
+// and the first row's boxes, ticks and labels written. The window paints
+// between keystrokes, untimed.
+void BM_WindowSearchKeystroke(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    const bool rowToo = state.range(1) != 0;
+    bench::app();
+    Till& t = till(items);
+    QDir::setCurrent(t.dir.path());
+    settings::resetSettings();
+    core::flags().StockFormPrepared = false;
+    auto& f = ui::Forms::get<stock::Form60>();
+    ui::Forms::show(f);
+    QCoreApplication::processEvents();
+    f.SearchFieldList_Click(QStringLiteral("Item"));
+    QCoreApplication::processEvents();
+    int i = 0;
+    QString name;
+    QByteArray utf8;
+    auto between = [&] {
+        QCoreApplication::processEvents();
+        name = itemName((i++ * qint64{104729}) % items);
+        utf8 = name.toUtf8();
+    };
+    auto ours = [&] { f.SearchText->setText(name); };
+    auto floor = [&] { lookUp(*t.bare, utf8, rowToo); };
+    between();
+    ours();
+    same(selectionKeys(*f.entry()), t.bare->keys(kItemLookUp, utf8), "window keystroke");
+    if (f.Text1->text() != name) qFatal("window keystroke: another row shown");
+    bench::interleaved(state, ours, floor, between);
+    ui::Forms::unload(f);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_WindowSearchKeystroke)
     ->ArgNames({"items", "row"})
     ->Args({50000, 1})
     ->Args({200000, 1})
