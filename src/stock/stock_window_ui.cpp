@@ -125,12 +125,21 @@ ui::ToolIcon* infoIcon(QWidget* parent, const char* name, int x, int y, int size
 void recolour(QWidget* w, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> roles) {
     static constexpr QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive,
                                                       QPalette::Disabled};
-    QPalette p = w->palette();
+    // What QBrush's == tells of the plain brush setColor makes, without
+    // making one to compare with.
+    const auto holds = [](const QPalette& p, QPalette::ColorGroup group, QPalette::ColorRole role,
+                          const QColor& colour) {
+        if (!p.isBrushSet(group, role)) return false;
+        const QBrush& b = p.brush(group, role);
+        return b.style() == Qt::SolidPattern && b.color() == colour && b.transform().isIdentity();
+    };
+    const QPalette& now = w->palette();
     bool set = true;
     for (auto group : groups)
         for (const auto& [role, colour] : roles)
-            set = set && p.isBrushSet(group, role) && p.brush(group, role) == QBrush(colour);
+            set = set && holds(now, group, role, colour);
     if (set) return;
+    QPalette p = now;
     for (auto group : groups)
         for (const auto& [role, colour] : roles)
             p.setColor(group, role, colour);
