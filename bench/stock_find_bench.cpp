@@ -80,15 +80,15 @@ QString otherSpelling(qint64 k) {
 void fill(platform::Database& stock, int items, Names names) {
     platform::Transaction tx(stock);
     auto insert = [&](int i, const QString& name) {
-        stock.exec(QStringLiteral("INSERT INTO Table1 (Item, \"Group\", BarcodeNo, StockNo, "
-                                  "Supplier, Unit, Cost, StockCount, PriceExclTax, PriceInclTax, "
-                                  "SPITA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {name, QStringLiteral("Group %1").arg(i % 20),
-                    QStringLiteral("93%1").arg((i * 7919) % items + 1000000000, 11, 10, QChar(u'0')),
-                    QStringLiteral("S-%1").arg(i, 6, 10, QChar(u'0')),
-                    QStringLiteral("Supplier %1").arg(i % 500, 3, 10, QChar(u'0')),
-                    QStringLiteral("each"), (i % 97) * 0.5, 1000000, 1.0 + (i % 13),
-                    1.15 + (i % 13), 1.15 + (i % 13)});
+        stock.exec(
+            QStringLiteral("INSERT INTO Table1 (Item, \"Group\", BarcodeNo, StockNo, "
+                           "Supplier, Unit, Cost, StockCount, PriceExclTax, PriceInclTax, "
+                           "SPITA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {name, QStringLiteral("Group %1").arg(i % 20),
+             QStringLiteral("93%1").arg((i * 7919) % items + 1000000000, 11, 10, QChar(u'0')),
+             QStringLiteral("S-%1").arg(i, 6, 10, QChar(u'0')),
+             QStringLiteral("Supplier %1").arg(i % 500, 3, 10, QChar(u'0')), QStringLiteral("each"),
+             (i % 97) * 0.5, 1000000, 1.0 + (i % 13), 1.15 + (i % 13), 1.15 + (i % 13)});
     };
     for (int i = 0; i < items; ++i)
         insert(i, itemName((i * 7919) % items, names));
