@@ -38,8 +38,9 @@ std::vector<Condition> foldedEqualParts(const QString& field, const QString& val
     const QString f = quoteIdentifier(field);
     std::vector<Condition> parts{{f + QStringLiteral(" COLLATE NOCASE = ?"), {value}}};
     for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar folded = value[i].toCaseFolded();
         for (const auto& [c, foldsTo] : foldingIntoAscii()) {
-            if (foldsTo != value[i].toCaseFolded()) continue;
+            if (foldsTo != folded) continue;
             parts.push_back({QStringLiteral("%1 COLLATE NOCASE >= ? AND %1 COLLATE NOCASE < ? AND "
                                             "%1 COLLATE %2 = ?")
                                  .arg(f, QLatin1String(platform::kCaseFoldCollation)),
@@ -50,7 +51,10 @@ std::vector<Condition> foldedEqualParts(const QString& field, const QString& val
 }
 
 Condition foldedEqualCondition(const QString& table, const QString& field, const QString& value) {
-    std::vector<Condition> parts = foldedEqualParts(field, value);
+    return foldedEqualCondition(table, foldedEqualParts(field, value));
+}
+
+Condition foldedEqualCondition(const QString& table, std::vector<Condition> parts) {
     // No character of the value has another that folds into it: the NOCASE
     // equality alone, its keys read from the index.
     if (parts.size() == 1) return std::move(parts.front());

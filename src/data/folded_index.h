@@ -37,6 +37,8 @@ std::vector<Condition> foldedEqualParts(const QString& field, const QString& val
 // Those parts as one condition on `table`'s rows: "rowid IN (... UNION ALL
 // ...)", or the first alone when there is no other.
 Condition foldedEqualCondition(const QString& table, const QString& field, const QString& value);
+// The same from the parts already made.
+Condition foldedEqualCondition(const QString& table, std::vector<Condition> parts);
 
 // Whether an index of `table` (not a partial one) begins with `fields`, each
 // under the engine's NOCASE folding.

@@ -212,6 +212,9 @@ bool isStrictCents(const QString& text) {
 }
 
 QString formatMoney(double value) {
+    // A row's many empty amounts (levels not in use, taxes not charged) take
+    // no digits to format.
+    if (value == 0.0) return QStringLiteral("0.00");
     return QString::fromLatin1(moneyText(value));
 }
 
@@ -227,7 +230,7 @@ double roundMoney(double value) {
 }
 
 QString plainNumber(double value) {
-    if (!std::isfinite(value)) return QStringLiteral("0");
+    if (!std::isfinite(value) || value == 0.0) return QStringLiteral("0");
     const Decimal d = toDecimal(value);
     std::string digits = d.digits;
     while (digits.size() > 1 && digits.back() == '0')

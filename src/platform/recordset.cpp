@@ -62,7 +62,7 @@ void Recordset::requery() {
             return;
         }
     }
-    Statement& st = db_->prepare(selectSql());
+    Statement& st = selectStatement();
     st.bind(params_);
     const int n = st.columnCount();
     try {
@@ -88,10 +88,14 @@ void Recordset::requery() {
 }
 
 void Recordset::reselect(QString where, Params params, QString orderBy, KeyReader keys) {
+    // The same query again (a find's next value) keeps its statement.
+    const bool sameQuery = where == where_ && orderBy == orderBy_;
     std::swap(where_, where);
     std::swap(params_, params);
     std::swap(orderBy_, orderBy);
     std::swap(keyReader_, keys);
+    Statement* const select = select_;
+    if (!sameQuery) select_ = nullptr;
     try {
         requery();
     } catch (...) {
@@ -99,8 +103,21 @@ void Recordset::reselect(QString where, Params params, QString orderBy, KeyReade
         params_ = std::move(params);
         orderBy_ = std::move(orderBy);
         keyReader_ = std::move(keys);
+        select_ = select;
         throw;
     }
+}
+
+Statement& Recordset::selectStatement() {
+    if (!select_) select_ = &db_->prepare(selectSql());
+    return *select_;
+}
+
+Statement& Recordset::rowStatement() const {
+    if (!byKey_)
+        byKey_ = &db_->prepare(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
+                               QStringLiteral(" WHERE rowid = ?"));
+    return *byKey_;
 }
 
 void Recordset::loadRow(int position) {
@@ -148,8 +165,7 @@ void Recordset::setReadAhead(int rows) {
 void Recordset::readAheadFrom(int position) const {
     ahead_.clear();
     const int end = std::min(recordCount(), position + readAhead_);
-    Statement& st = db_->prepare(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
-                                 QStringLiteral(" WHERE rowid = ?"));
+    Statement& st = rowStatement();
     ReadTransaction read(*db_);
     ahead_.reserve(static_cast<size_t>(end - position));
     for (int p = position; p < end; ++p) {
@@ -179,9 +195,7 @@ void Recordset::ensureCached() const {
         cachedKey_ = k;
         return;
     }
-    Statement& st = db_->prepare(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
-                                 QStringLiteral(" WHERE rowid = ?"));
-    readByKey(st, k, cached_);
+    readByKey(rowStatement(), k, cached_);
     cachedKey_ = k;
 }
 

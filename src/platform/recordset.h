@@ -148,6 +148,11 @@ private:
     // Reads the rows from `position` on, up to readAhead_ of them, into
     // ahead_.
     void readAheadFrom(int position) const;
+    // The statements of the query and of a row by its key, prepared once
+    // (the query's again after a reselect): a keyset reads a row at every
+    // move, a register's find runs its query at every keystroke.
+    Statement& selectStatement();
+    Statement& rowStatement() const;
 
     std::shared_ptr<Database> db_;
     QString table_;
@@ -159,7 +164,9 @@ private:
 
     QStringList names_;
     QHash<QString, int> index_; // lower-case name -> column
-    QHash<QString, int> exact_; // the name as the table spells it -> column
+    // The same by the name as the table spells it, which is how the program
+    // names its fields: found without a lower-case copy of the name.
+    QHash<QString, int> exact_;
     std::vector<qint64> keys_;
     std::vector<Row> rows_; // rows mode only
     int pos_ = 0;
@@ -173,6 +180,9 @@ private:
     int readAhead_ = 0;
     mutable int aheadFrom_ = 0;
     mutable std::vector<std::pair<qint64, Row>> ahead_;
+
+    Statement* select_ = nullptr;
+    mutable Statement* byKey_ = nullptr;
 
     Mode mode_ = Mode::None;
     qint64 editKey_ = 0; // the row an edit writes to

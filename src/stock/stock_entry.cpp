@@ -199,7 +199,8 @@ QString levelNames(const QStringList& names) {
 }
 
 bool sameValue(Kind kind, const QString& a, const QString& b) {
-    // Texts alike are the same number: most boxes are as they were shown.
+    // The same text is the same number: a row left as shown, which every
+    // move and find asks about, parses nothing.
     if (a == b) return true;
     return kind == Kind::Number && data::parseNumber(a) == data::parseNumber(b);
 }
@@ -483,10 +484,16 @@ bool StockEntry::reread(const StockOrder& order) {
     return true;
 }
 
-bool StockEntry::replaceSelection(const StockOrder& order) {
+bool StockEntry::replaceSelection(const StockOrder& order,
+                                  std::optional<platform::ReadTransaction>& read) {
     try {
-        return reread(order);
+        if (!storePending()) return false;
+        read.emplace(selection_.database());
+        selection_.setOrder(order);
+        return true;
     } catch (const DbError& e) {
+        // Other tills may not commit while the read is held.
+        read.reset();
         platform::MsgBox(QStringLiteral("The stock items could not be listed this way, so the "
                                         "list is as it was.\n\n") +
                              e.message(),
@@ -578,7 +585,10 @@ void StockEntry::recover(Move m) {
 bool StockEntry::runOperation(StockOperation op, const StockOrder& order, bool onLastRow) {
     const StockOperationInfo& info = operationInfo(op);
     price_.untickAutoFill();
-    if (!replaceSelection(order)) return false;
+    // The rows and the row shown of them, in one read of the file: a find
+    // at every keystroke takes the file's lock once, not once for each.
+    std::optional<platform::ReadTransaction> read;
+    if (!replaceSelection(order, read)) return false;
     auto& flags = core::flags();
     orderLabel = info.label;
     if (info.sortCode >= 0) flags.StockSortCode = info.sortCode;

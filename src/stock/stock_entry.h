@@ -229,8 +229,10 @@ private:
     // Stores what is pending, then runs `order` afresh. False when the store
     // was refused. Throws DbError when the selection cannot be read.
     bool reread(const StockOrder& order);
-    // reread() with the file's refusal told.
-    bool replaceSelection(const StockOrder& order);
+    // reread() with the file's refusal told; the new selection is read
+    // under `read`, begun once what was pending is stored, for the caller to
+    // read the row it shows under it too.
+    bool replaceSelection(const StockOrder& order, std::optional<platform::ReadTransaction>& read);
     // The sort step of `op` with `order`: the selection replaced, then the
     // label, the flags, the count and the first row (the last one, counted,
     // for `onLastRow`).

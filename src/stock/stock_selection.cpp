@@ -166,8 +166,7 @@ StockSelection::Source StockSelection::source(const StockOrder& order) {
     // rows as the case-folding comparison of every row finds.
     const auto parts = indexedEquals(order.filter);
     if (parts) {
-        data::Condition c = data::foldedEqualCondition(table, order.filter.column.name,
-                                                       order.filter.value.toString());
+        data::Condition c = data::foldedEqualCondition(table, *parts);
         where = std::move(c.where);
         params = std::move(c.params);
     } else {

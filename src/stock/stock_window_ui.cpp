@@ -31,6 +31,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <initializer_list>
+#include <utility>
+
 namespace bv::stock {
 
 using platform::DbError;
@@ -115,13 +118,36 @@ ui::ToolIcon* infoIcon(QWidget* parent, const char* name, int x, int y, int size
     return i;
 }
 
-void paint(QWidget* w, const QColor& base, const QColor& text = kBlack) {
-    QPalette p = w->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Base, base);
-        p.setColor(group, QPalette::Text, text);
-    }
+// Sets the colours of `roles` in every colour group, unless the widget has
+// them set so already: every keystroke of the search paints the panel
+// again, and a palette set anew is resolved against the window's and
+// compared role by role, only to change nothing.
+void recolour(QWidget* w, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> roles) {
+    static constexpr QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive,
+                                                      QPalette::Disabled};
+    // What QBrush's == tells of the plain brush setColor makes, without
+    // making one to compare with.
+    const auto holds = [](const QPalette& p, QPalette::ColorGroup group, QPalette::ColorRole role,
+                          const QColor& colour) {
+        if (!p.isBrushSet(group, role)) return false;
+        const QBrush& b = p.brush(group, role);
+        return b.style() == Qt::SolidPattern && b.color() == colour && b.transform().isIdentity();
+    };
+    const QPalette& now = w->palette();
+    bool set = true;
+    for (auto group : groups)
+        for (const auto& [role, colour] : roles)
+            set = set && holds(now, group, role, colour);
+    if (set) return;
+    QPalette p = now;
+    for (auto group : groups)
+        for (const auto& [role, colour] : roles)
+            p.setColor(group, role, colour);
     w->setPalette(p);
+}
+
+void paint(QWidget* w, const QColor& base, const QColor& text = kBlack) {
+    recolour(w, {{QPalette::Base, base}, {QPalette::Text, text}});
 }
 
 // A locked box reads black on its own background, not greyed out.
@@ -815,10 +841,7 @@ void Form60::applyState() {
         break;
     }
     // The new row's group shows in blue until it is stored or dropped.
-    QPalette p = GroupCombo->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::Text, s == EntryState::Add ? kLightBlue : kBlack);
-    GroupCombo->setPalette(p);
+    recolour(GroupCombo, {{QPalette::Text, s == EntryState::Add ? kLightBlue : kBlack}});
 }
 
 void Form60::afterOperation() {

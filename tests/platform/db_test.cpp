@@ -219,6 +219,26 @@ TEST_F(DbTest, RecordsetKeepsItsRowsWhenARequeryFails) {
     EXPECT_EQ(db->scalar("SELECT count(*) FROM t").toInt(), 3);
 }
 
+// Another selection that fails part-way leaves the one before it whole: its
+// rows, and its query for the next requery.
+TEST_F(DbTest, RecordsetKeepsItsQueryWhenAnotherSelectionFails) {
+    for (const RecordsetMode mode : {RecordsetMode::Rows, RecordsetMode::Keyset}) {
+        Recordset rs(db, "t", "Qty >= ?", {2}, "Name", mode);
+        ASSERT_EQ(rs.recordCount(), 2);
+        EXPECT_THROW(rs.reselect("CASE WHEN Qty = ? THEN abs(-9223372036854775807 - 1) ELSE 1 END",
+                                 {3}, "Name"),
+                     DbError);
+        EXPECT_EQ(rs.recordCount(), 2);
+        db->exec("INSERT INTO t (Name, Qty) VALUES ('d', 4)");
+        rs.requery();
+        QStringList names;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            names << rs.text("Name");
+        EXPECT_EQ(names, QStringList({"b", "c", "d"}));
+        db->exec("DELETE FROM t WHERE Name = 'd'");
+    }
+}
+
 TEST_F(DbTest, RecordsetMovesFindsAddsEditsAndDeletes) {
     Recordset rs(db, "t", "Qty >= ?", {1}, "Qty DESC");
     ASSERT_EQ(rs.recordCount(), 3);

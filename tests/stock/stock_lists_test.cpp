@@ -138,7 +138,13 @@ TEST_F(StockListsTest, AnOrderTheFileRefusesIsToldAndTheSelectionStays) {
     e.recordCount = QStringLiteral("7");
     core::flags().StockQueryMode = true;
     dialogs->answer(MsgResult::Ok);
+    // No read of the file is held while the operator reads the box.
+    bool reading = true;
+    dialogs->onShow = [&](const platform::DialogScript::Shown&) {
+        reading = stockDb->inTransaction();
+    };
     e.chooseSort(QStringLiteral("Supplier"));
+    EXPECT_FALSE(reading);
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_TRUE(dialogs->shown()[0].msg.text.contains(QStringLiteral("in use by another till")))
         << dialogs->shown()[0].msg.text.toStdString();
@@ -148,6 +154,26 @@ TEST_F(StockListsTest, AnOrderTheFileRefusesIsToldAndTheSelectionStays) {
     EXPECT_EQ(core::flags().StockSortCode, 2);
     EXPECT_TRUE(core::flags().StockQueryMode);
     EXPECT_EQ(e.recordCount, QStringLiteral("7"));
+}
+
+// What was typed on the row shown is stored before the new order is read:
+// a change the file refuses is told with no read of the file held, and the
+// order stays.
+TEST_F(StockListsTest, AChangeTheFileRefusesIsToldBeforeTheOrderIsRead) {
+    item(QStringLiteral("Tea"));
+    item(QStringLiteral("Jam"));
+    StockEntry& e = open();
+    ASSERT_TRUE(e.runSort(StockOperation::SortByItem));
+    e.setText(stock::ItemBox::Item, QString(60, u'x'));
+    bool reading = true;
+    dialogs->onShow = [&](const platform::DialogScript::Shown&) {
+        reading = stockDb->inTransaction();
+    };
+    dialogs->answer(MsgResult::Ok);
+    EXPECT_FALSE(e.runSort(StockOperation::SortBySupplier));
+    EXPECT_FALSE(reading);
+    EXPECT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(e.orderLabel, QStringLiteral("Item"));
 }
 
 TEST_F(StockListsTest, TheFixedQueriesTakeTheirRowsOrderedByTheSortBox) {
