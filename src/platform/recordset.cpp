@@ -29,8 +29,8 @@ void Recordset::open() {
 }
 
 QString Recordset::selectSql() const {
-    QString sql = (storage_ == RecordsetMode::Keyset ? QStringLiteral("SELECT rowid FROM ")
-                                                     : QStringLiteral("SELECT rowid, * FROM ")) +
+    QString sql = (storage_ != RecordsetMode::Rows ? QStringLiteral("SELECT rowid FROM ")
+                                                   : QStringLiteral("SELECT rowid, * FROM ")) +
                   quoteIdentifier(table_);
     if (!where_.isEmpty()) sql += QStringLiteral(" WHERE (") + where_ + QLatin1Char(')');
     // The row key last, so rows that tie on the order keep a stable order.
@@ -44,19 +44,15 @@ void Recordset::requery() {
     // Read straight from the statement into rows of their final shape: a
     // selection can hold a year of sales lines, and each row copied or
     // shifted once more costs as much as the engine's own work. A keyset
-    // holds the keys alone. The rows in hand stay until the query has run
-    // to its end, so a query that fails part-way leaves them as they were.
-    const bool keysOnly = storage_ == RecordsetMode::Keyset;
+    // holds the keys alone, and so, until its rows are reached, does
+    // RowsAsReached. The rows in hand stay until the query has run to its
+    // end, so a query that fails part-way leaves them as they were.
+    const bool keysOnly = storage_ != RecordsetMode::Rows;
     std::vector<qint64> keys;
     std::vector<Row> rows;
     if (keyReader_ && keysOnly) {
         if (auto read = keyReader_()) {
-            keys_ = std::move(*read);
-            rows_.clear();
-            dropCache();
-            pos_ = 0;
-            mode_ = Mode::None;
-            pending_.clear();
+            take(std::move(*read), {});
             return;
         }
     }
@@ -77,8 +73,17 @@ void Recordset::requery() {
         throw;
     }
     st.reset();
+    take(std::move(keys), std::move(rows));
+}
+
+void Recordset::take(std::vector<qint64> keys, std::vector<Row> rows) {
     keys_ = std::move(keys);
     rows_ = std::move(rows);
+    reached_.clear();
+    if (storage_ == RecordsetMode::RowsAsReached) {
+        rows_.resize(keys_.size());
+        reached_.assign(keys_.size(), kUnread);
+    }
     dropCache();
     pos_ = 0;
     mode_ = Mode::None;
@@ -114,6 +119,7 @@ void Recordset::loadRow(int position) {
                                  {keys_[static_cast<size_t>(position)]});
     if (rows.empty()) throw DbError(QStringLiteral("The record was deleted by another user."));
     rows_[static_cast<size_t>(position)] = rows.front();
+    if (storage_ == RecordsetMode::RowsAsReached) reached_[static_cast<size_t>(position)] = kRead;
 }
 
 namespace {
@@ -158,6 +164,64 @@ void Recordset::readAheadFrom(int position) const {
     aheadFrom_ = position;
 }
 
+void Recordset::reach(int position) const {
+    const auto at = static_cast<size_t>(position);
+    if (reached_[at] != kUnread) return;
+    // The unread rows from here on, in one statement: one read of the file,
+    // and the engine's work for a statement done once for all of them.
+    std::vector<std::pair<qint64, size_t>> wanted; // key, position
+    Params batch;
+    batch.reserve(kRowsPerRead);
+    for (size_t p = at; p < keys_.size() && batch.size() < kRowsPerRead; ++p) {
+        if (reached_[p] != kUnread) continue;
+        wanted.emplace_back(keys_[p], p);
+        batch.emplace_back(keys_[p]);
+    }
+    // The places left over hold NULL, which no row key equals.
+    batch.resize(kRowsPerRead);
+    std::sort(wanted.begin(), wanted.end());
+    if (byKeys_.isEmpty()) {
+        QStringList marks;
+        for (int i = 0; i < kRowsPerRead; ++i)
+            marks << QStringLiteral("?");
+        byKeys_ = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid IN (%2)")
+                      .arg(quoteIdentifier(table_), marks.join(QStringLiteral(", ")));
+    }
+    Statement& st = db_->prepare(byKeys_);
+    st.bind(batch);
+    std::vector<bool> found(wanted.size());
+    try {
+        const int n = st.columnCount();
+        while (st.step()) {
+            const qint64 key = st.integer(0);
+            const auto it =
+                std::lower_bound(wanted.begin(), wanted.end(), std::pair<qint64, size_t>(key, 0));
+            if (it == wanted.end() || it->first != key) continue;
+            Row& row = rows_[it->second];
+            row.clear();
+            row.reserve(static_cast<size_t>(n - 1));
+            for (int i = 1; i < n; ++i)
+                row.push_back(st.column(i));
+            reached_[it->second] = kRead;
+            found[static_cast<size_t>(it - wanted.begin())] = true;
+        }
+    } catch (...) {
+        // The rows read stay read; the others are read at the next try.
+        st.reset();
+        throw;
+    }
+    st.reset();
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (!found[i]) reached_[wanted[i].second] = kGone;
+}
+
+const Row* Recordset::heldRow() const {
+    if (storage_ == RecordsetMode::Rows) return &rows_[static_cast<size_t>(pos_)];
+    reach(pos_);
+    return reached_[static_cast<size_t>(pos_)] == kRead ? &rows_[static_cast<size_t>(pos_)]
+                                                        : nullptr;
+}
+
 void Recordset::ensureCached() const {
     const qint64 k = key();
     if (k == 0 || cachedKey_ == k) return;
@@ -196,6 +260,7 @@ void Recordset::refreshCurrent() {
 bool Recordset::hasCurrent() const {
     if (eof() || bof()) return false;
     if (storage_ == RecordsetMode::Rows) return true;
+    if (storage_ == RecordsetMode::RowsAsReached) return heldRow() != nullptr;
     ensureCached();
     return !cached_.empty();
 }
@@ -266,7 +331,8 @@ QVariant Recordset::field(int column) const {
         ensureCached();
         return cached_.empty() ? QVariant() : cached_[static_cast<size_t>(column)];
     }
-    return rows_[static_cast<size_t>(pos_)][static_cast<size_t>(column)];
+    const Row* row = heldRow();
+    return row ? (*row)[static_cast<size_t>(column)] : QVariant();
 }
 
 QVariant Recordset::field(const QString& name) const {
@@ -281,7 +347,8 @@ QVariant Recordset::field(const QString& name) const {
         ensureCached();
         return cached_.empty() ? QVariant() : cached_[static_cast<size_t>(col)];
     }
-    return rows_[static_cast<size_t>(pos_)][static_cast<size_t>(col)];
+    const Row* row = heldRow();
+    return row ? (*row)[static_cast<size_t>(col)] : QVariant();
 }
 
 void Recordset::addNew() {
@@ -335,7 +402,9 @@ void Recordset::update() {
         db_->exec(sql, values);
         const qint64 k = db_->lastInsertRowId();
         keys_.push_back(k);
-        if (storage_ == RecordsetMode::Rows) rows_.emplace_back(static_cast<size_t>(names_.size()));
+        if (storage_ != RecordsetMode::Keyset)
+            rows_.emplace_back(static_cast<size_t>(names_.size()));
+        if (storage_ == RecordsetMode::RowsAsReached) reached_.push_back(kUnread);
         pos_ = recordCount() - 1;
         mode_ = Mode::None;
         pending_.clear();
@@ -377,7 +446,8 @@ void Recordset::deleteCurrent() {
 void Recordset::forgetCurrent() {
     if (eof() || bof()) return;
     keys_.erase(keys_.begin() + pos_);
-    if (storage_ == RecordsetMode::Rows) rows_.erase(rows_.begin() + pos_);
+    if (storage_ != RecordsetMode::Keyset) rows_.erase(rows_.begin() + pos_);
+    if (storage_ == RecordsetMode::RowsAsReached) reached_.erase(reached_.begin() + pos_);
     dropCache();
     mode_ = Mode::None;
     pending_.clear();
