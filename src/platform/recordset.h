@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace bv::platform {
@@ -156,9 +157,11 @@ private:
     // RowsAsReached: the row at `position` read, with the unread rows that
     // follow it, unless it was read before.
     void reach(int position) const;
-    // The row at the current position as held (Rows, RowsAsReached), or
-    // none when RowsAsReached found it gone.
-    const Row* heldRow() const;
+    // RowsAsReached: the current row is read and was in the table.
+    bool held() const;
+    // RowsAsReached: the row of `st` (from its column `from` on) into the
+    // block kept for `position`.
+    void keep(const Statement& st, int from, size_t position) const;
 
     std::shared_ptr<Database> db_;
     QString table_;
@@ -171,8 +174,11 @@ private:
     QStringList names_;
     QHash<QString, int> index_; // lower-case name -> column
     std::vector<qint64> keys_;
-    // Rows and RowsAsReached; RowsAsReached fills a row when it is reached.
-    mutable std::vector<Row> rows_;
+    std::vector<Row> rows_; // rows mode only
+    // RowsAsReached: each row as read, in one block of the engine's values
+    // (texts as UTF-8), made into QVariants only when a field is asked for:
+    // a walk over thousands of rows makes the values it shows and no others.
+    mutable std::vector<std::string> packed_;
     // RowsAsReached: for each row, kUnread, kRead or kGone (not in the table
     // at its read).
     enum : char { kUnread, kRead, kGone };
