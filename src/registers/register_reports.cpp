@@ -152,10 +152,13 @@ ReportOutcome run(TwipsSurface& s, const ReportStyle& st, const Layout& layout,
             items.clear();
             if (!layout.row(rows, items)) continue;
             layout.sum();
+            const double y = s.CurrentY;
             if (gate && !gate()) {
                 out.end = ReportEnd::Stopped;
                 return out;
             }
+            // A fresh page: the operator was asked, and time has passed.
+            if (s.CurrentY < y) rows.resumed();
             bodyFont(s, st, false);
             drawItems(s, items);
             endLine(s);
@@ -224,6 +227,11 @@ bool RecordsetRows::next() {
     while (!rows_.eof() && !rows_.hasCurrent())
         rows_.moveNext();
     return !rows_.eof();
+}
+
+void RecordsetRows::resumed() {
+    // Drops the rows read ahead (a keyset's); a row set keeps its rows.
+    rows_.setReadAhead(rows_.readAhead());
 }
 
 QVariant RecordsetRows::field(const QString& name) const {

@@ -61,6 +61,9 @@ public:
     virtual ~ReportRows() = default;
     virtual bool next() = 0;
     virtual QVariant field(const QString& name) const = 0;
+    // The walk goes on after the operator was asked "Next page?", and time
+    // has passed: rows read ahead before the question may be read again.
+    virtual void resumed() {}
 };
 
 // The rows of a recordset, which the walk moves through: a register report
@@ -70,6 +73,7 @@ public:
     explicit RecordsetRows(platform::Recordset& rows) : rows_(rows) {}
     bool next() override;
     QVariant field(const QString& name) const override;
+    void resumed() override;
 
 private:
     platform::Recordset& rows_;

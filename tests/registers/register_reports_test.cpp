@@ -235,6 +235,38 @@ TEST_F(ReportsTest, TheReportsOfANumberListNoneOfTheEntriesOfTheNumberInOtherCas
     }
 }
 
+// The history reads its entries ahead of the page; after "Next page?" it
+// reads them again, so what another till did while the operator decided is
+// what the next page shows.
+TEST_F(ReportsTest, AfterNextPageTheHistoryShowsTheEntriesAsTheyStandThen) {
+    for (int i = 0; i < 6; ++i)
+        entry(QStringLiteral("1005"), -10, 0, -10 * (i + 1), QStringLiteral("entry %1").arg(i));
+    auto other = platform::Database::openPrivate(folder.file("Customer.mdb"));
+    int asked = 0;
+    const ReportOutcome r = history(kSmith, false, [&] {
+        if (++asked != 2) return true;
+        // The listing page's Yes: a cleared page that starts with an empty
+        // line; meanwhile another till trashed one entry and changed another.
+        surface.Cls();
+        surface.Print();
+        other->exec(QStringLiteral("DELETE FROM InvoiceRecord WHERE Details = 'entry 3'"));
+        other->exec(QStringLiteral("UPDATE InvoiceRecord SET Details = 'changed' WHERE Details = "
+                                   "'entry 4'"));
+        return true;
+    });
+    EXPECT_EQ(r.end, ReportEnd::Complete);
+    EXPECT_EQ(r.rows, 5);
+    QStringList details;
+    for (const QString& line : surface.lines()) {
+        if (line.contains(QStringLiteral("entry ")))
+            details << line.mid(line.indexOf(QStringLiteral("entry ")));
+        else if (line.endsWith(QStringLiteral(" changed")))
+            details << QStringLiteral("changed");
+    }
+    // The second entry was read before the question and is drawn after it.
+    EXPECT_EQ(details.join(QLatin1Char('|')), QStringLiteral("entry 1|entry 2|changed|entry 5"));
+}
+
 TEST_F(ReportsTest, AnAccountWithoutEntriesTotalsNothing) {
     const ReportOutcome r = history(kSmith, false);
     EXPECT_EQ(r.rows, 0);
