@@ -100,6 +100,13 @@ void BM_FindBySurnameBesideIndex(benchmark::State& state) {
             if (!r.records->find("Surname", QString::fromUtf8(name)) ||
                 r.records->rows().recordCount() != 10)
                 state.SkipWithError("not ten customers found");
+            // The register reads its rows when they are reached: every
+            // column of each, as the floor reads them.
+            platform::Recordset& found = r.records->rows();
+            for (int row = 0; row < found.recordCount(); ++row) {
+                found.moveTo(row);
+                benchmark::DoNotOptimize(found.hasCurrent());
+            }
         },
         [&] {
             sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()),

@@ -254,6 +254,14 @@ qint64 Statement::integer(int i) const {
     return sqlite3_column_int64(stmt_, i);
 }
 
+double Statement::real(int i) const {
+    return sqlite3_column_double(stmt_, i);
+}
+
+int Statement::type(int i) const {
+    return sqlite3_column_type(stmt_, i);
+}
+
 int Statement::columnCount() const {
     return sqlite3_column_count(stmt_);
 }

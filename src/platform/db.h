@@ -97,6 +97,9 @@ public:
     // column: no string and no variant is made.
     QByteArrayView utf8(int i) const;
     qint64 integer(int i) const;
+    double real(int i) const;
+    // The engine's type of column i in this row (SQLITE_INTEGER, ...).
+    int type(int i) const;
     int columnCount() const;
     QString columnName(int i) const;
     void reset();

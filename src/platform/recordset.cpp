@@ -1,9 +1,60 @@
 #include "platform/recordset.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 namespace bv::platform {
+
+namespace {
+
+// One value of a row kept by RowsAsReached, at the head of its row's block;
+// the texts follow the cells.
+struct PackedCell {
+    qint64 value;  // the integer, the bits of the double, or the text's place
+    qint32 length; // the text's bytes
+    qint32 type;   // the engine's type, or kNoText
+};
+// A value as the engine gave it, before its row's block is laid out.
+struct Got {
+    PackedCell cell;
+    QByteArrayView text;
+};
+// A row of a register fits on the stack.
+constexpr int kGotOnStack = 48;
+// A text the engine gave no characters for (an empty blob): a null QString,
+// as Statement::column reads it.
+constexpr qint32 kNoText = -1;
+
+PackedCell cellAt(const std::string& block, int column) {
+    PackedCell c;
+    std::memcpy(&c, block.data() + static_cast<size_t>(column) * sizeof c, sizeof c);
+    return c;
+}
+
+// The value as Statement::column gives it.
+QVariant unpack(const std::string& block, int column) {
+    const PackedCell c = cellAt(block, column);
+    switch (c.type) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qint64>(c.value);
+    case SQLITE_FLOAT: {
+        double d;
+        std::memcpy(&d, &c.value, sizeof d);
+        return d;
+    }
+    case kNoText:
+        return QString::fromUtf8(nullptr, 0);
+    default:
+        return QString::fromUtf8(block.data() + c.value, c.length);
+    }
+}
+
+} // namespace
 
 Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
                      QString orderBy, RecordsetMode mode)
@@ -31,8 +82,8 @@ void Recordset::open() {
 }
 
 QString Recordset::selectSql() const {
-    QString sql = (storage_ == RecordsetMode::Keyset ? QStringLiteral("SELECT rowid FROM ")
-                                                     : QStringLiteral("SELECT rowid, * FROM ")) +
+    QString sql = (storage_ != RecordsetMode::Rows ? QStringLiteral("SELECT rowid FROM ")
+                                                   : QStringLiteral("SELECT rowid, * FROM ")) +
                   quoteIdentifier(table_);
     if (!where_.isEmpty()) sql += QStringLiteral(" WHERE (") + where_ + QLatin1Char(')');
     // The row key last, so rows that tie on the order keep a stable order.
@@ -46,19 +97,15 @@ void Recordset::requery() {
     // Read straight from the statement into rows of their final shape: a
     // selection can hold a year of sales lines, and each row copied or
     // shifted once more costs as much as the engine's own work. A keyset
-    // holds the keys alone. The rows in hand stay until the query has run
-    // to its end, so a query that fails part-way leaves them as they were.
-    const bool keysOnly = storage_ == RecordsetMode::Keyset;
+    // holds the keys alone, and so, until its rows are reached, does
+    // RowsAsReached. The rows in hand stay until the query has run to its
+    // end, so a query that fails part-way leaves them as they were.
+    const bool keysOnly = storage_ != RecordsetMode::Rows;
     std::vector<qint64> keys;
     std::vector<Row> rows;
     if (keyReader_ && keysOnly) {
         if (auto read = keyReader_()) {
-            keys_ = std::move(*read);
-            rows_.clear();
-            dropCache();
-            pos_ = 0;
-            mode_ = Mode::None;
-            pending_.clear();
+            take(std::move(*read), {});
             return;
         }
     }
@@ -79,8 +126,18 @@ void Recordset::requery() {
         throw;
     }
     st.reset();
+    take(std::move(keys), std::move(rows));
+}
+
+void Recordset::take(std::vector<qint64> keys, std::vector<Row> rows) {
     keys_ = std::move(keys);
     rows_ = std::move(rows);
+    packed_.clear();
+    reached_.clear();
+    if (storage_ == RecordsetMode::RowsAsReached) {
+        packed_.resize(keys_.size());
+        reached_.assign(keys_.size(), kUnread);
+    }
     dropCache();
     pos_ = 0;
     mode_ = Mode::None;
@@ -128,11 +185,27 @@ void Recordset::loadRow(int position) {
         if (keys_[static_cast<size_t>(position)] == cachedKey_) cachedKey_ = 0;
         return;
     }
-    const auto rows = db_->query(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
-                                     QStringLiteral(" WHERE rowid = ?"),
-                                 {keys_[static_cast<size_t>(position)]});
+    const QString byKey = QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
+                          QStringLiteral(" WHERE rowid = ?");
+    const auto at = static_cast<size_t>(position);
+    if (storage_ == RecordsetMode::RowsAsReached) {
+        Statement& st = db_->prepare(byKey);
+        st.bind({keys_[at]});
+        try {
+            if (!st.step())
+                throw DbError(QStringLiteral("The record was deleted by another user."));
+            keep(st, 0, at);
+        } catch (...) {
+            st.reset();
+            throw;
+        }
+        st.reset();
+        reached_[at] = kRead;
+        return;
+    }
+    const auto rows = db_->query(byKey, {keys_[at]});
     if (rows.empty()) throw DbError(QStringLiteral("The record was deleted by another user."));
-    rows_[static_cast<size_t>(position)] = rows.front();
+    rows_[at] = rows.front();
 }
 
 namespace {
@@ -174,6 +247,100 @@ void Recordset::readAheadFrom(int position) const {
         readByKey(st, key, row);
     }
     aheadFrom_ = position;
+}
+
+void Recordset::reach(int position) const {
+    const auto at = static_cast<size_t>(position);
+    if (reached_[at] != kUnread) return;
+    // The unread rows from here on, in one statement: one read of the file,
+    // and the engine's work for a statement done once for all of them.
+    std::vector<std::pair<qint64, size_t>> wanted; // key, position
+    Params batch;
+    batch.reserve(kRowsPerRead);
+    for (size_t p = at; p < keys_.size() && batch.size() < kRowsPerRead; ++p) {
+        if (reached_[p] != kUnread) continue;
+        wanted.emplace_back(keys_[p], p);
+        batch.emplace_back(keys_[p]);
+    }
+    // The places left over hold NULL, which no row key equals.
+    batch.resize(kRowsPerRead);
+    std::sort(wanted.begin(), wanted.end());
+    if (byKeys_.isEmpty()) {
+        QStringList marks;
+        for (int i = 0; i < kRowsPerRead; ++i)
+            marks << QStringLiteral("?");
+        byKeys_ = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid IN (%2)")
+                      .arg(quoteIdentifier(table_), marks.join(QStringLiteral(", ")));
+    }
+    Statement& st = db_->prepare(byKeys_);
+    st.bind(batch);
+    std::vector<bool> found(wanted.size());
+    try {
+        while (st.step()) {
+            const qint64 key = st.integer(0);
+            const auto it =
+                std::lower_bound(wanted.begin(), wanted.end(), std::pair<qint64, size_t>(key, 0));
+            if (it == wanted.end() || it->first != key) continue;
+            keep(st, 1, it->second);
+            reached_[it->second] = kRead;
+            found[static_cast<size_t>(it - wanted.begin())] = true;
+        }
+    } catch (...) {
+        // The rows read stay read; the others are read at the next try.
+        st.reset();
+        throw;
+    }
+    st.reset();
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (!found[i]) reached_[wanted[i].second] = kGone;
+}
+
+void Recordset::keep(const Statement& st, int from, size_t position) const {
+    // Each value asked of the engine once (every call takes the
+    // connection's lock), then laid out in the block.
+    const int n = st.columnCount() - from;
+    Got onStack[kGotOnStack];
+    std::vector<Got> onHeap;
+    Got* got = onStack;
+    if (n > kGotOnStack) {
+        onHeap.resize(static_cast<size_t>(n));
+        got = onHeap.data();
+    }
+    size_t texts = 0;
+    for (int i = 0; i < n; ++i) {
+        Got& g = got[i];
+        g.cell = {0, 0, st.type(from + i)};
+        g.text = {};
+        if (g.cell.type == SQLITE_INTEGER) {
+            g.cell.value = st.integer(from + i);
+        } else if (g.cell.type == SQLITE_FLOAT) {
+            const double d = st.real(from + i);
+            std::memcpy(&g.cell.value, &d, sizeof d);
+        } else if (g.cell.type != SQLITE_NULL) {
+            g.text = st.utf8(from + i);
+            if (g.text.data() == nullptr) g.cell.type = kNoText;
+            texts += static_cast<size_t>(g.text.size());
+        }
+    }
+    std::string& block = packed_[position];
+    const size_t head = static_cast<size_t>(n) * sizeof(PackedCell);
+    block.resize(head + texts);
+    size_t place = head;
+    for (int i = 0; i < n; ++i) {
+        Got& g = got[i];
+        if (g.text.data() != nullptr) {
+            std::memcpy(block.data() + place, g.text.data(), static_cast<size_t>(g.text.size()));
+            g.cell.value = static_cast<qint64>(place);
+            g.cell.length = static_cast<qint32>(g.text.size());
+            place += static_cast<size_t>(g.text.size());
+        }
+        std::memcpy(block.data() + static_cast<size_t>(i) * sizeof g.cell, &g.cell, sizeof g.cell);
+    }
+}
+
+bool Recordset::held() const {
+    reach(pos_);
+    return reached_[static_cast<size_t>(pos_)] == kRead;
 }
 
 void Recordset::ensureCached() const {
@@ -218,6 +385,7 @@ void Recordset::refreshCurrent() {
 bool Recordset::hasCurrent() const {
     if (eof() || bof()) return false;
     if (storage_ == RecordsetMode::Rows) return true;
+    if (storage_ == RecordsetMode::RowsAsReached) return held();
     ensureCached();
     return !cached_.empty();
 }
@@ -292,6 +460,8 @@ QVariant Recordset::field(int column) const {
         ensureCached();
         return cached_.empty() ? QVariant() : cached_[static_cast<size_t>(column)];
     }
+    if (storage_ == RecordsetMode::RowsAsReached)
+        return held() ? unpack(packed_[static_cast<size_t>(pos_)], column) : QVariant();
     return rows_[static_cast<size_t>(pos_)][static_cast<size_t>(column)];
 }
 
@@ -307,6 +477,8 @@ QVariant Recordset::field(const QString& name) const {
         ensureCached();
         return cached_.empty() ? QVariant() : cached_[static_cast<size_t>(col)];
     }
+    if (storage_ == RecordsetMode::RowsAsReached)
+        return held() ? unpack(packed_[static_cast<size_t>(pos_)], col) : QVariant();
     return rows_[static_cast<size_t>(pos_)][static_cast<size_t>(col)];
 }
 
@@ -362,6 +534,10 @@ void Recordset::update() {
         const qint64 k = db_->lastInsertRowId();
         keys_.push_back(k);
         if (storage_ == RecordsetMode::Rows) rows_.emplace_back(static_cast<size_t>(names_.size()));
+        if (storage_ == RecordsetMode::RowsAsReached) {
+            packed_.emplace_back();
+            reached_.push_back(kUnread);
+        }
         pos_ = recordCount() - 1;
         mode_ = Mode::None;
         pending_.clear();
@@ -404,6 +580,10 @@ void Recordset::forgetCurrent() {
     if (eof() || bof()) return;
     keys_.erase(keys_.begin() + pos_);
     if (storage_ == RecordsetMode::Rows) rows_.erase(rows_.begin() + pos_);
+    if (storage_ == RecordsetMode::RowsAsReached) {
+        packed_.erase(packed_.begin() + pos_);
+        reached_.erase(reached_.begin() + pos_);
+    }
     dropCache();
     mode_ = Mode::None;
     pending_.clear();

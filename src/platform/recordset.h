@@ -3,12 +3,20 @@
 // position; edits and additions go back to the table by row key and write
 // only the fields that were set.
 //
-// It keeps the rows' values in one of two ways. Rows: every value of every
+// It keeps the rows' values in one of three ways. Rows: every value of every
 // row, read with the query (small tables, lists walked whole). Keyset: the
 // keys alone, and the current row read by its key when a field of it is
 // asked for, so a table of many thousand rows opens in the time of its key
 // query and a row shows what is stored now. A row deleted elsewhere then
-// reads as no row: every field null.
+// reads as no row: every field null. RowsAsReached: the keys with the query,
+// as a keyset holds them, and each row's values read the first time the row
+// is reached, together with the unread rows that follow it (kRowsPerRead in
+// one read of the file), then kept as Rows keeps them: a register of many
+// thousand rows opens, and is put in another order, in the time of its key
+// query, and a walk reads the file in a few hundred reads. A row gone from
+// the table before its first read reads as no row, as in a keyset; once
+// read, a row deleted elsewhere is refused by refreshCurrent and edit, as in
+// Rows.
 #pragma once
 
 #include "platform/db.h"
@@ -18,11 +26,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace bv::platform {
 
-enum class RecordsetMode { Rows, Keyset };
+enum class RecordsetMode { Rows, Keyset, RowsAsReached };
 
 // A quicker way to a keyset's keys: the same keys in the same order as its
 // query gives, or nothing when it cannot tell that they would be the same
@@ -56,8 +65,11 @@ public:
     // with the rows that follow it: the walk's one read of each row.
     void refreshCurrent();
     // The current row is there and still in the table as last read (keyset
-    // mode tells a row deleted elsewhere; rows mode cannot).
+    // mode tells a row deleted elsewhere; rows mode cannot; RowsAsReached
+    // tells a row gone before its first read).
     bool hasCurrent() const;
+    // RowsAsReached: how many rows one read of the file takes at most.
+    static constexpr int kRowsPerRead = 128;
 
     // Keyset mode, for walks over many rows (reports, label runs): with
     // `rows` above 1, a row not in hand is read together with the rows that
@@ -137,6 +149,9 @@ private:
     enum class Mode { None, Add, Edit };
     void open();
     QString selectSql() const;
+    // The selection a query gave (rows empty but in Rows mode), on its first
+    // row.
+    void take(std::vector<qint64> keys, std::vector<Row> rows);
     int columnIndex(const QString& name) const;
     void loadRow(int position);
     // Keyset mode: the current row read by its key, unless already read.
@@ -153,6 +168,14 @@ private:
     // move, a register's find runs its query at every keystroke.
     Statement& selectStatement();
     Statement& rowStatement() const;
+    // RowsAsReached: the row at `position` read, with the unread rows that
+    // follow it, unless it was read before.
+    void reach(int position) const;
+    // RowsAsReached: the current row is read and was in the table.
+    bool held() const;
+    // RowsAsReached: the row of `st` (from its column `from` on) into the
+    // block kept for `position`.
+    void keep(const Statement& st, int from, size_t position) const;
 
     std::shared_ptr<Database> db_;
     QString table_;
@@ -169,6 +192,16 @@ private:
     QHash<QString, int> exact_;
     std::vector<qint64> keys_;
     std::vector<Row> rows_; // rows mode only
+    // RowsAsReached: each row as read, in one block of the engine's values
+    // (texts as UTF-8), made into QVariants only when a field is asked for:
+    // a walk over thousands of rows makes the values it shows and no others.
+    mutable std::vector<std::string> packed_;
+    // RowsAsReached: for each row, kUnread, kRead or kGone (not in the table
+    // at its read).
+    enum : char { kUnread, kRead, kGone };
+    mutable std::vector<char> reached_;
+    // RowsAsReached: the statement that reads kRowsPerRead rows by key.
+    mutable QString byKeys_;
     int pos_ = 0;
 
     // Keyset mode: the row of `cachedKey_` as read (0: none read), empty

@@ -37,6 +37,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <utility>
+
 namespace bv::registers {
 
 using platform::DbError;
@@ -377,7 +379,19 @@ QString PartyRegister::boxValue(QWidget* box) const {
 }
 
 void PartyRegister::showCurrent() {
-    const bool any = records_ && records_->hasCurrent();
+    bool any = false;
+    if (records_) {
+        // The register reads its rows as they are reached: one that cannot
+        // be read now is not shown, and no row is current until the next
+        // move, find or sort reads again.
+        try {
+            any = records_->readCurrent();
+        } catch (const DbError& e) {
+            platform::Recordset& rows = records_->rows();
+            rows.moveTo(rows.recordCount());
+            showFailure(QStringLiteral("The record could not be read."), e.message());
+        }
+    }
     for (const Bound& b : boundBoxes())
         setBoxText(b.box, any ? boxText(b.field, records_->rows().field(b.field)) : QString());
     showBalance(any ? records_->rows().field(QStringLiteral("Balance")).toDouble() : 0.0);
@@ -1071,20 +1085,12 @@ PartyRegister::ReportDraw PartyRegister::registerReport() {
 
 void PartyRegister::afterRegisterReport(const ReportOutcome& r) {
     reportRows_.reset();
-    if (reportOwing_) {
-        // The walk read only the owing rows; the register holds every row in
-        // the report's order again, on the row a stopped walk ended at.
-        reportOwing_ = false;
-        try {
-            const qint64 at = r.end == ReportEnd::Stopped ? records_->rows().key() : 0;
-            records_->reportOrder(sortEntry_);
-            if (at != 0) records_->rows().findFirst(QStringLiteral("rowid = ?"), {at});
-        } catch (const DbError&) {
-            // The register keeps the report's rows; the next find or sort
-            // replaces them.
-        }
-    } else if (r.end != ReportEnd::Stopped) {
-        requeryQuietly();
+    const bool owing = std::exchange(reportOwing_, false);
+    try {
+        records_->afterReport(sortEntry_, owing, r.end == ReportEnd::Stopped);
+    } catch (const DbError&) {
+        // The register keeps the report's rows; the next find or sort
+        // replaces them.
     }
     showCurrent();
 }

@@ -204,17 +204,34 @@ RegisterRecords::RegisterRecords(std::shared_ptr<platform::Database> db,
     showAll();
 }
 
+bool RegisterRecords::readCurrent() const {
+    if (wholeTablePending_ || rows_->eof() || rows_->bof()) return false;
+    return rows_->hasCurrent();
+}
+
+bool RegisterRecords::hasCurrent() const {
+    try {
+        return readCurrent();
+    } catch (const DbError&) {
+        // The window says so when it shows the row.
+        return false;
+    }
+}
+
 QString RegisterRecords::currentNumber() const {
     return hasCurrent() ? rows_->text(config_.numberField) : QString();
 }
 
 void RegisterRecords::replace(const QString& where, const platform::Params& params,
                               const QString& orderBy) {
-    // A failing query leaves the selection as it was.
+    // A failing query leaves the selection as it was. The rows are read as
+    // they are reached: a register of many thousand customers is put in
+    // another order, or found in, in the time of its key query.
     if (rows_)
         rows_->reselect(where, params, orderBy);
     else
-        rows_ = std::make_unique<platform::Recordset>(db_, config_.table, where, params, orderBy);
+        rows_ = std::make_unique<platform::Recordset>(db_, config_.table, where, params, orderBy,
+                                                      platform::RecordsetMode::RowsAsReached);
     wholeTablePending_ = false;
 }
 
@@ -321,9 +338,22 @@ void RegisterRecords::reportOrder(const QString& entry, bool onlyOwing) {
             {}, orderBy(field, config_.reportTiebreak));
 }
 
+void RegisterRecords::afterReport(const QString& entry, bool onlyOwing, bool stopped) {
+    if (!onlyOwing) {
+        if (!stopped) requery();
+        return;
+    }
+    // The walk had the owing rows alone.
+    const qint64 at = stopped ? rows_->key() : 0;
+    reportOrder(entry);
+    if (at != 0) rows_->findFirst(QStringLiteral("rowid = ?"), {at});
+}
+
 QString RegisterRecords::suggestNumber() {
     runWholeTable();
     rows_->moveLast();
+    // A last row that cannot be read now suggests 1; the number typed is
+    // checked against the file all the same.
     if (!hasCurrent()) return suggestedNumber(std::nullopt);
     return suggestedNumber(rows_->text(config_.numberField));
 }
@@ -341,9 +371,14 @@ bool RegisterRecords::numberTaken(const QString& number) {
 
 void RegisterRecords::goToNumberOrLast(const QString& number) {
     runWholeTable();
-    for (int i = 0; i < rows_->recordCount(); ++i) {
-        rows_->moveTo(i);
-        if (rows_->text(config_.numberField) == number) return;
+    try {
+        for (int i = 0; i < rows_->recordCount(); ++i) {
+            rows_->moveTo(i);
+            if (rows_->text(config_.numberField) == number) return;
+        }
+    } catch (const DbError&) {
+        // The rows cannot be read now; the window says so when it shows the
+        // last one.
     }
     rows_->moveLast();
 }

@@ -104,7 +104,13 @@ public:
         runWholeTable();
         return *rows_;
     }
-    bool hasCurrent() const { return !wholeTablePending_ && !rows_->eof() && !rows_->bof(); }
+    // A row is current and can be shown: not for an empty selection or one
+    // walked to its end, nor for a row gone from the table before it was
+    // read, nor for one that cannot be read now (readCurrent tells why).
+    bool hasCurrent() const;
+    // The same, reading the current row when it is not in hand yet; throws
+    // DbError when it cannot be read now.
+    bool readCurrent() const;
     QString currentNumber() const;
 
     // The whole table in table order, on its first row.
@@ -138,6 +144,12 @@ public:
     // query fails (the selection stays as it was) and for an entry not in
     // the list.
     void reportOrder(const QString& entry, bool onlyOwing = false);
+    // After the register report of reportOrder(entry, onlyOwing): the whole
+    // table in the report's order, run again, on its first row; a walk
+    // `stopped` at "Next page?" leaves the row it reached current (in every
+    // row of the table when the walk had only the owing ones). Throws DbError
+    // (the report's selection stays).
+    void afterReport(const QString& entry, bool onlyOwing, bool stopped);
 
     // Moves to the last row and suggests the number after its own.
     QString suggestNumber();

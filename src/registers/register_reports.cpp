@@ -8,10 +8,10 @@
 #include "settings/settings_store.h"
 
 #include <QLocale>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace bv::registers {
@@ -64,8 +64,12 @@ QString money(const QVariant& v) {
 
 // Totals are kept in cents, as the accounts are; a sum past what a figure
 // holds stays at its end rather than wrapping.
+void addCentsTo(qint64& total, qint64 cents) {
+    total = std::clamp(total + cents, -kMaxCents, kMaxCents);
+}
+
 void addTo(qint64& total, const QVariant& v) {
-    total = std::clamp(total + toCents(v.toDouble()), -kMaxCents, kMaxCents);
+    addCentsTo(total, toCents(v.toDouble()));
 }
 
 QString cents(qint64 total) {
@@ -93,17 +97,34 @@ void drawItems(TwipsSurface& s, const std::vector<Item>& items) {
     }
 }
 
+QString dateText(const QVariant& stored, const QLocale& locale) {
+    const QString text = stored.toString();
+    const QDateTime when = QDateTime::fromString(text, Qt::ISODate);
+    if (!when.isValid()) return text;
+    return locale.toString(when, QLocale::ShortFormat);
+}
+
+// entryDateText for the rows of one report: the system's locale looked up
+// once.
+class EntryDates {
+public:
+    QString text(const QVariant& stored) const { return dateText(stored, locale_); }
+
+private:
+    QLocale locale_ = QLocale::system();
+};
+
 // What differs between the reports; the run below is the same for all.
 struct Layout {
     QString line1;
     QString line2;
     std::vector<Heading> headings;
-    // The items of a row, or none when the row is not listed; reads every
-    // field before anything is drawn, so a failing read draws half a row
-    // never.
-    std::function<std::optional<std::vector<Item>>(const ReportRows&)> row;
-    // Adds a listed row's figures to the totals (after its items were read).
-    std::function<void(const ReportRows&)> sum;
+    // The items of a row into `items` (empty on entry, its room kept from
+    // row to row); false when the row is not listed. Reads every field
+    // before anything is drawn, so a failing read draws half a row never.
+    std::function<bool(const ReportRows&, std::vector<Item>& items)> row;
+    // Adds the figures of the row just read to the totals.
+    std::function<void()> sum;
     // The totals line's items; the last one is underlined.
     std::function<std::vector<Item>()> totals;
     bool emptyLineAfterTotals = true;
@@ -126,16 +147,20 @@ ReportOutcome run(TwipsSurface& s, const ReportStyle& st, const Layout& layout,
     ReportOutcome out;
     try {
         ReportRows& rows = open();
+        std::vector<Item> items;
         while (rows.next()) {
-            std::optional<std::vector<Item>> items = layout.row(rows);
-            if (!items) continue;
-            layout.sum(rows);
+            items.clear();
+            if (!layout.row(rows, items)) continue;
+            layout.sum();
+            const double y = s.CurrentY;
             if (gate && !gate()) {
                 out.end = ReportEnd::Stopped;
                 return out;
             }
+            // A fresh page: the operator was asked, and time has passed.
+            if (s.CurrentY < y) rows.resumed();
             bodyFont(s, st, false);
-            drawItems(s, *items);
+            drawItems(s, items);
             endLine(s);
             ++out.rows;
         }
@@ -204,8 +229,26 @@ bool RecordsetRows::next() {
     return !rows_.eof();
 }
 
+void RecordsetRows::resumed() {
+    // Drops the rows read ahead (a keyset's); a row set keeps its rows.
+    rows_.setReadAhead(rows_.readAhead());
+}
+
 QVariant RecordsetRows::field(const QString& name) const {
-    return rows_.field(name);
+    // A report asks the same fields in the same order of every row: the one
+    // after the last one asked is nearly always the one asked now.
+    const size_t n = columns_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t at = (next_ + i) % n;
+        if (columns_[at].first == name) {
+            next_ = (at + 1) % n;
+            return rows_.field(columns_[at].second);
+        }
+    }
+    const int column = rows_.columnOf(name);
+    columns_.emplace_back(name, column);
+    next_ = 0;
+    return rows_.field(column);
 }
 
 // ------------------------------------------------------------ history
@@ -221,10 +264,7 @@ QString detailsText(const QString& details) {
 }
 
 QString entryDateText(const QVariant& stored) {
-    const QString text = stored.toString();
-    const QDateTime when = QDateTime::fromString(text, Qt::ISODate);
-    if (!when.isValid()) return text;
-    return QLocale::system().toString(when, QLocale::ShortFormat);
+    return dateText(stored, QLocale::system());
 }
 
 std::unique_ptr<platform::Recordset> historyEntries(std::shared_ptr<platform::Database> customer,
@@ -234,9 +274,13 @@ std::unique_ptr<platform::Recordset> historyEntries(std::shared_ptr<platform::Da
     // do.
     QString where = QStringLiteral("CustomerNo = ? AND CustomerNo = ? COLLATE BINARY");
     if (layby) where += QStringLiteral(" AND Layby <> 0");
-    return std::make_unique<platform::Recordset>(
+    auto entries = std::make_unique<platform::Recordset>(
         std::move(customer), QStringLiteral("InvoiceRecord"), where,
         platform::Params{custNo, custNo}, QStringLiteral("ID"), platform::RecordsetMode::Keyset);
+    // A walk of thousands of entries in a few hundred reads of the file, not
+    // one for each.
+    entries->setReadAhead(platform::Recordset::kRowsPerRead);
+    return entries;
 }
 
 ReportOutcome drawHistoryReport(TwipsSurface& s, const ReportStyle& st,
@@ -249,17 +293,24 @@ ReportOutcome drawHistoryReport(TwipsSurface& s, const ReportStyle& st,
     const QString recd = QStringLiteral("Received");
     const QString details = QStringLiteral("Details");
 
+    const QString balance = QStringLiteral("Balance");
+    const EntryDates dates;
+    QVariant rowInvoice;
+    QVariant rowReceived;
+
     Layout l;
     l.line1 = historyTitle(customer);
     if (layby) {
         l.line2 = QStringLiteral("Layby Report.");
         l.headings = {{500, date}, {4000, recd}, {7000, details}};
-        l.row = [&](const ReportRows& r) -> std::optional<std::vector<Item>> {
-            return std::vector<Item>{{500, entryDateText(r.field(date))},
-                                     {4500, money(r.field(recd)), true},
-                                     {7000, detailsText(oneLine(r.field(details)))}};
+        l.row = [&](const ReportRows& r, std::vector<Item>& items) {
+            rowReceived = r.field(recd);
+            items.push_back({500, dates.text(r.field(date))});
+            items.push_back({4500, money(rowReceived), true});
+            items.push_back({7000, detailsText(oneLine(r.field(details)))});
+            return true;
         };
-        l.sum = [&](const ReportRows& r) { addTo(received, r.field(recd)); };
+        l.sum = [&] { addTo(received, rowReceived); };
         l.totals = [&] {
             return std::vector<Item>{{1000, QStringLiteral("TOTAL ") + st.currencySymbol},
                                      {4500, cents(received), true}};
@@ -272,16 +323,19 @@ ReportOutcome drawHistoryReport(TwipsSurface& s, const ReportStyle& st,
                       {4000, recd},
                       {5500, QStringLiteral("Balance")},
                       {7000, details}};
-        l.row = [&](const ReportRows& r) -> std::optional<std::vector<Item>> {
-            return std::vector<Item>{{500, entryDateText(r.field(date))},
-                                     {3000, money(r.field(invoice)), true},
-                                     {4500, money(r.field(recd)), true},
-                                     {6000, money(r.field(QStringLiteral("Balance"))), true},
-                                     {7000, detailsText(oneLine(r.field(details)))}};
+        l.row = [&](const ReportRows& r, std::vector<Item>& items) {
+            rowInvoice = r.field(invoice);
+            rowReceived = r.field(recd);
+            items.push_back({500, dates.text(r.field(date))});
+            items.push_back({3000, money(rowInvoice), true});
+            items.push_back({4500, money(rowReceived), true});
+            items.push_back({6000, money(r.field(balance)), true});
+            items.push_back({7000, detailsText(oneLine(r.field(details)))});
+            return true;
         };
-        l.sum = [&](const ReportRows& r) {
-            addTo(charged, r.field(invoice));
-            addTo(received, r.field(recd));
+        l.sum = [&] {
+            addTo(charged, rowInvoice);
+            addTo(received, rowReceived);
         };
         l.totals = [&] {
             return std::vector<Item>{
@@ -301,9 +355,21 @@ ReportOutcome drawRegisterReport(TwipsSurface& s, const ReportStyle& st,
                                  const RowGate& gate) {
     qint64 total = 0;
     const QString balance = QStringLiteral("Balance");
-    auto text = [](const ReportRows& r, const char* field) {
-        return oneLine(r.field(QLatin1String(field)));
-    };
+    // The field names made once: a register has thousands of rows.
+    const QString mrMrs = QStringLiteral("MrMrs");
+    const QString surname = QStringLiteral("Surname");
+    const QString company = QStringLiteral("Company");
+    const QString address1 = QStringLiteral("Address1");
+    const QString address2 = QStringLiteral("Address2");
+    const QString city = QStringLiteral("City");
+    const QString state = QStringLiteral("State");
+    const QString phone = QStringLiteral("Phone");
+    const QString fax = QStringLiteral("Fax");
+    const QString priceGroup = QStringLiteral("PriceGroup");
+    const QString notes = QStringLiteral("Notes");
+    auto text = [](const ReportRows& r, const QString& field) { return oneLine(r.field(field)); };
+    QVariant owed;
+    qint64 owedCents = 0;
 
     Layout l;
     l.line1 = st.companyName;
@@ -314,24 +380,30 @@ ReportOutcome drawRegisterReport(TwipsSurface& s, const ReportStyle& st,
     if (config.showsPricing) l.headings.push_back({9500, QStringLiteral("Group")});
     l.headings.push_back({10400, config.balanceCaption});
     l.headings.push_back({11500, QStringLiteral("Notes")});
-    l.row = [&](const ReportRows& r) -> std::optional<std::vector<Item>> {
-        const QVariant owed = r.field(balance);
+    l.row = [&](const ReportRows& r, std::vector<Item>& items) {
+        owed = r.field(balance);
+        owedCents = toCents(owed.toDouble());
         // To the cent: a balance of 0.004 is shown, and counted, as 0.00.
-        if (onlyOwing && toCents(owed.toDouble()) == 0) return std::nullopt;
+        if (onlyOwing && owedCents == 0) return false;
         const QChar sp(QLatin1Char(' '));
-        std::vector<Item> items{{500, oneLine(r.field(config.numberField))},
-                                {1500, text(r, "MrMrs") + sp + text(r, "Surname")},
-                                {2800, text(r, "Company")},
-                                {4500, text(r, "Address1") + sp + text(r, "Address2") + sp +
-                                           text(r, "City") + sp + text(r, "State")},
-                                {7500, text(r, "Phone")},
-                                {8500, text(r, "Fax")}};
-        if (config.showsPricing) items.push_back({9500, text(r, "PriceGroup")});
+        items.push_back({500, oneLine(r.field(config.numberField))});
+        const QString title = text(r, mrMrs);
+        const QString name = text(r, surname);
+        items.push_back({1500, title % sp % name});
+        items.push_back({2800, text(r, company)});
+        const QString line1 = text(r, address1);
+        const QString line2 = text(r, address2);
+        const QString town = text(r, city);
+        const QString region = text(r, state);
+        items.push_back({4500, line1 % sp % line2 % sp % town % sp % region});
+        items.push_back({7500, text(r, phone)});
+        items.push_back({8500, text(r, fax)});
+        if (config.showsPricing) items.push_back({9500, text(r, priceGroup)});
         items.push_back({11000, money(owed), true});
-        items.push_back({11500, text(r, "Notes")});
-        return items;
+        items.push_back({11500, text(r, notes)});
+        return true;
     };
-    l.sum = [&](const ReportRows& r) { addTo(total, r.field(balance)); };
+    l.sum = [&] { addCentsTo(total, owedCents); };
     l.totals = [&] {
         return std::vector<Item>{{8000, config.totalLabel + st.currencySymbol},
                                  {11000, cents(total), true}};

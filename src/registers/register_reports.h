@@ -21,6 +21,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace bv::platform {
 class Database;
@@ -59,6 +61,9 @@ public:
     virtual ~ReportRows() = default;
     virtual bool next() = 0;
     virtual QVariant field(const QString& name) const = 0;
+    // The walk goes on after the operator was asked "Next page?", and time
+    // has passed: rows read ahead before the question may be read again.
+    virtual void resumed() {}
 };
 
 // The rows of a recordset, which the walk moves through: a register report
@@ -68,10 +73,14 @@ public:
     explicit RecordsetRows(platform::Recordset& rows) : rows_(rows) {}
     bool next() override;
     QVariant field(const QString& name) const override;
+    void resumed() override;
 
 private:
     platform::Recordset& rows_;
     bool started_ = false;
+    // The fields asked so far and their columns, in the order asked.
+    mutable std::vector<std::pair<QString, int>> columns_;
+    mutable size_t next_ = 0;
 };
 
 // Opens (or replaces) what a report walks; throws platform::DbError.
@@ -116,8 +125,9 @@ QString detailsText(const QString& details);
 QString entryDateText(const QVariant& stored);
 
 // The customer's account entries in table order, only the layby ones when
-// `layby`; each is read from the file as the walk reaches it, so the walk
-// sees what is stored then. Throws platform::DbError.
+// `layby`; each is read from the file when the walk reaches it, together
+// with the entries that follow it, and shown as stored at that read (an
+// entry deleted before it is passed over). Throws platform::DbError.
 std::unique_ptr<platform::Recordset> historyEntries(std::shared_ptr<platform::Database> customer,
                                                     const QString& custNo, bool layby);
 

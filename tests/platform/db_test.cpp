@@ -24,6 +24,12 @@ protected:
             "INSERT INTO t (Name, Qty) VALUES ('b', 2), ('A', 1), ('c', 3);");
     }
     void TearDown() override { Database::closeAll(); }
+    // The three rows of SetUp again, for a test run once for each way of
+    // keeping rows.
+    void freshRows() {
+        db->execScript("DELETE FROM t; INSERT INTO t (Name, Qty) VALUES ('b', 2), ('A', 1), "
+                       "('c', 3);");
+    }
     QTemporaryDir dir;
     QString path;
     std::shared_ptr<Database> db;
@@ -240,43 +246,47 @@ TEST_F(DbTest, RecordsetKeepsItsQueryWhenAnotherSelectionFails) {
 }
 
 TEST_F(DbTest, RecordsetMovesFindsAddsEditsAndDeletes) {
-    Recordset rs(db, "t", "Qty >= ?", {1}, "Qty DESC");
-    ASSERT_EQ(rs.recordCount(), 3);
-    EXPECT_EQ(rs.text("name"), "c"); // field names ignore case
-    rs.moveLast();
-    EXPECT_EQ(rs.text("Name"), "A");
-    rs.moveNext();
-    EXPECT_TRUE(rs.eof());
-    rs.moveFirst();
-    rs.movePrevious();
-    EXPECT_TRUE(rs.bof());
+    for (RecordsetMode mode : {RecordsetMode::Rows, RecordsetMode::RowsAsReached}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        freshRows();
+        Recordset rs(db, "t", "Qty >= ?", {1}, "Qty DESC", mode);
+        ASSERT_EQ(rs.recordCount(), 3);
+        EXPECT_EQ(rs.text("name"), "c"); // field names ignore case
+        rs.moveLast();
+        EXPECT_EQ(rs.text("Name"), "A");
+        rs.moveNext();
+        EXPECT_TRUE(rs.eof());
+        rs.moveFirst();
+        rs.movePrevious();
+        EXPECT_TRUE(rs.bof());
 
-    EXPECT_TRUE(rs.findFirst("Name = ?", {"b"}));
-    EXPECT_EQ(rs.field("Qty").toDouble(), 2);
-    EXPECT_FALSE(rs.findFirst("Name = ?", {"zz"}));
-    EXPECT_EQ(rs.text("Name"), "b") << "a failed find keeps the position";
+        EXPECT_TRUE(rs.findFirst("Name = ?", {"b"}));
+        EXPECT_EQ(rs.field("Qty").toDouble(), 2);
+        EXPECT_FALSE(rs.findFirst("Name = ?", {"zz"}));
+        EXPECT_EQ(rs.text("Name"), "b") << "a failed find keeps the position";
 
-    // Edit writes only what was set, from the stored row.
-    db->exec("UPDATE t SET Qty = 20 WHERE Name = 'b'");
-    rs.edit();
-    EXPECT_EQ(rs.field("Qty").toDouble(), 20);
-    rs.setField("Name", "bb");
-    rs.update();
-    EXPECT_EQ(db->scalar("SELECT Qty FROM t WHERE Name = 'bb'").toDouble(), 20);
+        // Edit writes only what was set, from the stored row.
+        db->exec("UPDATE t SET Qty = 20 WHERE Name = 'b'");
+        rs.edit();
+        EXPECT_EQ(rs.field("Qty").toDouble(), 20);
+        rs.setField("Name", "bb");
+        rs.update();
+        EXPECT_EQ(db->scalar("SELECT Qty FROM t WHERE Name = 'bb'").toDouble(), 20);
 
-    rs.addNew();
-    rs.setField("Name", "d");
-    rs.update();
-    EXPECT_EQ(rs.text("Name"), "d");
-    EXPECT_EQ(rs.field("Qty").toDouble(), 0) << "numbers default to 0";
-    EXPECT_EQ(rs.recordCount(), 4);
+        rs.addNew();
+        rs.setField("Name", "d");
+        rs.update();
+        EXPECT_EQ(rs.text("Name"), "d");
+        EXPECT_EQ(rs.field("Qty").toDouble(), 0) << "numbers default to 0";
+        EXPECT_EQ(rs.recordCount(), 4);
 
-    rs.deleteCurrent();
-    EXPECT_EQ(db->scalar("SELECT count(*) FROM t").toInt(), 3);
+        rs.deleteCurrent();
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM t").toInt(), 3);
 
-    rs.addNew();
-    rs.setField("Name", "toolong");
-    EXPECT_THROW(rs.update(), DbError);
+        rs.addNew();
+        rs.setField("Name", "toolong");
+        EXPECT_THROW(rs.update(), DbError);
+    }
 }
 
 TEST_F(DbTest, AnEditNeverLandsOnAnotherRowOrVanishes) {
@@ -308,16 +318,20 @@ TEST_F(DbTest, FindFirstFindsItsOwnRowWhateverAnotherConnectionAdds) {
 }
 
 TEST_F(DbTest, AnEditLandsOnTheRowItStartedOnAfterAFind) {
-    Recordset rs(db, "t", {}, {}, "Name"); // A, b, c
-    rs.edit();
-    rs.setField("Qty", 42);
-    ASSERT_TRUE(rs.findFirst("Name = ?", {"c"})); // a find does not drop the edit
-    ASSERT_TRUE(rs.editing());
-    rs.update();
-    EXPECT_EQ(db->scalar("SELECT Qty FROM t WHERE Name = 'A'").toDouble(), 42);
-    EXPECT_EQ(db->scalar("SELECT Qty FROM t WHERE Name = 'c'").toDouble(), 3);
-    EXPECT_EQ(rs.text("Name"), "c");
-    EXPECT_EQ(rs.field("Qty").toDouble(), 3);
+    for (RecordsetMode mode : {RecordsetMode::Rows, RecordsetMode::RowsAsReached}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        freshRows();
+        Recordset rs(db, "t", {}, {}, "Name", mode); // A, b, c
+        rs.edit();
+        rs.setField("Qty", 42);
+        ASSERT_TRUE(rs.findFirst("Name = ?", {"c"})); // a find does not drop the edit
+        ASSERT_TRUE(rs.editing());
+        rs.update();
+        EXPECT_EQ(db->scalar("SELECT Qty FROM t WHERE Name = 'A'").toDouble(), 42);
+        EXPECT_EQ(db->scalar("SELECT Qty FROM t WHERE Name = 'c'").toDouble(), 3);
+        EXPECT_EQ(rs.text("Name"), "c");
+        EXPECT_EQ(rs.field("Qty").toDouble(), 3);
+    }
 }
 
 TEST_F(DbTest, AKeysetReadsTheCurrentRowAsStoredNowAndADeletedOneAsNoRow) {
@@ -394,6 +408,72 @@ TEST_F(DbTest, AKeysetWalkReadsAheadUnderOneLockAndHoldsNoneBetween) {
     other->exec("UPDATE t SET Qty = 40 WHERE Name = 'b'");
     rs.moveNext();
     EXPECT_EQ(rs.field("Qty").toDouble(), 40);
+}
+
+// More rows than one read takes: the first read has the row reached and the
+// ones after it, the rest wait for the walk.
+TEST_F(DbTest, RowsAsReachedReadsEachRowWhenReachedAndKeepsItAsRowsDo) {
+    {
+        Transaction tx(*db);
+        for (int i = 0; i < Recordset::kRowsPerRead + 20; ++i)
+            db->exec("INSERT INTO t (Name, Qty) VALUES (?, ?)", {QString::number(i), 10 + i});
+        tx.commit();
+    }
+    Recordset rs(db, "t", {}, {}, "Qty", RecordsetMode::RowsAsReached); // A, b, c, "0", ...
+    ASSERT_EQ(rs.recordCount(), Recordset::kRowsPerRead + 23);
+    auto other = Database::openPrivate(path);
+    other->setBusyTimeout(0);
+    // Nothing but the keys came with the query.
+    other->exec("UPDATE t SET Name = 'AA' WHERE Name = 'A'");
+    EXPECT_EQ(rs.text("Name"), "AA") << "read when first reached";
+    // b came with A; once read, a row is kept as read until it is read again.
+    other->exec("UPDATE t SET Name = 'bb' WHERE Name = 'b'");
+    rs.moveNext();
+    EXPECT_EQ(rs.text("Name"), "b");
+    rs.refreshCurrent();
+    EXPECT_EQ(rs.text("Name"), "bb");
+    EXPECT_FALSE(db->inTransaction());
+
+    // A row that cannot be read now (the file held by another till) fails
+    // the read, and is read at the next look.
+    rs.moveLast();
+    db->setBusyTimeout(0);
+    other->exec("BEGIN EXCLUSIVE");
+    EXPECT_THROW(rs.field("Name"), DbError);
+    other->exec("COMMIT");
+    EXPECT_EQ(rs.text("Name"), QString::number(Recordset::kRowsPerRead + 19));
+
+    // Past the first read: a row gone before it is reached is no row, and
+    // refused as Rows refuses a row deleted meanwhile; the next one shows as
+    // stored when it is reached.
+    const int past = Recordset::kRowsPerRead + 5;
+    other->exec("DELETE FROM t WHERE Qty = ?", {10 + past - 3});
+    other->exec("UPDATE t SET Name = 'late' WHERE Qty = ?", {10 + past - 2});
+    rs.moveTo(past);
+    EXPECT_FALSE(rs.hasCurrent());
+    EXPECT_TRUE(rs.field("Name").isNull());
+    EXPECT_THROW(rs.refreshCurrent(), DbError);
+    EXPECT_THROW(rs.edit(), DbError);
+    rs.moveNext();
+    EXPECT_TRUE(rs.hasCurrent());
+    EXPECT_EQ(rs.text("Name"), "late");
+
+    // Edits, additions and deletions as in Rows.
+    rs.moveFirst();
+    rs.edit();
+    rs.setField("Qty", 7);
+    rs.update();
+    EXPECT_EQ(rs.field("Qty").toDouble(), 7);
+    rs.addNew();
+    rs.setField("Name", "new");
+    rs.update();
+    EXPECT_EQ(rs.text("Name"), "new");
+    EXPECT_EQ(rs.recordCount(), Recordset::kRowsPerRead + 24);
+    rs.deleteCurrent();
+    EXPECT_EQ(rs.recordCount(), Recordset::kRowsPerRead + 23);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE Name = 'new'").toInt(), 0);
+    rs.moveTo(1);
+    EXPECT_EQ(rs.text("Name"), "bb");
 }
 
 TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {

@@ -8,6 +8,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/password_hash.h"
+#include "platform/recordset.h"
 #include "registers/customer_register_ui.h"
 #include "sales/price_computer_ui.h"
 #include "sales/sales_screen_ui.h"
@@ -578,6 +579,49 @@ private slots:
         f.Image3_Click();
         QCOMPARE(lastTitle(), QStringLiteral("Request Cancelled"));
         QTest::mouseClick(f.Command12, Qt::LeftButton);
+    }
+
+    // The register reads its customers as it comes to them: one that cannot
+    // be read when the register goes to it (another till holds the file) is
+    // told and not shown, and the next move reads it once the file is free.
+    void aCustomerThatCannotBeReadNowIsToldAndReadAtTheNextMove() {
+        const int customers = platform::Recordset::kRowsPerRead + 10;
+        {
+            platform::Transaction tx(*cust);
+            for (int i = 0; i < customers; ++i)
+                add(QString::number(1000 + i), QStringLiteral("Smith"));
+            tx.commit();
+        }
+        Form11& f = shown();
+        QCOMPARE(f.Text6->text(), QStringLiteral("1000"));
+        const int wait = platform::Database::setDefaultBusyTimeout(0);
+        platform::Database::setDefaultBusyTimeout(wait);
+        f.records()->database().setBusyTimeout(0);
+        auto other = platform::Database::openPrivate(till.folder().file("Customer.mdb"));
+        other->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        till.dialogs().answer(MsgResult::Ok);
+        QTest::mouseClick(f.NavLast, Qt::LeftButton);
+        other->exec(QStringLiteral("COMMIT"));
+        f.records()->database().setBusyTimeout(wait);
+        QVERIFY(till.dialogs().texts().back().startsWith(
+            QStringLiteral("The record could not be read.")));
+        QCOMPARE(f.Text6->text(), QString());
+        QVERIFY(!f.records()->hasCurrent());
+        QTest::mouseClick(f.NavLast, Qt::LeftButton);
+        QCOMPARE(f.Text6->text(), QString::number(1000 + customers - 1));
+        QCOMPARE(f.Text1->text(), QStringLiteral("Smith"));
+
+        // A customer deleted at another till before the register came to it
+        // is no customer: nothing shown, nobody to choose.
+        other->exec(QStringLiteral("DELETE FROM Table1 WHERE CustNo = ?"),
+                    {QString::number(1000 + customers - 2)});
+        QTest::mouseClick(f.NavPrevious, Qt::LeftButton);
+        QCOMPARE(f.Text6->text(), QString());
+        QVERIFY(!f.records()->hasCurrent());
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QCOMPARE(till.seams().beeps(), 1);
+        QTest::mouseClick(f.NavPrevious, Qt::LeftButton);
+        QCOMPARE(f.Text6->text(), QString::number(1000 + customers - 3));
     }
 
     void activationShowsABalancePostedMeanwhile() {

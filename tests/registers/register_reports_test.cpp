@@ -3,6 +3,7 @@
 // with their "Debtors" and "Orders" choices, the page gate, and what a
 // failure part way through leaves on the page.
 #include "checkout/qstring_print.h"
+#include "data/number_text.h"
 #include "platform/db.h"
 #include "platform/recording_surface.h"
 #include "platform/recordset.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 using namespace bv;
 using platform::DrawnText;
@@ -233,6 +235,38 @@ TEST_F(ReportsTest, TheReportsOfANumberListNoneOfTheEntriesOfTheNumberInOtherCas
     }
 }
 
+// The history reads its entries ahead of the page; after "Next page?" it
+// reads them again, so what another till did while the operator decided is
+// what the next page shows.
+TEST_F(ReportsTest, AfterNextPageTheHistoryShowsTheEntriesAsTheyStandThen) {
+    for (int i = 0; i < 6; ++i)
+        entry(QStringLiteral("1005"), -10, 0, -10 * (i + 1), QStringLiteral("entry %1").arg(i));
+    auto other = platform::Database::openPrivate(folder.file("Customer.mdb"));
+    int asked = 0;
+    const ReportOutcome r = history(kSmith, false, [&] {
+        if (++asked != 2) return true;
+        // The listing page's Yes: a cleared page that starts with an empty
+        // line; meanwhile another till trashed one entry and changed another.
+        surface.Cls();
+        surface.Print();
+        other->exec(QStringLiteral("DELETE FROM InvoiceRecord WHERE Details = 'entry 3'"));
+        other->exec(QStringLiteral("UPDATE InvoiceRecord SET Details = 'changed' WHERE Details = "
+                                   "'entry 4'"));
+        return true;
+    });
+    EXPECT_EQ(r.end, ReportEnd::Complete);
+    EXPECT_EQ(r.rows, 5);
+    QStringList details;
+    for (const QString& line : surface.lines()) {
+        if (line.contains(QStringLiteral("entry ")))
+            details << line.mid(line.indexOf(QStringLiteral("entry ")));
+        else if (line.endsWith(QStringLiteral(" changed")))
+            details << QStringLiteral("changed");
+    }
+    // The second entry was read before the question and is drawn after it.
+    EXPECT_EQ(details.join(QLatin1Char('|')), QStringLiteral("entry 1|entry 2|changed|entry 5"));
+}
+
 TEST_F(ReportsTest, AnAccountWithoutEntriesTotalsNothing) {
     const ReportOutcome r = history(kSmith, false);
     EXPECT_EQ(r.rows, 0);
@@ -284,9 +318,11 @@ TEST_F(ReportsTest, DebtorsAndOrdersListOnlyTheBalancesNotZeroToTheCent) {
         EXPECT_EQ(lines[1], QLatin1String(c.title));
         EXPECT_TRUE(lines[3].startsWith(QStringLiteral("1 Mr Adams Acme")));
         EXPECT_TRUE(lines[4].startsWith(QStringLiteral("3 Mr Clark Cogs")));
-        EXPECT_TRUE(lines[5].startsWith(QStringLiteral("5 Mr Evans Eyes"))) << lines[5].toStdString();
+        EXPECT_TRUE(lines[5].startsWith(QStringLiteral("5 Mr Evans Eyes")))
+            << lines[5].toStdString();
         EXPECT_TRUE(lines[5].endsWith(QStringLiteral("0.01 note"))) << lines[5].toStdString();
-        EXPECT_TRUE(lines[6].startsWith(QStringLiteral("6 Mr Ford Fans"))) << lines[6].toStdString();
+        EXPECT_TRUE(lines[6].startsWith(QStringLiteral("6 Mr Ford Fans")))
+            << lines[6].toStdString();
         EXPECT_TRUE(lines[6].endsWith(QStringLiteral("-0.01 note"))) << lines[6].toStdString();
         EXPECT_EQ(lines[7], QLatin1String(c.total) + QStringLiteral(" -20.00"));
         const DrawnText* sum = findDrawn(surface, QStringLiteral("-20.00"));
@@ -381,6 +417,48 @@ TEST_F(ReportsTest, NoToNextPageEndsTheListingWithoutTotals) {
     EXPECT_FALSE(surface.lines().join(QLatin1Char('|')).contains(QStringLiteral("Printed at")));
     // The selection stays on the row the walk had reached.
     EXPECT_EQ(records->currentNumber(), QStringLiteral("3"));
+}
+
+// The register is read as the walk reaches its rows: a customer another till
+// deletes before the walk comes to it is neither listed nor counted, and one
+// changed meanwhile is listed as it stands then.
+TEST_F(ReportsTest, ACustomerDeletedAtAnotherTillWhileTheReportWalksIsPassedOver) {
+    const int customers = platform::Recordset::kRowsPerRead + 10;
+    {
+        platform::Transaction tx(*db);
+        for (int i = 0; i < customers; ++i)
+            party("Table1", "CustNo", QString::number(1000 + i), QStringLiteral("S"),
+                  QStringLiteral("C"), -1);
+        tx.commit();
+    }
+    auto other = platform::Database::openPrivate(folder.file("Customer.mdb"));
+    for (bool owing : {false, true}) {
+        SCOPED_TRACE(owing ? "Debtors" : "all");
+        const QString gone = QString::number(1000 + customers - 2 - owing);
+        const QString changed = QString::number(1000 + customers - 1);
+        surface.Cls();
+        bool first = true;
+        const ReportOutcome r = registerReport(
+            registers::customerRegisterConfig(), QStringLiteral("CustNo"), owing, [&] {
+                if (std::exchange(first, false)) {
+                    other->exec(QStringLiteral("DELETE FROM Table1 WHERE CustNo = ?"), {gone});
+                    other->exec(QStringLiteral("UPDATE Table1 SET Balance = -3 "
+                                               "WHERE CustNo = ?"),
+                                {changed});
+                }
+                return true;
+            });
+        EXPECT_EQ(r.end, ReportEnd::Complete);
+        const int listed = customers - 1 - owing;
+        EXPECT_EQ(r.rows, listed);
+        const QStringList lines = surface.lines();
+        ASSERT_EQ(lines.size(), 5 + listed);
+        EXPECT_FALSE(lines.join(QLatin1Char('|')).contains(gone + QStringLiteral(" Mr")));
+        EXPECT_TRUE(lines[2 + listed].startsWith(changed + QStringLiteral(" Mr")));
+        EXPECT_TRUE(lines[2 + listed].endsWith(QStringLiteral(" -3.00 note")));
+        EXPECT_EQ(lines[3 + listed],
+                  QStringLiteral("TOTAL DEBT $ ") + data::formatMoney(-(listed - 1) - 3.0));
+    }
 }
 
 // Rows that fail after `good` of them, as a file that stops being readable.
