@@ -1,6 +1,8 @@
 #include "platform/recordset.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 #include <unordered_set>
 
 namespace bv::platform {
@@ -20,18 +22,32 @@ Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where,
     open();
 }
 
+Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
+                     QString orderBy, Identity identity)
+    : db_(std::move(db)), table_(std::move(table)), where_(std::move(where)),
+      params_(std::move(params)), orderBy_(std::move(orderBy)), storage_(RecordsetMode::Keyset),
+      identity_(std::move(identity.field)) {
+    open();
+}
+
 void Recordset::open() {
     names_ = db_->columns(table_);
     if (names_.isEmpty()) throw DbError(QStringLiteral("There is no table '%1'.").arg(table_));
-    for (int i = 0; i < names_.size(); ++i)
+    for (int i = 0; i < names_.size(); ++i) {
         index_.insert(names_[i].toLower(), i);
+        exact_.insert(names_[i], i);
+    }
+    if (!identity_.isEmpty()) identityColumn_ = columnIndex(identity_);
     requery();
 }
 
 QString Recordset::selectSql() const {
-    QString sql = (storage_ == RecordsetMode::Keyset ? QStringLiteral("SELECT rowid FROM ")
-                                                     : QStringLiteral("SELECT rowid, * FROM ")) +
-                  quoteIdentifier(table_);
+    QString head = QStringLiteral("SELECT rowid, * FROM ");
+    if (storage_ == RecordsetMode::Keyset)
+        head = identityColumn_ >= 0 ? QStringLiteral("SELECT rowid, %1 FROM ")
+                                          .arg(quoteIdentifier(names_[identityColumn_]))
+                                    : QStringLiteral("SELECT rowid FROM ");
+    QString sql = head + quoteIdentifier(table_);
     if (!where_.isEmpty()) sql += QStringLiteral(" WHERE (") + where_ + QLatin1Char(')');
     // The row key last, so rows that tie on the order keep a stable order.
     sql += QStringLiteral(" ORDER BY ");
@@ -47,9 +63,11 @@ void Recordset::requery() {
     // holds the keys alone. The rows in hand stay until the query has run
     // to its end, so a query that fails part-way leaves them as they were.
     const bool keysOnly = storage_ == RecordsetMode::Keyset;
+    const bool identities = keysOnly && identityColumn_ >= 0;
     std::vector<qint64> keys;
+    std::vector<qint64> ids;
     std::vector<Row> rows;
-    if (keyReader_ && keysOnly) {
+    if (keyReader_ && keysOnly && !identities) {
         if (auto read = keyReader_()) {
             keys_ = std::move(*read);
             rows_.clear();
@@ -66,6 +84,7 @@ void Recordset::requery() {
     try {
         while (st.step()) {
             keys.push_back(st.integer(0));
+            if (identities) ids.push_back(st.integer(1));
             if (keysOnly) continue;
             Row& r = rows.emplace_back();
             r.reserve(static_cast<size_t>(n - 1));
@@ -78,6 +97,7 @@ void Recordset::requery() {
     }
     st.reset();
     keys_ = std::move(keys);
+    identities_ = std::move(ids);
     rows_ = std::move(rows);
     dropCache();
     pos_ = 0;
@@ -105,7 +125,7 @@ void Recordset::loadRow(int position) {
     if (position < 0 || position >= recordCount()) return;
     if (storage_ == RecordsetMode::Keyset) {
         // Rows read ahead before an edit would show what it replaced.
-        ahead_.clear();
+        dropAhead();
         if (keys_[static_cast<size_t>(position)] == cachedKey_) cachedKey_ = 0;
         return;
     }
@@ -116,14 +136,19 @@ void Recordset::loadRow(int position) {
     rows_[static_cast<size_t>(position)] = rows.front();
 }
 
-namespace {
+QString Recordset::readSql() const {
+    return QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
+           QStringLiteral(" WHERE rowid = ?");
+}
 
-// The row of `key` into `row`, empty when there is none.
-void readByKey(Statement& st, qint64 key, Row& row) {
-    st.bind({key});
+void Recordset::readAt(Statement& st, int position, Row& row) const {
+    const auto p = static_cast<size_t>(position);
+    st.bindInteger(keys_[p]);
     row.clear();
     try {
-        if (st.step()) {
+        // Another row in the place of the one selected is no row of this
+        // recordset.
+        if (st.step() && (identityColumn_ < 0 || st.integer(identityColumn_) == identities_[p])) {
             const int n = st.columnCount();
             row.reserve(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i)
@@ -136,50 +161,136 @@ void readByKey(Statement& st, qint64 key, Row& row) {
     st.reset();
 }
 
-} // namespace
+void Recordset::refreshIdentity(int position) {
+    if (identityColumn_ < 0 || position < 0 || position >= recordCount()) return;
+    const auto p = static_cast<size_t>(position);
+    identities_[p] = db_->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                     .arg(quoteIdentifier(names_[identityColumn_]),
+                                          quoteIdentifier(table_)),
+                                 {keys_[p]})
+                         .toLongLong();
+}
 
 void Recordset::setReadAhead(int rows) {
     readAhead_ = rows;
-    ahead_.clear();
+    dropAhead();
+}
+
+void Recordset::dropAhead() const {
+    // The current row stays current: it is kept as a row of its own.
+    if (currentSlot_ >= 0 && current_) {
+        const auto n = static_cast<size_t>(names_.size());
+        cached_.assign(current_, current_ + n);
+        current_ = cached_.data();
+    }
+    currentSlot_ = -1;
+    aheadKeys_.clear();
 }
 
 void Recordset::readAheadFrom(int position) const {
-    ahead_.clear();
+    // The rows of the batch before, one of them current, are written over.
+    aheadKeys_.clear();
+    currentSlot_ = -1;
+    current_ = nullptr;
+    cachedKey_ = 0;
     const int end = std::min(recordCount(), position + readAhead_);
-    Statement& st = db_->prepare(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
-                                 QStringLiteral(" WHERE rowid = ?"));
-    ReadTransaction read(*db_);
-    ahead_.reserve(static_cast<size_t>(end - position));
-    for (int p = position; p < end; ++p) {
-        const qint64 k = keys_[static_cast<size_t>(p)];
-        auto& [key, row] = ahead_.emplace_back(k, Row{});
-        readByKey(st, key, row);
-    }
+    const auto first = static_cast<size_t>(position);
+    const size_t count = static_cast<size_t>(end - position);
+    const auto n = static_cast<size_t>(names_.size());
+    aheadKeys_.assign(keys_.begin() + position, keys_.begin() + end);
+    aheadFound_.assign(count, 0);
+    aheadValues_.resize(count * n);
     aheadFrom_ = position;
+    // The batch in one statement: its keys go in as one array, and each row
+    // comes out with its place in the batch, found by its key with the
+    // table's cursor opened once for them all. A statement for each row
+    // would open, check and close as much as it reads.
+    Statement* batch = nullptr;
+    if (batchReads_) {
+        try {
+            batch = &db_->prepare(
+                QStringLiteral("SELECT j.key, t.* FROM json_each(?) AS j CROSS JOIN %1 AS t "
+                               "ON t.rowid = j.value")
+                    .arg(quoteIdentifier(table_)));
+        } catch (const DbError&) {
+            // An engine without its JSON functions reads row by row.
+            batchReads_ = false;
+        }
+    }
+    try {
+        ReadTransaction read(*db_);
+        if (!batch) {
+            Statement& st = db_->prepare(readSql());
+            Row row;
+            for (size_t i = 0; i < count; ++i) {
+                readAt(st, position + static_cast<int>(i), row);
+                if (row.empty()) continue;
+                std::move(row.begin(), row.end(), aheadValues_.begin() + static_cast<qsizetype>(i * n));
+                aheadFound_[i] = 1;
+            }
+            return;
+        }
+        std::string list;
+        list.reserve(count * 21 + 2);
+        list += '[';
+        for (size_t i = 0; i < count; ++i) {
+            char digits[24];
+            const auto done = std::to_chars(digits, digits + sizeof digits, aheadKeys_[i]);
+            if (i > 0) list += ',';
+            list.append(digits, done.ptr);
+        }
+        list += ']';
+        Statement& st = *batch;
+        st.bindUtf8(QByteArrayView(list.data(), static_cast<qsizetype>(list.size())));
+        try {
+            repeated_.resize(n);
+            while (st.step()) {
+                const qint64 at = st.integer(0);
+                if (at < 0 || static_cast<size_t>(at) >= count) continue;
+                const auto i = static_cast<size_t>(at);
+                // Another row in the place of the one selected is no row of
+                // this recordset.
+                if (identityColumn_ >= 0 &&
+                    st.integer(identityColumn_ + 1) != identities_[first + i])
+                    continue;
+                QVariant* row = aheadValues_.data() + i * n;
+                for (size_t c = 0; c < n; ++c)
+                    row[c] = st.column(static_cast<int>(c) + 1, repeated_[c]);
+                aheadFound_[i] = 1;
+            }
+        } catch (...) {
+            st.reset();
+            throw;
+        }
+        st.reset();
+    } catch (...) {
+        aheadKeys_.clear();
+        throw;
+    }
 }
 
 void Recordset::ensureCached() const {
     const qint64 k = key();
     if (k == 0 || cachedKey_ == k) return;
     if (readAhead_ > 1) {
-        const auto at = [&] { return static_cast<size_t>(pos_ - aheadFrom_); };
-        if (pos_ < aheadFrom_ || at() >= ahead_.size() || ahead_[at()].first != k) {
-            try {
-                readAheadFrom(pos_);
-            } catch (...) {
-                ahead_.clear();
-                throw;
-            }
+        auto slot = static_cast<size_t>(pos_ - aheadFrom_);
+        if (pos_ < aheadFrom_ || slot >= aheadKeys_.size() || aheadKeys_[slot] != k) {
+            readAheadFrom(pos_);
+            slot = 0;
         }
-        cached_ = std::move(ahead_[at()].second);
         // Handed out: a walk back reads the row afresh.
-        ahead_[at()].first = 0;
+        aheadKeys_[slot] = 0;
+        current_ = aheadFound_[slot] ? aheadValues_.data() + slot * static_cast<size_t>(names_.size())
+                                     : nullptr;
+        currentSlot_ = static_cast<int>(slot);
         cachedKey_ = k;
         return;
     }
-    Statement& st = db_->prepare(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
-                                 QStringLiteral(" WHERE rowid = ?"));
-    readByKey(st, k, cached_);
+    dropAhead();
+    cachedKey_ = 0;
+    current_ = nullptr;
+    readAt(db_->prepare(readSql()), pos_, cached_);
+    current_ = cached_.empty() ? nullptr : cached_.data();
     cachedKey_ = k;
 }
 
@@ -197,7 +308,7 @@ bool Recordset::hasCurrent() const {
     if (eof() || bof()) return false;
     if (storage_ == RecordsetMode::Rows) return true;
     ensureCached();
-    return !cached_.empty();
+    return current_ != nullptr;
 }
 
 void Recordset::moveFirst() {
@@ -251,6 +362,9 @@ qint64 Recordset::key() const {
 }
 
 int Recordset::columnIndex(const QString& name) const {
+    // Most callers spell a field as the table does: found without making
+    // the lower-case name.
+    if (const auto exact = exact_.constFind(name); exact != exact_.constEnd()) return exact.value();
     const auto it = index_.constFind(name.toLower());
     if (it == index_.constEnd())
         throw DbError(QStringLiteral("There is no field '%1' in '%2'.").arg(name, table_));
@@ -264,7 +378,19 @@ QVariant Recordset::field(int column) const {
     if (eof() || bof()) return {};
     if (storage_ == RecordsetMode::Keyset) {
         ensureCached();
-        return cached_.empty() ? QVariant() : cached_[static_cast<size_t>(column)];
+        return current_ ? current_[column] : QVariant();
+    }
+    return rows_[static_cast<size_t>(pos_)][static_cast<size_t>(column)];
+}
+
+const QVariant& Recordset::valueOf(int column) const {
+    static const QVariant none;
+    if (column < 0 || column >= names_.size())
+        throw DbError(QStringLiteral("There is no field %1 in '%2'.").arg(column).arg(table_));
+    if (eof() || bof()) return none;
+    if (storage_ == RecordsetMode::Keyset) {
+        ensureCached();
+        return current_ ? current_[column] : none;
     }
     return rows_[static_cast<size_t>(pos_)][static_cast<size_t>(column)];
 }
@@ -279,7 +405,7 @@ QVariant Recordset::field(const QString& name) const {
     if (eof() || bof()) return {};
     if (storage_ == RecordsetMode::Keyset) {
         ensureCached();
-        return cached_.empty() ? QVariant() : cached_[static_cast<size_t>(col)];
+        return current_ ? current_[col] : QVariant();
     }
     return rows_[static_cast<size_t>(pos_)][static_cast<size_t>(col)];
 }
@@ -335,10 +461,12 @@ void Recordset::update() {
         db_->exec(sql, values);
         const qint64 k = db_->lastInsertRowId();
         keys_.push_back(k);
+        if (identityColumn_ >= 0) identities_.push_back(0);
         if (storage_ == RecordsetMode::Rows) rows_.emplace_back(static_cast<size_t>(names_.size()));
         pos_ = recordCount() - 1;
         mode_ = Mode::None;
         pending_.clear();
+        refreshIdentity(pos_);
         loadRow(pos_);
         return;
     }
@@ -358,8 +486,12 @@ void Recordset::update() {
     pending_.clear();
     // The row the edit wrote, which a find since the edit began may have
     // moved away from.
-    for (int i = 0; i < recordCount(); ++i)
-        if (keys_[static_cast<size_t>(i)] == editKey_) loadRow(i);
+    for (int i = 0; i < recordCount(); ++i) {
+        if (keys_[static_cast<size_t>(i)] != editKey_) continue;
+        // An edit of the identity itself keeps the row this recordset's own.
+        refreshIdentity(i);
+        loadRow(i);
+    }
 }
 
 void Recordset::cancelUpdate() {
@@ -377,6 +509,7 @@ void Recordset::deleteCurrent() {
 void Recordset::forgetCurrent() {
     if (eof() || bof()) return;
     keys_.erase(keys_.begin() + pos_);
+    if (identityColumn_ >= 0) identities_.erase(identities_.begin() + pos_);
     if (storage_ == RecordsetMode::Rows) rows_.erase(rows_.begin() + pos_);
     dropCache();
     mode_ = Mode::None;

@@ -8,7 +8,11 @@
 // keys alone, and the current row read by its key when a field of it is
 // asked for, so a table of many thousand rows opens in the time of its key
 // query and a row shows what is stored now. A row deleted elsewhere then
-// reads as no row: every field null.
+// reads as no row: every field null. A table's row keys are given again to
+// new rows once the rows above them are deleted (after a table is emptied,
+// from 1 again), so a keyset that must not take a later row for one of its
+// own also holds an identity: an integer field read with the keys and
+// compared at every read of the row.
 #pragma once
 
 #include "platform/db.h"
@@ -38,6 +42,15 @@ public:
     // A keyset whose keys `keys` reads first, at every requery.
     Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
               QString orderBy, KeyReader keys);
+    // A keyset whose rows are known by their key and by the integer field
+    // `identity` together (the serial number of a sales row): a key whose
+    // row holds another value there now is a row the table has put in the
+    // place of one deleted, and reads as no row, as a deleted one does.
+    struct Identity {
+        QString field;
+    };
+    Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
+              QString orderBy, Identity identity);
 
     Database& database() { return *db_; }
     const QString& table() const { return table_; }
@@ -64,6 +77,7 @@ public:
     // when it is reached, so a window shows what is stored now. Setting it
     // drops the rows read ahead. Rows mode holds every row already.
     void setReadAhead(int rows);
+    int readAhead() const { return readAhead_; }
     // Reads ahead for as long as it lives, then reads as before.
     class ReadAhead {
     public:
@@ -104,6 +118,17 @@ public:
     // The same by the field's column (columnOf), for walks that read many
     // rows: the name is looked up once.
     QVariant field(int column) const;
+    // The same without a copy, for walks that read every field of many
+    // rows: valid until the position moves. With an edit or an addition
+    // pending it is the value as read, not the one set.
+    const QVariant& value(int column) const {
+        // The row in hand, asked for field after field.
+        if (current_ && mode_ == Mode::None && static_cast<size_t>(pos_) < keys_.size() &&
+            keys_[static_cast<size_t>(pos_)] == cachedKey_ &&
+            static_cast<size_t>(column) < static_cast<size_t>(names_.size()))
+            return current_[column];
+        return valueOf(column);
+    }
     // The column of a field; throws DbError when there is no such field.
     int columnOf(const QString& name) const { return columnIndex(name); }
     bool hasField(const QString& name) const { return index_.contains(name.toLower()); }
@@ -127,18 +152,28 @@ public:
 private:
     enum class Mode { None, Add, Edit };
     void open();
+    const QVariant& valueOf(int column) const;
     QString selectSql() const;
+    QString readSql() const;
     int columnIndex(const QString& name) const;
     void loadRow(int position);
     // Keyset mode: the current row read by its key, unless already read.
     void ensureCached() const;
     void dropCache() const {
+        dropAhead();
         cachedKey_ = 0;
-        ahead_.clear();
+        current_ = nullptr;
     }
-    // Reads the rows from `position` on, up to readAhead_ of them, into
-    // ahead_.
+    // Drops the rows read ahead, the current row kept.
+    void dropAhead() const;
+    // Reads the rows from `position` on, up to readAhead_ of them.
     void readAheadFrom(int position) const;
+    // The row at `position` by its key into `row`: empty when it is gone, or
+    // when its identity is not the one read with its key.
+    void readAt(Statement& st, int position, Row& row) const;
+    // The identity of the row at `position` as stored now (after an edit or
+    // an addition of this recordset's own).
+    void refreshIdentity(int position);
 
     std::shared_ptr<Database> db_;
     QString table_;
@@ -150,19 +185,36 @@ private:
 
     QStringList names_;
     QHash<QString, int> index_; // lower-case name -> column
+    QHash<QString, int> exact_; // name as the table spells it -> column
     std::vector<qint64> keys_;
+    // Keyset mode with an identity: its field, its column and each key's
+    // value of it, read with the keys.
+    QString identity_;
+    int identityColumn_ = -1;
+    std::vector<qint64> identities_;
     std::vector<Row> rows_; // rows mode only
     int pos_ = 0;
 
-    // Keyset mode: the row of `cachedKey_` as read (0: none read), empty
-    // when it is no longer in the table.
+    // Keyset mode: the key of the current row as read (0: none read) and
+    // its values (null: gone from the table), either in cached_ or in the
+    // slot currentSlot_ of the rows read ahead.
     mutable qint64 cachedKey_ = 0;
+    mutable const QVariant* current_ = nullptr;
+    mutable int currentSlot_ = -1;
     mutable Row cached_;
-    // Rows read ahead, from the position aheadFrom_ on, with their keys (an
-    // empty row: gone from the table at that read).
+    // Rows read ahead, from the position aheadFrom_ on: each one's key (0
+    // once handed out), whether it was found, and their values one row
+    // after the other.
     int readAhead_ = 0;
     mutable int aheadFrom_ = 0;
-    mutable std::vector<std::pair<qint64, Row>> ahead_;
+    mutable std::vector<qint64> aheadKeys_;
+    mutable std::vector<char> aheadFound_;
+    mutable std::vector<QVariant> aheadValues_;
+    // Batches are read in one statement while the engine has the functions
+    // for it.
+    mutable bool batchReads_ = true;
+    // The texts of each column as last read ahead.
+    mutable std::vector<RepeatedText> repeated_;
 
     Mode mode_ = Mode::None;
     qint64 editKey_ = 0; // the row an edit writes to
