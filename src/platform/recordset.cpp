@@ -7,6 +7,14 @@
 
 namespace bv::platform {
 
+namespace {
+
+std::uint32_t identityOf(qint64 value) {
+    return static_cast<std::uint32_t>(value);
+}
+
+} // namespace
+
 Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
                      QString orderBy, RecordsetMode mode)
     : db_(std::move(db)), table_(std::move(table)), where_(std::move(where)),
@@ -64,12 +72,12 @@ void Recordset::requery() {
     // to its end, so a query that fails part-way leaves them as they were.
     const bool keysOnly = storage_ == RecordsetMode::Keyset;
     const bool identities = keysOnly && identityColumn_ >= 0;
-    std::vector<qint64> keys;
-    std::vector<qint64> ids;
+    KeyList keys;
+    BlockVector<std::uint32_t> ids;
     std::vector<Row> rows;
     if (keyReader_ && keysOnly && !identities) {
         if (auto read = keyReader_()) {
-            keys_ = std::move(*read);
+            keys_ = KeyList(*read);
             rows_.clear();
             dropCache();
             pos_ = 0;
@@ -84,7 +92,7 @@ void Recordset::requery() {
     try {
         while (st.step()) {
             keys.push_back(st.integer(0));
-            if (identities) ids.push_back(st.integer(1));
+            if (identities) ids.push_back(identityOf(st.integer(1)));
             if (keysOnly) continue;
             Row& r = rows.emplace_back();
             r.reserve(static_cast<size_t>(n - 1));
@@ -148,7 +156,7 @@ void Recordset::readAt(Statement& st, int position, Row& row) const {
     try {
         // Another row in the place of the one selected is no row of this
         // recordset.
-        if (st.step() && (identityColumn_ < 0 || st.integer(identityColumn_) == identities_[p])) {
+        if (st.step() && (identityColumn_ < 0 || identityOf(st.integer(identityColumn_)) == identities_[p])) {
             const int n = st.columnCount();
             row.reserve(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i)
@@ -164,11 +172,11 @@ void Recordset::readAt(Statement& st, int position, Row& row) const {
 void Recordset::refreshIdentity(int position) {
     if (identityColumn_ < 0 || position < 0 || position >= recordCount()) return;
     const auto p = static_cast<size_t>(position);
-    identities_[p] = db_->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+    identities_[p] = identityOf(db_->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                                      .arg(quoteIdentifier(names_[identityColumn_]),
                                           quoteIdentifier(table_)),
                                  {keys_[p]})
-                         .toLongLong();
+                                     .toLongLong());
 }
 
 void Recordset::setReadAhead(int rows) {
@@ -197,7 +205,9 @@ void Recordset::readAheadFrom(int position) const {
     const auto first = static_cast<size_t>(position);
     const size_t count = static_cast<size_t>(end - position);
     const auto n = static_cast<size_t>(names_.size());
-    aheadKeys_.assign(keys_.begin() + position, keys_.begin() + end);
+    aheadKeys_.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        aheadKeys_[i] = keys_[first + i];
     aheadFound_.assign(count, 0);
     aheadValues_.resize(count * n);
     aheadFrom_ = position;
@@ -251,7 +261,7 @@ void Recordset::readAheadFrom(int position) const {
                 // Another row in the place of the one selected is no row of
                 // this recordset.
                 if (identityColumn_ >= 0 &&
-                    st.integer(identityColumn_ + 1) != identities_[first + i])
+                    identityOf(st.integer(identityColumn_ + 1)) != identities_[first + i])
                     continue;
                 QVariant* row = aheadValues_.data() + i * n;
                 for (size_t c = 0; c < n; ++c)
@@ -508,8 +518,8 @@ void Recordset::deleteCurrent() {
 
 void Recordset::forgetCurrent() {
     if (eof() || bof()) return;
-    keys_.erase(keys_.begin() + pos_);
-    if (identityColumn_ >= 0) identities_.erase(identities_.begin() + pos_);
+    keys_.erase(static_cast<size_t>(pos_));
+    if (identityColumn_ >= 0) identities_.erase(static_cast<size_t>(pos_));
     if (storage_ == RecordsetMode::Rows) rows_.erase(rows_.begin() + pos_);
     dropCache();
     mode_ = Mode::None;

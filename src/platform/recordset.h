@@ -16,6 +16,7 @@
 #pragma once
 
 #include "platform/db.h"
+#include "platform/key_list.h"
 
 #include <QHash>
 
@@ -43,9 +44,10 @@ public:
     Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
               QString orderBy, KeyReader keys);
     // A keyset whose rows are known by their key and by the integer field
-    // `identity` together (the serial number of a sales row): a key whose
-    // row holds another value there now is a row the table has put in the
-    // place of one deleted, and reads as no row, as a deleted one does.
+    // `identity` together (the serial number of a sales row; compared in
+    // its lower 32 bits): a key whose row holds another value there now is
+    // a row the table has put in the place of one deleted, and reads as no
+    // row, as a deleted one does.
     struct Identity {
         QString field;
     };
@@ -186,12 +188,13 @@ private:
     QStringList names_;
     QHash<QString, int> index_; // lower-case name -> column
     QHash<QString, int> exact_; // name as the table spells it -> column
-    std::vector<qint64> keys_;
+    KeyList keys_;
     // Keyset mode with an identity: its field, its column and each key's
-    // value of it, read with the keys.
+    // value of it (its lower 32 bits: a serial number's own), read with the
+    // keys.
     QString identity_;
     int identityColumn_ = -1;
-    std::vector<qint64> identities_;
+    BlockVector<std::uint32_t> identities_;
     std::vector<Row> rows_; // rows mode only
     int pos_ = 0;
 
