@@ -259,9 +259,9 @@ long barePaint(const QString& file, const BuiltQuery& q, const QString& out,
     if (!p.begin(&dev)) qFatal("the floor's PDF could not start");
     const double k = dev.resolution() / 1440.0;
     const double pageHeight = dev.pageLayout().paintRect(QPageLayout::Point).height() * 20;
-    auto font = [&](bool bold) {
+    auto font = [&](bool bold, double scale = 1) {
         QFont f(QStringLiteral("Arial"));
-        f.setPointSizeF(set.fontSize);
+        f.setPointSizeF(set.fontSize * scale);
         f.setBold(bold);
         return f;
     };
@@ -280,9 +280,15 @@ long barePaint(const QString& file, const BuiltQuery& q, const QString& out,
         p.drawText(QPointF(x * k, y * k + fm.ascent()), t);
     };
     auto right = [&](double x, const QString& t, const QFont& f, const QFontMetricsF& fm) {
-        text(x - fm.horizontalAdvance(t) / k, t, f, fm);
+        text(std::max(0.0, x - fm.horizontalAdvance(t) / k), t, f, fm);
     };
     auto endLine = [&](const QFontMetricsF& fm) { y += fm.lineSpacing() / k; };
+    if (set.companyLine) {
+        const QFont company = font(true, 1.5);
+        const QFontMetricsF companyMetrics(company, &dev);
+        if (!set.companyName.isEmpty()) text(set.x(1), set.companyName, company, companyMetrics);
+        endLine(companyMetrics);
+    }
     text(set.x(1), QStringLiteral("Sales Report. All items sold for all logged dates."), regular,
          regularMetrics);
     endLine(regularMetrics);
@@ -329,7 +335,7 @@ long barePaint(const QString& file, const BuiltQuery& q, const QString& out,
         y += lineTwips;
     }
     endLine(regularMetrics);
-    text(set.x(1), QStringLiteral("TOTAL $"), bold, boldMetrics);
+    text(set.x(1), QStringLiteral("TOTAL ") + set.currencySymbol, bold, boldMetrics);
     right(set.x(8), money(cents / 100.0), bold, boldMetrics);
     endLine(boldMetrics);
     text(set.x(1), closingNote(Frame::SalesLines, false), regular, regularMetrics);
@@ -404,6 +410,9 @@ Outcome runCase(const QString& name, const QString& folder, const QString& out) 
     if (name == QLatin1String("generate")) {
         platform::Recordset& rows = generate();
         const int n = static_cast<int>(rows.fieldNames().size());
+        // Read as the outputs read (a selection holding its rows has them
+        // in hand already).
+        platform::Recordset::ReadAhead batches(rows, 256);
         double sink = 0;
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
             ++o.rows;

@@ -150,24 +150,33 @@ PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
                 .arg(what));
     } else {
         const double k = dev.resolution() / double(kTwipsPerInch);
-        for (size_t i = 0; i < job.pages.size() && result.ok; ++i) {
-            if (i > 0 && !dev.newPage()) {
-                result = PrintResult::failure(
-                    QStringLiteral("%1 stopped after page %2 of %3. Check the printer.")
-                        .arg(what)
-                        .arg(i)
-                        .arg(job.pages.size()));
-                break;
-            }
-            if (i < job.rects.size()) paintRects(painter, job.rects[i], k);
-            for (const DrawnText& t : job.pages[i]) {
-                const QFont f = printerFont(t.font);
-                painter.setFont(f);
-                painter.setPen(QColor::fromRgb(t.color));
-                const QFontMetricsF fm(f, &dev);
-                painter.drawText(QPointF(t.x * k, t.y * k + fm.ascent()), t.text);
-            }
-        }
+        int i = 0;
+        QString unread;
+        const bool read = job.forEachPage(
+            [&](const std::vector<DrawnText>& texts, const std::vector<DrawnRect>& rects) {
+                if (i > 0 && !dev.newPage()) {
+                    result = PrintResult::failure(
+                        QStringLiteral("%1 stopped after page %2 of %3. Check the printer.")
+                            .arg(what)
+                            .arg(i)
+                            .arg(job.pageCount()));
+                    return false;
+                }
+                ++i;
+                paintRects(painter, rects, k);
+                for (const DrawnText& t : texts) {
+                    const QFont f = printerFont(t.font);
+                    painter.setFont(f);
+                    painter.setPen(QColor::fromRgb(t.color));
+                    const QFontMetricsF fm(f, &dev);
+                    painter.drawText(QPointF(t.x * k, t.y * k + fm.ascent()), t.text);
+                }
+                return true;
+            },
+            &unread);
+        if (!read && result.ok)
+            result = PrintResult::failure(
+                QStringLiteral("%1 could not print the document: %2.").arg(what, unread));
         if (!painter.end() && result.ok)
             result = PrintResult::failure(
                 QStringLiteral("%1 could not finish the document. Check the printer.").arg(what));
