@@ -79,7 +79,6 @@ public:
     // when it is reached, so a window shows what is stored now. Setting it
     // drops the rows read ahead. Rows mode holds every row already.
     void setReadAhead(int rows);
-    int readAhead() const { return readAhead_; }
     // Reads ahead for as long as it lives, then reads as before.
     class ReadAhead {
     public:

@@ -266,14 +266,18 @@ ListingResult drawListing(platform::TwipsSurface& s, platform::Recordset& rows,
     std::vector<const QVariant*> row(cols.size(), &none);
     try {
         std::vector<int> fields;
-        for (const ReportColumn& col : cols)
-            fields.push_back(rows.columnOf(col.field));
         for (SelectionWalk walk(rows); !walk.atEnd(); walk.next()) {
             if (pager && !pager->lineDone()) {
                 result.end = ListingEnd::Stopped;
                 return result;
             }
             walk.requireRow();
+            // The columns the report reads, looked up once, at the first row.
+            if (fields.empty())
+                for (int c = 0; c < all; ++c) {
+                    const ReportColumn& col = cols[static_cast<size_t>(c)];
+                    fields.push_back(c < values || col.summed ? rows.columnOf(col.field) : -1);
+                }
             for (int c = 0; c < all; ++c) {
                 const auto i = static_cast<size_t>(c);
                 if (c < values || cols[i].summed) row[i] = &rows.value(fields[i]);
