@@ -10,8 +10,9 @@
 // SQL on a bare SQLite connection with the same Like function and
 // collation registered, stepping every row and reading every column. The
 // Generate alone is given too, and the old way, which held every value of
-// every row at the Generate (a recordset in Rows mode on the same query),
-// with the same walk over the values it held. The four are timed turn
+// every row at the Generate (the query stepped as a recordset in Rows mode
+// stepped it, each column's type and value read by calls of their own),
+// with a walk over the values it held. The four are timed turn
 // about, one run of each at a time, the first of them changing at each
 // turn. Then the same on files without the report indexes, as files made
 // before them are. Before the timings each case's keys are checked against
@@ -144,6 +145,10 @@ std::vector<Case> cases() {
         out.push_back({lines ? "lines: one day" : "summaries: one day",
                        dayState,
                        {false, text(day), text(day)}});
+        out.push_back({lines ? "lines: a month" : "summaries: a month",
+                       dayState,
+                       {false, text(monthStart), text(monthEnd)},
+                       2});
         FrameState user(f);
         user.userName = QStringLiteral("Operator7");
         out.push_back({lines ? "lines: one user's month" : "summaries: one user's month",
@@ -159,6 +164,92 @@ std::vector<Case> cases() {
                        1});
     }
     return out;
+}
+
+// The Generate as it was: a recordset holding every value of every row,
+// read with the query as its requery read them (the type of each column,
+// then its value, each a call of its own), on the same connection.
+struct HeldRows {
+    std::vector<qint64> keys;
+    std::vector<platform::Row> rows;
+};
+
+// Its statement, prepared once as the connection's cache kept it.
+struct OldStatement {
+    sqlite3_stmt* st = nullptr;
+    OldStatement(platform::Database& db, const BuiltQuery& q) {
+        const QString sql = u"SELECT rowid, * FROM \"Sales\""_s +
+                            (q.where.isEmpty() ? QString() : u" WHERE ("_s + q.where + u')') +
+                            u" ORDER BY "_s + q.orderBy + u", rowid"_s;
+        sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &st, nullptr);
+    }
+    ~OldStatement() { sqlite3_finalize(st); }
+    OldStatement(const OldStatement&) = delete;
+    OldStatement& operator=(const OldStatement&) = delete;
+};
+
+HeldRows oldGenerate(platform::Database& db, OldStatement& old, const BuiltQuery& q) {
+    db.columns(QStringLiteral("Sales"));
+    sqlite3_stmt* raw = old.st;
+    sqlite3_reset(raw);
+    sqlite3_clear_bindings(raw);
+    for (size_t i = 0; i < q.params.size(); ++i) {
+        const QVariant& v = q.params[i];
+        if (v.typeId() == QMetaType::LongLong) {
+            sqlite3_bind_int64(raw, static_cast<int>(i) + 1, v.toLongLong());
+        } else {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(raw, static_cast<int>(i) + 1, t.constData(),
+                              static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        }
+    }
+    HeldRows held;
+    const int n = sqlite3_column_count(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        held.keys.push_back(sqlite3_column_int64(raw, 0));
+        platform::Row& r = held.rows.emplace_back();
+        r.reserve(static_cast<size_t>(n - 1));
+        for (int i = 1; i < n; ++i) {
+            switch (sqlite3_column_type(raw, i)) {
+            case SQLITE_NULL:
+                r.emplace_back();
+                break;
+            case SQLITE_INTEGER:
+                r.push_back(QVariant::fromValue<qint64>(sqlite3_column_int64(raw, i)));
+                break;
+            case SQLITE_FLOAT:
+                r.push_back(sqlite3_column_double(raw, i));
+                break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+                r.push_back(QString::fromUtf8(text, sqlite3_column_bytes(raw, i)));
+            }
+            }
+        }
+    }
+    sqlite3_reset(raw);
+    return held;
+}
+
+double walkHeld(const HeldRows& held) {
+    double sink = 0;
+    for (const platform::Row& r : held.rows)
+        for (const QVariant& v : r) {
+            switch (v.typeId()) {
+            case QMetaType::LongLong:
+                sink += static_cast<double>(*static_cast<const qint64*>(v.constData()));
+                break;
+            case QMetaType::Double:
+                sink += *static_cast<const double*>(v.constData());
+                break;
+            case QMetaType::QString:
+                sink += static_cast<const QString*>(v.constData())->size();
+                break;
+            default:
+                break;
+            }
+        }
+    return sink;
 }
 
 // Every field of every row of a selection, walked as the outputs walk it.
@@ -227,6 +318,8 @@ void measure(const QString& folder, int repeats, const QString& only, const char
         const auto db = platform::Database::open(
             QDir(folder).filePath(c.state.frame == Frame::SalesLines ? "SalesTmp.mdb" : "Sales.mdb"));
         std::vector<double> ours, theirs, alone, old;
+        OldStatement oldStatement(*db, q);
+        HeldRows held;
         int rows = 0;
         long bareRows = 0;
         // The floor's rows are the selection's, in its order.
@@ -238,6 +331,8 @@ void measure(const QString& folder, int repeats, const QString& only, const char
                 keys.push_back(sel.key());
             if (keys != bareKeys(bare, q) || keys.empty())
                 qFatal("%s: the floor selects other rows or another order", c.name);
+            if (oldGenerate(*db, oldStatement, q).keys != keys)
+                qFatal("%s: the old way selects other rows or another order", c.name);
         }
         // One of each first, untimed, so all start from a warm page cache.
         walk(reports.selection(c.state.frame).rows());
@@ -266,10 +361,12 @@ void measure(const QString& folder, int repeats, const QString& only, const char
         auto timeOld = [&] {
             QElapsedTimer t;
             t.start();
-            platform::Recordset held(db, QStringLiteral("Sales"), q.where, q.params, q.orderBy);
-            walk(held);
+            // The selection before goes at the Generate, as it went then.
+            held = oldGenerate(*db, oldStatement, q);
+            walkHeld(held);
             old.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-            if (held.recordCount() != rows && rows) qFatal("%s: the old way counts other rows", c.name);
+            if (static_cast<int>(held.keys.size()) != rows && rows)
+                qFatal("%s: the old way counts other rows", c.name);
         };
         const std::vector<std::function<void()>> turn = {timeOurs, timeFloor, timeAlone, timeOld};
         for (int r = 0; r < repeats * c.weight; ++r)

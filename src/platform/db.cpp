@@ -607,6 +607,14 @@ void Transaction::rollback() {
 
 // ---------------------------------------------------------- ReadTransaction
 
+ConnectionLock::ConnectionLock(Database& db) : mutex_(sqlite3_db_mutex(db.handle())) {
+    sqlite3_mutex_enter(mutex_);
+}
+
+ConnectionLock::~ConnectionLock() {
+    sqlite3_mutex_leave(mutex_);
+}
+
 ReadTransaction::ReadTransaction(Database& db) : db_(db) {
     if (db_.inTransaction()) return;
     db_.exec(QStringLiteral("BEGIN"));

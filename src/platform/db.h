@@ -18,6 +18,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_mutex;
 
 namespace bv::platform {
 
@@ -218,6 +219,22 @@ private:
     // file restored from a backup over the one in use).
     std::pair<quint64, quint64> fileId_{0, 0};
     std::map<QString, std::unique_ptr<Statement>> cache_;
+};
+
+// Holds a connection's own mutex for as long as it lives, for a run of many
+// calls on it (the columns of many rows): the engine takes the mutex at
+// every call, and a thread that holds it already takes it again at little
+// cost. Never held across a wait: another thread on the same connection
+// waits for it.
+class ConnectionLock {
+public:
+    explicit ConnectionLock(Database& db);
+    ~ConnectionLock();
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
 };
 
 // BEGIN IMMEDIATE ... COMMIT, rolled back when it goes out of scope

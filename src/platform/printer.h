@@ -171,7 +171,7 @@ public:
     // Finished pages go to the spool once they hold more than `items` texts
     // and rectangles (tests make it small).
     void setSpoolAfter(size_t items) { spoolAfter_ = items; }
-    static constexpr size_t kSpoolAfter = 20000;
+    static constexpr size_t kSpoolAfter = 4000;
 
     // The documents that failed since the last resend or drop, oldest first.
     int unsentCount() const { return static_cast<int>(unsent_.size()); }

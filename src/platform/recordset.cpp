@@ -89,6 +89,7 @@ void Recordset::requery() {
     Statement& st = db_->prepare(selectSql());
     st.bind(params_);
     const int n = st.columnCount();
+    ConnectionLock calls(*db_);
     try {
         while (st.step()) {
             keys.push_back(st.integer(0));
@@ -252,6 +253,7 @@ void Recordset::readAheadFrom(int position) const {
         list += ']';
         Statement& st = *batch;
         st.bindUtf8(QByteArrayView(list.data(), static_cast<qsizetype>(list.size())));
+        ConnectionLock calls(*db_);
         try {
             repeated_.resize(n);
             while (st.step()) {

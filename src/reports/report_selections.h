@@ -139,7 +139,7 @@ public:
     void requireRow() const;
 
     // The rows read in one batch.
-    static constexpr int kBatchRows = 256;
+    static constexpr int kBatchRows = 1024;
 
 private:
     platform::Recordset& rows_;
