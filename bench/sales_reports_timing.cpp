@@ -1,24 +1,36 @@
 // The reports window's Generate on a busy shop's files: a SalesTmp.mdb of
 // 1,000,000 sales lines and a Sales.mdb of 200,000 summaries over 400 days
 // (2,500 lines and 500 sales a day, 20 operators). Three Generates of each
-// frame: one day, one operator's month, a whole year sorted by Gross. Each
-// is timed through SalesReports::Generate (query built, run, every row held
-// by the selection) and, interleaved with it, as the same SQL on a bare
-// SQLite connection with the same Like function and collation registered,
-// stepping every row and reading every column. Then the same on files
-// without the report indexes, as files made before them are.
+// frame: one day, one operator's month, a whole year sorted by Gross.
+//
+// A Generate holds the keys of its rows, and each output reads the rows as
+// it walks them, so each case is timed as a report meets it: the Generate
+// and one walk of the selection reading every field of every row
+// (SelectionWalk, as the views, prints and exports walk), beside the same
+// SQL on a bare SQLite connection with the same Like function and
+// collation registered, stepping every row and reading every column. The
+// Generate alone is given too, and the old way, which held every value of
+// every row at the Generate (the query stepped as a recordset in Rows mode
+// stepped it, each column's type and value read by calls of their own),
+// with a walk over the values it held. The four are timed turn
+// about, one run of each at a time, the first of them changing at each
+// turn. Then the same on files without the report indexes, as files made
+// before them are. Before the timings each case's keys are checked against
+// the floor's: the same rows in the same order.
 //
 // The filters by Customer, Stock No, User, Item Name and Type over all
-// dates are timed beside the indexed SELECT a bare connection makes for the
-// same rows: an equality, or a range for a prefix, in the engine's NOCASE
-// folding, through an index on the field (the Item Name and Type indexes
-// are made for it when the file lacks them).
+// dates are timed (the Generate and its walk) beside the indexed SELECT a
+// bare connection makes for the same rows: an equality, or a range for a
+// prefix, in the engine's NOCASE folding, through an index on the field
+// (the Item Name and Type indexes are made for it when the file lacks
+// them).
 //
 // A small timing program, run by hand:
 //     build/bench/sales_reports_timing [repeats [case]]
 // where `case` runs only the cases whose name holds it ("one day"), and
 // "filters" the filters alone.
 #include "bench_sales.h"
+#include "bench_stock.h"
 #include "data/fresh_folder.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -35,12 +47,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 using namespace bv;
 using namespace bv::reports;
 using namespace bv::bench;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -131,6 +145,10 @@ std::vector<Case> cases() {
         out.push_back({lines ? "lines: one day" : "summaries: one day",
                        dayState,
                        {false, text(day), text(day)}});
+        out.push_back({lines ? "lines: a month" : "summaries: a month",
+                       dayState,
+                       {false, text(monthStart), text(monthEnd)},
+                       2});
         FrameState user(f);
         user.userName = QStringLiteral("Operator7");
         out.push_back({lines ? "lines: one user's month" : "summaries: one user's month",
@@ -148,12 +166,146 @@ std::vector<Case> cases() {
     return out;
 }
 
+// The Generate as it was: a recordset holding every value of every row,
+// read with the query as its requery read them (the type of each column,
+// then its value, each a call of its own), on the same connection.
+struct HeldRows {
+    std::vector<qint64> keys;
+    std::vector<platform::Row> rows;
+};
+
+// Its statement, prepared once as the connection's cache kept it.
+struct OldStatement {
+    sqlite3_stmt* st = nullptr;
+    OldStatement(platform::Database& db, const BuiltQuery& q) {
+        const QString sql = u"SELECT rowid, * FROM \"Sales\""_s +
+                            (q.where.isEmpty() ? QString() : u" WHERE ("_s + q.where + u')') +
+                            u" ORDER BY "_s + q.orderBy + u", rowid"_s;
+        sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &st, nullptr);
+    }
+    ~OldStatement() { sqlite3_finalize(st); }
+    OldStatement(const OldStatement&) = delete;
+    OldStatement& operator=(const OldStatement&) = delete;
+};
+
+HeldRows oldGenerate(platform::Database& db, OldStatement& old, const BuiltQuery& q) {
+    db.columns(QStringLiteral("Sales"));
+    sqlite3_stmt* raw = old.st;
+    sqlite3_reset(raw);
+    sqlite3_clear_bindings(raw);
+    for (size_t i = 0; i < q.params.size(); ++i) {
+        const QVariant& v = q.params[i];
+        if (v.typeId() == QMetaType::LongLong) {
+            sqlite3_bind_int64(raw, static_cast<int>(i) + 1, v.toLongLong());
+        } else {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(raw, static_cast<int>(i) + 1, t.constData(),
+                              static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        }
+    }
+    HeldRows held;
+    const int n = sqlite3_column_count(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        held.keys.push_back(sqlite3_column_int64(raw, 0));
+        platform::Row& r = held.rows.emplace_back();
+        r.reserve(static_cast<size_t>(n - 1));
+        for (int i = 1; i < n; ++i) {
+            switch (sqlite3_column_type(raw, i)) {
+            case SQLITE_NULL:
+                r.emplace_back();
+                break;
+            case SQLITE_INTEGER:
+                r.push_back(QVariant::fromValue<qint64>(sqlite3_column_int64(raw, i)));
+                break;
+            case SQLITE_FLOAT:
+                r.push_back(sqlite3_column_double(raw, i));
+                break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+                r.push_back(QString::fromUtf8(text, sqlite3_column_bytes(raw, i)));
+            }
+            }
+        }
+    }
+    sqlite3_reset(raw);
+    return held;
+}
+
+double walkHeld(const HeldRows& held) {
+    double sink = 0;
+    for (const platform::Row& r : held.rows)
+        for (const QVariant& v : r) {
+            switch (v.typeId()) {
+            case QMetaType::LongLong:
+                sink += static_cast<double>(*static_cast<const qint64*>(v.constData()));
+                break;
+            case QMetaType::Double:
+                sink += *static_cast<const double*>(v.constData());
+                break;
+            case QMetaType::QString:
+                sink += static_cast<const QString*>(v.constData())->size();
+                break;
+            default:
+                break;
+            }
+        }
+    return sink;
+}
+
+// Every field of every row of a selection, walked as the outputs walk it.
+double walk(platform::Recordset& rows) {
+    double sink = 0;
+    const int n = static_cast<int>(rows.fieldNames().size());
+    for (SelectionWalk w(rows); !w.atEnd(); w.next()) {
+        w.requireRow();
+        for (int c = 0; c < n; ++c) {
+            const QVariant& v = rows.value(c);
+            switch (v.typeId()) {
+            case QMetaType::LongLong:
+                sink += static_cast<double>(*static_cast<const qint64*>(v.constData()));
+                break;
+            case QMetaType::Double:
+                sink += *static_cast<const double*>(v.constData());
+                break;
+            case QMetaType::QString:
+                sink += static_cast<const QString*>(v.constData())->size();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return sink;
+}
+
+// The keys of a query's rows on the bare connection, in its order.
+std::vector<qint64> bareKeys(Bare& bare, const BuiltQuery& q) {
+    BuiltQuery keys = q;
+    keys.where = u"SELECT rowid FROM Sales"_s + (q.where.isEmpty() ? QString() : u" WHERE "_s + q.where) +
+                 u" ORDER BY "_s + q.orderBy;
+    keys.orderBy.clear();
+    std::vector<qint64> out;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = keys.where.toUtf8();
+    sqlite3_prepare_v2(bare.db, sql.constData(), -1, &st, nullptr);
+    for (size_t i = 0; i < q.params.size(); ++i) {
+        const QByteArray t = q.params[i].toString().toUtf8();
+        sqlite3_bind_text(st, static_cast<int>(i) + 1, t.constData(), static_cast<int>(t.size()),
+                          SQLITE_TRANSIENT);
+    }
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    return out;
+}
+
 void measure(const QString& folder, int repeats, const QString& only, const char* title) {
     QDir::setCurrent(folder);
     platform::Database::closeAll();
     std::printf("\n%s\n", title);
-    std::printf("%-28s %8s | %27s | %27s | %6s\n", "case", "rows", "Generate min/median/max ms",
-                "bare SQLite min/median/max", "ratio");
+    std::printf("%-26s %7s | %-26s | %-26s | %-26s | %-26s | %s\n", "case", "rows",
+                "Generate + walk ms", "bare SQLite ms", "Generate alone ms",
+                "old: all rows held ms", "ratios (medians)");
     const QLocale gb(QStringLiteral("en_GB"));
     SalesReports reports{data::LocalPaths{}};
     reports.setDateLocale(gb);
@@ -163,28 +315,73 @@ void measure(const QString& folder, int repeats, const QString& only, const char
         if (!QString::fromLatin1(c.name).contains(only)) continue;
         const BuiltQuery q = buildQuery(c.state, c.dates, gb);
         Bare& bare = c.state.frame == Frame::SalesLines ? bareLines : bareSums;
-        std::vector<double> ours;
-        std::vector<double> theirs;
+        const auto db = platform::Database::open(
+            QDir(folder).filePath(c.state.frame == Frame::SalesLines ? "SalesTmp.mdb" : "Sales.mdb"));
+        std::vector<double> ours, theirs, alone, old;
+        OldStatement oldStatement(*db, q);
+        HeldRows held;
         int rows = 0;
         long bareRows = 0;
-        // One of each first, untimed, so both start from a warm page cache.
-        reports.Generate(c.state, c.dates);
+        // The floor's rows are the selection's, in its order.
+        if (!reports.Generate(c.state, c.dates)) qFatal("Generate failed: %s", c.name);
+        {
+            platform::Recordset& sel = reports.selection(c.state.frame).rows();
+            std::vector<qint64> keys;
+            for (sel.moveFirst(); !sel.eof(); sel.moveNext())
+                keys.push_back(sel.key());
+            if (keys != bareKeys(bare, q) || keys.empty())
+                qFatal("%s: the floor selects other rows or another order", c.name);
+            if (oldGenerate(*db, oldStatement, q).keys != keys)
+                qFatal("%s: the old way selects other rows or another order", c.name);
+        }
+        // One of each first, untimed, so all start from a warm page cache.
+        walk(reports.selection(c.state.frame).rows());
         bare.run(q);
-        for (int r = 0; r < repeats * c.weight; ++r) {
+        auto timeOurs = [&] {
             QElapsedTimer t;
             t.start();
             if (!reports.Generate(c.state, c.dates)) qFatal("Generate failed: %s", c.name);
-            rows = reports.selection(c.state.frame).rows().recordCount();
+            platform::Recordset& sel = reports.selection(c.state.frame).rows();
+            walk(sel);
             ours.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-            t.restart();
+            rows = sel.recordCount();
+        };
+        auto timeFloor = [&] {
+            QElapsedTimer t;
+            t.start();
             bareRows = bare.run(q);
             theirs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        }
+        };
+        auto timeAlone = [&] {
+            QElapsedTimer t;
+            t.start();
+            if (!reports.Generate(c.state, c.dates)) qFatal("Generate failed: %s", c.name);
+            alone.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        };
+        auto timeOld = [&] {
+            QElapsedTimer t;
+            t.start();
+            // The selection before goes at the Generate, as it went then.
+            held = oldGenerate(*db, oldStatement, q);
+            walkHeld(held);
+            old.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            if (static_cast<int>(held.keys.size()) != rows && rows)
+                qFatal("%s: the old way counts other rows", c.name);
+        };
+        const std::vector<std::function<void()>> turn = {timeOurs, timeFloor, timeAlone, timeOld};
+        for (int r = 0; r < repeats * c.weight; ++r)
+            for (size_t i = 0; i < turn.size(); ++i)
+                turn[(i + static_cast<size_t>(r)) % turn.size()]();
         if (bareRows != rows) qFatal("%s: %d rows against %ld", c.name, rows, bareRows);
         const Stats a = stats(ours);
         const Stats b = stats(theirs);
-        std::printf("%-28s %8d | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | %5.2fx\n", c.name, rows,
-                    a.min, a.median, a.max, b.min, b.median, b.max, a.median / b.median);
+        const Stats g = stats(alone);
+        const Stats o = stats(old);
+        std::printf("%-26s %7d | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | "
+                    "%8.1f %8.1f %8.1f | %4.2fx (alone %4.2fx, old %4.2fx)\n",
+                    c.name, rows, a.min, a.median, a.max, b.min, b.median, b.max, g.min,
+                    g.median, g.max, o.min, o.median, o.max, a.median / b.median,
+                    g.median / b.median, o.median / b.median);
         std::fflush(stdout);
     }
 }
@@ -229,7 +426,7 @@ void measureFilters(const QString& folder, int repeats, const QString& only) {
     platform::Database::closeAll();
     std::printf("\nFilters over all dates, beside the indexed SELECT\n");
     std::printf("%-28s %8s | %27s | %27s | %6s | %s\n", "case", "rows",
-                "Generate min/median/max ms", "indexed min/median/max", "ratio",
+                "Generate+walk min/median/max", "indexed min/median/max", "ratio",
                 "the LIKE alone, bare: median (ratio)");
     const QLocale gb(QStringLiteral("en_GB"));
     platform::DialogScript quiet; // "Selection by all dates"
@@ -286,6 +483,7 @@ void measureFilters(const QString& folder, int repeats, const QString& only) {
                 QElapsedTimer t;
                 t.start();
                 if (!reports.Generate(state, all)) qFatal("Generate failed: %s", f.name);
+                walk(reports.selection(f.frame).rows());
                 rows = reports.selection(f.frame).rows().recordCount();
                 a.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
             };
@@ -321,7 +519,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    QTemporaryDir dir;
+    QTemporaryDir dir(QDir(benchRoot()).filePath(QStringLiteral("sales-reports-XXXXXX")));
     const QString indexed = dir.filePath("indexed");
     const QString older = dir.filePath("older");
     QString error;

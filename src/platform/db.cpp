@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -215,6 +216,19 @@ void Statement::bind(const Params& params) {
     }
 }
 
+void Statement::bindInteger(qint64 value) {
+    sqlite3_reset(stmt_);
+    const int rc = sqlite3_bind_int64(stmt_, 1, value);
+    if (rc != SQLITE_OK) db_.fail(rc);
+}
+
+void Statement::bindUtf8(QByteArrayView text) {
+    sqlite3_reset(stmt_);
+    const int rc = sqlite3_bind_text(stmt_, 1, text.data(), static_cast<int>(text.size()),
+                                     SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) db_.fail(rc);
+}
+
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
@@ -224,16 +238,45 @@ bool Statement::step() {
 }
 
 QVariant Statement::column(int i) const {
-    switch (sqlite3_column_type(stmt_, i)) {
+    // The column's value once, then its type and content from the value:
+    // each sqlite3_column_ call takes the connection's mutex, a value's own
+    // calls do not, and a walk reads many columns.
+    sqlite3_value* v = sqlite3_column_value(stmt_, i);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
-        return QVariant::fromValue<qint64>(sqlite3_column_int64(stmt_, i));
+        return QVariant::fromValue<qint64>(sqlite3_value_int64(v));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt_, i);
+        return sqlite3_value_double(v);
     default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-        return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QString::fromUtf8(text, sqlite3_value_bytes(v));
+    }
+    }
+}
+
+QString RepeatedText::make(QByteArrayView utf8) {
+    if (held_ && QByteArrayView(bytes_) == utf8) return text_;
+    bytes_.resize(utf8.size());
+    if (!utf8.isEmpty()) std::memcpy(bytes_.data(), utf8.data(), static_cast<size_t>(utf8.size()));
+    text_ = QString::fromUtf8(utf8);
+    held_ = true;
+    return text_;
+}
+
+QVariant Statement::column(int i, RepeatedText& repeated) const {
+    sqlite3_value* v = sqlite3_column_value(stmt_, i);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qint64>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return repeated.make(QByteArrayView(text, sqlite3_value_bytes(v)));
     }
     }
 }
@@ -571,6 +614,14 @@ void Transaction::rollback() {
 }
 
 // ---------------------------------------------------------- ReadTransaction
+
+ConnectionLock::ConnectionLock(Database& db) : mutex_(sqlite3_db_mutex(db.handle())) {
+    sqlite3_mutex_enter(mutex_);
+}
+
+ConnectionLock::~ConnectionLock() {
+    sqlite3_mutex_leave(mutex_);
+}
 
 ReadTransaction::ReadTransaction(Database& db) : db_(db) {
     if (db_.inTransaction()) return;

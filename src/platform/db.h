@@ -18,6 +18,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_mutex;
 
 namespace bv::platform {
 
@@ -77,6 +78,21 @@ using Params = std::vector<QVariant>;
 
 class Database;
 
+// The texts of one column read row after row: a text the same as the one
+// read through it before is given the string made for that one, shared, not
+// made again. The rows of a report repeat much (the date of a day's lines,
+// the unit, the operator of a sale), and making each string is most of what
+// reading a row costs.
+class RepeatedText {
+public:
+    QString make(QByteArrayView utf8);
+
+private:
+    QByteArray bytes_;
+    QString text_;
+    bool held_ = false;
+};
+
 // A prepared statement with bound values. Reused through the statement cache
 // of its Database.
 class Statement {
@@ -87,9 +103,17 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     void bind(const Params& params);
+    // The statement's one parameter: a whole number (a row key), without
+    // the checks and the variants of bind(), for statements run once for
+    // each of many rows.
+    void bindInteger(qint64 value);
+    // The same for a text given as UTF-8 (copied).
+    void bindUtf8(QByteArrayView text);
     // Steps once; true while a row is available.
     bool step();
     QVariant column(int i) const;
+    // The same, a text through `repeated` (that column's own).
+    QVariant column(int i, RepeatedText& repeated) const;
     // column(i).toString() without the variant: for long reads of text.
     QString text(int i) const;
     // The engine's own text of column i as UTF-8 bytes, valid until the next
@@ -198,6 +222,22 @@ private:
     // file restored from a backup over the one in use).
     std::pair<quint64, quint64> fileId_{0, 0};
     std::map<QString, std::unique_ptr<Statement>> cache_;
+};
+
+// Holds a connection's own mutex for as long as it lives, for a run of many
+// calls on it (the columns of many rows): the engine takes the mutex at
+// every call, and a thread that holds it already takes it again at little
+// cost. Never held across a wait: another thread on the same connection
+// waits for it.
+class ConnectionLock {
+public:
+    explicit ConnectionLock(Database& db);
+    ~ConnectionLock();
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
 };
 
 // BEGIN IMMEDIATE ... COMMIT, rolled back when it goes out of scope

@@ -1,14 +1,136 @@
 #include "platform/printer.h"
 
+#include <QDataStream>
+#include <QDir>
+#include <QTemporaryFile>
+
 #include <algorithm>
 #include <mutex>
 
 namespace bv::platform {
 
+// Pages written one after the other to a temporary file of their own,
+// which goes with the last job that holds them.
+class PageSpool {
+public:
+    PageSpool()
+        : file_(QDir(QDir::tempPath()).filePath(QStringLiteral("brevant-print-XXXXXX.spool"))) {
+        if (!file_.open()) return;
+        out_.setDevice(&file_);
+        ok_ = true;
+    }
+    bool ok() const { return ok_; }
+    int pages() const { return pages_; }
+
+    // Appends a page; false (and the spool no longer taken) when the disk
+    // refused it.
+    bool write(const std::vector<DrawnText>& texts, const std::vector<DrawnRect>& rects) {
+        if (!ok_) return false;
+        out_ << quint32(texts.size());
+        for (const DrawnText& t : texts)
+            out_ << t.x << t.y << t.text << t.font.name << t.font.size << t.font.bold
+                 << t.font.italic << t.font.underline << t.font.strikethrough << quint32(t.color);
+        out_ << quint32(rects.size());
+        for (const DrawnRect& r : rects)
+            out_ << r.x << r.y << r.width << r.height << quint32(r.color);
+        if (out_.status() != QDataStream::Ok) ok_ = false;
+        if (ok_) ++pages_;
+        return ok_;
+    }
+    // Every page written is on the file.
+    bool finish() {
+        if (ok_ && !file_.flush()) ok_ = false;
+        return ok_;
+    }
+
+    bool read(const PrintJob::PageVisitor& visit, QString* error) const {
+        QFile in(file_.fileName());
+        if (!ok_ || !in.open(QIODevice::ReadOnly)) {
+            if (error) *error = QStringLiteral("the pages written out could not be read back");
+            return false;
+        }
+        QDataStream s(&in);
+        std::vector<DrawnText> texts;
+        std::vector<DrawnRect> rects;
+        for (int p = 0; p < pages_; ++p) {
+            quint32 n = 0;
+            s >> n;
+            texts.assign(n, DrawnText{});
+            for (DrawnText& t : texts) {
+                quint32 color = 0;
+                s >> t.x >> t.y >> t.text >> t.font.name >> t.font.size >> t.font.bold >>
+                    t.font.italic >> t.font.underline >> t.font.strikethrough >> color;
+                t.color = color;
+            }
+            s >> n;
+            rects.assign(n, DrawnRect{});
+            for (DrawnRect& r : rects) {
+                quint32 color = 0;
+                s >> r.x >> r.y >> r.width >> r.height >> color;
+                r.color = color;
+            }
+            if (s.status() != QDataStream::Ok) {
+                if (error) *error = QStringLiteral("the pages written out could not be read back");
+                return false;
+            }
+            if (!visit(texts, rects)) return true;
+        }
+        return true;
+    }
+
+private:
+    QTemporaryFile file_;
+    QDataStream out_;
+    int pages_ = 0;
+    bool ok_ = false;
+};
+
+int PrintJob::pageCount() const {
+    return (spooled ? spooled->pages() : 0) + static_cast<int>(pages.size());
+}
+
+bool PrintJob::forEachPage(const PageVisitor& visit, QString* error) const {
+    bool going = true;
+    if (spooled && !spooled->read(
+                       [&](const std::vector<DrawnText>& t, const std::vector<DrawnRect>& r) {
+                           going = visit(t, r);
+                           return going;
+                       },
+                       error))
+        return false;
+    static const std::vector<DrawnRect> noRects;
+    for (size_t i = 0; going && i < pages.size(); ++i)
+        going = visit(pages[i], i < rects.size() ? rects[i] : noRects);
+    return true;
+}
+
+bool PrintJob::takeBackSpooled() {
+    if (!spooled) return true;
+    std::vector<std::vector<DrawnText>> allPages;
+    std::vector<std::vector<DrawnRect>> allRects;
+    if (!spooled->read(
+            [&](const std::vector<DrawnText>& t, const std::vector<DrawnRect>& r) {
+                allPages.push_back(t);
+                allRects.push_back(r);
+                return true;
+            },
+            nullptr))
+        return false;
+    rects.resize(pages.size());
+    std::move(pages.begin(), pages.end(), std::back_inserter(allPages));
+    std::move(rects.begin(), rects.end(), std::back_inserter(allRects));
+    pages = std::move(allPages);
+    rects = std::move(allRects);
+    spooled.reset();
+    return true;
+}
+
 QStringList PrintJob::lines() const {
     QStringList out;
-    for (const auto& page : pages)
+    forEachPage([&](const std::vector<DrawnText>& page, const std::vector<DrawnRect>&) {
         out += textLines(page);
+        return true;
+    });
     return out;
 }
 
@@ -78,6 +200,10 @@ void Printer::openDocument() {
     open_ = true;
     pages_.assign(1, {});
     rects_.assign(1, {});
+    spool_.reset();
+    spooledPages_ = 0;
+    held_ = 0;
+    spoolFailed_ = false;
     lowest_ = 0;
 }
 
@@ -85,6 +211,9 @@ void Printer::resetDocument() {
     open_ = false;
     pages_.clear();
     rects_.clear();
+    spool_.reset();
+    spooledPages_ = 0;
+    held_ = 0;
     lowest_ = 0;
     CurrentX = 0;
     CurrentY = 0;
@@ -106,6 +235,7 @@ void Printer::drawText(double x, double y, const QString& text) {
     if (!Roll && y > 0 && y + height > ScaleHeight()) {
         pages_.emplace_back();
         rects_.emplace_back();
+        pageBegun();
         y = 0;
         CurrentY = 0;
     }
@@ -123,8 +253,31 @@ void Printer::NewPage() {
     openDocument();
     pages_.emplace_back();
     rects_.emplace_back();
+    pageBegun();
     CurrentX = 0;
     CurrentY = 0;
+}
+
+void Printer::pageBegun() {
+    // The page before the one begun is finished: nothing draws on it again.
+    const size_t finished = pages_.size() - 2;
+    held_ += pages_[finished].size() + rects_[finished].size();
+    if (held_ <= spoolAfter_ || spoolFailed_) return;
+    if (!spool_) spool_ = std::make_shared<PageSpool>();
+    size_t written = 0;
+    while (written <= finished && spool_->write(pages_[written], rects_[written]))
+        ++written;
+    if (written <= finished) {
+        // The disk refused: what is written stays written, the rest stays
+        // in memory, and nothing more is tried for this document.
+        spoolFailed_ = true;
+    }
+    pages_.erase(pages_.begin(), pages_.begin() + static_cast<std::ptrdiff_t>(written));
+    rects_.erase(rects_.begin(), rects_.begin() + static_cast<std::ptrdiff_t>(written));
+    spooledPages_ += static_cast<int>(written);
+    held_ = 0;
+    for (size_t i = 0; i + 1 < pages_.size(); ++i)
+        held_ += pages_[i].size() + rects_[i].size();
 }
 
 PrintResult Printer::EndDoc() {
@@ -139,6 +292,18 @@ PrintResult Printer::EndDoc() {
     job.height = Roll ? std::max(lowest_, CurrentY) : ScaleHeight();
     job.pages = std::move(pages_);
     job.rects = std::move(rects_);
+    // A spool that could not be made holds nothing: the pages are all here.
+    if (spool_ && spool_->pages() > 0) {
+        if (!spool_->finish()) {
+            resetDocument();
+            const PrintResult lost = PrintResult::failure(
+                QStringLiteral("\"%1\" could not be printed: the disk had no room for its pages, "
+                               "so nothing was printed. Make room on the disk and print again.")
+                    .arg(job.title));
+            return lost;
+        }
+        job.spooled = spool_;
+    }
     resetDocument();
     PrintResult r = send(job);
     if (!r) unsent_.push_back(std::move(job));

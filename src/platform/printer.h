@@ -6,6 +6,12 @@
 // Print of a document opens it, an empty line included: one empty line and
 // EndDoc is the empty job that opens a drawer hanging off the printer.
 //
+// A long document (a report of many thousand lines) does not stay in memory
+// whole: once its finished pages hold more than a few thousand texts they
+// are written to a spool file of the job's own, and read back one page at a
+// time when the job goes to the device. A spool that cannot be written
+// leaves the pages in memory.
+//
 // Pages break by themselves: a text that would not fit above the printable
 // height (ScaleHeight) goes to the top of a new page, at the same CurrentX,
 // and the drawing goes on there; nothing is cut off. A roll (Roll) has no
@@ -50,6 +56,9 @@ struct PrintResult {
 
 inline const char* const kPrinterErrorTitle = "Printer Error";
 
+// The pages of a document written out of memory (printer.cpp).
+class PageSpool;
+
 // A finished document as the backend receives it.
 struct PrintJob {
     QString printerName;
@@ -62,9 +71,26 @@ struct PrintJob {
     // height is the length printed (the last CurrentY, or the lowest text).
     double width = 0;
     double height = 0;
+    // The pages in memory: all of them, or those that follow the spooled
+    // ones.
     std::vector<std::vector<DrawnText>> pages;
     // The filled rectangles of each page, in step with `pages`.
     std::vector<std::vector<DrawnRect>> rects;
+    // The first pages of a long document, written out as it grew; shared by
+    // the copies of the job.
+    std::shared_ptr<const PageSpool> spooled;
+
+    // Every page, the spooled ones first.
+    int pageCount() const;
+    using PageVisitor =
+        std::function<bool(const std::vector<DrawnText>& texts, const std::vector<DrawnRect>& rects)>;
+    // Calls `visit` with every page in order, a spooled one read back at its
+    // turn; stops when `visit` returns false. False, with `error` set, when
+    // the spool could not be read back.
+    bool forEachPage(const PageVisitor& visit, QString* error = nullptr) const;
+    // The spooled pages read back into `pages` (tests look at every page).
+    // False when the spool could not be read; the job is left as it was.
+    bool takeBackSpooled();
 
     // Every text of every page, as lines (textLines), page after page.
     QStringList lines() const;
@@ -139,7 +165,13 @@ public:
     void KillDoc();
     bool documentOpen() const { return open_; }
     // Pages of the open document so far (0 when none is open).
-    int pageCount() const { return open_ ? static_cast<int>(pages_.size()) : 0; }
+    int pageCount() const { return open_ ? spooledPages_ + static_cast<int>(pages_.size()) : 0; }
+    // Pages of the open document still in memory (the others are spooled).
+    int heldPages() const { return open_ ? static_cast<int>(pages_.size()) : 0; }
+    // Finished pages go to the spool once they hold more than `items` texts
+    // and rectangles (tests make it small).
+    void setSpoolAfter(size_t items) { spoolAfter_ = items; }
+    static constexpr size_t kSpoolAfter = 4000;
 
     // The documents that failed since the last resend or drop, oldest first.
     int unsentCount() const { return static_cast<int>(unsent_.size()); }
@@ -179,6 +211,9 @@ private:
     void openDocument();
     void resetDocument();
     void use(int index);
+    // A page was begun: the finished ones go to the spool when they hold
+    // too much.
+    void pageBegun();
 
     QStringList names_;
     int index_ = -1;
@@ -188,6 +223,13 @@ private:
     bool open_ = false;
     std::vector<std::vector<DrawnText>> pages_;
     std::vector<std::vector<DrawnRect>> rects_;
+    // The open document's pages written out, and the texts and rectangles
+    // of its finished pages still in memory.
+    std::shared_ptr<PageSpool> spool_;
+    int spooledPages_ = 0;
+    size_t held_ = 0;
+    size_t spoolAfter_ = kSpoolAfter;
+    bool spoolFailed_ = false;
     double lowest_ = 0; // the lowest bottom of a text or rectangle, for a roll
     std::vector<PrintJob> unsent_;
 };

@@ -175,30 +175,39 @@ PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
         std::optional<SurfaceFont> in;
         double ascent = 0;
         std::optional<unsigned> pen;
-        for (size_t i = 0; i < job.pages.size() && result.ok; ++i) {
-            if (i > 0 && !dev.newPage()) {
-                result = PrintResult::failure(
-                    QStringLiteral("%1 stopped after page %2 of %3. Check the printer.")
-                        .arg(what)
-                        .arg(i)
-                        .arg(job.pages.size()));
-                break;
-            }
-            if (i < job.rects.size()) paintRects(painter, job.rects[i], k);
-            for (const DrawnText& t : job.pages[i]) {
-                if (!in || !(*in == t.font)) {
-                    const QFont f = printerFont(t.font);
-                    painter.setFont(f);
-                    ascent = QFontMetricsF(f, &dev).ascent();
-                    in = t.font;
+        int i = 0;
+        QString unread;
+        const bool read = job.forEachPage(
+            [&](const std::vector<DrawnText>& texts, const std::vector<DrawnRect>& rects) {
+                if (i > 0 && !dev.newPage()) {
+                    result = PrintResult::failure(
+                        QStringLiteral("%1 stopped after page %2 of %3. Check the printer.")
+                            .arg(what)
+                            .arg(i)
+                            .arg(job.pageCount()));
+                    return false;
                 }
-                if (pen != t.color) {
-                    painter.setPen(QColor::fromRgb(t.color));
-                    pen = t.color;
+                ++i;
+                paintRects(painter, rects, k);
+                for (const DrawnText& t : texts) {
+                    if (!in || !(*in == t.font)) {
+                        const QFont f = printerFont(t.font);
+                        painter.setFont(f);
+                        ascent = QFontMetricsF(f, &dev).ascent();
+                        in = t.font;
+                    }
+                    if (pen != t.color) {
+                        painter.setPen(QColor::fromRgb(t.color));
+                        pen = t.color;
+                    }
+                    painter.drawText(QPointF(t.x * k, t.y * k + ascent), t.text);
                 }
-                painter.drawText(QPointF(t.x * k, t.y * k + ascent), t.text);
-            }
-        }
+                return true;
+            },
+            &unread);
+        if (!read && result.ok)
+            result = PrintResult::failure(
+                QStringLiteral("%1 could not print the document: %2.").arg(what, unread));
         if (!painter.end() && result.ok)
             result = PrintResult::failure(
                 QStringLiteral("%1 could not finish the document. Check the printer.").arg(what));

@@ -58,9 +58,13 @@ protected:
     PrintResult send(const PrintJob& job) override {
         if (!failNext.isEmpty()) {
             failed.push_back(job);
+            failed.back().takeBackSpooled();
             return PrintResult::failure(std::exchange(failNext, QString()));
         }
         sent.push_back(job);
+        // Every page in `pages`, for the tests to read.
+        if (!sent.back().takeBackSpooled())
+            return PrintResult::failure(QStringLiteral("The recorder could not read the pages back."));
         return {};
     }
     void discarded() override { ++killed; }

@@ -3,10 +3,20 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <string>
 #include <unordered_set>
 
 namespace bv::platform {
+
+namespace {
+
+std::uint32_t identityOf(qint64 value) {
+    return static_cast<std::uint32_t>(value);
+}
+
+} // namespace
 
 namespace {
 
@@ -71,6 +81,14 @@ Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where,
     open();
 }
 
+Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
+                     QString orderBy, Identity identity)
+    : db_(std::move(db)), table_(std::move(table)), where_(std::move(where)),
+      params_(std::move(params)), orderBy_(std::move(orderBy)), storage_(RecordsetMode::Keyset),
+      identity_(std::move(identity.field)) {
+    open();
+}
+
 void Recordset::open() {
     names_ = db_->columns(table_);
     if (names_.isEmpty()) throw DbError(QStringLiteral("There is no table '%1'.").arg(table_));
@@ -78,13 +96,18 @@ void Recordset::open() {
         index_.insert(names_[i].toLower(), i);
         exact_.insert(names_[i], i);
     }
+    if (!identity_.isEmpty()) identityColumn_ = columnIndex(identity_);
     requery();
 }
 
 QString Recordset::selectSql() const {
-    QString sql = (storage_ != RecordsetMode::Rows ? QStringLiteral("SELECT rowid FROM ")
-                                                   : QStringLiteral("SELECT rowid, * FROM ")) +
-                  quoteIdentifier(table_);
+    QString head = QStringLiteral("SELECT rowid, * FROM ");
+    if (storage_ == RecordsetMode::RowsAsReached) head = QStringLiteral("SELECT rowid FROM ");
+    if (storage_ == RecordsetMode::Keyset)
+        head = identityColumn_ >= 0 ? QStringLiteral("SELECT rowid, %1 FROM ")
+                                          .arg(quoteIdentifier(names_[identityColumn_]))
+                                    : QStringLiteral("SELECT rowid FROM ");
+    QString sql = head + quoteIdentifier(table_);
     if (!where_.isEmpty()) sql += QStringLiteral(" WHERE (") + where_ + QLatin1Char(')');
     // The row key last, so rows that tie on the order keep a stable order.
     sql += QStringLiteral(" ORDER BY ");
@@ -101,20 +124,24 @@ void Recordset::requery() {
     // RowsAsReached. The rows in hand stay until the query has run to its
     // end, so a query that fails part-way leaves them as they were.
     const bool keysOnly = storage_ != RecordsetMode::Rows;
-    std::vector<qint64> keys;
+    const bool identities = keysOnly && identityColumn_ >= 0;
+    KeyList keys;
+    BlockVector<std::uint32_t> ids;
     std::vector<Row> rows;
-    if (keyReader_ && keysOnly) {
+    if (keyReader_ && keysOnly && !identities) {
         if (auto read = keyReader_()) {
-            take(std::move(*read), {});
+            take(KeyList(*read), {}, {});
             return;
         }
     }
     Statement& st = selectStatement();
     st.bind(params_);
     const int n = st.columnCount();
+    ConnectionLock calls(*db_);
     try {
         while (st.step()) {
             keys.push_back(st.integer(0));
+            if (identities) ids.push_back(identityOf(st.integer(1)));
             if (keysOnly) continue;
             Row& r = rows.emplace_back();
             r.reserve(static_cast<size_t>(n - 1));
@@ -126,14 +153,16 @@ void Recordset::requery() {
         throw;
     }
     st.reset();
-    take(std::move(keys), std::move(rows));
+    take(std::move(keys), std::move(ids), std::move(rows));
 }
 
-void Recordset::take(std::vector<qint64> keys, std::vector<Row> rows) {
+void Recordset::take(KeyList keys, BlockVector<std::uint32_t> identities, std::vector<Row> rows) {
     keys_ = std::move(keys);
+    identities_ = std::move(identities);
     rows_ = std::move(rows);
     packed_.clear();
     reached_.clear();
+    unpackedAt_ = -1;
     if (storage_ == RecordsetMode::RowsAsReached) {
         packed_.resize(keys_.size());
         reached_.assign(keys_.size(), kUnread);
@@ -181,41 +210,39 @@ void Recordset::loadRow(int position) {
     if (position < 0 || position >= recordCount()) return;
     if (storage_ == RecordsetMode::Keyset) {
         // Rows read ahead before an edit would show what it replaced.
-        ahead_.clear();
+        dropAhead();
         if (keys_[static_cast<size_t>(position)] == cachedKey_) cachedKey_ = 0;
         return;
     }
-    const QString byKey = QStringLiteral("SELECT * FROM ") + quoteIdentifier(table_) +
-                          QStringLiteral(" WHERE rowid = ?");
     const auto at = static_cast<size_t>(position);
-    if (storage_ == RecordsetMode::RowsAsReached) {
-        Statement& st = db_->prepare(byKey);
-        st.bind({keys_[at]});
-        try {
-            if (!st.step())
-                throw DbError(QStringLiteral("The record was deleted by another user."));
+    Statement& st = rowStatement();
+    st.bindInteger(keys_[at]);
+    try {
+        if (!st.step()) throw DbError(QStringLiteral("The record was deleted by another user."));
+        if (storage_ == RecordsetMode::RowsAsReached) {
             keep(st, 0, at);
-        } catch (...) {
-            st.reset();
-            throw;
+            reached_[at] = kRead;
+        } else {
+            Row& row = rows_[at];
+            row.clear();
+            for (int i = 0; i < st.columnCount(); ++i)
+                row.push_back(st.column(i));
         }
+    } catch (...) {
         st.reset();
-        reached_[at] = kRead;
-        return;
+        throw;
     }
-    const auto rows = db_->query(byKey, {keys_[at]});
-    if (rows.empty()) throw DbError(QStringLiteral("The record was deleted by another user."));
-    rows_[at] = rows.front();
+    st.reset();
 }
 
-namespace {
-
-// The row of `key` into `row`, empty when there is none.
-void readByKey(Statement& st, qint64 key, Row& row) {
-    st.bind({key});
+void Recordset::readAt(Statement& st, int position, Row& row) const {
+    const auto p = static_cast<size_t>(position);
+    st.bindInteger(keys_[p]);
     row.clear();
     try {
-        if (st.step()) {
+        // Another row in the place of the one selected is no row of this
+        // recordset.
+        if (st.step() && (identityColumn_ < 0 || identityOf(st.integer(identityColumn_)) == identities_[p])) {
             const int n = st.columnCount();
             row.reserve(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i)
@@ -228,74 +255,153 @@ void readByKey(Statement& st, qint64 key, Row& row) {
     st.reset();
 }
 
-} // namespace
+void Recordset::refreshIdentity(int position) {
+    if (identityColumn_ < 0 || position < 0 || position >= recordCount()) return;
+    const auto p = static_cast<size_t>(position);
+    identities_[p] = identityOf(db_->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                     .arg(quoteIdentifier(names_[identityColumn_]),
+                                          quoteIdentifier(table_)),
+                                 {keys_[p]})
+                                     .toLongLong());
+}
 
 void Recordset::setReadAhead(int rows) {
     readAhead_ = rows;
-    ahead_.clear();
+    dropAhead();
+}
+
+void Recordset::dropAhead() const {
+    // The current row stays current: it is kept as a row of its own.
+    if (currentSlot_ >= 0 && current_) {
+        const auto n = static_cast<size_t>(names_.size());
+        cached_.assign(current_, current_ + n);
+        current_ = cached_.data();
+    }
+    currentSlot_ = -1;
+    aheadKeys_.clear();
+}
+
+template <class OnRow>
+void Recordset::readKeys(const std::vector<qint64>& keys, OnRow&& row) const {
+    // The batch in one statement: its keys go in as one array, and each row
+    // comes out with its place in the batch, found by its key with the
+    // table's cursor opened once for them all. A statement for each row
+    // would open, check and close as much as it reads.
+    Statement* batch = nullptr;
+    if (batchReads_) {
+        try {
+            batch = &db_->prepare(
+                QStringLiteral("SELECT j.key, t.* FROM json_each(?) AS j CROSS JOIN %1 AS t "
+                               "ON t.rowid = j.value")
+                    .arg(quoteIdentifier(table_)));
+        } catch (const DbError&) {
+            // An engine without its JSON functions reads row by row.
+            batchReads_ = false;
+        }
+    }
+    ReadTransaction read(*db_);
+    if (!batch) {
+        Statement& st = rowStatement();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            st.bindInteger(keys[i]);
+            try {
+                if (st.step()) row(i, st, 0);
+            } catch (...) {
+                st.reset();
+                throw;
+            }
+            st.reset();
+        }
+        return;
+    }
+    std::string list;
+    list.reserve(keys.size() * 21 + 2);
+    list += '[';
+    for (size_t i = 0; i < keys.size(); ++i) {
+        char digits[24];
+        const auto done = std::to_chars(digits, digits + sizeof digits, keys[i]);
+        if (i > 0) list += ',';
+        list.append(digits, done.ptr);
+    }
+    list += ']';
+    Statement& st = *batch;
+    st.bindUtf8(QByteArrayView(list.data(), static_cast<qsizetype>(list.size())));
+    ConnectionLock calls(*db_);
+    try {
+        while (st.step()) {
+            const qint64 at = st.integer(0);
+            if (at >= 0 && static_cast<size_t>(at) < keys.size()) row(static_cast<size_t>(at), st, 1);
+        }
+    } catch (...) {
+        st.reset();
+        throw;
+    }
+    st.reset();
 }
 
 void Recordset::readAheadFrom(int position) const {
-    ahead_.clear();
+    // The rows of the batch before, one of them current, are written over.
+    aheadKeys_.clear();
+    currentSlot_ = -1;
+    current_ = nullptr;
+    cachedKey_ = 0;
     const int end = std::min(recordCount(), position + readAhead_);
-    Statement& st = rowStatement();
-    ReadTransaction read(*db_);
-    ahead_.reserve(static_cast<size_t>(end - position));
-    for (int p = position; p < end; ++p) {
-        const qint64 k = keys_[static_cast<size_t>(p)];
-        auto& [key, row] = ahead_.emplace_back(k, Row{});
-        readByKey(st, key, row);
-    }
+    const auto first = static_cast<size_t>(position);
+    const size_t count = static_cast<size_t>(end - position);
+    const auto n = static_cast<size_t>(names_.size());
+    std::vector<qint64> keys(count);
+    for (size_t i = 0; i < count; ++i)
+        keys[i] = keys_[first + i];
+    aheadFound_.assign(count, 0);
+    aheadValues_.resize(count * n);
     aheadFrom_ = position;
+    repeated_.resize(n);
+    try {
+        readKeys(keys, [&](size_t i, const Statement& st, int from) {
+            // Another row in the place of the one selected is no row of this
+            // recordset.
+            if (identityColumn_ >= 0 &&
+                identityOf(st.integer(identityColumn_ + from)) != identities_[first + i])
+                return;
+            QVariant* row = aheadValues_.data() + i * n;
+            for (size_t c = 0; c < n; ++c)
+                row[c] = st.column(static_cast<int>(c) + from, repeated_[c]);
+            aheadFound_[i] = 1;
+        });
+    } catch (...) {
+        aheadKeys_.clear();
+        throw;
+    }
+    aheadKeys_ = std::move(keys);
 }
 
 void Recordset::reach(int position) const {
     const auto at = static_cast<size_t>(position);
     if (reached_[at] != kUnread) return;
-    // The unread rows from here on, in one statement: one read of the file,
-    // and the engine's work for a statement done once for all of them.
-    std::vector<std::pair<qint64, size_t>> wanted; // key, position
-    Params batch;
-    batch.reserve(kRowsPerRead);
-    for (size_t p = at; p < keys_.size() && batch.size() < kRowsPerRead; ++p) {
+    // The unread rows from here on, in one read.
+    std::vector<qint64> keys;
+    std::vector<size_t> places;
+    keys.reserve(kRowsPerRead);
+    places.reserve(kRowsPerRead);
+    for (size_t p = at; p < keys_.size() && keys.size() < kRowsPerRead; ++p) {
         if (reached_[p] != kUnread) continue;
-        wanted.emplace_back(keys_[p], p);
-        batch.emplace_back(keys_[p]);
+        keys.push_back(keys_[p]);
+        places.push_back(p);
     }
-    // The places left over hold NULL, which no row key equals.
-    batch.resize(kRowsPerRead);
-    std::sort(wanted.begin(), wanted.end());
-    if (byKeys_.isEmpty()) {
-        QStringList marks;
-        for (int i = 0; i < kRowsPerRead; ++i)
-            marks << QStringLiteral("?");
-        byKeys_ = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid IN (%2)")
-                      .arg(quoteIdentifier(table_), marks.join(QStringLiteral(", ")));
-    }
-    Statement& st = db_->prepare(byKeys_);
-    st.bind(batch);
-    std::vector<bool> found(wanted.size());
-    try {
-        while (st.step()) {
-            const qint64 key = st.integer(0);
-            const auto it =
-                std::lower_bound(wanted.begin(), wanted.end(), std::pair<qint64, size_t>(key, 0));
-            if (it == wanted.end() || it->first != key) continue;
-            keep(st, 1, it->second);
-            reached_[it->second] = kRead;
-            found[static_cast<size_t>(it - wanted.begin())] = true;
-        }
-    } catch (...) {
-        // The rows read stay read; the others are read at the next try.
-        st.reset();
-        throw;
-    }
-    st.reset();
-    for (size_t i = 0; i < wanted.size(); ++i)
-        if (!found[i]) reached_[wanted[i].second] = kGone;
+    std::vector<char> found(keys.size());
+    // The rows read stay read when the read fails part-way; the others are
+    // read at the next try.
+    readKeys(keys, [&](size_t i, const Statement& st, int from) {
+        keep(st, from, places[i]);
+        reached_[places[i]] = kRead;
+        found[i] = 1;
+    });
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (!found[i]) reached_[places[i]] = kGone;
 }
 
 void Recordset::keep(const Statement& st, int from, size_t position) const {
+    if (static_cast<int>(position) == unpackedAt_) unpackedAt_ = -1;
     // Each value asked of the engine once (every call takes the
     // connection's lock), then laid out in the block.
     const int n = st.columnCount() - from;
@@ -347,22 +453,24 @@ void Recordset::ensureCached() const {
     const qint64 k = key();
     if (k == 0 || cachedKey_ == k) return;
     if (readAhead_ > 1) {
-        const auto at = [&] { return static_cast<size_t>(pos_ - aheadFrom_); };
-        if (pos_ < aheadFrom_ || at() >= ahead_.size() || ahead_[at()].first != k) {
-            try {
-                readAheadFrom(pos_);
-            } catch (...) {
-                ahead_.clear();
-                throw;
-            }
+        auto slot = static_cast<size_t>(pos_ - aheadFrom_);
+        if (pos_ < aheadFrom_ || slot >= aheadKeys_.size() || aheadKeys_[slot] != k) {
+            readAheadFrom(pos_);
+            slot = 0;
         }
-        cached_ = std::move(ahead_[at()].second);
         // Handed out: a walk back reads the row afresh.
-        ahead_[at()].first = 0;
+        aheadKeys_[slot] = 0;
+        current_ = aheadFound_[slot] ? aheadValues_.data() + slot * static_cast<size_t>(names_.size())
+                                     : nullptr;
+        currentSlot_ = static_cast<int>(slot);
         cachedKey_ = k;
         return;
     }
-    readByKey(rowStatement(), k, cached_);
+    dropAhead();
+    cachedKey_ = 0;
+    current_ = nullptr;
+    readAt(rowStatement(), pos_, cached_);
+    current_ = cached_.empty() ? nullptr : cached_.data();
     cachedKey_ = k;
 }
 
@@ -387,7 +495,7 @@ bool Recordset::hasCurrent() const {
     if (storage_ == RecordsetMode::Rows) return true;
     if (storage_ == RecordsetMode::RowsAsReached) return held();
     ensureCached();
-    return !cached_.empty();
+    return current_ != nullptr;
 }
 
 void Recordset::moveFirst() {
@@ -441,9 +549,8 @@ qint64 Recordset::key() const {
 }
 
 int Recordset::columnIndex(const QString& name) const {
-    // Most names come spelt as the table spells them: found without making
-    // a lower-case copy, which a walk would make for every field of every
-    // row.
+    // Most callers spell a field as the table does: found without making
+    // the lower-case name.
     if (const auto exact = exact_.constFind(name); exact != exact_.constEnd()) return exact.value();
     const auto it = index_.constFind(name.toLower());
     if (it == index_.constEnd())
@@ -458,10 +565,33 @@ QVariant Recordset::field(int column) const {
     if (eof() || bof()) return {};
     if (storage_ == RecordsetMode::Keyset) {
         ensureCached();
-        return cached_.empty() ? QVariant() : cached_[static_cast<size_t>(column)];
+        return current_ ? current_[column] : QVariant();
     }
     if (storage_ == RecordsetMode::RowsAsReached)
         return held() ? unpack(packed_[static_cast<size_t>(pos_)], column) : QVariant();
+    return rows_[static_cast<size_t>(pos_)][static_cast<size_t>(column)];
+}
+
+const QVariant& Recordset::valueOf(int column) const {
+    static const QVariant none;
+    if (column < 0 || column >= names_.size())
+        throw DbError(QStringLiteral("There is no field %1 in '%2'.").arg(column).arg(table_));
+    if (eof() || bof()) return none;
+    if (storage_ == RecordsetMode::Keyset) {
+        ensureCached();
+        return current_ ? current_[column] : none;
+    }
+    if (storage_ == RecordsetMode::RowsAsReached) {
+        if (!held()) return none;
+        if (unpackedAt_ != pos_) {
+            const std::string& block = packed_[static_cast<size_t>(pos_)];
+            unpacked_.resize(static_cast<size_t>(names_.size()));
+            for (int c = 0; c < names_.size(); ++c)
+                unpacked_[static_cast<size_t>(c)] = unpack(block, c);
+            unpackedAt_ = pos_;
+        }
+        return unpacked_[static_cast<size_t>(column)];
+    }
     return rows_[static_cast<size_t>(pos_)][static_cast<size_t>(column)];
 }
 
@@ -475,7 +605,7 @@ QVariant Recordset::field(const QString& name) const {
     if (eof() || bof()) return {};
     if (storage_ == RecordsetMode::Keyset) {
         ensureCached();
-        return cached_.empty() ? QVariant() : cached_[static_cast<size_t>(col)];
+        return current_ ? current_[col] : QVariant();
     }
     if (storage_ == RecordsetMode::RowsAsReached)
         return held() ? unpack(packed_[static_cast<size_t>(pos_)], col) : QVariant();
@@ -533,6 +663,7 @@ void Recordset::update() {
         db_->exec(sql, values);
         const qint64 k = db_->lastInsertRowId();
         keys_.push_back(k);
+        if (identityColumn_ >= 0) identities_.push_back(0);
         if (storage_ == RecordsetMode::Rows) rows_.emplace_back(static_cast<size_t>(names_.size()));
         if (storage_ == RecordsetMode::RowsAsReached) {
             packed_.emplace_back();
@@ -541,6 +672,7 @@ void Recordset::update() {
         pos_ = recordCount() - 1;
         mode_ = Mode::None;
         pending_.clear();
+        refreshIdentity(pos_);
         loadRow(pos_);
         return;
     }
@@ -560,8 +692,12 @@ void Recordset::update() {
     pending_.clear();
     // The row the edit wrote, which a find since the edit began may have
     // moved away from.
-    for (int i = 0; i < recordCount(); ++i)
-        if (keys_[static_cast<size_t>(i)] == editKey_) loadRow(i);
+    for (int i = 0; i < recordCount(); ++i) {
+        if (keys_[static_cast<size_t>(i)] != editKey_) continue;
+        // An edit of the identity itself keeps the row this recordset's own.
+        refreshIdentity(i);
+        loadRow(i);
+    }
 }
 
 void Recordset::cancelUpdate() {
@@ -578,12 +714,14 @@ void Recordset::deleteCurrent() {
 
 void Recordset::forgetCurrent() {
     if (eof() || bof()) return;
-    keys_.erase(keys_.begin() + pos_);
+    keys_.erase(static_cast<size_t>(pos_));
+    if (identityColumn_ >= 0) identities_.erase(static_cast<size_t>(pos_));
     if (storage_ == RecordsetMode::Rows) rows_.erase(rows_.begin() + pos_);
     if (storage_ == RecordsetMode::RowsAsReached) {
         packed_.erase(packed_.begin() + pos_);
         reached_.erase(reached_.begin() + pos_);
     }
+    unpackedAt_ = -1;
     dropCache();
     mode_ = Mode::None;
     pending_.clear();

@@ -17,9 +17,16 @@
 // the table before its first read reads as no row, as in a keyset; once
 // read, a row deleted elsewhere is refused by refreshCurrent and edit, as in
 // Rows.
+//
+// A table's row keys are given again to
+// new rows once the rows above them are deleted (after a table is emptied,
+// from 1 again), so a keyset that must not take a later row for one of its
+// own also holds an identity: an integer field read with the keys and
+// compared at every read of the row.
 #pragma once
 
 #include "platform/db.h"
+#include "platform/key_list.h"
 
 #include <QHash>
 
@@ -47,6 +54,16 @@ public:
     // A keyset whose keys `keys` reads first, at every requery.
     Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
               QString orderBy, KeyReader keys);
+    // A keyset whose rows are known by their key and by the integer field
+    // `identity` together (the serial number of a sales row; compared in
+    // its lower 32 bits): a key whose row holds another value there now is
+    // a row the table has put in the place of one deleted, and reads as no
+    // row, as a deleted one does.
+    struct Identity {
+        QString field;
+    };
+    Recordset(std::shared_ptr<Database> db, QString table, QString where, Params params,
+              QString orderBy, Identity identity);
 
     Database& database() { return *db_; }
     const QString& table() const { return table_; }
@@ -125,6 +142,17 @@ public:
     // The same by the field's column (columnOf), for walks that read many
     // rows: the name is looked up once.
     QVariant field(int column) const;
+    // The same without a copy, for walks that read every field of many
+    // rows: valid until the position moves. With an edit or an addition
+    // pending it is the value as read, not the one set.
+    const QVariant& value(int column) const {
+        // The row in hand, asked for field after field.
+        if (current_ && mode_ == Mode::None && static_cast<size_t>(pos_) < keys_.size() &&
+            keys_[static_cast<size_t>(pos_)] == cachedKey_ &&
+            static_cast<size_t>(column) < static_cast<size_t>(names_.size()))
+            return current_[column];
+        return valueOf(column);
+    }
     // The column of a field; throws DbError when there is no such field.
     int columnOf(const QString& name) const { return columnIndex(name); }
     bool hasField(const QString& name) const { return index_.contains(name.toLower()); }
@@ -148,26 +176,41 @@ public:
 private:
     enum class Mode { None, Add, Edit };
     void open();
-    QString selectSql() const;
     // The selection a query gave (rows empty but in Rows mode), on its first
     // row.
-    void take(std::vector<qint64> keys, std::vector<Row> rows);
-    int columnIndex(const QString& name) const;
-    void loadRow(int position);
-    // Keyset mode: the current row read by its key, unless already read.
-    void ensureCached() const;
-    void dropCache() const {
-        cachedKey_ = 0;
-        ahead_.clear();
-    }
-    // Reads the rows from `position` on, up to readAhead_ of them, into
-    // ahead_.
-    void readAheadFrom(int position) const;
+    void take(KeyList keys, BlockVector<std::uint32_t> identities, std::vector<Row> rows);
+    const QVariant& valueOf(int column) const;
+    QString selectSql() const;
     // The statements of the query and of a row by its key, prepared once
     // (the query's again after a reselect): a keyset reads a row at every
     // move, a register's find runs its query at every keystroke.
     Statement& selectStatement();
     Statement& rowStatement() const;
+    int columnIndex(const QString& name) const;
+    void loadRow(int position);
+    // Keyset mode: the current row read by its key, unless already read.
+    void ensureCached() const;
+    void dropCache() const {
+        dropAhead();
+        cachedKey_ = 0;
+        current_ = nullptr;
+    }
+    // Drops the rows read ahead, the current row kept.
+    void dropAhead() const;
+    // Reads the rows from `position` on, up to readAhead_ of them.
+    void readAheadFrom(int position) const;
+    // The row at `position` by its key into `row`: empty when it is gone, or
+    // when its identity is not the one read with its key.
+    void readAt(Statement& st, int position, Row& row) const;
+    // The identity of the row at `position` as stored now (after an edit or
+    // an addition of this recordset's own).
+    void refreshIdentity(int position);
+    // The rows of `keys` in one read of the file: `row(i, st, from)` for
+    // each that is in the table, `st` standing on the row of keys[i] with
+    // the table's columns from column `from` on. Throws DbError; the rows
+    // handed over before a failure stay handed over.
+    template <class OnRow>
+    void readKeys(const std::vector<qint64>& keys, OnRow&& row) const;
     // RowsAsReached: the row at `position` read, with the unread rows that
     // follow it, unless it was read before.
     void reach(int position) const;
@@ -187,10 +230,14 @@ private:
 
     QStringList names_;
     QHash<QString, int> index_; // lower-case name -> column
-    // The same by the name as the table spells it, which is how the program
-    // names its fields: found without a lower-case copy of the name.
-    QHash<QString, int> exact_;
-    std::vector<qint64> keys_;
+    QHash<QString, int> exact_; // name as the table spells it -> column
+    KeyList keys_;
+    // Keyset mode with an identity: its field, its column and each key's
+    // value of it (its lower 32 bits: a serial number's own), read with the
+    // keys.
+    QString identity_;
+    int identityColumn_ = -1;
+    BlockVector<std::uint32_t> identities_;
     std::vector<Row> rows_; // rows mode only
     // RowsAsReached: each row as read, in one block of the engine's values
     // (texts as UTF-8), made into QVariants only when a field is asked for:
@@ -200,19 +247,32 @@ private:
     // at its read).
     enum : char { kUnread, kRead, kGone };
     mutable std::vector<char> reached_;
-    // RowsAsReached: the statement that reads kRowsPerRead rows by key.
-    mutable QString byKeys_;
+    // RowsAsReached: the values of the row at unpackedAt_ made whole, for
+    // value(), which hands out references.
+    mutable int unpackedAt_ = -1;
+    mutable Row unpacked_;
     int pos_ = 0;
 
-    // Keyset mode: the row of `cachedKey_` as read (0: none read), empty
-    // when it is no longer in the table.
+    // Keyset mode: the key of the current row as read (0: none read) and
+    // its values (null: gone from the table), either in cached_ or in the
+    // slot currentSlot_ of the rows read ahead.
     mutable qint64 cachedKey_ = 0;
+    mutable const QVariant* current_ = nullptr;
+    mutable int currentSlot_ = -1;
     mutable Row cached_;
-    // Rows read ahead, from the position aheadFrom_ on, with their keys (an
-    // empty row: gone from the table at that read).
+    // Rows read ahead, from the position aheadFrom_ on: each one's key (0
+    // once handed out), whether it was found, and their values one row
+    // after the other.
     int readAhead_ = 0;
     mutable int aheadFrom_ = 0;
-    mutable std::vector<std::pair<qint64, Row>> ahead_;
+    mutable std::vector<qint64> aheadKeys_;
+    mutable std::vector<char> aheadFound_;
+    mutable std::vector<QVariant> aheadValues_;
+    // Batches are read in one statement while the engine has the functions
+    // for it.
+    mutable bool batchReads_ = true;
+    // The texts of each column as last read ahead.
+    mutable std::vector<RepeatedText> repeated_;
 
     Statement* select_ = nullptr;
     mutable Statement* byKey_ = nullptr;

@@ -13,6 +13,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kTable = u"Sales"_s;
+// What tells a selected row from one that a later sale put under its key
+// (the keys start from 1 again once a trash has emptied the table).
+const QString kIdentity = u"RefNumber"_s;
+
+std::unique_ptr<platform::Recordset> keysOf(std::shared_ptr<platform::Database> db,
+                                            const QString& where = {},
+                                            const platform::Params& params = {},
+                                            const QString& orderBy = {}) {
+    return std::make_unique<platform::Recordset>(std::move(db), kTable, where, params, orderBy,
+                                                 platform::Recordset::Identity{kIdentity});
+}
 
 data::LocalPaths settingsPaths() {
     try {
@@ -106,7 +117,7 @@ std::shared_ptr<platform::Database> ReportSelection::database() {
 }
 
 platform::Recordset& ReportSelection::rows() {
-    if (!rows_) rows_ = std::make_unique<platform::Recordset>(database(), kTable);
+    if (!rows_) rows_ = keysOf(database());
     return *rows_;
 }
 
@@ -161,7 +172,7 @@ bool SalesReports::Generate(const FrameState& state, const ReportDates& dates) {
         if (dates.allDates && !state.allItems && !state.comparesSerial() &&
             platform::hasNoCaseIndex(*db, kTable, field))
             q = buildQuery(state, dates, locale_, {field});
-        result = std::make_unique<platform::Recordset>(db, kTable, q.where, q.params, q.orderBy);
+        result = keysOf(db, q.where, q.params, q.orderBy);
     } catch (const platform::DbError& e) {
         failure = e.message();
     }
@@ -173,6 +184,20 @@ bool SalesReports::Generate(const FrameState& state, const ReportDates& dates) {
     target.rows_ = std::move(result);
     target.generated_ = q.generated;
     return true;
+}
+
+SelectionWalk::SelectionWalk(platform::Recordset& rows)
+    : rows_(rows), ahead_(rows, kBatchRows) {
+    rows_.moveFirst();
+}
+
+void SelectionWalk::requireRow() const {
+    if (!rows_.hasCurrent()) throw platform::DbError(rowGoneMessage(rows_.database().path()));
+}
+
+QString rowGoneMessage(const QString& file) {
+    return u"A record of the selection is no longer in %1: it was deleted after the Generate "
+           "(by a trash of the records, or at another till)."_s.arg(file);
 }
 
 } // namespace bv::reports

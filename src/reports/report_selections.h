@@ -13,6 +13,15 @@
 //     reports.setBusyPointer(...);              // the window's hourglass
 //     if (reports.Generate(salesState, dates)) { enable the frame's outputs }
 //     reports.SalesSelection().rows()           // walked by the views and exports
+//
+// A selection holds the keys of its rows in its order (and each row's
+// serial number, which tells a row from one put in its place later), not
+// the rows: a year of sales lines would take hundreds of megabytes. Each
+// output reads the rows from the file as it reaches them (SelectionWalk),
+// a batch at a time, with no lock kept between batches, so the other tills
+// go on writing while a report waits for the operator. A row changed since
+// the Generate shows as it is stored now; a row gone since (a trash, a
+// till's own clean-up) stops the output as a row that cannot be read does.
 #pragma once
 
 #include "data/data_path.h"
@@ -109,5 +118,35 @@ private:
 
 // The notice of an all-dates Generate.
 platform::MsgBoxRequest allDatesNotice();
+
+// An output's walk over a selection, from its first row to its end: the rows
+// are read from the file a batch at a time (one short read each, never held
+// across a turn of the event loop), each as stored when its batch was read.
+//
+//     for (SelectionWalk walk(rows); !walk.atEnd(); walk.next()) {
+//         walk.requireRow(); // throws for a row gone since the Generate
+//         ... rows.field(...) ...
+//     }
+class SelectionWalk {
+public:
+    explicit SelectionWalk(platform::Recordset& rows);
+    bool atEnd() const { return rows_.eof(); }
+    void next() { rows_.moveNext(); }
+    // Throws DbError, naming the file, when the current row is no longer in
+    // the file as the Generate selected it: an output never passes over it,
+    // so no total or file stands for the whole selection when it holds
+    // part of it.
+    void requireRow() const;
+
+    // The rows read in one batch.
+    static constexpr int kBatchRows = 1024;
+
+private:
+    platform::Recordset& rows_;
+    platform::Recordset::ReadAhead ahead_;
+};
+
+// The message of a row gone from `file` since the Generate.
+QString rowGoneMessage(const QString& file);
 
 } // namespace bv::reports

@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "platform/output_file.h"
 #include "platform/spreadsheet.h"
+#include "reports/report_selections.h"
 #include "reports/report_values.h"
 
 #include <QDir>
@@ -141,10 +142,11 @@ ExportResult writeTextExport(platform::Recordset& rows, Frame frame, const QStri
         write(exportLabels(frame));
         PlainTexts text(locale);
         QStringList values;
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        for (SelectionWalk walk(rows); !walk.atEnd(); walk.next()) {
+            walk.requireRow();
             values.clear();
             for (const ExportField& f : fields)
-                values << csvText(text(rows.field(f.column), f.kind));
+                values << csvText(text(rows.value(f.column), f.kind));
             write(values);
             ++r.rows;
             if (between && !between(r.rows)) {
@@ -218,10 +220,11 @@ ExportResult fillWorkbook(platform::Recordset& rows, Frame frame, platform::Work
         for (qsizetype c = 0; c < labels.size(); ++c)
             book.text(0, static_cast<int>(c), labels[c]);
         int row = 0;
-        for (rows.moveFirst(); !rows.eof() && book.ok(); rows.moveNext()) {
+        for (SelectionWalk walk(rows); !walk.atEnd() && book.ok(); walk.next()) {
+            walk.requireRow();
             ++row;
             for (size_t c = 0; c < fields.size(); ++c) {
-                const QVariant v = rows.field(fields[c].name);
+                const QVariant& v = rows.value(fields[c].column);
                 if (v.isNull()) continue; // a blank cell
                 const int col = static_cast<int>(c);
                 const FieldKind kind = fields[c].kind;

@@ -262,25 +262,35 @@ ListingResult drawListing(platform::TwipsSurface& s, platform::Recordset& rows,
     // The rows: each read whole before any of it is drawn or summed.
     ListingResult result;
     std::vector<qint64> cents(cols.size(), 0);
-    std::vector<QVariant> row(cols.size());
+    static const QVariant none;
+    std::vector<const QVariant*> row(cols.size(), &none);
     try {
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        std::vector<int> fields;
+        for (SelectionWalk walk(rows); !walk.atEnd(); walk.next()) {
             if (pager && !pager->lineDone()) {
                 result.end = ListingEnd::Stopped;
                 return result;
             }
+            walk.requireRow();
+            // The columns the report reads, looked up once, at the first row.
+            if (fields.empty())
+                for (int c = 0; c < all; ++c) {
+                    const ReportColumn& col = cols[static_cast<size_t>(c)];
+                    fields.push_back(c < values || col.summed ? rows.columnOf(col.field) : -1);
+                }
             for (int c = 0; c < all; ++c) {
-                const ReportColumn& col = cols[static_cast<size_t>(c)];
-                if (c < values || col.summed) row[static_cast<size_t>(c)] = rows.field(col.field);
+                const auto i = static_cast<size_t>(c);
+                if (c < values || cols[i].summed) row[i] = &rows.value(fields[i]);
             }
             for (int c = 0; c < all; ++c)
                 if (cols[static_cast<size_t>(c)].summed)
-                    cents[static_cast<size_t>(c)] += centsOf(row[static_cast<size_t>(c)]);
+                    cents[static_cast<size_t>(c)] += centsOf(*row[static_cast<size_t>(c)]);
             useFont(s, size, false);
             for (int c = 1; c <= values; ++c) {
                 const auto i = static_cast<size_t>(c - 1);
                 place(s, set.x(c), cols[i].money,
-                      cols[i].money ? moneyText(row[i]) : plainText(row[i], kinds[i], request.locale));
+                      cols[i].money ? moneyText(*row[i])
+                                    : plainText(*row[i], kinds[i], request.locale));
             }
             endLine(s);
             ++result.rows;

@@ -222,6 +222,33 @@ private slots:
         QCOMPARE(got, want);
     }
 
+    // A long document's pages spooled out of memory are painted in their
+    // turn: the file reads as the one painted from memory.
+    void aSpooledDocumentPaintsEveryPage() {
+        QTemporaryDir dir;
+        const QString inMemory = dir.filePath(QStringLiteral("memory.pdf"));
+        const QString spooled = dir.filePath(QStringLiteral("spooled.pdf"));
+        int pages = 0;
+        for (const QString& path : {inMemory, spooled}) {
+            PdfPrinter p(path);
+            if (path == spooled) p.setSpoolAfter(20);
+            const int lines = static_cast<int>(p.ScaleHeight() / p.TextHeight()) * 3 + 5;
+            for (int i = 1; i <= lines; ++i) {
+                p.CurrentX = 300;
+                p.Print(QStringLiteral("Line %1").arg(i), false);
+                p.CurrentX = 4000;
+                p.Print(QStringLiteral("%1.00").arg(i));
+            }
+            if (path == spooled) QVERIFY(p.heldPages() < p.pageCount());
+            pages = p.pageCount();
+            QVERIFY(p.EndDoc());
+        }
+        QCOMPARE(pages, 4);
+        const QString text = pdfText(spooled);
+        QCOMPARE(text.count(QLatin1Char('\f')), 4);
+        QCOMPARE(text, pdfText(inMemory));
+    }
+
     void aRollIsOnePageAsLongAsItsText() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("roll.pdf"));

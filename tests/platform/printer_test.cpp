@@ -1,5 +1,7 @@
 #include "platform/recording_printer.h"
 
+#include "support/small_disk.h"
+
 #include <gtest/gtest.h>
 
 using namespace bv::platform;
@@ -242,3 +244,99 @@ TEST(PrinterTest, TheCurrentPrinterRefusesUntilOneIsInstalled) {
 }
 
 } // namespace
+
+namespace {
+
+// A document of `lines` lines of two texts and a bar each, ten lines a page.
+void longDocument(RecordingPrinter& p, int lines, int* mostHeld = nullptr) {
+    p.height = 2400;
+    for (int i = 1; i <= lines; ++i) {
+        p.CurrentX = 100;
+        p.Print(n(i), false);
+        p.FillRect(1500, p.CurrentY, 10 + i, 20);
+        p.CurrentX = 2000;
+        p.Print(QStringLiteral("%1.00").arg(i));
+        if (mostHeld) *mostHeld = std::max(*mostHeld, p.heldPages());
+    }
+}
+
+} // namespace
+
+// The finished pages of a long document leave memory as it grows and come
+// back whole, in order, when the job is sent, and again when it is sent a
+// second time after a failure.
+TEST(PrinterTest, ALongDocumentsPagesAreSpooledAndComeBackWhole) {
+    RecordingPrinter whole;
+    longDocument(whole, 205);
+    ASSERT_TRUE(whole.EndDoc());
+
+    RecordingPrinter p;
+    p.setSpoolAfter(45); // two pages' worth
+    int mostHeld = 0;
+    longDocument(p, 205, &mostHeld);
+    EXPECT_EQ(p.pageCount(), 21);
+    EXPECT_LE(mostHeld, 3) << "the finished pages stayed in memory";
+    p.failNext = QStringLiteral("off line");
+    EXPECT_FALSE(p.EndDoc());
+    ASSERT_TRUE(p.resendUnsent());
+    for (const PrintJob* job : {static_cast<const PrintJob*>(&p.failed.back()), &p.last()}) {
+        ASSERT_EQ(job->pages.size(), 21u);
+        EXPECT_EQ(job->lines(), whole.last().lines());
+        for (size_t i = 0; i < job->pages.size(); ++i) {
+            ASSERT_EQ(job->pages[i].size(), whole.last().pages[i].size()) << "page " << i;
+            ASSERT_EQ(job->rects[i].size(), whole.last().rects[i].size()) << "page " << i;
+            for (size_t t = 0; t < job->pages[i].size(); ++t) {
+                const DrawnText& a = job->pages[i][t];
+                const DrawnText& b = whole.last().pages[i][t];
+                EXPECT_TRUE(a.x == b.x && a.y == b.y && a.text == b.text && a.font == b.font &&
+                            a.color == b.color)
+                    << a.text.toStdString();
+            }
+            for (size_t r = 0; r < job->rects[i].size(); ++r)
+                EXPECT_EQ(job->rects[i][r].width, whole.last().rects[i][r].width);
+        }
+    }
+}
+
+// A spool that cannot be made keeps the pages in memory and the document
+// prints whole; a disk that fills while the pages are spooled prints
+// nothing and says so, and there is room again for the next.
+TEST(PrinterTest, ASpoolThatCannotBeWrittenNeverPrintsPartOfADocument) {
+    const QByteArray tmp = qgetenv("TMPDIR");
+    struct Restore {
+        QByteArray value;
+        ~Restore() { value.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", value); }
+    } restore{tmp};
+
+    RecordingPrinter whole;
+    longDocument(whole, 60);
+    ASSERT_TRUE(whole.EndDoc());
+
+    qputenv("TMPDIR", "/nonexistent/brevant-spool");
+    RecordingPrinter p;
+    p.setSpoolAfter(10);
+    longDocument(p, 60);
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(p.last().lines(), whole.last().lines());
+    qputenv("TMPDIR", tmp);
+
+    bv::test::SmallDisk disk(256);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+    ASSERT_TRUE(disk.fill());
+    qputenv("TMPDIR", disk.path().toLocal8Bit());
+    RecordingPrinter full;
+    full.setSpoolAfter(10);
+    full.DocumentTitle = QStringLiteral("Sales Report");
+    longDocument(full, 2000);
+    const PrintResult r = full.EndDoc();
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("the disk had no room"))) << r.message.toStdString();
+    EXPECT_TRUE(full.sent.empty());
+    EXPECT_EQ(full.unsentCount(), 0);
+
+    disk.makeRoom();
+    longDocument(full, 60);
+    ASSERT_TRUE(full.EndDoc());
+    EXPECT_EQ(full.last().lines(), whole.last().lines());
+}
+

@@ -342,17 +342,22 @@ TEST_F(ReportSelectionsTest, AFailedGenerateKeepsThePreviousSelectionAndItsState
     ASSERT_TRUE(reports.Generate(s, dates));
     EXPECT_EQ(test::column(reports.SalesSelection().rows(), "RefNumber"), QStringList({"1", "3"}));
 
-    // No date, no whole number, a table the file no longer has: each is
-    // refused and the selection, its state and its dates stay.
+    // No date, no whole number, a file another till holds: each is refused
+    // and the selection, its state and its dates stay.
     FrameState serial = s;
     pickKind(serial, "By Serial No");
     serial.typedValue = "12abc";
     dialogs.answer(MsgResult::Ok).answer(MsgResult::Ok).answer(MsgResult::Ok);
     EXPECT_FALSE(reports.Generate(s, {false, "1/13/2024", "30/6/2024"}));
     EXPECT_FALSE(reports.Generate(serial, dates));
-    platform::Database::openPrivate(folder.file("SalesTmp.mdb"))->exec("DROP TABLE Sales");
-    EXPECT_FALSE(reports.Generate(s, dates));
-    const auto texts = dialogs.texts();
+    {
+        platform::Database::open(folder.file("SalesTmp.mdb"))->setBusyTimeout(0);
+        auto other = platform::Database::openPrivate(folder.file("SalesTmp.mdb"));
+        other->exec("BEGIN EXCLUSIVE");
+        EXPECT_FALSE(reports.Generate(s, dates));
+        other->exec("ROLLBACK");
+    }
+    auto texts = dialogs.texts();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], "Please enter valid Start and End dates.");
     EXPECT_EQ(texts[1], "Please enter a valid Serial No (whole numbers only).");
@@ -368,6 +373,19 @@ TEST_F(ReportSelectionsTest, AFailedGenerateKeepsThePreviousSelectionAndItsState
     EXPECT_EQ(g->kindNumber, 1);
     EXPECT_EQ(g->filterValue, "ann");
     EXPECT_EQ(g->start, QDate(2024, 6, 1));
+    EXPECT_EQ(busy, 0);
+
+    // A table the file no longer has: refused too, the selection's rows and
+    // state kept (its rows, read from the file, are gone with the table).
+    dialogs.answer(MsgResult::Ok);
+    platform::Database::openPrivate(folder.file("SalesTmp.mdb"))->exec("DROP TABLE Sales");
+    EXPECT_FALSE(reports.Generate(s, dates));
+    texts = dialogs.texts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_TRUE(texts[3].startsWith("The sales records could not be selected"))
+        << texts[3].toStdString();
+    EXPECT_EQ(reports.SalesSelection().rows().recordCount(), 2);
+    EXPECT_EQ(reports.SalesSelection().generated()->filterValue, "ann");
     EXPECT_EQ(busy, 0);
 }
 
