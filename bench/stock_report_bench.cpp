@@ -236,6 +236,17 @@ QString parting(const std::vector<QString>& a, const std::vector<QString>& b) {
     return {};
 }
 
+// The recorder taking the job as a printer's device is handed it: a long
+// document's first pages stay on its spool. (The recorder itself reads them
+// back for the tests to look at, which no device does.)
+class HandedOver final : public platform::RecordingPrinter {
+protected:
+    platform::PrintResult send(const platform::PrintJob& job) override {
+        sent.push_back(job);
+        return {};
+    }
+};
+
 // The print laid out on the recorder (the closing Group order included),
 // beside bare SQLite formatting the same texts.
 void BM_ReportLaidOut(benchmark::State& state) {
@@ -257,7 +268,7 @@ void BM_ReportLaidOut(benchmark::State& state) {
     bench::interleaved(
         state,
         [&] {
-            platform::RecordingPrinter recorder;
+            HandedOver recorder;
             const auto out = stock::printStockReport(*t.entry, recorder, request());
             ok = ok && out.rows == bench::kItems + 1 && recorder.sent.size() == 1;
         },
@@ -318,7 +329,10 @@ public:
 
 protected:
     platform::PrintResult send(const platform::PrintJob& job) override {
-        if (keep) kept.push_back(job);
+        if (keep) {
+            kept.push_back(job);
+            if (!kept.back().takeBackSpooled()) kept.pop_back();
+        }
         return PdfPrinter::send(job);
     }
 };
