@@ -30,6 +30,7 @@
 // BREVANT_BENCH_DIR when it is set):
 //     build/bench/sales_reports_memory [repeats [case...]]
 #include "bench_sales.h"
+#include "bench_sales_floors.h"
 #include "bench_stock.h"
 #include "data/fresh_folder.h"
 #include "platform/db.h"
@@ -92,33 +93,6 @@ void resetPeak() {
 
 // ------------------------------------------------------------------ bare
 
-struct Bare {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* st = nullptr;
-    Bare(const QString& path, const BuiltQuery& q) {
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        platform::registerSqlFunctions(db);
-        const QByteArray sql = q.sql().toUtf8();
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-            qFatal("bare prepare: %s", sqlite3_errmsg(db));
-        for (size_t i = 0; i < q.params.size(); ++i) {
-            const QByteArray t = q.params[i].toString().toUtf8();
-            sqlite3_bind_text(st, static_cast<int>(i) + 1, t.constData(),
-                              static_cast<int>(t.size()), SQLITE_TRANSIENT);
-        }
-    }
-    ~Bare() {
-        sqlite3_finalize(st);
-        sqlite3_close_v2(db);
-    }
-    bool step() { return sqlite3_step(st) == SQLITE_ROW; }
-};
-
-const char* const kLineLabels[] = {"Date",  "Stock No", "Item Name", "Quantity",
-                                   "Price", "Unit",     "Total",     "Sold by",
-                                   "Cust No", "Serial No", "Profit", "Gross Tax"};
-constexpr int kLineColumns = 12;
-
 long bareRead(const QString& file, const BuiltQuery& q) {
     Bare bare(file, q);
     long rows = 0;
@@ -143,105 +117,6 @@ long bareRead(const QString& file, const BuiltQuery& q) {
         }
     }
     return sink < 0 ? -rows : rows;
-}
-
-long bareText(const QString& file, const BuiltQuery& q, const QString& out) {
-    Bare bare(file, q);
-    std::FILE* f = std::fopen(QFile::encodeName(out).constData(), "wb");
-    std::string line;
-    for (int c = 0; c < kLineColumns; ++c) {
-        line += c ? ",\"" : "\"";
-        line += kLineLabels[c];
-        line += '"';
-    }
-    line += "\r\n";
-    std::fwrite(line.data(), 1, line.size(), f);
-    long rows = 0;
-    char number[32];
-    while (bare.step()) {
-        ++rows;
-        line.clear();
-        for (int c = 0; c < kLineColumns; ++c) {
-            const int k = c + 1;
-            line += c ? ",\"" : "\"";
-            switch (sqlite3_column_type(bare.st, k)) {
-            case SQLITE_INTEGER:
-                std::snprintf(number, sizeof number, "%lld",
-                              static_cast<long long>(sqlite3_column_int64(bare.st, k)));
-                line += number;
-                break;
-            case SQLITE_FLOAT:
-                std::snprintf(number, sizeof number, "%.15g", sqlite3_column_double(bare.st, k));
-                line += number;
-                break;
-            case SQLITE_TEXT: {
-                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(bare.st, k));
-                if (c == 0) {
-                    int y = 0, m = 0, d = 0;
-                    std::sscanf(t, "%d-%d-%d", &y, &m, &d);
-                    std::snprintf(number, sizeof number, "%02d/%02d/%04d", d, m, y);
-                    line += number;
-                } else {
-                    for (const char* p = t; *p; ++p) {
-                        if (*p == '"') line += '"';
-                        line += *p;
-                    }
-                }
-                break;
-            }
-            default:
-                break;
-            }
-            line += '"';
-        }
-        line += "\r\n";
-        std::fwrite(line.data(), 1, line.size(), f);
-    }
-    std::fclose(f);
-    return rows;
-}
-
-long bareSpreadsheet(const QString& file, const BuiltQuery& q, const QString& out) {
-    Bare bare(file, q);
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray name = QFile::encodeName(out);
-    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* date = workbook_add_format(book);
-    format_set_num_format(date, "dd/mm/yyyy");
-    for (int c = 0; c < kLineColumns; ++c)
-        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), kLineLabels[c], nullptr);
-    long row = 0;
-    while (bare.step()) {
-        ++row;
-        for (int c = 0; c < kLineColumns; ++c) {
-            const int k = c + 1;
-            const auto col = static_cast<lxw_col_t>(c);
-            const auto r = static_cast<lxw_row_t>(row);
-            switch (sqlite3_column_type(bare.st, k)) {
-            case SQLITE_INTEGER:
-            case SQLITE_FLOAT:
-                worksheet_write_number(sheet, r, col, sqlite3_column_double(bare.st, k), nullptr);
-                break;
-            case SQLITE_TEXT: {
-                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(bare.st, k));
-                if (c == 0) {
-                    lxw_datetime dt{};
-                    std::sscanf(t, "%d-%d-%d", &dt.year, &dt.month, &dt.day);
-                    worksheet_write_datetime(sheet, r, col, &dt, date);
-                } else {
-                    worksheet_write_string(sheet, r, col, t, nullptr);
-                }
-                break;
-            }
-            default:
-                break;
-            }
-        }
-    }
-    workbook_close(book);
-    return row;
 }
 
 // The print's floor: the texts the Short sales-lines print draws, at its
@@ -319,7 +194,8 @@ long barePaint(const QString& file, const BuiltQuery& q, const QString& out,
             const auto* raw = reinterpret_cast<const char*>(sqlite3_column_text(bare.st, k));
             const QString t = QString::fromUtf8(raw ? raw : "");
             if (c == 0) {
-                text(set.x(1), QDate::fromString(t, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy")),
+                text(set.x(1),
+                     QDate::fromString(t, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy")),
                      regular, regularMetrics);
             } else if (c == 5 || c == 7) {
                 const double v = sqlite3_column_double(bare.st, k);
@@ -355,7 +231,7 @@ struct Outcome {
 };
 
 const QStringList kCases = {QStringLiteral("generate"), QStringLiteral("view"),
-                            QStringLiteral("print"),    QStringLiteral("text"),
+                            QStringLiteral("print"), QStringLiteral("text"),
                             QStringLiteral("xlsx")};
 const std::map<QString, QString> kFloors = {{QStringLiteral("generate"), QStringLiteral("read")},
                                             {QStringLiteral("view"), QStringLiteral("read")},
@@ -465,8 +341,7 @@ Outcome runCase(const QString& name, const QString& folder, const QString& out) 
 QByteArray runTool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(600000) || p.exitCode() != 0)
-        qFatal("%s failed", qPrintable(program));
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) qFatal("%s failed", qPrintable(program));
     return p.readAllStandardOutput();
 }
 
@@ -499,8 +374,10 @@ void checkOutputs(const QString& out, const QStringList& ran) {
         const QString sheet = QStringLiteral("xl/worksheets/sheet1.xml");
         const QByteArray a = runTool("unzip", {"-p", QDir(out).filePath("xlsx.xlsx"), sheet});
         const QByteArray b = runTool("unzip", {"-p", QDir(out).filePath("lxw.xlsx"), sheet});
-        const QByteArray sa = runTool("unzip", {"-p", QDir(out).filePath("xlsx.xlsx"), "xl/styles.xml"});
-        const QByteArray sb = runTool("unzip", {"-p", QDir(out).filePath("lxw.xlsx"), "xl/styles.xml"});
+        const QByteArray sa =
+            runTool("unzip", {"-p", QDir(out).filePath("xlsx.xlsx"), "xl/styles.xml"});
+        const QByteArray sb =
+            runTool("unzip", {"-p", QDir(out).filePath("lxw.xlsx"), "xl/styles.xml"});
         const bool same = a == b && sa == sb && !a.isEmpty();
         std::printf("  workbook and libxlsxwriter floor: %s (%lld bytes of sheet)\n",
                     same ? "the same sheet and styles" : "NOT the same sheet",
@@ -533,16 +410,15 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--child") == 0) {
         const QString name = QString::fromLocal8Bit(argv[2]);
         const bool painted = name == QLatin1String("print") || name == QLatin1String("paint");
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         std::unique_ptr<QCoreApplication> app;
         if (painted)
             app = std::make_unique<QApplication>(argc, argv);
         else
             app = std::make_unique<QCoreApplication>(argc, argv);
         QLocale::setDefault(kBritish);
-        const Outcome o = runCase(name, QString::fromLocal8Bit(argv[3]),
-                                  QString::fromLocal8Bit(argv[4]));
+        const Outcome o =
+            runCase(name, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
         QDir::setCurrent(QDir::tempPath());
         platform::Database::closeAll();
         std::printf("%ld %ld %ld %.3f\n", o.rows, o.baseKb, o.peakKb, o.seconds);
@@ -609,8 +485,8 @@ int main(int argc, char** argv) {
         char floorSecs[32] = "";
         if (!bare.empty()) {
             const Stats y = stats(bare);
-            std::snprintf(floorText, sizeof floorText, "%s %6.1f %6.1f %6.1f",
-                          qPrintable(floor), y.min, y.median, y.max);
+            std::snprintf(floorText, sizeof floorText, "%s %6.1f %6.1f %6.1f", qPrintable(floor),
+                          y.min, y.median, y.max);
             std::snprintf(floorSecs, sizeof floorSecs, " / %.1f", stats(bareSecs).median);
         }
         std::printf("%-9s %8ld | %6.1f %6.1f %6.1f (%5.1f) | %-30s | %.1f%s\n", qPrintable(name),
