@@ -237,11 +237,11 @@ bool Statement::step() {
     db_.fail(rc);
 }
 
-QVariant Statement::column(int i) const {
-    // The column's value once, then its type and content from the value:
-    // each sqlite3_column_ call takes the connection's mutex, a value's own
-    // calls do not, and a walk reads many columns.
-    sqlite3_value* v = sqlite3_column_value(stmt_, i);
+// A column's value taken once, then its type and content from the value:
+// each sqlite3_column_ call takes the connection's mutex, a value's own
+// calls do not, and a walk reads many columns. A text is made through
+// `repeated` when there is one.
+static QVariant variantOf(sqlite3_value* v, RepeatedText* repeated) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return {};
@@ -251,9 +251,14 @@ QVariant Statement::column(int i) const {
         return sqlite3_value_double(v);
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return QString::fromUtf8(text, sqlite3_value_bytes(v));
+        const QByteArrayView bytes(text, sqlite3_value_bytes(v));
+        return repeated ? repeated->make(bytes) : QString::fromUtf8(bytes);
     }
     }
+}
+
+QVariant Statement::column(int i) const {
+    return variantOf(sqlite3_column_value(stmt_, i), nullptr);
 }
 
 QString RepeatedText::make(QByteArrayView utf8) {
@@ -266,19 +271,7 @@ QString RepeatedText::make(QByteArrayView utf8) {
 }
 
 QVariant Statement::column(int i, RepeatedText& repeated) const {
-    sqlite3_value* v = sqlite3_column_value(stmt_, i);
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return QVariant::fromValue<qint64>(sqlite3_value_int64(v));
-    case SQLITE_FLOAT:
-        return sqlite3_value_double(v);
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return repeated.make(QByteArrayView(text, sqlite3_value_bytes(v)));
-    }
-    }
+    return variantOf(sqlite3_column_value(stmt_, i), &repeated);
 }
 
 QString Statement::text(int i) const {
