@@ -116,8 +116,12 @@ std::optional<std::vector<qint64>> keysInFoldedOrder(platform::Statement& st, in
         }
         return 0;
     };
+    // The connection's mutex is held from the first row on, once the read
+    // has its lock of the file, for the calls on every row.
+    std::optional<platform::ConnectionLock> calls;
     try {
         while (st.step()) {
+            if (!calls) calls.emplace(st.database());
             const qint64 key = st.integer(0);
             for (size_t c = 0; c < n; ++c) {
                 // utf8() gives a view of no text for NULL alone; an empty

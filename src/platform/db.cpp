@@ -281,9 +281,11 @@ QString Statement::text(int i) const {
 }
 
 QByteArrayView Statement::utf8(int i) const {
-    // The text first, then its length, as the engine asks.
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-    return text ? QByteArrayView(text, sqlite3_column_bytes(stmt_, i)) : QByteArrayView();
+    // The text first, then its length, as the engine asks; both from the
+    // column's value, taken once (as in column()).
+    sqlite3_value* v = sqlite3_column_value(stmt_, i);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return text ? QByteArrayView(text, sqlite3_value_bytes(v)) : QByteArrayView();
 }
 
 qint64 Statement::integer(int i) const {

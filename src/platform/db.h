@@ -127,6 +127,7 @@ public:
     int columnCount() const;
     QString columnName(int i) const;
     void reset();
+    Database& database() const { return db_; }
 
 private:
     Database& db_;
