@@ -231,24 +231,25 @@ HeldRows oldGenerate(platform::Database& db, OldStatement& old, const BuiltQuery
     return held;
 }
 
+// A value read as a walk reads it: its number or its text's length.
+double weight(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return static_cast<double>(*static_cast<const qint64*>(v.constData()));
+    case QMetaType::Double:
+        return *static_cast<const double*>(v.constData());
+    case QMetaType::QString:
+        return static_cast<double>(static_cast<const QString*>(v.constData())->size());
+    default:
+        return 0;
+    }
+}
+
 double walkHeld(const HeldRows& held) {
     double sink = 0;
     for (const platform::Row& r : held.rows)
-        for (const QVariant& v : r) {
-            switch (v.typeId()) {
-            case QMetaType::LongLong:
-                sink += static_cast<double>(*static_cast<const qint64*>(v.constData()));
-                break;
-            case QMetaType::Double:
-                sink += *static_cast<const double*>(v.constData());
-                break;
-            case QMetaType::QString:
-                sink += static_cast<const QString*>(v.constData())->size();
-                break;
-            default:
-                break;
-            }
-        }
+        for (const QVariant& v : r)
+            sink += weight(v);
     return sink;
 }
 
@@ -258,22 +259,8 @@ double walk(platform::Recordset& rows) {
     const int n = static_cast<int>(rows.fieldNames().size());
     for (SelectionWalk w(rows); !w.atEnd(); w.next()) {
         w.requireRow();
-        for (int c = 0; c < n; ++c) {
-            const QVariant& v = rows.value(c);
-            switch (v.typeId()) {
-            case QMetaType::LongLong:
-                sink += static_cast<double>(*static_cast<const qint64*>(v.constData()));
-                break;
-            case QMetaType::Double:
-                sink += *static_cast<const double*>(v.constData());
-                break;
-            case QMetaType::QString:
-                sink += static_cast<const QString*>(v.constData())->size();
-                break;
-            default:
-                break;
-            }
-        }
+        for (int c = 0; c < n; ++c)
+            sink += weight(rows.value(c));
     }
     return sink;
 }
@@ -281,8 +268,9 @@ double walk(platform::Recordset& rows) {
 // The keys of a query's rows on the bare connection, in its order.
 std::vector<qint64> bareKeys(Bare& bare, const BuiltQuery& q) {
     BuiltQuery keys = q;
-    keys.where = u"SELECT rowid FROM Sales"_s + (q.where.isEmpty() ? QString() : u" WHERE "_s + q.where) +
-                 u" ORDER BY "_s + q.orderBy;
+    keys.where = u"SELECT rowid FROM Sales"_s +
+                 (q.where.isEmpty() ? QString() : u" WHERE "_s + q.where) + u" ORDER BY "_s +
+                 q.orderBy;
     keys.orderBy.clear();
     std::vector<qint64> out;
     sqlite3_stmt* st = nullptr;
@@ -315,8 +303,8 @@ void measure(const QString& folder, int repeats, const QString& only, const char
         if (!QString::fromLatin1(c.name).contains(only)) continue;
         const BuiltQuery q = buildQuery(c.state, c.dates, gb);
         Bare& bare = c.state.frame == Frame::SalesLines ? bareLines : bareSums;
-        const auto db = platform::Database::open(
-            QDir(folder).filePath(c.state.frame == Frame::SalesLines ? "SalesTmp.mdb" : "Sales.mdb"));
+        const auto db = platform::Database::open(QDir(folder).filePath(
+            c.state.frame == Frame::SalesLines ? "SalesTmp.mdb" : "Sales.mdb"));
         std::vector<double> ours, theirs, alone, old;
         OldStatement oldStatement(*db, q);
         HeldRows held;
@@ -379,9 +367,9 @@ void measure(const QString& folder, int repeats, const QString& only, const char
         const Stats o = stats(old);
         std::printf("%-26s %7d | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | "
                     "%8.1f %8.1f %8.1f | %4.2fx (alone %4.2fx, old %4.2fx)\n",
-                    c.name, rows, a.min, a.median, a.max, b.min, b.median, b.max, g.min,
-                    g.median, g.max, o.min, o.median, o.max, a.median / b.median,
-                    g.median / b.median, o.median / b.median);
+                    c.name, rows, a.min, a.median, a.max, b.min, b.median, b.max, g.min, g.median,
+                    g.max, o.min, o.median, o.max, a.median / b.median, g.median / b.median,
+                    o.median / b.median);
         std::fflush(stdout);
     }
 }
@@ -391,8 +379,8 @@ void measure(const QString& folder, int repeats, const QString& only, const char
 struct Filter {
     const char* name;
     Frame frame;
-    const char* kind;    // the kind box's pick
-    const char* value;   // the typed value, user or type
+    const char* kind;     // the kind box's pick
+    const char* value;    // the typed value, user or type
     std::string floorSql; // the floor's indexed SELECT of the same rows
     const char* floorValue;
     int weight = 6;
@@ -466,7 +454,8 @@ void measureFilters(const QString& folder, int repeats, const QString& only) {
         // The statement of the LIKE alone, as Generate ran it before the
         // filters went through the indexes, on the bare connection.
         const BuiltQuery likeAlone = buildQuery(state, all, gb);
-        if (bare.run(likeAlone) != static_cast<long>(reports.selection(f.frame).rows().recordCount()))
+        if (bare.run(likeAlone) !=
+            static_cast<long>(reports.selection(f.frame).rows().recordCount()))
             qFatal("%s: the LIKE alone finds other rows", f.name);
         std::vector<double> a;
         std::vector<double> b;
