@@ -67,6 +67,16 @@ QString noDriveTitle() {
     return u"No Drive Chosen"_s;
 }
 
+QString diskChangedText(const QString& driveText) {
+    return u"The disk in %1 is not the one that was there when the drive was chosen. Put that disk "
+           u"back, or choose the drive again in the list to back up to this one, and click Backup "
+           u"again."_s.arg(driveText);
+}
+
+QString diskChangedTitle() {
+    return u"Backup Disk Changed"_s;
+}
+
 QString partPath(const QString& target) {
     return target + u".part"_s;
 }
@@ -185,14 +195,28 @@ CopyResult makePart(const QString& source, const QString& part) {
     return {true, {}};
 }
 
+// The drive's answer as a copy's failure.
+CopyResult checkDrive(const DriveCheck& drive, const QString& folder) {
+    switch (drive ? drive() : DriveState::Ready) {
+    case DriveState::Ready:
+        return {true, {}};
+    case DriveState::Gone:
+        return {false, u"The drive is no longer mounted at "_s + folder, DriveState::Gone};
+    case DriveState::Changed:
+        return {false, u"Another disk is mounted at "_s + folder, DriveState::Changed};
+    }
+    return {};
+}
+
 } // namespace
 
-CopyResult copyDatabaseFile(const QString& source, const QString& target) {
+CopyResult copyDatabaseFile(const QString& source, const QString& target, const DriveCheck& drive) {
     const QFileInfo from(source);
     if (!from.isFile()) return {false, u"There is no file "_s + source};
     if (target.isEmpty()) return {false, u"No drive is chosen."_s};
     const QFileInfo to(target);
     if (!to.dir().exists()) return {false, u"There is no folder "_s + to.absolutePath()};
+    if (CopyResult r = checkDrive(drive, to.absolutePath()); !r.ok) return r;
     if (to.exists() && to.canonicalFilePath() == from.canonicalFilePath()) return {true, {}};
 
     const QString part = partPath(target);
@@ -204,6 +228,7 @@ CopyResult copyDatabaseFile(const QString& source, const QString& target) {
     if (!removeIfThere(part, &r.detail) || !removeIfThere(partJournal, &r.detail)) return r;
 
     r = makePart(source, part);
+    if (r.ok) r = checkDrive(drive, to.absolutePath());
     if (r.ok && std::rename(QFile::encodeName(part).constData(),
                             QFile::encodeName(target).constData()) != 0)
         r = {false, systemError(u"Cannot rename"_s, part)};
@@ -219,14 +244,16 @@ CopyResult copyDatabaseFile(const QString& source, const QString& target) {
     return r;
 }
 
-BackupRun backupTicked(const QString& workingFolder, const QString& targetRoot,
+BackupRun backupTicked(const QString& workingFolder, const ChosenDrive& target,
                        std::array<bool, 6>& ticked,
                        const std::function<void(size_t index)>& copied) {
     const QDir work(workingFolder);
+    const DriveCheck stillChosen = [&target] { return driveState(target); };
     for (size_t i = 0; i < ticked.size(); ++i) {
         if (!ticked[i]) continue;
         const QString& name = backupFiles()[i].fileName;
-        CopyResult r = copyDatabaseFile(work.filePath(name), targetPathFor(targetRoot, name));
+        CopyResult r = copyDatabaseFile(work.filePath(name),
+                                        targetPathFor(target.drive.rootPath, name), stillChosen);
         if (!r.ok) return {false, static_cast<int>(i), r};
         ticked[i] = false;
         if (copied) copied(i);

@@ -97,6 +97,9 @@ BackupWindow::BackupWindow(std::unique_ptr<DriveSource> drives, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &BackupWindow::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &BackupWindow::Command2_Click);
     connect(Drive1, &QComboBox::currentIndexChanged, this, &BackupWindow::Drive1_Change);
+    // The drive picked again in the list, even the one already chosen, is
+    // chosen anew with the disk that is in it now.
+    connect(Drive1, &QComboBox::activated, this, &BackupWindow::Drive1_Change);
 }
 
 BackupWindow::~BackupWindow() = default;
@@ -127,9 +130,10 @@ void BackupWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void BackupWindow::Drive1_Change(int index) {
-    BackupTargetDrive = index >= 0 && index < static_cast<int>(drives_.size())
-                            ? drives_[index].rootPath
-                            : QString();
+    chosen_ = index >= 0 && index < static_cast<int>(drives_.size())
+                  ? chooseDrive(drives_[static_cast<size_t>(index)])
+                  : ChosenDrive{};
+    BackupTargetDrive = chosen_.drive.rootPath;
 }
 
 void BackupWindow::Command1_Click() {
@@ -142,7 +146,7 @@ void BackupWindow::Command1_Click() {
         Drive1->setFocus();
         return;
     }
-    const BackupRun run = backupTicked(workingFolder_, BackupTargetDrive, ticked, [this](size_t i) {
+    const BackupRun run = backupTicked(workingFolder_, chosen_, ticked, [this](size_t i) {
         Check[i]->setChecked(false);
         Check[i]->repaint();
     });
@@ -150,7 +154,11 @@ void BackupWindow::Command1_Click() {
         qWarning("Backup of %s failed: %s",
                  qUtf8Printable(backupFiles()[static_cast<size_t>(run.failedIndex)].fileName),
                  qUtf8Printable(run.failure.detail));
-        platform::MsgBox(diskErrorText(), platform::MsgIcon::Information, diskErrorTitle());
+        if (run.failure.drive == DriveState::Changed)
+            platform::MsgBox(diskChangedText(chosen_.drive.text()), platform::MsgIcon::Information,
+                             diskChangedTitle());
+        else
+            platform::MsgBox(diskErrorText(), platform::MsgIcon::Information, diskErrorTitle());
         return;
     }
     platform::MsgBox(completeText(), platform::MsgIcon::Information, completeTitle());

@@ -50,6 +50,7 @@ private:
 
     std::unique_ptr<DriveSource> source_;
     std::vector<Drive> drives_;
+    ChosenDrive chosen_; // the drive of BackupTargetDrive, as it was when chosen
     QString workingFolder_;
     bool activated_ = false;
 };

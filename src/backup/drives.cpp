@@ -6,7 +6,11 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 
 namespace bv::backup {
 
@@ -75,7 +79,94 @@ bool isRemovableDevice(const QString& device, const QString& rootPath) {
     return false;
 }
 
+// The mount table escapes a space, tab, newline and backslash in a path as
+// three octal digits.
+QString unescapeMountField(const QByteArray& field) {
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        bool octal = false;
+        const int code = field[i] == '\\' ? field.mid(i + 1, 3).toInt(&octal, 8) : 0;
+        if (octal && i + 3 < field.size()) {
+            out += static_cast<char>(code);
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return QFile::decodeName(out);
+}
+
+// The file system mounted at `mountPoint` itself, from the process's own
+// mount table; the last of several mounted there is the one in sight.
+bool mountAt(const QString& mountPoint, DriveIdentity* id) {
+    QFile table(u"/proc/self/mountinfo"_s);
+    if (!table.open(QIODevice::ReadOnly)) return false;
+    bool found = false;
+    // ID parent major:minor root mount-point options [optional...] - type source super-options
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 5 || dash + 2 >= fields.size()) continue;
+        if (unescapeMountField(fields[4]) != mountPoint) continue;
+        found = true;
+        id->fsType = unescapeMountField(fields[dash + 1]);
+        id->source = unescapeMountField(fields[dash + 2]);
+    }
+    return found;
+}
+
 } // namespace
+
+QString fileSystemUuid(const QString& device, const QString& byUuidFolder) {
+    if (!device.startsWith(u"/dev/"_s)) return {};
+    const QString canonical = QFileInfo(device).canonicalFilePath();
+    if (canonical.isEmpty()) return {};
+    const QDir links(byUuidFolder);
+    for (const QString& name : links.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        if (QFileInfo(links.filePath(name)).canonicalFilePath() == canonical) return name;
+    return {};
+}
+
+DriveIdentity identityAt(const QString& rootPath) {
+    DriveIdentity id;
+    const QByteArray path = QFile::encodeName(rootPath);
+    struct stat st {};
+    if (rootPath.isEmpty() || ::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return id;
+    id.exists = true;
+    id.device = st.st_dev;
+    struct statfs fs {};
+    if (::statfs(path.constData(), &fs) == 0) {
+        static_assert(sizeof(fs.f_fsid) == sizeof(id.fsId));
+        std::memcpy(&id.fsId, &fs.f_fsid, sizeof(id.fsId));
+    }
+    const QString canonical = QFileInfo(rootPath).canonicalFilePath();
+    id.mounted = mountAt(canonical.isEmpty() ? rootPath : canonical, &id);
+    if (id.mounted) id.uuid = fileSystemUuid(id.source);
+    return id;
+}
+
+bool sameFileSystem(const DriveIdentity& a, const DriveIdentity& b) {
+    if (!a.exists || !b.exists || a.mounted != b.mounted || a.fsType != b.fsType) return false;
+    if (!a.uuid.isEmpty() && !b.uuid.isEmpty()) return a.uuid == b.uuid;
+    if (a.source != b.source || a.fsId != b.fsId) return false;
+    // A share (or any file system with no device of its own) is given a new
+    // number at each mount; its source names it.
+    return a.device == b.device || (a.mounted && major(a.device) == 0 && major(b.device) == 0);
+}
+
+ChosenDrive chooseDrive(const Drive& drive) {
+    DriveIdentity now = identityAt(drive.rootPath);
+    if (drive.identity.mounted && !now.mounted) now = drive.identity;
+    return {drive, now};
+}
+
+DriveState driveState(const ChosenDrive& chosen) {
+    const DriveIdentity now = identityAt(chosen.drive.rootPath);
+    if (!chosen.identity.exists || !now.exists) return DriveState::Gone;
+    if (chosen.identity.mounted && !now.mounted) return DriveState::Gone;
+    return sameFileSystem(chosen.identity, now) ? DriveState::Ready : DriveState::Changed;
+}
 
 std::vector<Drive> drivesFromMounts(const std::vector<MountEntry>& mounts) {
     // One entry per device: a disk mounted in several places is one drive,
@@ -117,7 +208,10 @@ std::vector<Drive> SystemDrives::drives() {
         m.removable = isRemovableDevice(m.device, m.rootPath);
         mounts.push_back(m);
     }
-    return drivesFromMounts(mounts);
+    std::vector<Drive> drives = drivesFromMounts(mounts);
+    for (Drive& d : drives)
+        d.identity = identityAt(d.rootPath);
+    return drives;
 }
 
 } // namespace bv::backup

@@ -3,6 +3,7 @@
 #include "backup/backup_copy.h"
 #include "platform/db.h"
 #include "platform/seams.h"
+#include "support/loop_image.h"
 #include "support/till_folder.h"
 
 #include <QDir>
@@ -84,6 +85,11 @@ qlonglong fillerRows(const QString& path) {
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// A folder given as the drive, chosen now.
+bv::backup::ChosenDrive chosenFolder(const QString& folder) {
+    return bv::backup::chooseDrive({folder, {}, false, false});
 }
 
 // A working folder with fresh files, a target folder, and an earlier copy of
@@ -322,7 +328,7 @@ TEST(CopyAsATillsUser, AWriteProtectedTargetFailsAndLeavesTheOlderCopy) {
         QFile::setPermissions(target.path(), QFile::ReadOwner | QFile::ExeOwner);
         const CopyResult r = copyDatabaseFile(source, copy);
         std::array<bool, 6> ticked{true, true, false, false, false, false};
-        const auto run = backupTicked(till.path(), target.path(), ticked);
+        const auto run = backupTicked(till.path(), chosenFolder(target.path()), ticked);
         QFile::setPermissions(target.path(), writable);
         if (r.ok) return 1;
         if (bytesOf(copy) != before) return 2;
@@ -372,7 +378,7 @@ class RunTest : public CopyTest {
 protected:
     std::vector<size_t> run(std::array<bool, 6>& ticked, bv::backup::BackupRun* out = nullptr) {
         std::vector<size_t> order;
-        const auto r = backupTicked(till_.path(), target_.path(), ticked,
+        const auto r = backupTicked(till_.path(), chosenFolder(target_.path()), ticked,
                                     [&](size_t i) { order.push_back(i); });
         if (out) *out = r;
         return order;
@@ -406,6 +412,71 @@ TEST_F(RunTest, FailureStopsTheRunAndAgainCopiesOnlyWhatIsLeft) {
     ASSERT_TRUE(QFile::rename(salesTmp + u".away"_s, salesTmp));
     EXPECT_EQ(run(ticked, &r), (std::vector<size_t>{2, 3, 5}));
     EXPECT_TRUE(r.complete);
+}
+
+// ------------------------------------------------- a stick pulled out mid-run
+
+// A memory stick (an image on a loop device) chosen as the drive; pulled out,
+// its mount point stays behind as a bare folder of the system disk.
+class PulledStickTest : public RunTest {
+protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        stick_ = std::make_unique<bv::test::LoopImage>(u"ext4"_s, u"mkfs.ext4"_s,
+                                                       QStringList{u"-q"_s, u"-F"_s});
+        if (!stick_->mounted()) GTEST_SKIP() << str(stick_->why());
+        root_ = stick_->mountPoint();
+        for (const bv::backup::Drive& d : bv::backup::SystemDrives().drives())
+            if (d.rootPath == root_) chosen_ = bv::backup::chooseDrive(d);
+        ASSERT_EQ(chosen_.drive.rootPath, root_) << "the stick is not in the drive list";
+    }
+
+    // The bare folder holds nothing, and neither does the stick put back but
+    // what is named.
+    void expectWrittenOnlyToTheStick(const QStringList& onStick) {
+        const auto names = [](const QStringList& l) { return str(l.join(u", "_s)); };
+        EXPECT_EQ(
+            names(QDir(root_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)),
+            "")
+            << "written to the bare folder";
+        ASSERT_TRUE(stick_->mount());
+        EXPECT_EQ(names(filesIn(root_)), names(onStick));
+    }
+
+    std::unique_ptr<bv::test::LoopImage> stick_;
+    QString root_;
+    bv::backup::ChosenDrive chosen_;
+};
+
+TEST_F(PulledStickTest, BetweenTwoFilesTheRestAreNotCopied) {
+    std::array<bool, 6> ticked{true, true, true, true, false, false};
+    const auto r = backupTicked(till_.path(), chosen_, ticked, [&](size_t i) {
+        if (i == 0) {
+            EXPECT_TRUE(stick_->unmount());
+        }
+    });
+    EXPECT_FALSE(r.complete);
+    EXPECT_EQ(r.failedIndex, 1);
+    EXPECT_EQ(r.failure.drive, bv::backup::DriveState::Gone);
+    EXPECT_EQ(ticked, (std::array<bool, 6>{false, true, true, true, false, false}));
+    expectWrittenOnlyToTheStick({u"Stock.mdb"_s});
+}
+
+// Pulled out just after the drive was found in place, while the copy is
+// made: the copy lands in the bare folder and must not be put in place.
+TEST_F(PulledStickTest, WhileAFileIsCopiedItIsNotPutInPlace) {
+    int asked = 0;
+    const CopyResult r = copyDatabaseFile(source_, QDir(root_).filePath(u"Stock.mdb"_s), [&] {
+        const bv::backup::DriveState state = driveState(chosen_);
+        if (++asked == 1) {
+            EXPECT_TRUE(stick_->unmount());
+        }
+        return state;
+    });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(r.drive, bv::backup::DriveState::Gone) << str(r.detail);
+    expectWrittenOnlyToTheStick({});
 }
 
 TEST_F(RunTest, NothingTickedIsCompleteAtOnce) {

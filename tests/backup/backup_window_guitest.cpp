@@ -4,8 +4,10 @@
 #include "backup/backup_window_ui.h"
 #include "platform/dialogs.h"
 #include "support/gui_main_ui.h"
+#include "support/loop_image.h"
 #include "support/till_folder.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -44,6 +46,17 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
+const QStringList kTradingFiles = {u"Customer.mdb"_s, u"Sales.mdb"_s, u"SalesTmp.mdb"_s,
+                                   u"Stock.mdb"_s};
+
+// A memory stick for the tests: an image mounted through a loop device.
+std::unique_ptr<test::LoopImage> makeStick(const QString& fsType, const QString& maker,
+                                           const QStringList& args) {
+    auto stick = std::make_unique<test::LoopImage>(fsType, maker, args);
+    if (!stick->mounted()) qInfo("no memory stick: %s", qPrintable(stick->why()));
+    return stick;
+}
+
 } // namespace
 
 class BackupWindowTest : public QObject {
@@ -73,6 +86,51 @@ class BackupWindowTest : public QObject {
         for (const DialogScript::Shown& s : script.shown())
             boxes.push_back(s.msg);
         return boxes;
+    }
+
+    // Presses "&Backup" by its access key, as the operator at the keyboard
+    // does, and answers the box it shows with OK. The key presses the button
+    // and lets it go a moment later, as a click.
+    std::vector<platform::MsgBoxRequest> pressAltB() {
+        DialogScript script;
+        script.answer(MsgResult::Ok);
+        // The list's popup gives the activation back only through the event
+        // loop; the access key goes to the active window.
+        window->activateWindow();
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 20000))
+            qWarning("the window is not active");
+        QTest::keyClick(window.get(), Qt::Key_B, Qt::AltModifier);
+        if (!QTest::qWaitFor([&] { return !window->Command1->isDown(); }, 20000))
+            qWarning("the button stays down");
+        std::vector<platform::MsgBoxRequest> boxes;
+        for (const DialogScript::Shown& s : script.shown())
+            boxes.push_back(s.msg);
+        return boxes;
+    }
+
+    // Opens the window on the machine's own drives.
+    BackupWindow& openOnTheMachinesDrives() {
+        window = std::make_unique<BackupWindow>(std::make_unique<backup::SystemDrives>());
+        window->show();
+        return *window;
+    }
+
+    // Picks the drive at `root` in the drive list with the mouse: the list
+    // opened, its entry clicked.
+    void pick(const QString& root) {
+        QComboBox* list = window->Drive1;
+        int index = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemText(i) == root || list->itemText(i).endsWith(u" ("_s + root + u")"_s))
+                index = i;
+        QVERIFY2(index >= 0, qPrintable(root + u" is not in the list"_s));
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(index, 0)).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(list->currentIndex(), index);
+        QCOMPARE(window->BackupTargetDrive, root);
     }
 
     QList<bool> ticks() const {
@@ -204,6 +262,69 @@ private slots:
         w.Drive1->setCurrentIndex(0);
         QCOMPARE(texts(pressBackup()), QStringList{kComplete});
         QCOMPARE(filesIn(disk->path()).size(), qsizetype{4});
+    }
+
+    // The stick chosen in the list, then pulled out with the window open: its
+    // mount point stays on the system disk as a bare folder, and nothing may
+    // be written there. Put back, it takes the copies.
+    void aStickPulledOutIsNotWrittenToAndPutBackTakesTheCopies() {
+        auto stick = makeStick(u"ext4"_s, u"mkfs.ext4"_s, {u"-q"_s, u"-F"_s, u"-L"_s, u"STICK"_s});
+        if (!stick->mounted()) QSKIP(qPrintable(stick->why()));
+        const QString root = stick->mountPoint();
+        BackupWindow& w = openOnTheMachinesDrives();
+        pick(root);
+
+        QVERIFY(stick->unmount());
+        QVERIFY(QFileInfo(root).isDir());
+        auto boxes = pressAltB();
+        QCOMPARE(texts(boxes), QStringList{kDiskError});
+        QCOMPARE(boxes[0].title, u"Backup Disk Error"_s);
+        QVERIFY2(QDir(root).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 qPrintable(QDir(root)
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                                .join(u", "_s)));
+        QVERIFY(w.isVisible());
+        QCOMPARE(ticks(), (QList<bool>{true, true, true, true, false, false}));
+
+        QVERIFY(stick->mount());
+        QVERIFY(filesIn(root).isEmpty());
+        QCOMPARE(texts(pressAltB()), QStringList{kComplete});
+        QCOMPARE(filesIn(root), kTradingFiles);
+        QVERIFY(!w.isVisible());
+        QVERIFY(stick->unmount());
+        QVERIFY(filesIn(root).isEmpty());
+    }
+
+    // Another stick put in where the chosen one was: the files do not go to
+    // it until its drive is picked again.
+    void aStickSwappedForAnotherTakesNothingUntilItsDriveIsPickedAgain() {
+        auto chosen = makeStick(u"ext4"_s, u"mkfs.ext4"_s, {u"-q"_s, u"-F"_s});
+        auto other = makeStick(u"ext4"_s, u"mkfs.ext4"_s, {u"-q"_s, u"-F"_s});
+        if (!chosen->mounted()) QSKIP(qPrintable(chosen->why()));
+        if (!other->mounted()) QSKIP(qPrintable(other->why()));
+        const QString root = chosen->mountPoint();
+        BackupWindow& w = openOnTheMachinesDrives();
+        pick(root);
+        const QString driveText = w.Drive1->currentText();
+
+        QVERIFY(chosen->unmount());
+        QVERIFY(other->unmount());
+        QVERIFY(other->mount(root));
+        const auto boxes = pressAltB();
+        QCOMPARE(texts(boxes),
+                 QStringList{u"The disk in %1 is not the one that was there when the drive was "
+                             u"chosen. Put that disk back, or choose the drive again in the list "
+                             u"to back up to this one, and click Backup again."_s.arg(driveText)});
+        QCOMPARE(boxes[0].title, u"Backup Disk Changed"_s);
+        QCOMPARE(filesIn(root), QStringList{});
+        QCOMPARE(ticks(), (QList<bool>{true, true, true, true, false, false}));
+
+        pick(root);
+        QCOMPARE(texts(pressAltB()), QStringList{kComplete});
+        QCOMPARE(filesIn(root), kTradingFiles);
+        QVERIFY(other->unmount());
+        QVERIFY(chosen->mount());
+        QCOMPARE(filesIn(root), QStringList{});
     }
 };
 

@@ -4,19 +4,28 @@
 
 #include "support/loop_image.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <sys/sysmacros.h>
 
 namespace {
 
 using namespace Qt::StringLiterals;
+using bv::backup::chooseDrive;
 using bv::backup::defaultDriveIndex;
 using bv::backup::Drive;
+using bv::backup::DriveIdentity;
 using bv::backup::drivesFromMounts;
+using bv::backup::DriveState;
+using bv::backup::driveState;
 using bv::backup::MountEntry;
+using bv::backup::sameFileSystem;
 
 QStringList roots(const std::vector<Drive>& drives) {
     QStringList out;
@@ -121,6 +130,127 @@ TEST(DriveList, TheMachinesMountsAreRealFolders) {
             EXPECT_EQ(i, drives.size() - 1);
         }
     }
+}
+
+// ------------------------------------------- the drive chosen, checked again
+
+// The machine's drive list's entry for `root`.
+Drive listed(const QString& root) {
+    for (const Drive& d : bv::backup::SystemDrives().drives())
+        if (d.rootPath == root) return d;
+    ADD_FAILURE() << root.toStdString() << " is not in the drive list";
+    return {};
+}
+
+TEST(ChosenDrive, IsReadyOnlyWhileItsOwnFileSystemIsMountedThere) {
+    const QStringList ext4 = {u"-q"_s, u"-F"_s};
+    bv::test::LoopImage stick(u"ext4"_s, u"mkfs.ext4"_s, ext4);
+    bv::test::LoopImage other(u"ext4"_s, u"mkfs.ext4"_s, ext4);
+    if (!stick.mounted()) GTEST_SKIP() << stick.why().toStdString();
+    if (!other.mounted()) GTEST_SKIP() << other.why().toStdString();
+    const QString root = stick.mountPoint();
+    const Drive entry = listed(root);
+    EXPECT_TRUE(entry.identity.mounted);
+    EXPECT_EQ(entry.identity.source, stick.device());
+    EXPECT_EQ(entry.identity.fsType, u"ext4"_s);
+    const auto chosen = chooseDrive(entry);
+    EXPECT_EQ(driveState(chosen), DriveState::Ready);
+
+    // Pulled out: the bare folder is there, on the system disk.
+    ASSERT_TRUE(stick.unmount());
+    ASSERT_TRUE(QFileInfo(root).isDir());
+    EXPECT_EQ(driveState(chosen), DriveState::Gone);
+    // Chosen while it is out, it stands for the stick the list was read with.
+    const auto chosenWhileOut = chooseDrive(entry);
+    EXPECT_EQ(driveState(chosenWhileOut), DriveState::Gone);
+
+    ASSERT_TRUE(stick.mount());
+    EXPECT_EQ(driveState(chosen), DriveState::Ready);
+    EXPECT_EQ(driveState(chosenWhileOut), DriveState::Ready);
+
+    // Another stick where it was, on a device of its own.
+    ASSERT_TRUE(stick.unmount());
+    ASSERT_TRUE(other.unmount());
+    ASSERT_TRUE(other.mount(root));
+    EXPECT_EQ(driveState(chosen), DriveState::Changed);
+    EXPECT_EQ(driveState(chooseDrive(entry)), DriveState::Ready) << "chosen again, it is the one";
+
+    // Another file system on the very device (a stick swapped in the same
+    // slot): ext4 tells it by the id made from its UUID.
+    ASSERT_TRUE(other.unmount());
+    ASSERT_TRUE(stick.makeAnew());
+    ASSERT_TRUE(stick.mount());
+    EXPECT_EQ(driveState(chosen), DriveState::Changed);
+}
+
+// A folder given as a drive (the tests' drives) has no mount of its own: it
+// is the file system it lay on when chosen.
+TEST(ChosenDrive, AFolderGivenAsADriveIsReadyWhileItIsThere) {
+    QTemporaryDir folder;
+    const QString gone = folder.filePath(u"gone"_s);
+    const auto chosen = chooseDrive({folder.path(), {}, false, false});
+    EXPECT_FALSE(chosen.identity.mounted);
+    EXPECT_EQ(driveState(chosen), DriveState::Ready);
+    EXPECT_EQ(driveState(chooseDrive({gone, {}, false, false})), DriveState::Gone);
+    ASSERT_TRUE(folder.remove());
+    EXPECT_EQ(driveState(chosen), DriveState::Gone);
+}
+
+// What makes two readings one file system, beyond what the machine here
+// can show (a UUID from udev's links, a share's fresh device number).
+TEST(ChosenDrive, OneFileSystemByItsUuidOrItsDevice) {
+    const DriveIdentity stick{true,           true,      makedev(8, 17), 7,
+                              u"/dev/sdb1"_s, u"vfat"_s, u"1234-ABCD"_s};
+    const auto with = [&](auto change) {
+        DriveIdentity d = stick;
+        change(d);
+        return d;
+    };
+    struct Case {
+        const char* name;
+        DriveIdentity now;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same reading", stick, true},
+        {"back on another device, its UUID the same", with([](DriveIdentity& d) {
+             d.device = makedev(8, 33);
+             d.source = u"/dev/sdc1"_s;
+         }),
+         true},
+        {"another UUID on the same device", with([](DriveIdentity& d) { d.uuid = u"9999-0000"_s; }),
+         false},
+        {"no UUID known: another id", with([](DriveIdentity& d) {
+             d.uuid.clear();
+             d.fsId = 8;
+         }),
+         false},
+        {"another type", with([](DriveIdentity& d) { d.fsType = u"exfat"_s; }), false},
+        {"the bare folder", with([](DriveIdentity& d) {
+             d.mounted = false;
+             d.uuid.clear();
+         }),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Where the system keeps no UUIDs, neither reading has one.
+        DriveIdentity then = stick;
+        if (c.now.uuid.isEmpty()) then.uuid.clear();
+        EXPECT_EQ(sameFileSystem(then, c.now), c.same);
+    }
+    const DriveIdentity share{true, true, makedev(0, 51), 0, u"//SERVER/DATA"_s, u"cifs"_s, {}};
+    EXPECT_TRUE(sameFileSystem(share, [&] {
+        DriveIdentity again = share;
+        again.device = makedev(0, 60);
+        return again;
+    }()));
+
+    // The UUID is read from the system's links named by it.
+    QTemporaryDir byUuid;
+    ASSERT_TRUE(QFile::link(u"/dev/null"_s, byUuid.filePath(u"1234-ABCD"_s)));
+    EXPECT_EQ(bv::backup::fileSystemUuid(u"/dev/null"_s, byUuid.path()), u"1234-ABCD"_s);
+    EXPECT_EQ(bv::backup::fileSystemUuid(u"/dev/zero"_s, byUuid.path()), QString());
 }
 
 } // namespace

@@ -18,7 +18,8 @@ namespace bv::test {
 
 // A short folder: the drive's root is what the drive list shows.
 LoopImage::LoopImage(const QString& fsType, const QString& maker, const QStringList& makerArgs)
-    : dir_(QDir::tempPath() + u"/drive-XXXXXX"_s) {
+    : dir_(QDir::tempPath() + u"/drive-XXXXXX"_s), fsType_(fsType), maker_(maker),
+      makerArgs_(makerArgs) {
     if (geteuid() != 0) {
         why_ = u"mounting an image needs root"_s;
         return;
@@ -42,11 +43,17 @@ LoopImage::LoopImage(const QString& fsType, const QString& maker, const QStringL
         why_ = maker + u" failed: "_s + output_;
         return;
     }
-    if (!run(u"mount"_s, {u"-t"_s, fsType, u"-o"_s, u"loop"_s, image_, mountPoint_})) {
+    // Its own loop device, kept until the end (not one that goes with the
+    // mount, as `mount -o loop` makes).
+    if (!run(u"losetup"_s, {u"--find"_s, u"--show"_s, image_})) {
+        why_ = u"this machine cannot put an image on a loop device: "_s + output_;
+        return;
+    }
+    device_ = output_;
+    if (!mount()) {
         why_ = u"this machine cannot mount %1 from a loop device: %2"_s.arg(fsType, output_);
         return;
     }
-    mounted_ = true;
 }
 
 LoopImage::~LoopImage() {
@@ -58,7 +65,28 @@ LoopImage::~LoopImage() {
         }
         return;
     }
-    if (mounted_) run(u"umount"_s, {mountPoint_});
+    unmount();
+    if (!device_.isEmpty()) run(u"losetup"_s, {u"--detach"_s, device_});
+}
+
+bool LoopImage::unmount() {
+    if (!mounted_) return true;
+    if (!run(u"umount"_s, {mountedAt_})) return false;
+    mounted_ = false;
+    return true;
+}
+
+bool LoopImage::mount(const QString& at) {
+    if (mounted_ || device_.isEmpty()) return false;
+    const QString where = at.isEmpty() ? mountPoint_ : at;
+    if (!run(u"mount"_s, {u"-t"_s, fsType_, device_, where})) return false;
+    mounted_ = true;
+    mountedAt_ = where;
+    return true;
+}
+
+bool LoopImage::makeAnew() {
+    return !mounted_ && !device_.isEmpty() && run(maker_, makerArgs_ + QStringList{device_});
 }
 
 QString LoopImage::mountPoint() const {
@@ -69,6 +97,7 @@ bool LoopImage::keepForUser(uid_t owner) {
     if (!mounted_) return false;
     const QByteArray mnt = QFile::encodeName(mountPoint_);
     const QByteArray dir = QFile::encodeName(dir_.path());
+    const QByteArray loop = QFile::encodeName(device_);
     // The folders above the drive must let the user through too.
     if (::chown(mnt.constData(), owner, owner) != 0 || ::chmod(dir.constData(), 0755) != 0) {
         why_ = u"the drive could not be given to the till's user"_s;
@@ -96,8 +125,9 @@ bool LoopImage::keepForUser(uid_t owner) {
         char byte;
         while (::read(fds[0], &byte, 1) < 0 && errno == EINTR) {
         }
-        ::execl("/bin/sh", "sh", "-c", "umount \"$1\"; rm -rf \"$2\"", "sh", mnt.constData(),
-                dir.constData(), static_cast<char*>(nullptr));
+        ::execl("/bin/sh", "sh", "-c", "umount \"$1\"; losetup --detach \"$3\"; rm -rf \"$2\"",
+                "sh", mnt.constData(), dir.constData(), loop.constData(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[0]);

@@ -24,6 +24,19 @@ public:
     bool mounted() const { return mounted_; }
     const QString& why() const { return why_; }
     QString mountPoint() const;
+    // The loop device the image stays on while it is unmounted, as a stick
+    // pulled out and put back comes back on its own device.
+    const QString& device() const { return device_; }
+
+    // The stick pulled out: the file system is unmounted and its mount point
+    // stays behind as a bare folder.
+    bool unmount();
+    // Put back: mounted again at its own mount point, or at `at` (another
+    // drive's, as a stick put in where another was).
+    bool mount(const QString& at = {});
+    // Another stick in the same place: a new, empty file system of the same
+    // type made on the same device. Only while unmounted.
+    bool makeAnew();
 
     // For a test that gives up the superuser's rights while the drive is
     // mounted: its root becomes `owner`'s, and a process that keeps the
@@ -35,8 +48,13 @@ private:
     bool run(const QString& program, const QStringList& args);
 
     QTemporaryDir dir_;
+    QString fsType_;
+    QString maker_;
+    QStringList makerArgs_;
     QString image_;
+    QString device_;
     QString mountPoint_;
+    QString mountedAt_;
     QString output_;
     QString why_;
     bool mounted_ = false;
