@@ -9,9 +9,10 @@ std::optional<PostAs> postingFor(const QString& saleType, bool refundToInvoice) 
     return std::nullopt;
 }
 
-QString saleEntryDetails(qint64 refNumber, const QString& detailsText) {
-    return QStringLiteral("Serial No ") + QString::number(refNumber) + QStringLiteral(". ") +
-           detailsText;
+data::MaskedText saleEntryDetails(qint64 refNumber, const data::MaskedText& detailsText) {
+    return data::MaskedText::joined(QStringLiteral("Serial No ") + QString::number(refNumber) +
+                                        QStringLiteral(". "),
+                                    detailsText);
 }
 
 AccountPostingResult postSaleToAccount(platform::Database& conn, const QString& schema,

@@ -41,11 +41,13 @@ struct SaleAccountPosting {
     QDateTime when;         // the commit's date and time
     double chargeTotal = 0; // ChargeTotal: negative for a refund
     PostAs postAs = PostAs::Cash;
-    QString details; // the entry's whole Details text (saleEntryDetails)
+    data::MaskedText details; // the entry's whole Details text (saleEntryDetails)
 };
 
-// "Serial No " + the serial number + ". " + the charge summary's details.
-QString saleEntryDetails(qint64 refNumber, const QString& detailsText);
+// "Serial No " + the serial number + ". " + the charge summary's details,
+// masked apart from the serial number: "Serial No 1042. 12345678" keeps its
+// order number.
+data::MaskedText saleEntryDetails(qint64 refNumber, const data::MaskedText& detailsText);
 
 // Inside the caller's open transaction on `conn`, where Customer.mdb is
 // schema `schema` ("main" or an attached alias, bare or as FileSet::schema

@@ -266,6 +266,11 @@ TEST_F(AccountsTest, TheDetailsReachTheFileWithCardNumbersCut) {
         registers::saleEntryDetails(1042, QStringLiteral("Visa 4111 1111 1111 1234"));
     ASSERT_TRUE(registers::postSaleToAccount(*cust, QStringLiteral("main"), withCard).posted);
     EXPECT_EQ(entries().back().details, QStringLiteral("Serial No 1042. Visa **** **** **** 1234"));
+    // The serial number is the program's: it joins no run of the details.
+    auto withOrder = p;
+    withOrder.details = registers::saleEntryDetails(1042, QStringLiteral("12345678"));
+    ASSERT_TRUE(registers::postSaleToAccount(*cust, QStringLiteral("main"), withOrder).posted);
+    EXPECT_EQ(entries().back().details.toStdString(), "Serial No 1042. 12345678");
 }
 
 TEST(AccountRule, SignAndColourAreDecidedOnTheCents) {

@@ -542,6 +542,25 @@ private slots:
         QVERIFY(!f.Frame6->isVisible());
     }
 
+    void aCardNumberTypedIntoTheDetailsIsStoredWithItsLastFourDigitsOnly() {
+        add(QStringLiteral("1005"), QStringLiteral("Smith"));
+        Form11& f = shown();
+        QTest::keyClick(&f, Qt::Key_R, Qt::AltModifier);
+        QVERIFY(f.Frame6->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.Text25);
+        QTest::keyClick(f.Text25, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.Text26);
+        QTest::keyClicks(f.Text26, QStringLiteral("Visa 4111+1111+1111+1234"));
+        QTest::keyClick(f.Text26, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.Text27);
+        QTest::keyClicks(f.Text27, QStringLiteral("20"));
+        QTest::keyClick(&f, Qt::Key_Y, Qt::AltModifier);
+        const auto e = cust->query(QStringLiteral("SELECT Details, Received FROM InvoiceRecord"));
+        QCOMPARE(e.size(), size_t(1));
+        QCOMPARE(e[0][0].toString(), QStringLiteral("Visa ****+****+****+1234"));
+        QCOMPARE(e[0][1].toDouble(), 20.0);
+    }
+
     void trashOfEntriesZeroesTheBalancesWhoseEntriesWentWhateverTheFind() {
         settings::settings().setText(QStringLiteral("AdminPW"),
                                      *platform::hashPassword(QStringLiteral("Secret")));
