@@ -7,6 +7,7 @@
 #include "platform/dialogs_ui.h"
 #include "platform/help_ui.h"
 #include "platform/printer_ui.h"
+#include "platform/run_files.h"
 #include "platform/seams.h"
 #include "platform/spreadsheet.h"
 #include "settings/settings_store.h"
@@ -15,6 +16,7 @@
 #include "ui/forms_ui.h"
 
 #include <QApplication>
+#include <QDir>
 
 namespace bv::app {
 
@@ -46,6 +48,9 @@ bool startBrevant() {
     // The working copies of spreadsheet exports that were killed: they hold
     // the shop's sales and are never anyone's file.
     platform::Workbook::removeLeftovers(data::workFolder(), true);
+    // What exports and prints of runs that were killed left beside the
+    // exports and in the temporary folder; a running till's own stay.
+    platform::removeGoneRunsFiles(data::workFolder(), QDir::tempPath());
 
     ui::Forms::show<startup::Form3>();
     return true;

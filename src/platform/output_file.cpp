@@ -1,5 +1,7 @@
 #include "platform/output_file.h"
 
+#include "platform/run_files.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -86,7 +88,7 @@ OutputFile::~OutputFile() {
 }
 
 QString OutputFile::partPath() const {
-    return target_ + QStringLiteral(".part");
+    return target_ + QLatin1Char('.') + runTag() + QStringLiteral(".part");
 }
 
 bool OutputFile::fail(int err, const QString& what) {
@@ -103,7 +105,8 @@ bool OutputFile::open() {
     diskFull_ = false;
     written_ = 0;
     const QByteArray part = QFile::encodeName(partPath());
-    // A part file a cut-off run left is ours: it never was the good file.
+    // A part file of this name is a cut-off run's that had this process's
+    // id: it never was the good file.
     ::unlink(part.constData());
     fd_ = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0) {

@@ -1,11 +1,14 @@
 // A file the program writes for the operator (an export, a PDF), put in
-// place whole or not at all. The bytes go to "<target>.part", readable only
-// by its owner while it is written; commit() writes out what is buffered,
-// syncs the file, checks that the disk holds every byte written, and only
-// then renames it over the target in one step and syncs the folder. A write
-// the disk refuses (a full disk among others) is caught at the write, the
-// sync or the size check: the old target stays as it was and nothing is left
-// beside it. A file not committed is removed when the object goes.
+// place whole or not at all. The bytes go to "<target>.<owner>.part", named
+// for this run (run_files.h: two tills writing one target at once write a
+// part file each, and the next start removes one a killed run left),
+// readable only by its owner while it is written; commit() writes out what
+// is buffered, syncs the file, checks that the disk holds every byte
+// written, and only then renames it over the target in one step and syncs
+// the folder. A write the disk refuses (a full disk among others) is caught
+// at the write, the sync or the size check: the old target stays as it was
+// and nothing is left beside it. A file not committed is removed when the
+// object goes.
 //
 //     platform::OutputFile out(path);
 //     if (!out.open() || !out.write(bytes) || !out.commit()) ... out.error() ...
@@ -26,7 +29,7 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Makes the part file (one a cut-off run left there is replaced).
+    // Makes the part file.
     bool open();
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }

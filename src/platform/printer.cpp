@@ -1,7 +1,8 @@
 #include "platform/printer.h"
 
+#include "platform/run_files.h"
+
 #include <QDataStream>
-#include <QDir>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -13,8 +14,9 @@ namespace bv::platform {
 // which goes with the last job that holds them.
 class PageSpool {
 public:
-    PageSpool()
-        : file_(QDir(QDir::tempPath()).filePath(QStringLiteral("brevant-print-XXXXXX.spool"))) {
+    // Named for this run, so that the next start removes it should the run
+    // be killed before it goes.
+    PageSpool() : file_(printSpoolTemplate()) {
         if (!file_.open()) return;
         out_.setDevice(&file_);
         ok_ = true;

@@ -2,6 +2,7 @@
 
 #include "platform/output_file.h"
 #include "platform/print_spooler.h"
+#include "platform/run_files.h"
 #include "platform/surface_font_ui.h"
 #include "platform/surface_paint_ui.h"
 
@@ -292,7 +293,9 @@ PrintResult SystemPrinter::send(const PrintJob& sent) {
             QStringLiteral("\"%1\" did not print: ").arg(job.title) +
             (spoolerAnswered_ ? QStringLiteral("no printer is installed on this computer.")
                               : noPrintService()));
-    QTemporaryDir dir;
+    // Named for this run, so that the next start removes it should the run
+    // be killed before it goes.
+    QTemporaryDir dir(printFolderTemplate());
     if (!dir.isValid())
         return PrintResult::failure(
             QStringLiteral("\"%1\" did not print: there is no room to make it (%2).")

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,9 +221,18 @@ bool CupsServer::restart(QString* why) {
     return true;
 }
 
+bool CupsServer::hold() {
+    return running() && ::kill(pid_t(cupsd_->processId()), SIGSTOP) == 0;
+}
+
+void CupsServer::release() {
+    if (running()) ::kill(pid_t(cupsd_->processId()), SIGCONT);
+}
+
 void CupsServer::stop() {
     if (!cupsd_) return;
     if (cupsd_->state() != QProcess::NotRunning) {
+        release();
         cupsd_->terminate();
         if (!cupsd_->waitForFinished(30000)) {
             cupsd_->kill();

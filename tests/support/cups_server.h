@@ -38,6 +38,11 @@ public:
     // queue (the print service restarted under a running program); false
     // with `why` when it did not come back.
     bool restart(QString* why);
+    // Holds the server still (a hung print service) and lets it go on:
+    // while held it takes connections and answers nothing, so a program
+    // that asks it something waits.
+    bool hold();
+    void release();
     bool running() const;
 
     // Runs one of CUPS's own programs (cupsreject, cupsdisable, lpadmin, ...)
