@@ -3,6 +3,7 @@
 #include "checkout/charge_model.h"
 #include "checkout/print_layout.h"
 #include "data/number_text.h"
+#include "platform/column_line.h"
 
 namespace bv::checkout {
 
@@ -10,7 +11,6 @@ using data::formatMoney;
 using data::parseNumber;
 using data::roundMoney;
 using layout::at;
-using layout::endingAt;
 using layout::endLine;
 using platform::Printer;
 using platform::SurfaceFont;
@@ -45,12 +45,14 @@ struct Target {
 };
 
 void totalsLine(const Target& t, bool printTax, const QString& label, const TotalsLine& l) {
-    at(t.s, col(t.c, 4), label);
+    platform::ColumnLine line(t.s);
+    line.at(col(t.c, 4), label);
     if (printTax) {
-        endingAt(t.s, col(t.c, 7), formatMoney(l.excl));
-        endingAt(t.s, col(t.c, 8), formatMoney(l.tax));
+        line.endingAt(col(t.c, 7), formatMoney(l.excl));
+        line.endingAt(col(t.c, 8), formatMoney(l.tax));
     }
-    endingAt(t.s, col(t.c, 9), formatMoney(l.total));
+    line.endingAt(col(t.c, 9), formatMoney(l.total));
+    line.draw();
     endLine(t.s);
 }
 
@@ -58,9 +60,11 @@ void totalsLine(const Target& t, bool printTax, const QString& label, const Tota
 // `color` on the schedule.
 void closingLine(const Target& t, const QString& label, const QString& amount,
                  unsigned color = platform::kBlack) {
-    at(t.s, col(t.c, 4), label);
+    platform::ColumnLine line(t.s);
+    line.at(col(t.c, 4), label);
     if (t.schedule) t.s.ForeColor = color;
-    endingAt(t.s, col(t.c, 9), amount);
+    line.endingAt(col(t.c, 9), amount);
+    line.draw();
     if (t.schedule) t.s.ForeColor = platform::kBlack;
     endLine(t.s);
 }
@@ -89,8 +93,10 @@ void drawClosing(const Target& t, const PrintedSale& sale) {
     if (!refund) {
         s.Font.underline = true;
         if (t.schedule) s.ForeColor = kRed;
-        at(s, col(t.c, 4), QStringLiteral("TOTAL CHARGE "));
-        endingAt(s, col(t.c, 9), sale.ChargeTotal);
+        platform::ColumnLine line(s);
+        line.at(col(t.c, 4), QStringLiteral("TOTAL CHARGE "));
+        line.endingAt(col(t.c, 9), sale.ChargeTotal);
+        line.draw();
         endLine(s);
         s.ForeColor = platform::kBlack;
         s.Font.underline = false;
@@ -224,19 +230,22 @@ platform::PrintResult printPageHead(Printer& p, const PrintedSale& sale) {
     const QString cur = sale.CurrencySymbol;
     const QString tax = sale.TaxName;
     setFont(p, kTimes, size, true);
-    at(p, col(c, 1), st.YN1 ? QStringLiteral("Inventory No") : QStringLiteral("Barcode No"));
-    at(p, col(c, 2), QStringLiteral("Item Name"));
-    at(p, col(c, 3), QStringLiteral("Qty"));
-    endingAt(p, col(c, 4), QStringLiteral("@ ") + cur);
-    if (st.PrintTax) endingAt(p, col(c, 5), QStringLiteral("@ ") + tax + QLatin1Char(' ') + cur);
-    at(p, col(c, 6), QStringLiteral("unit"));
+    platform::ColumnLine titles(p);
+    titles.at(col(c, 1), st.YN1 ? QStringLiteral("Inventory No") : QStringLiteral("Barcode No"));
+    titles.at(col(c, 2), QStringLiteral("Item Name"));
+    titles.at(col(c, 3), QStringLiteral("Qty"));
+    titles.endingAt(col(c, 4), QStringLiteral("@ ") + cur);
+    if (st.PrintTax)
+        titles.endingAt(col(c, 5), QStringLiteral("@ ") + tax + QLatin1Char(' ') + cur);
+    titles.at(col(c, 6), QStringLiteral("unit"));
     if (st.PrintTax) {
-        endingAt(p, col(c, 7), QStringLiteral("Excl ") + tax + QLatin1Char(' ') + cur);
-        endingAt(p, col(c, 8), tax + QLatin1Char(' ') + cur);
-        endingAt(p, col(c, 9), QStringLiteral("Incl ") + tax + QLatin1Char(' ') + cur);
+        titles.endingAt(col(c, 7), QStringLiteral("Excl ") + tax + QLatin1Char(' ') + cur);
+        titles.endingAt(col(c, 8), tax + QLatin1Char(' ') + cur);
+        titles.endingAt(col(c, 9), QStringLiteral("Incl ") + tax + QLatin1Char(' ') + cur);
     } else {
-        endingAt(p, col(c, 9), cur);
+        titles.endingAt(col(c, 9), cur);
     }
+    titles.draw();
     endLine(p);
     endLine(p);
     return selected;
@@ -246,17 +255,19 @@ void printPageLine(Printer& p, const PrintedSale& sale, const PrintedLine& line)
     const SalePrintSettings& st = sale.Settings;
     const auto& c = st.PageColumns;
     setFont(p, kArial, pointsOr10(st.PPrintSize), false);
-    at(p, col(c, 1), line.StockNo);
-    at(p, col(c, 2), line.Description);
-    at(p, col(c, 3), data::plainNumber(line.Quantity));
-    endingAt(p, col(c, 4), formatMoney(line.ExclTax));
-    if (st.PrintTax) endingAt(p, col(c, 5), formatMoney(line.Price - line.ExclTax));
-    at(p, col(c, 6), line.Unit);
+    platform::ColumnLine row(p);
+    row.at(col(c, 1), line.StockNo);
+    row.at(col(c, 2), line.Description);
+    row.at(col(c, 3), data::plainNumber(line.Quantity));
+    row.endingAt(col(c, 4), formatMoney(line.ExclTax));
+    if (st.PrintTax) row.endingAt(col(c, 5), formatMoney(line.Price - line.ExclTax));
+    row.at(col(c, 6), line.Unit);
     if (st.PrintTax) {
-        endingAt(p, col(c, 7), formatMoney(line.TotExclTax));
-        endingAt(p, col(c, 8), formatMoney(line.Total - line.TotExclTax));
+        row.endingAt(col(c, 7), formatMoney(line.TotExclTax));
+        row.endingAt(col(c, 8), formatMoney(line.Total - line.TotExclTax));
     }
-    endingAt(p, col(c, 9), formatMoney(line.Total));
+    row.endingAt(col(c, 9), formatMoney(line.Total));
+    row.draw();
     endLine(p);
 }
 

@@ -420,33 +420,37 @@ TableDef settingsRecord() {
 }
 
 // Column positions of a fresh record, in twips. The screen layouts fit the
-// 9600-twip design screen (the Full sales lines reach a little past it),
-// the printer layouts an A4 or Letter page upright (about 11000 twips inside
-// the margins); the columns past the eighth of the report layouts are
+// 9600-twip design screen (the Full sales lines and summaries reach past
+// it), the printer layouts an A4 or Letter page upright (about 11000 twips
+// inside the margins); the columns past the eighth of the report layouts are
 // printed only by the Full reports, on the page on its side (about 16000),
-// and use its width. Money columns are right-aligned on
-// their position, so each sits a money figure's width past the column before
-// it. Columns no listing reads stay empty.
+// and use its width. Money columns are right-aligned on their position, so
+// each sits a money figure's width past the column before it. At the fresh
+// font size (10 points) a stock number column holds a 13-digit barcode, a
+// date column a four-digit year, and a money column a figure in the
+// thousands beside its neighbours, with a gap between them; what is wider
+// is cut short of the next column when drawn. Columns no listing reads stay
+// empty.
 struct Layout {
     const char* prefix;
     std::initializer_list<const char*> positions;
 };
 
 const Layout kLayouts[] = {
-    {"SSales", {"100", "1500", "4000", "5300", "6100", "6300", "7500", "8300", "9300"}},
+    {"SSales", {"100", "1650", "4000", "5300", "6100", "6300", "7800", "8500", "9300"}},
     {"SDay",
-     {"100", "1100", "1850", "3300", "4300", "5200", "5300", "6700", "7400", "8400", "8500",
-      "9450"}},
+     {"100", "1150", "1900", "3300", "4800", "5800", "5900", "7600", "8400", "9400", "9500",
+      "10400"}},
     {"SSum",
-     {"100", "1700", "2700", "3500", "4500", "5300", "6100", "6900", "7950", "8100", "8900"}},
-    {"SStock", {"100", "1600", "4000", "5700", "6600", "7500", "8400", "8600"}},
-    {"PSales", {"200", "1700", "4700", "6200", "7100", "7300", "8700", "9600", "10800"}},
+     {"100", "1900", "2800", "3700", "4700", "5500", "6400", "7200", "8200", "8300", "9200"}},
+    {"SStock", {"100", "1600", "3600", "5800", "6800", "7800", "8700", "8800"}},
+    {"PSales", {"200", "1900", "4700", "6200", "7100", "7300", "8900", "9700", "10800"}},
     {"PDay",
-     {"200", "1400", "2500", "5000", "6300", "7900", "8100", "10600", "11900", "13300", "13600",
+     {"200", "1400", "2500", "4700", "6300", "7900", "8100", "10600", "11900", "13300", "13600",
       "14700"}},
     {"PSum",
      {"200", "2500", "3700", "4900", "6100", "7300", "8500", "9700", "11100", "11400", "12500"}},
-    {"PStock", {"200", "1900", "4500", "6400", "7500", "8600", "9700", "9900"}},
+    {"PStock", {"200", "1900", "4300", "6500", "7600", "8700", "9800", "10000"}},
 };
 
 TableDef printSettingsRecord() {

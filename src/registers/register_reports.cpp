@@ -3,6 +3,7 @@
 #include "checkout/print_layout.h"
 #include "core/state.h"
 #include "data/number_text.h"
+#include "platform/column_line.h"
 #include "platform/recordset.h"
 #include "registers/accounts.h"
 #include "settings/settings_store.h"
@@ -17,7 +18,6 @@
 namespace bv::registers {
 
 using checkout::layout::at;
-using checkout::layout::endingAt;
 using checkout::layout::endLine;
 using platform::TwipsSurface;
 
@@ -88,13 +88,19 @@ struct Heading {
     QString text;
 };
 
-void drawItems(TwipsSurface& s, const std::vector<Item>& items) {
+void addItems(platform::ColumnLine& line, const std::vector<Item>& items) {
     for (const Item& i : items) {
         if (i.right)
-            endingAt(s, i.x, i.text);
+            line.endingAt(i.x, i.text);
         else
-            at(s, i.x, i.text);
+            line.at(i.x, i.text);
     }
+}
+
+void drawItems(TwipsSurface& s, const std::vector<Item>& items) {
+    platform::ColumnLine line(s);
+    addItems(line, items);
+    line.draw();
 }
 
 QString dateText(const QVariant& stored, const QLocale& locale) {
@@ -139,8 +145,10 @@ ReportOutcome run(TwipsSurface& s, const ReportStyle& st, const Layout& layout,
     s.CurrentX = kReportLeft;
     s.Print(layout.line2);
     bodyFont(s, st, true);
+    platform::ColumnLine headings(s);
     for (const Heading& h : layout.headings)
-        at(s, h.x, h.text);
+        headings.at(h.x, h.text);
+    headings.draw();
     endLine(s);
     s.Print();
 
@@ -180,9 +188,11 @@ ReportOutcome run(TwipsSurface& s, const ReportStyle& st, const Layout& layout,
         std::vector<Item> totals = layout.totals();
         const Item last = totals.back();
         totals.pop_back();
-        drawItems(s, totals);
+        platform::ColumnLine line(s);
+        addItems(line, totals);
         s.Font.underline = true;
-        drawItems(s, {last});
+        addItems(line, {last});
+        line.draw();
         s.Font.underline = false;
         endLine(s);
         bodyFont(s, st, false);

@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "data/number_text.h"
 #include "data/schema.h"
+#include "platform/column_line.h"
 #include "platform/listing_pager.h"
 #include "platform/printer.h"
 #include "reports/report_values.h"
@@ -17,7 +18,6 @@ namespace bv::reports {
 
 using namespace Qt::StringLiterals;
 using checkout::layout::at;
-using checkout::layout::endingAt;
 using checkout::layout::endLine;
 using platform::MsgIcon;
 
@@ -103,11 +103,11 @@ void useFont(platform::TwipsSurface& s, double size, bool bold) {
 }
 
 // An item of a column: from its X, or ending on it.
-void place(platform::TwipsSurface& s, double x, bool right, const QString& text) {
+void place(platform::ColumnLine& line, double x, bool right, const QString& text) {
     if (right)
-        endingAt(s, x, text);
+        line.endingAt(x, text);
     else
-        at(s, x, text);
+        line.at(x, text);
 }
 
 } // namespace
@@ -246,10 +246,12 @@ ListingResult drawListing(platform::TwipsSurface& s, platform::Recordset& rows,
 
     // The headings, and on the screen the rule under them.
     useFont(s, size, true);
+    platform::ColumnLine line(s);
     for (int c = 1; c <= headings; ++c) {
         const ReportColumn& col = cols[static_cast<size_t>(c - 1)];
-        place(s, set.x(c), col.money, col.heading);
+        place(line, set.x(c), col.money, col.heading);
     }
+    line.draw();
     endLine(s);
     if (!paper) {
         s.CurrentX = 0;
@@ -288,10 +290,11 @@ ListingResult drawListing(platform::TwipsSurface& s, platform::Recordset& rows,
             useFont(s, size, false);
             for (int c = 1; c <= values; ++c) {
                 const auto i = static_cast<size_t>(c - 1);
-                place(s, set.x(c), cols[i].money,
+                place(line, set.x(c), cols[i].money,
                       cols[i].money ? moneyText(*row[i])
                                     : plainText(*row[i], kinds[i], request.locale));
             }
+            line.draw();
             endLine(s);
             ++result.rows;
             if (hooks.between) hooks.between(result.rows);
@@ -305,13 +308,14 @@ ListingResult drawListing(platform::TwipsSurface& s, platform::Recordset& rows,
     if (paper && salesLines) s.Print();
     if (result.end == ListingEnd::Complete) {
         useFont(s, size, true);
-        at(s, !paper && salesLines ? set.x(7) : set.x(1), u"TOTAL "_s + set.currencySymbol);
+        line.at(!paper && salesLines ? set.x(7) : set.x(1), u"TOTAL "_s + set.currencySymbol);
         const int first = salesLines ? 8 : 2;
         const int last = salesLines ? (request.full ? 10 : 8) : (request.full ? 9 : 8);
         for (int c = first; c <= last; ++c)
-            endingAt(s, set.x(c),
-                     data::formatMoney(static_cast<double>(cents[static_cast<size_t>(c - 1)]) /
-                                       100.0));
+            line.endingAt(
+                set.x(c),
+                data::formatMoney(static_cast<double>(cents[static_cast<size_t>(c - 1)]) / 100.0));
+        line.draw();
         endLine(s);
         const bool emptyLine = paper ? (!salesLines || request.full) : (!salesLines && request.full);
         if (emptyLine) s.Print();

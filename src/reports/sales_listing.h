@@ -5,7 +5,8 @@
 //
 // Text is placed at the twelve X positions of the report's column layout,
 // loaded for the target just before drawing; money is "0.00", right-aligned
-// on its column in the surface's own metrics; the marked columns are summed
+// on its column in the surface's own metrics; a text too wide for its column
+// is cut short of the next one (platform::ColumnLine); the marked columns are summed
 // in whole cents (so the totals are the sums of the figures shown, never
 // "-0.00"); a totals block and a closing note end the report.
 //

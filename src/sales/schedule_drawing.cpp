@@ -2,6 +2,7 @@
 
 #include "core/state.h"
 #include "data/number_text.h"
+#include "platform/column_line.h"
 #include "sales/screen_settings.h"
 #include "settings/column_layouts.h"
 #include "settings/settings_store.h"
@@ -14,12 +15,6 @@ namespace {
 
 void left(TwipsSurface& s, double x, const QString& text, bool endLine = false) {
     s.CurrentX = x;
-    s.Print(text, endLine);
-}
-
-// Ends at x, measured in the surface's current font.
-void right(TwipsSurface& s, double x, const QString& text, bool endLine = false) {
-    s.CurrentX = x - s.TextWidth(text);
     s.Print(text, endLine);
 }
 
@@ -60,20 +55,23 @@ void drawScheduleHeader(TwipsSurface& s, const ScheduleStyle& st, const QString&
     useFont(s, kScheduleTitleFont, st.fontSize);
     const QString cur = st.currencySymbol;
     const QString tax = st.taxName;
-    left(s, st.x(1),
-         st.codeIsStockNo ? QStringLiteral("Inventory No") : QStringLiteral("Barcode No"));
-    left(s, st.x(2), QStringLiteral("Item Name"));
-    left(s, st.x(3), QStringLiteral("Qty"));
-    right(s, st.x(4), QStringLiteral("@ ") + cur);
-    if (st.printTax) right(s, st.x(5), QStringLiteral("@ ") + tax + QLatin1Char(' ') + cur);
-    left(s, st.x(6), QStringLiteral("unit"));
+    platform::ColumnLine titles(s);
+    titles.at(st.x(1),
+              st.codeIsStockNo ? QStringLiteral("Inventory No") : QStringLiteral("Barcode No"));
+    titles.at(st.x(2), QStringLiteral("Item Name"));
+    titles.at(st.x(3), QStringLiteral("Qty"));
+    titles.endingAt(st.x(4), QStringLiteral("@ ") + cur);
+    if (st.printTax) titles.endingAt(st.x(5), QStringLiteral("@ ") + tax + QLatin1Char(' ') + cur);
+    titles.at(st.x(6), QStringLiteral("unit"));
     if (st.printTax) {
-        right(s, st.x(7), QStringLiteral("Excl ") + tax + QLatin1Char(' ') + cur);
-        right(s, st.x(8), tax + QLatin1Char(' ') + cur);
-        right(s, st.x(9), QStringLiteral("Incl ") + tax + QLatin1Char(' ') + cur, true);
+        titles.endingAt(st.x(7), QStringLiteral("Excl ") + tax + QLatin1Char(' ') + cur);
+        titles.endingAt(st.x(8), tax + QLatin1Char(' ') + cur);
+        titles.endingAt(st.x(9), QStringLiteral("Incl ") + tax + QLatin1Char(' ') + cur);
     } else {
-        right(s, st.x(9), cur, true);
+        titles.endingAt(st.x(9), cur);
     }
+    titles.draw();
+    s.Print();
 
     s.Font.underline = false;
     left(s, 0, QString(162, QLatin1Char('_')), true);
@@ -90,17 +88,20 @@ void drawScheduleLine(TwipsSurface& s, const ScheduleStyle& st, const QString& i
     useFont(s, kScheduleFont, st.fontSize);
     s.ForeColor = f.quantity < 0 ? platform::kBlue : platform::kBlack;
     using data::formatMoney;
-    left(s, st.x(1), itemCode);
-    left(s, st.x(2), item);
-    left(s, st.x(3), quantityText);
-    right(s, st.x(4), formatMoney(f.unitExcl));
-    if (st.printTax) right(s, st.x(5), formatMoney(f.unitTax()));
-    left(s, st.x(6), unit);
+    platform::ColumnLine line(s);
+    line.at(st.x(1), itemCode);
+    line.at(st.x(2), item);
+    line.at(st.x(3), quantityText);
+    line.endingAt(st.x(4), formatMoney(f.unitExcl));
+    if (st.printTax) line.endingAt(st.x(5), formatMoney(f.unitTax()));
+    line.at(st.x(6), unit);
     if (st.printTax) {
-        right(s, st.x(7), formatMoney(f.totalExcl));
-        right(s, st.x(8), formatMoney(f.lineTax()));
+        line.endingAt(st.x(7), formatMoney(f.totalExcl));
+        line.endingAt(st.x(8), formatMoney(f.lineTax()));
     }
-    right(s, st.x(9), formatMoney(f.totalIncl), true);
+    line.endingAt(st.x(9), formatMoney(f.totalIncl));
+    line.draw();
+    s.Print();
     s.ForeColor = platform::kBlack;
 }
 

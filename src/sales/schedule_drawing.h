@@ -2,7 +2,8 @@
 // when the schedule is created, and one line per accepted sale line. The
 // columns are the screen Sales layout (ColumnX1..ColumnX9); a money figure or
 // a money title ends at its column, measured in the surface's own font, so it
-// lines up on any surface.
+// lines up on any surface; a text too wide for its column is cut short of the
+// next one (platform::ColumnLine).
 #pragma once
 
 #include "platform/twips_surface.h"

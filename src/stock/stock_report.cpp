@@ -2,6 +2,7 @@
 
 #include "core/state.h"
 #include "data/number_text.h"
+#include "platform/column_line.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "settings/column_layouts.h"
@@ -161,12 +162,6 @@ void left(TwipsSurface& s, double x, const QString& text) {
     s.Print(text, false);
 }
 
-// Ends at `x`, measured in the surface's own font metrics.
-void right(TwipsSurface& s, double x, const QString& text) {
-    s.CurrentX = x - s.TextWidth(text);
-    s.Print(text, false);
-}
-
 void endLine(TwipsSurface& s) {
     s.Print();
 }
@@ -177,37 +172,41 @@ QString money(double v) {
 
 void drawHeadings(TwipsSurface& s, const StockReportLayout& l) {
     s.Font.bold = true;
-    left(s, columnX(l, 1), u"Group"_s);
-    left(s, columnX(l, 2), u"Item Name"_s);
-    left(s, columnX(l, 3), u"Stock No"_s);
+    platform::ColumnLine line(s);
+    line.at(columnX(l, 1), u"Group"_s);
+    line.at(columnX(l, 2), u"Item Name"_s);
+    line.at(columnX(l, 3), u"Stock No"_s);
     // The word ends at the column; its blank runs on past it.
-    s.CurrentX = columnX(l, 4) - s.TextWidth(u"Cost"_s);
-    s.Print(u"Cost "_s, false);
-    right(s, columnX(l, 5), u"A ExclTax"_s);
-    right(s, columnX(l, 6), u"A InclTax"_s);
-    right(s, columnX(l, 7), u"Specials"_s);
-    left(s, columnX(l, 8), u"Stock"_s);
+    line.at(columnX(l, 4) - s.TextWidth(u"Cost"_s), u"Cost "_s);
+    line.endingAt(columnX(l, 5), u"A ExclTax"_s);
+    line.endingAt(columnX(l, 6), u"A InclTax"_s);
+    line.endingAt(columnX(l, 7), u"Specials"_s);
+    line.at(columnX(l, 8), u"Stock"_s);
+    line.draw();
     endLine(s);
     endLine(s);
 }
 
 void drawRow(TwipsSurface& s, const StockReportLayout& l, const StockReportRow& r) {
     s.Font.bold = false;
-    left(s, columnX(l, 1), r.Group);
-    left(s, columnX(l, 2), r.Item);
-    left(s, columnX(l, 3), r.StockNo);
+    platform::ColumnLine line(s);
+    line.at(columnX(l, 1), r.Group);
+    line.at(columnX(l, 2), r.Item);
+    line.at(columnX(l, 3), r.StockNo);
     if (r.Item.isEmpty()) {
         // No figures: the count stands on a line of its own.
+        line.draw();
         endLine(s);
         left(s, columnX(l, 8), r.StockCountText);
         endLine(s);
         return;
     }
-    right(s, columnX(l, 4), money(r.Cost));
-    right(s, columnX(l, 5), money(r.PriceExclTax));
-    right(s, columnX(l, 6), money(r.PriceInclTax));
-    if (r.Special) right(s, columnX(l, 7), money(r.SpecExcl));
-    left(s, columnX(l, 8), r.StockCountText);
+    line.endingAt(columnX(l, 4), money(r.Cost));
+    line.endingAt(columnX(l, 5), money(r.PriceExclTax));
+    line.endingAt(columnX(l, 6), money(r.PriceInclTax));
+    if (r.Special) line.endingAt(columnX(l, 7), money(r.SpecExcl));
+    line.at(columnX(l, 8), r.StockCountText);
+    line.draw();
     endLine(s);
 }
 
@@ -235,11 +234,13 @@ StockReportOutcome drawBody(TwipsSurface& s, const StockReportLayout& l,
         ++out.rows;
     }
     s.Font.bold = true;
-    left(s, columnX(l, 2), u"TOTALS "_s + l.currencySymbol);
-    right(s, columnX(l, 4), money(out.sums.cost));
-    right(s, columnX(l, 5), money(out.sums.excl));
-    right(s, columnX(l, 6), money(out.sums.incl));
-    right(s, columnX(l, 7), money(out.sums.special));
+    platform::ColumnLine totals(s);
+    totals.at(columnX(l, 2), u"TOTALS "_s + l.currencySymbol);
+    totals.endingAt(columnX(l, 4), money(out.sums.cost));
+    totals.endingAt(columnX(l, 5), money(out.sums.excl));
+    totals.endingAt(columnX(l, 6), money(out.sums.incl));
+    totals.endingAt(columnX(l, 7), money(out.sums.special));
+    totals.draw();
     endLine(s);
     endLine(s);
     s.Font.bold = false;

@@ -18,6 +18,7 @@
 #include "reports/sales_reports_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "sales/screen_fixture.h"
+#include "settings/settings_store.h"
 #include "startup/listing_page_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "support/gui_main_ui.h"
@@ -351,6 +352,86 @@ private slots:
         if (!shots.isEmpty())
             QProcess::execute("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", pdf,
                                            shots + "/summary-print"});
+        click(w.Command1);
+    }
+
+    // A 13-digit barcode as a line's stock number. At a fresh folder's
+    // layouts it stands whole and apart from the quantity after it, printed
+    // (read back by pdftotext) and viewed (measured on the listing page); at
+    // an owner's layout too narrow for it, it is cut short of the quantity
+    // with "…", and the layout stays as the owner stored it.
+    void aThirteenDigitStockNumberKeepsClearOfTheQuantity() {
+        commitSales();
+        const QString code = QStringLiteral("9300000000017");
+        auto lines = platform::Database::openPrivate(till.folder().file("SalesTmp.mdb"));
+        lines->exec("UPDATE Sales SET StockNo = ?, Description = 'Cola 330ml', Quantity = 7",
+                    {code});
+        lines.reset();
+        auto pdf = std::make_unique<platform::PdfPrinter>(till.folder().file("lines.pdf"));
+        const platform::PdfPrinter& files = *pdf;
+        platform::ScopedPrinter printer(std::move(pdf));
+        Form16& w = openFromHub();
+        tick(w.AllDates);
+        tick(w.AllSalesItems);
+        till.dialogs().answer(MsgResult::Ok); // "Selection by all dates"
+        generate(w, Frame::SalesLines);
+        // Each line's stock number, and the word next to its right.
+        const auto printedCodes = [&] {
+            QList<std::pair<test::PdfWord, test::PdfWord>> out;
+            const QList<test::PdfWord> words = test::pdfWords(files.writtenFiles().last());
+            for (const test::PdfWord& stockNo : words)
+                if (stockNo.text.startsWith(QStringLiteral("930")))
+                    out.append(
+                        {stockNo, test::nextOnLine(words, stockNo).value_or(test::PdfWord{})});
+            return out;
+        };
+        till.dialogs().answer(MsgResult::Yes);
+        click(w.controls(Frame::SalesLines).print);
+        auto printed = printedCodes();
+        QCOMPARE(printed.size(), 5);
+        for (const auto& [stockNo, next] : printed) {
+            QCOMPARE(stockNo.text, code);
+            QCOMPARE(next.text, QStringLiteral("7"));
+            QVERIFY2(stockNo.xMax < next.xMin,
+                     qPrintable(QString::number(next.xMin - stockNo.xMax)));
+        }
+
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::SalesLines);
+        click(w.Command16);
+        auto& page = Forms::get<startup::Form61>();
+        const auto& drawn = page.Surface->drawn();
+        int viewed = 0;
+        for (size_t i = 0; i + 1 < drawn.size(); ++i)
+            if (drawn[i].text == code) {
+                ++viewed;
+                QCOMPARE(drawn[i + 1].text, QStringLiteral("7"));
+                page.Surface->Font = drawn[i].font;
+                QVERIFY(drawn[i].x + page.Surface->TextWidth(code) < drawn[i + 1].x);
+            }
+        QCOMPARE(viewed, 5);
+        click(page.Command1);
+
+        // The owner's layout leaves the stock number 900 twips, stored as a
+        // preference OK leaves it: read afresh by the next use.
+        auto constants = platform::Database::openPrivate(till.folder().file("Constant.mdb"));
+        constants->exec("UPDATE PrintSettings SET PDay5 = '5600'");
+        settings::resetSettings();
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::SalesLines);
+        till.dialogs().answer(MsgResult::Yes);
+        click(w.controls(Frame::SalesLines).print);
+        printed = printedCodes();
+        QCOMPARE(printed.size(), 5);
+        for (const auto& [stockNo, next] : printed) {
+            QVERIFY2(stockNo.text.endsWith(QChar(0x2026)) && stockNo.text.size() < code.size(),
+                     qPrintable(stockNo.text));
+            QVERIFY(code.startsWith(stockNo.text.chopped(1)));
+            QCOMPARE(next.text, QStringLiteral("7"));
+            QVERIFY(stockNo.xMax < next.xMin);
+        }
+        QCOMPARE(constants->scalar("SELECT PDay4 || ' ' || PDay5 FROM PrintSettings").toString(),
+                 QStringLiteral("4700 5600"));
         click(w.Command1);
     }
 

@@ -57,10 +57,10 @@ class SalesScheduleTest : public QObject {
         return f;
     }
     // One line of 3 x 2.24 through the price computer.
-    void sellOne() {
+    void sellOne(const QString& code = QStringLiteral("A1")) {
         core::ItemSelection& sel = core::state().item;
         sel.CurrentItem = QStringLiteral("Apple");
-        sel.CurrentItemCode = QStringLiteral("A1");
+        sel.CurrentItemCode = code;
         sel.CurrentPriceExcl = 1.99;
         sel.CurrentPriceIncl = 2.24;
         sel.CurrentUnit = QStringLiteral("each");
@@ -133,6 +133,24 @@ private slots:
         Forms::show(schedule);
         settle();
         QCOMPARE(counter(), 1002);
+    }
+
+    // A 13-digit barcode as the item's code stands whole on the schedule at
+    // a fresh folder's layout, apart from the item's name after it.
+    void aThirteenDigitCodeStandsApartFromTheItemsName() {
+        startScreen();
+        const QString code = QStringLiteral("9300000000017");
+        sellOne(code);
+        auto& schedule = Forms::get<Form56>();
+        const auto& drawn = schedule.Surface->drawn();
+        size_t i = 0;
+        while (i + 1 < drawn.size() && drawn[i].text != code)
+            ++i;
+        QVERIFY(i + 1 < drawn.size());
+        QCOMPARE(drawn[i + 1].text, QStringLiteral("Apple"));
+        schedule.Surface->Font = drawn[i].font;
+        QVERIFY2(drawn[i].x + schedule.Surface->TextWidth(code) < drawn[i + 1].x,
+                 qPrintable(QString::number(drawn[i + 1].x - drawn[i].x)));
     }
 
     void theRunningTotalsComeUpOncePerStayAndEnterGoesBackToStock() {

@@ -14,7 +14,7 @@ namespace {
 
 ScheduleStyle style(bool printTax = true) {
     ScheduleStyle s;
-    s.columnX = {100, 1500, 4000, 5300, 6100, 6300, 7500, 8300, 9300};
+    s.columnX = {100, 1650, 4000, 5300, 6100, 6300, 7800, 8500, 9300}; // a fresh folder's
     s.fontSize = 10;
     s.printTax = printTax;
     s.currencySymbol = QStringLiteral("$");
@@ -74,7 +74,7 @@ TEST(ScheduleDrawing, LinesInBlackAndCreditsInBlueEndingAtTheirColumns) {
     }
     EXPECT_EQ(at(s, 9300, true)->text, QStringLiteral("6.72"));
     EXPECT_EQ(at(s, 5300, true)->text, QStringLiteral("1.99"));
-    EXPECT_EQ(at(s, 1500)->text, QStringLiteral("Apple"));
+    EXPECT_EQ(at(s, 1650)->text, QStringLiteral("Apple"));
 
     s.Cls();
     sales::drawScheduleLine(s, style(false), QStringLiteral("A1"), QStringLiteral("Apple"),

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -775,6 +776,23 @@ private slots:
         QVERIFY(ends.size() >= 3);
         for (double e : ends)
             QVERIFY2(std::abs(e - ends.first()) < 0.6, qPrintable(QString::number(e)));
+
+        // A 13-digit barcode as each stock number, beside a cost in the
+        // thousands: at a fresh folder's layout each stands whole, clear of it.
+        const QString code = QStringLiteral("9300000000017");
+        stockDb->exec(QStringLiteral("UPDATE Table1 SET StockNo = ?, Cost = 1234.56"), {code});
+        QTest::mouseClick(f.CommandPrint, Qt::LeftButton);
+        const QList<test::PdfWord> words =
+            test::pdfWords(QFileInfo(path).path() + QStringLiteral("/stock-2.pdf"));
+        int codes = 0;
+        for (const test::PdfWord& w : words) {
+            if (w.text != code) continue;
+            ++codes;
+            const std::optional<test::PdfWord> cost = test::nextOnLine(words, w);
+            QVERIFY(cost && cost->text == QStringLiteral("1234.56"));
+            QVERIFY2(w.xMax < cost->xMin, qPrintable(QString::number(cost->xMin - w.xMax)));
+        }
+        QCOMPARE(codes, 150);
     }
 
     // Pictures of the window for a person to look at: written only when

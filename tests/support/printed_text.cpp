@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cmath>
+
 namespace bv::test {
 
 namespace {
@@ -47,6 +49,32 @@ QStringList pdfLines(const QString& path) {
     const PdfText pdf = pdfToText(path, {QStringLiteral("-layout")});
     if (!pdf.error.isEmpty()) return {pdf.error};
     return squeezed(pdf.text.split(QLatin1Char('\n')));
+}
+
+QList<PdfWord> pdfWords(const QString& path) {
+    const PdfText pdf = pdfToText(path, {QStringLiteral("-bbox")});
+    static const QRegularExpression item(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    int page = -1;
+    for (const QRegularExpressionMatch& m : item.globalMatch(pdf.text)) {
+        if (m.captured(1).isEmpty()) {
+            ++page;
+            continue;
+        }
+        words.append({page, m.captured(1).toDouble(), m.captured(2).toDouble(),
+                      m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5)});
+    }
+    return words;
+}
+
+std::optional<PdfWord> nextOnLine(const QList<PdfWord>& words, const PdfWord& word) {
+    std::optional<PdfWord> next;
+    for (const PdfWord& w : words)
+        if (w.page == word.page && std::abs(w.yMin - word.yMin) < 1 && w.xMin > word.xMin &&
+            (!next || w.xMin < next->xMin))
+            next = w;
+    return next;
 }
 
 QStringList inOrder(const QStringList& got, const QStringList& want) {

@@ -3,8 +3,11 @@
 // lines dropped.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace bv::test {
 
@@ -25,6 +28,21 @@ QStringList squeezed(QStringList lines);
 // The text of a PDF, squeezed, one printed line a line (pdftotext -layout);
 // pdftotext's failure as the one line when it could not read the file.
 QStringList pdfLines(const QString& path);
+
+// A word as pdftotext -bbox places it: its page (from 0) and its box, in
+// points from the page's top left.
+struct PdfWord {
+    int page = 0;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    QString text;
+};
+
+// Every word of a PDF, page after page; none when pdftotext could not read
+// it (the reason is in the test's log).
+QList<PdfWord> pdfWords(const QString& path);
+// The word of `words` nearest to the right of `word` on its line (pdftotext
+// gives the words column by column, not line by line); none at the line's end.
+std::optional<PdfWord> nextOnLine(const QList<PdfWord>& words, const PdfWord& word);
 
 // The lines of `got` that are in `want` (squeezed), in the order they appear.
 QStringList inOrder(const QStringList& got, const QStringList& want);
