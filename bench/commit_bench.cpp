@@ -1,9 +1,10 @@
 // The commit of a 10-line sale against the floor set by the disk: the
 // fsyncs the commit has to make. All run in one process on the same folder,
-// a till folder whose Stock.mdb holds 50,000 items.
+// a till folder whose Stock.mdb holds 50,000 items, the commit and a floor
+// timed turn about one run at a time.
 // The commit's syncs are counted by a thin layer over the engine's file
-// system calls; BM_FsyncFloor makes the same syncs with only the file
-// operations a rollback journal needs around them; BM_SameFilesNoSale is
+// system calls; the fsync floor makes the same syncs with only the file
+// operations a rollback journal needs around them; the same-files floor is
 // the engine's own cost of one all-or-nothing transaction over the same
 // files under the same locks with no sale in it.
 #include "checkout/charge_model.h"
@@ -18,6 +19,7 @@
 #include "sales/sale_line.h"
 
 #include "bench_stock.h"
+#include "interleave.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -28,6 +30,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -190,51 +193,38 @@ Till& till() {
     return t;
 }
 
-void BM_Commit10LineSale(benchmark::State& state) {
-    Till& t = till();
-    for (auto _ : state) {
-        state.PauseTiming();
-        t.postTenLines();
-        g_fileSyncs = 0;
-        g_folderSyncs = 0;
-        state.ResumeTiming();
-        t.commit();
-        state.PauseTiming();
-        t.commitFileSyncs = g_fileSyncs;
-        t.commitFolderSyncs = g_folderSyncs;
-        state.ResumeTiming();
-    }
-    state.counters["file_syncs"] = t.commitFileSyncs;
-    state.counters["folder_syncs"] = t.commitFolderSyncs;
-}
-BENCHMARK(BM_Commit10LineSale)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
 // The syncs any all-or-nothing commit of a sale to these files must make,
 // with no sale in them: the two locks taken, one transaction that changes
 // one row in each file the commit writes, the locks released.
-void BM_SameFilesNoSale(benchmark::State& state) {
-    Till& t = till();
-    data::FileSet fs({{"tmp", t.files.temporary},
+class SameFilesNoSale {
+public:
+    explicit SameFilesNoSale(Till& t)
+        : t_(t), fs_({{"tmp", t.files.temporary},
                       {"lines", t.files.saleLines},
                       {"sales", t.files.summaries},
                       {"constant", t.files.constant},
-                      {"cust", t.files.customer}});
-    auto& db = fs.db();
-    for (auto _ : state) {
-        if (!t.interlock->TakeWriteLock(data::WriteLock::N1, data::kStockLockPollMs) ||
-            !t.interlock->TakeWriteLock(data::WriteLock::N2, data::kCustomerLockPollMs))
-            state.SkipWithError("lock");
+                      {"cust", t.files.customer}}) {}
+    // False when a lock could not be taken.
+    bool run() {
+        if (!t_.interlock->TakeWriteLock(data::WriteLock::N1, data::kStockLockPollMs) ||
+            !t_.interlock->TakeWriteLock(data::WriteLock::N2, data::kCustomerLockPollMs))
+            return false;
+        auto& db = fs_.db();
         platform::Transaction tx(db);
-        db.exec("DELETE FROM " + fs.table("tmp", "Temporary") + " WHERE ID = -1");
-        db.exec("INSERT INTO " + fs.table("lines", "Sales") + " (Description) VALUES ('x')");
-        db.exec("INSERT INTO " + fs.table("sales", "Sales") + " (Type) VALUES ('x')");
-        db.exec("UPDATE " + fs.table("constant", "Table2") + " SET Turnover = Turnover");
-        db.exec("UPDATE " + fs.table("cust", "Table1") + " SET Balance = Balance");
+        db.exec("DELETE FROM " + fs_.table("tmp", "Temporary") + " WHERE ID = -1");
+        db.exec("INSERT INTO " + fs_.table("lines", "Sales") + " (Description) VALUES ('x')");
+        db.exec("INSERT INTO " + fs_.table("sales", "Sales") + " (Type) VALUES ('x')");
+        db.exec("UPDATE " + fs_.table("constant", "Table2") + " SET Turnover = Turnover");
+        db.exec("UPDATE " + fs_.table("cust", "Table1") + " SET Balance = Balance");
         tx.commit();
-        t.interlock->ReleaseHeldLocks();
+        t_.interlock->ReleaseHeldLocks();
+        return true;
     }
-}
-BENCHMARK(BM_SameFilesNoSale)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+private:
+    Till& t_;
+    data::FileSet fs_;
+};
 
 // The syncs themselves, with the file operations the rollback journal
 // needs around them and nothing else: what the commit above costs at the
@@ -245,7 +235,8 @@ BENCHMARK(BM_SameFilesNoSale)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // and synced, the journal deleted. The four-file one: four such journals, a
 // super-journal created, synced with its folder, the four files written and
 // synced, the journals deleted, the super-journal deleted with a folder
-// sync. That is the 22 file syncs and one folder sync counted above.
+// sync. That is the 22 file syncs and one folder sync the commit makes (its
+// counters below).
 class SyncFloor {
 public:
     explicit SyncFloor(const QString& folder) : folder_(folder) {
@@ -307,16 +298,45 @@ private:
     char page_[4096];
 };
 
-void BM_FsyncFloor(benchmark::State& state) {
+// The commit as the till makes it (the ten lines posted before it, timed
+// with neither), its syncs counted, beside a floor: range(0) 0 the fsync
+// floor, 1 the same files with no sale.
+void BM_Commit10LineSale(benchmark::State& state) {
     Till& t = till();
-    SyncFloor floor(t.dir.path());
-    for (auto _ : state) {
-        floor.transaction(4, 1); // N1 taken
-        floor.transaction(4, 1); // N2 taken
-        floor.transaction(0, 4); // the sale
-        floor.transaction(4, 1); // both released
-    }
+    SyncFloor syncs(t.dir.path());
+    SameFilesNoSale noSale(t);
+    bool ok = true;
+    std::function<void()> floor;
+    if (state.range(0) == 0)
+        floor = [&syncs] {
+            syncs.transaction(4, 1); // N1 taken
+            syncs.transaction(4, 1); // N2 taken
+            syncs.transaction(0, 4); // the sale
+            syncs.transaction(4, 1); // both released
+        };
+    else
+        floor = [&] { ok = noSale.run() && ok; };
+    bench::interleaved(
+        state,
+        [&t] {
+            // The counts start and end with the commit: the floor beside it
+            // goes through the same counting layer.
+            g_fileSyncs = 0;
+            g_folderSyncs = 0;
+            t.commit();
+            t.commitFileSyncs = g_fileSyncs;
+            t.commitFolderSyncs = g_folderSyncs;
+        },
+        floor, [&t] { t.postTenLines(); });
+    if (!ok) state.SkipWithError("lock");
+    state.counters["file_syncs"] = t.commitFileSyncs;
+    state.counters["folder_syncs"] = t.commitFolderSyncs;
 }
-BENCHMARK(BM_FsyncFloor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Commit10LineSale)
+    ->ArgName("floor_same_files")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(51);
 
 } // namespace

@@ -4,62 +4,25 @@
 // median and maximum of each in milliseconds and the ratio of the medians.
 #pragma once
 
+#include "turn_about.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QString>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <string>
-#include <vector>
-
 namespace bv::bench {
-
-struct Spread {
-    double min = 0, median = 0, max = 0;
-};
-
-inline Spread spread(std::vector<double> v) {
-    if (v.empty()) return {};
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    return {v.front(), median, v.back()};
-}
 
 // `between` runs before each pair, timed with neither (the next input).
 template <class Ours, class Floor, class Between>
 void interleaved(benchmark::State& state, Ours&& ours, Floor&& floor, Between&& between) {
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> a, b;
-    auto time = [](auto&& work) {
-        const auto start = Clock::now();
-        work();
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    };
-    bool oursFirst = true;
+    TurnAbout turns;
     for (auto _ : state) {
         between();
-        // Each goes first every other time: neither always finds the cache
-        // the other warmed.
-        if (oursFirst) {
-            a.push_back(time(ours));
-            b.push_back(time(floor));
-        } else {
-            b.push_back(time(floor));
-            a.push_back(time(ours));
-        }
-        oursFirst = !oursFirst;
+        turns.run(ours, floor);
     }
-    const Spread o = spread(a), f = spread(b);
-    char label[200];
-    std::snprintf(label, sizeof label,
-                  "ours %.3f/%.3f/%.3f ms, floor %.3f/%.3f/%.3f ms (min/median/max), %.2fx", o.min,
-                  o.median, o.max, f.min, f.median, f.max, f.median > 0 ? o.median / f.median : 0);
-    state.SetLabel(label);
-    state.counters["ratio"] = f.median > 0 ? o.median / f.median : 0;
+    state.SetLabel(turns.label());
+    state.counters["ratio"] = turns.ratio();
 }
 
 template <class Ours, class Floor>

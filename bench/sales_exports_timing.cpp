@@ -1,8 +1,8 @@
 // The reports window's exports and its summary print on a busy shop's files
 // (bench_sales.h): 100,000 sales lines (40 days) exported to a spreadsheet
 // and to the text file, each against the same output written bare, in the
-// same run and interleaved with it; and a year's summaries printed to a PDF
-// file in the Full layout.
+// same run, turn about one run at a time; and a year's summaries printed to
+// a PDF file in the Full layout.
 //
 //   - spreadsheet: fillWorkbook over the Generate's selection and saveAs to
 //     the path, against the same SQL stepped on a bare SQLite connection and
@@ -28,6 +28,7 @@
 #include "reports/sales_exports.h"
 #include "reports/sales_listing.h"
 #include "settings/settings_store.h"
+#include "turn_about.h"
 
 #include <sqlite3.h>
 #include <xlsxwriter.h>
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(kBritish);
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     QTemporaryDir dir(QDir(benchRoot()).filePath(QStringLiteral("exports-XXXXXX")));
     const QString folder = dir.filePath(QStringLiteral("till"));
     QString error;
@@ -149,53 +150,44 @@ int main(int argc, char** argv) {
 
     std::printf("\n%-22s %8s | %26s | %26s | %6s\n", "case", "rows", "ours min/median/max ms",
                 "bare min/median/max ms", "ratio");
-    std::vector<double> ours, bare;
     long n = 0;
     const bool textOnly = argc > 2 && QByteArray(argv[2]) == "text";
-    for (int r = 0; r < (textOnly ? 0 : repeats); ++r) {
-        t.restart();
-        platform::Workbook book(spreadsheetDateFormat(kBritish));
-        const ExportResult filled = fillWorkbook(rows, Frame::SalesLines, book);
-        if (!filled.ok || !book.saveAs(xlsx)) qFatal("the spreadsheet export failed");
-        ours.push_back(msSince(t));
-        n = filled.rows;
-        t.restart();
-        if (bareSpreadsheet(file, q, bareXlsx) != n) qFatal("bare rows differ");
-        bare.push_back(msSince(t));
-    }
-    if (!textOnly) report("to .xlsx", n, ours, bare);
+    TurnAbout spreadsheet;
+    for (int r = 0; r < (textOnly ? 0 : repeats); ++r)
+        spreadsheet.run(
+            [&] {
+                platform::Workbook book(spreadsheetDateFormat(kBritish));
+                const ExportResult filled = fillWorkbook(rows, Frame::SalesLines, book);
+                if (!filled.ok || !book.saveAs(xlsx)) qFatal("the spreadsheet export failed");
+                n = filled.rows;
+            },
+            [&] {
+                if (bareSpreadsheet(file, q, bareXlsx) != rows.recordCount())
+                    qFatal("bare rows differ");
+            });
+    if (!textOnly) report("to .xlsx", n, spreadsheet.ours(), spreadsheet.floor());
 
-    ours.clear();
-    bare.clear();
+    TurnAbout textFile;
     std::vector<double> before;
     const QString oldTxt = dir.filePath(QStringLiteral("old.txt"));
     for (int r = 0; r < repeats; ++r) {
-        // Each goes first every other time; the old way between them.
-        auto timeOurs = [&] {
-            t.restart();
-            const ExportResult written = writeTextExport(rows, Frame::SalesLines, text, kBritish);
-            if (!written.ok) qFatal("the text export failed: %s", qPrintable(written.message));
-            ours.push_back(msSince(t));
-            n = written.rows;
-        };
-        auto timeBare = [&] {
-            t.restart();
-            if (bareText(file, q, bareTxt) != rows.recordCount()) qFatal("bare rows differ");
-            bare.push_back(msSince(t));
-        };
-        if (r % 2) {
-            timeBare();
-            timeOurs();
-        } else {
-            timeOurs();
-            timeBare();
-        }
+        textFile.run(
+            [&] {
+                const ExportResult written =
+                    writeTextExport(rows, Frame::SalesLines, text, kBritish);
+                if (!written.ok) qFatal("the text export failed: %s", qPrintable(written.message));
+                n = written.rows;
+            },
+            [&] {
+                if (bareText(file, q, bareTxt) != rows.recordCount()) qFatal("bare rows differ");
+            });
+        // The old way after each pair.
         t.restart();
         if (oldTextExport(rows, oldTxt) != rows.recordCount()) qFatal("old rows differ");
         before.push_back(msSince(t));
     }
-    report("to text", n, ours, bare);
-    report("to text, the old way", n, before, bare);
+    report("to text", n, textFile.ours(), textFile.floor());
+    report("to text, the old way", n, before, textFile.floor());
     {
         QFile a(text), b(bareTxt), c(oldTxt);
         a.open(QIODevice::ReadOnly);

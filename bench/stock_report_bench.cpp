@@ -497,5 +497,5 @@ void BM_ReportToPdfBesideTheFloor(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ReportLaidOut)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_ReportToPdfBesideTheFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReportLaidOut)->Unit(benchmark::kMillisecond)->Iterations(31);
+BENCHMARK(BM_ReportToPdfBesideTheFloor)->Unit(benchmark::kMillisecond)->Iterations(11);

@@ -483,6 +483,15 @@ TableDef usersRecord() {
     return t;
 }
 
+// Ours: the salt that the operators' password hashes of this folder share
+// (base64), so that a log-in finds its row with one hash. Empty until the
+// first password is stored.
+TableDef passwordSalt() {
+    TableDef t{QStringLiteral("Constant.mdb"), QStringLiteral("PasswordSalt"), true, {key()}};
+    t.fields.push_back(text(QStringLiteral("Salt")));
+    return t;
+}
+
 std::vector<TableDef> buildSchema() {
     std::vector<TableDef> all = {
         stockItems(),
@@ -502,6 +511,7 @@ std::vector<TableDef> buildSchema() {
         settingsRecord(),
         printSettingsRecord(),
         usersRecord(),
+        passwordSalt(),
     };
     for (TableDef& t : all)
         fillInitials(t);
@@ -675,16 +685,18 @@ QString declaredType(FieldKind kind) {
     return QStringLiteral("TEXT");
 }
 
+QString createTableStatement(const TableDef& table) {
+    QStringList columns;
+    for (const FieldDef& f : table.fields)
+        columns.append(columnDefinition(table, f));
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\n    %2\n);\n")
+        .arg(quoteIdentifier(table.table), columns.join(QStringLiteral(",\n    ")));
+}
+
 QString createStatements(const QString& file) {
     QString sql;
-    for (const TableDef& t : schema()) {
-        if (t.file.compare(file, Qt::CaseInsensitive) != 0) continue;
-        QStringList columns;
-        for (const FieldDef& f : t.fields)
-            columns.append(columnDefinition(t, f));
-        sql += QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\n    %2\n);\n")
-                   .arg(quoteIdentifier(t.table), columns.join(QStringLiteral(",\n    ")));
-    }
+    for (const TableDef& t : schema())
+        if (t.file.compare(file, Qt::CaseInsensitive) == 0) sql += createTableStatement(t);
     for (const IndexDef& index : kIndexes) {
         if (file.compare(QLatin1String(index.file), Qt::CaseInsensitive) != 0) continue;
         QStringList columns;

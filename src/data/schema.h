@@ -57,6 +57,9 @@ const FieldDef* findField(const TableDef& table, const QString& field);
 
 // The CREATE TABLE and CREATE INDEX statements of one file.
 QString createStatements(const QString& file);
+// The CREATE TABLE statement of one table (IF NOT EXISTS): a table of our
+// own that a file made before it gets at its first use.
+QString createTableStatement(const TableDef& table);
 
 // The type name a column of that kind is declared with, as the engine reports
 // it back (PRAGMA table_info).

@@ -1,6 +1,7 @@
 #include "settings/user_store.h"
 
 #include "data/data_files.h"
+#include "data/schema.h"
 #include "platform/db.h"
 #include "platform/password_hash.h"
 #include "settings/conventions.h"
@@ -14,12 +15,28 @@ using platform::DbError;
 namespace {
 
 const QString kFile = QStringLiteral("Constant.mdb");
+const QString kSaltTable = QStringLiteral("PasswordSalt");
 
 QString nameField(int row) {
     return QStringLiteral("Name%1").arg(row);
 }
 QString passwordField(int row) {
     return QStringLiteral("PW%1").arg(row);
+}
+
+bool hasSaltTable(platform::Database& db) {
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
+                                    "name = ?"),
+                     {kSaltTable})
+               .toInt() > 0;
+}
+
+// The salt as its field holds it (base64), when it is one.
+std::optional<QByteArray> saltOf(const QVariant& field) {
+    const auto decoded = QByteArray::fromBase64Encoding(field.toString().toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != platform::kSharedSaltBytes) return std::nullopt;
+    return decoded.decoded;
 }
 
 DbError unreadable(const QString& why) {
@@ -76,8 +93,90 @@ bool UserStore::hasPassword(int row) const {
     return row >= 1 && row <= kUserRows && !hashes_[row - 1].isEmpty();
 }
 
-int UserStore::matchPassword(const QString& typed) const {
-    return platform::firstMatchingPassword(typed, hashes_) + 1;
+void UserStore::readPasswords() {
+    QStringList fields;
+    for (int k = 1; k <= kUserRows; ++k)
+        fields << platform::quoteIdentifier(passwordField(k));
+    try {
+        const auto rows = db_->query(
+            QStringLiteral("SELECT %1 FROM Users WHERE ID = ?").arg(fields.join(u", ")), {rowKey_});
+        if (rows.size() != 1) return;
+        for (int k = 0; k < kUserRows; ++k)
+            hashes_[k] = rows.front()[static_cast<size_t>(k)].toString();
+    } catch (const DbError&) {
+        // Another program holds the file: what was read last still answers.
+    }
+}
+
+int UserStore::matchPassword(const QString& typed) {
+    readPasswords();
+    const int row = platform::firstMatchingPassword(typed, hashes_) + 1;
+    if (row > 0) moveOntoSharedSalt(row, typed);
+    return row;
+}
+
+std::optional<QByteArray> UserStore::storedSalt() {
+    if (!salt_ && hasSaltTable(*db_)) {
+        const auto rows =
+            db_->query(QStringLiteral("SELECT Salt FROM PasswordSalt ORDER BY ID LIMIT 1"));
+        if (!rows.empty()) salt_ = saltOf(rows.front()[0]);
+    }
+    return salt_;
+}
+
+const QByteArray& UserStore::sharedSalt() {
+    if (storedSalt()) return *salt_;
+    // The check and the making in one transaction: two programs making the
+    // first salt at once keep the same one.
+    platform::Transaction tx(*db_);
+    // The table is ours, so a file made before it gets it, as the layout
+    // has it, at its first use.
+    if (!hasSaltTable(*db_))
+        db_->execScript(data::createTableStatement(*data::findTable(kFile, kSaltTable)));
+    const auto rows =
+        db_->query(QStringLiteral("SELECT ID, Salt FROM PasswordSalt ORDER BY ID LIMIT 1"));
+    std::optional<QByteArray> salt = rows.empty() ? std::nullopt : saltOf(rows.front()[1]);
+    if (!salt) {
+        salt = platform::newSharedSalt();
+        if (!salt)
+            throw DbError(QStringLiteral("The passwords could not be made safe for storing: "
+                                         "the hashing library cannot be used."));
+        const QString text = QString::fromLatin1(salt->toBase64());
+        if (rows.empty())
+            db_->exec(QStringLiteral("INSERT INTO PasswordSalt (Salt) VALUES (?)"), {text});
+        else
+            db_->exec(QStringLiteral("UPDATE PasswordSalt SET Salt = ? WHERE ID = ?"),
+                      {text, rows.front()[0]});
+    }
+    tx.commit();
+    salt_ = salt;
+    return *salt_;
+}
+
+void UserStore::moveOntoSharedSalt(int row, const QString& typed) {
+    const QString held = hashes_[row - 1];
+    try {
+        const std::optional<QByteArray> stored = storedSalt();
+        if (stored && platform::madeWithSalt(held, *stored)) return;
+        // A file write-protected since it was opened would still take the
+        // write on this connection; the log-in does not ask it to.
+        platform::requireWritable(db_->path());
+        const QByteArray& salt = sharedSalt();
+        if (platform::madeWithSalt(held, salt)) return;
+        const std::optional<QString> hash = platform::hashOperatorPassword(typed, salt);
+        if (!hash || hash->isEmpty()) return;
+        // Only over the text the match was made with: a password set since
+        // (in another program) stays as it was written.
+        const QString field = platform::quoteIdentifier(passwordField(row));
+        if (db_->exec(QStringLiteral("UPDATE Users SET %1 = ? WHERE ID = ? AND %1 = ? COLLATE "
+                                     "BINARY")
+                          .arg(field),
+                      {*hash, rowKey_, held}) == 1)
+            hashes_[row - 1] = *hash;
+    } catch (const DbError&) {
+        // A write-protected or busy file: the log-in stands, and the row
+        // stays on its own salt until a later one.
+    }
 }
 
 void UserStore::save(const QStringList& names,
@@ -92,6 +191,11 @@ void UserStore::save(const QStringList& names,
             throw DbError(platform::tooLongMessage(kUserTextLimit), passwordField(k),
                           kUserTextLimit);
     }
+
+    bool setting = false;
+    for (const PasswordChange& p : passwords)
+        setting = setting || (p.kind == PasswordChange::Set && !p.typed.isEmpty());
+    const QByteArray salt = setting ? sharedSalt() : QByteArray();
 
     std::map<QString, QString> changes; // field -> new stored text
     QStringList newNames = names_;
@@ -108,8 +212,7 @@ void UserStore::save(const QStringList& names,
             (p.kind == PasswordChange::Set && p.typed.isEmpty()))
             stored.clear();
         else if (p.kind == PasswordChange::Set) {
-            const std::optional<QString> hash =
-                platform::hashPassword(p.typed, platform::HashCost::Operator);
+            const std::optional<QString> hash = platform::hashOperatorPassword(p.typed, salt);
             if (!hash)
                 throw DbError(QStringLiteral("The password of user %1 could not be made safe "
                                              "for storing (out of memory?). Nothing was saved.")

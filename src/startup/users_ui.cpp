@@ -111,7 +111,7 @@ QStringList Form6::names() const {
     return out;
 }
 
-int Form6::matchPassword(const QString& typed) const {
+int Form6::matchPassword(const QString& typed) {
     return store_ ? store_->matchPassword(typed) : 0;
 }
 

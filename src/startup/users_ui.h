@@ -50,7 +50,7 @@ public:
     QStringList names() const;
     // The first row (1..20) whose stored password is exactly `typed`, or 0;
     // an empty text matches none.
-    int matchPassword(const QString& typed) const;
+    int matchPassword(const QString& typed);
     // Why the users record could not be read at load (empty when it was):
     // the store then holds no names and matches no password.
     const QString& loadError() const { return loadError_; }

@@ -1,10 +1,13 @@
 // The user store: what reaches the Users record, and which row a password
-// belongs to.
+// belongs to, at what cost, in a folder from before the shared salt too.
 #include "platform/db.h"
+#include "platform/password_hash.h"
 #include "settings/user_store.h"
 #include "support/till_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 using bv::platform::Database;
 using bv::platform::DbError;
@@ -24,6 +27,19 @@ protected:
             ->scalar(
                 QStringLiteral("SELECT %1 FROM Users").arg(bv::platform::quoteIdentifier(field)))
             .toString();
+    }
+    // The folder's salt as its table holds it.
+    QByteArray folderSalt() {
+        return QByteArray::fromBase64(
+            constant()->scalar("SELECT Salt FROM PasswordSalt").toString().toLatin1());
+    }
+    // Rows written as a program that knows no shared salt writes them: each
+    // hash on a salt of its own.
+    void storeOwnSalted(std::initializer_list<std::pair<int, const char*>> rows) {
+        for (const auto& [row, password] : rows)
+            constant()->exec(QStringLiteral("UPDATE Users SET PW%1 = ?").arg(row),
+                             {*bv::platform::hashPassword(QString::fromLatin1(password),
+                                                          bv::platform::HashCost::Operator)});
     }
     static QStringList names(std::initializer_list<std::pair<int, QString>> rows,
                              QStringList base = QStringList(kUserRows, QString())) {
@@ -46,7 +62,10 @@ TEST_F(UserStoreTest, PasswordsAreStoredHashedAndMatchTheFirstRow) {
 
     const QString row3 = stored("PW3");
     EXPECT_TRUE(row3.startsWith("$argon2id$")) << row3.toStdString();
-    EXPECT_NE(row3, stored("PW7")); // each row its own salt
+    // On the folder's salt, which its table keeps, and read by the library's
+    // own check as any Argon2id text is.
+    EXPECT_TRUE(bv::platform::madeWithSalt(row3, folderSalt()));
+    EXPECT_TRUE(bv::platform::verifyPassword("Shared1", row3));
     EXPECT_FALSE(constant()
                      ->scalar("SELECT COUNT(*) FROM Users WHERE PW3 LIKE '%Shared1%' OR "
                               "PW10 LIKE '%Nameless%'")
@@ -62,6 +81,116 @@ TEST_F(UserStoreTest, PasswordsAreStoredHashedAndMatchTheFirstRow) {
     // chooses that row.
     EXPECT_FALSE(again.hasPassword(5));
     EXPECT_EQ(again.matchPassword(""), 0);
+}
+
+TEST_F(UserStoreTest, ALogInCostsOneHashWhicheverRowAnswers) {
+    {
+        UserStore writer;
+        QStringList n;
+        auto pw = keepAll;
+        for (int k = 1; k <= kUserRows; ++k) {
+            n << QString("User %1").arg(k);
+            pw[size_t(k - 1)] = PasswordChange::set(QString("Pass%1").arg(k == 7 ? 3 : k));
+        }
+        writer.save(n, pw);
+    }
+    const QString row7 = stored("PW7");
+    // As the log-in window's store, loaded anew.
+    UserStore store;
+    struct Case {
+        const char* typed;
+        int row;
+    };
+    for (const Case& c :
+         {Case{"Pass1", 1}, Case{"Pass20", 20}, Case{"Pass3", 3}, // rows 3 and 7: the first
+          Case{"pass20", 0}, Case{"nobody", 0}}) {
+        const auto before = bv::platform::passwordHashesWorkedOut();
+        EXPECT_EQ(store.matchPassword(c.typed), c.row) << c.typed;
+        EXPECT_EQ(bv::platform::passwordHashesWorkedOut() - before, 1u) << c.typed;
+    }
+    EXPECT_EQ(stored("PW7"), row7); // nothing was written at a log-in
+}
+
+TEST_F(UserStoreTest, RowsStoredBeforeTheFolderSaltLogInAndMoveOntoItAtTheirLogIn) {
+    // A file from before the salt's table.
+    constant()->exec("DROP TABLE PasswordSalt");
+    storeOwnSalted({{1, "Ann1"}, {2, "Same"}, {3, "Same"}});
+    const QString row1 = stored("PW1");
+    const QString row3 = stored("PW3");
+    UserStore store;
+
+    EXPECT_EQ(store.matchPassword("Same"), 2);
+    // The file got the table and a salt; row 2 is on it and still row 2's;
+    // the rows whose password was not typed are as they were.
+    const QByteArray salt = folderSalt();
+    EXPECT_EQ(salt.size(), bv::platform::kSharedSaltBytes);
+    EXPECT_TRUE(bv::platform::madeWithSalt(stored("PW2"), salt));
+    EXPECT_TRUE(bv::platform::verifyPassword("Same", stored("PW2")));
+    EXPECT_EQ(stored("PW1"), row1);
+    EXPECT_EQ(stored("PW3"), row3);
+    // Row 2 answers before row 3 on its own salt, and row 1 moves as well.
+    EXPECT_EQ(store.matchPassword("Same"), 2);
+    EXPECT_EQ(store.matchPassword("Ann1"), 1);
+    EXPECT_TRUE(bv::platform::madeWithSalt(stored("PW1"), salt));
+    EXPECT_EQ(UserStore().matchPassword("Ann1"), 1);
+
+    // Row 3 (never the answer while row 2 shares its password) still costs
+    // its own check; rows 1 and 2 one between them.
+    const auto before = bv::platform::passwordHashesWorkedOut();
+    EXPECT_EQ(store.matchPassword("nobody"), 0);
+    EXPECT_EQ(bv::platform::passwordHashesWorkedOut() - before, 2u);
+    // A password set goes onto the same salt.
+    auto pw = keepAll;
+    pw[2] = PasswordChange::set("Cy3");
+    store.save(store.names(), pw);
+    EXPECT_TRUE(bv::platform::madeWithSalt(stored("PW3"), salt));
+    EXPECT_EQ(store.matchPassword("Cy3"), 3);
+}
+
+TEST_F(UserStoreTest, APasswordChangedSinceTheReadIsTheOnlyOneThatLogsIn) {
+    UserStore store;
+    auto pw = keepAll;
+    pw[0] = PasswordChange::set("Ann1");
+    store.save(names({{1, "Ann"}}), pw);
+    ASSERT_EQ(store.matchPassword("Ann1"), 1);
+
+    // Another program (an older Brevant) sets row 1's password after this
+    // store read it, on a salt of its own.
+    storeOwnSalted({{1, "New1"}});
+    EXPECT_EQ(store.matchPassword("Ann1"), 0);
+    EXPECT_EQ(store.matchPassword("New1"), 1);
+    EXPECT_TRUE(bv::platform::madeWithSalt(stored("PW1"), folderSalt()));
+
+    // And set here again: the old text is gone at once.
+    pw[0] = PasswordChange::set("Third3");
+    store.save(store.names(), pw);
+    EXPECT_EQ(store.matchPassword("New1"), 0);
+    EXPECT_EQ(UserStore().matchPassword("New1"), 0);
+    EXPECT_EQ(UserStore().matchPassword("Third3"), 1);
+}
+
+TEST_F(UserStoreTest, AFileWriteProtectedSinceItsReadStillLogsIn) {
+    // As a till's own user: the superuser writes through the permission
+    // bits.
+    enum { LoggedIn = 0, Refused = 1, Written = 2, NoFolder = 3 };
+    const int outcome = bv::test::asUnprivileged([] {
+        bv::test::TillFolder own;
+        if (!own.ok()) return int(NoFolder);
+        const QString file = own.file("Constant.mdb");
+        const QString before =
+            *bv::platform::hashPassword("Ann1", bv::platform::HashCost::Operator);
+        Database::openPrivate(file)->exec("UPDATE Users SET PW1 = ?", {before});
+        UserStore store;
+        QFile::setPermissions(file, QFile::ReadOwner);
+        const int row = store.matchPassword("Ann1");
+        const int again = store.matchPassword("Ann1");
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        if (row != 1 || again != 1) return int(Refused);
+        const QString after =
+            Database::openPrivate(file)->scalar("SELECT PW1 FROM Users").toString();
+        return after == before ? int(LoggedIn) : int(Written);
+    });
+    EXPECT_EQ(outcome, LoggedIn);
 }
 
 TEST_F(UserStoreTest, OnlyWhatChangedIsWrittenAndKeptPasswordsStayByteForByte) {

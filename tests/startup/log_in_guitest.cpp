@@ -10,6 +10,7 @@
 #include "registers/customer_register_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "settings/settings_store.h"
+#include "settings/user_store.h"
 #include "startup/log_in_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "startup/prefs_pages_ui.h"
@@ -41,7 +42,8 @@ class LogInTest : public QObject {
 
     core::AppState& st() { return core::state(); }
 
-    // Row 2 and row 4 share a password; row 3 is blank.
+    // Row 2 and row 4 share a password; row 3 is blank. Each hash on a salt
+    // of its own, as a program that knows no shared salt stores them.
     void storeUsers() {
         auto constant = data::openLocalFile(QStringLiteral("Constant.mdb"));
         const struct {
@@ -73,6 +75,17 @@ class LogInTest : public QObject {
             ->exec(QStringLiteral("INSERT INTO Temporary (Description) VALUES ('Pear')"));
     }
     QString lastTitle() { return till.dialogs().shown().back().msg.title; }
+    QString storedPassword(int row) {
+        return data::openLocalFile(QStringLiteral("Constant.mdb"))
+            ->scalar(QStringLiteral("SELECT PW%1 FROM Users").arg(row))
+            .toString();
+    }
+    QByteArray folderSalt() {
+        return QByteArray::fromBase64(data::openLocalFile(QStringLiteral("Constant.mdb"))
+                                          ->scalar(QStringLiteral("SELECT Salt FROM PasswordSalt"))
+                                          .toString()
+                                          .toLatin1());
+    }
 
 private slots:
     void init() {
@@ -106,6 +119,7 @@ private slots:
         QVERIFY(f.Text1->text().isEmpty());
         QVERIFY(st().session.LoginPending);
 
+        const QString cyHash = storedPassword(4);
         QTest::keyClicks(f.Text1, QStringLiteral("Shared"));
         QTest::keyClick(f.Text1, Qt::Key_Return);
         QCOMPARE(st().session.CurrentUser, QStringLiteral("Bob"));
@@ -114,6 +128,55 @@ private slots:
         auto& screen = Forms::get<sales::Form1>();
         QVERIFY(screen.designVisible() && screen.isEnabled());
         QCOMPARE(st().sale.SaleTypeCode, 1);
+        // Bob's row moved onto the folder's salt at his log-in; Cy's, whose
+        // password was not the answer, is as it was.
+        QVERIFY(platform::madeWithSalt(storedPassword(2), folderSalt()));
+        QCOMPARE(storedPassword(4), cyHash);
+
+        // The next log-in still takes the lower row.
+        st().session.LoginPending = true;
+        Forms::show(f);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(f.Text1, QStringLiteral("Shared"));
+        QTest::keyClick(f.Text1, Qt::Key_Return);
+        QCOMPARE(st().session.CurrentUser, QStringLiteral("Bob"));
+    }
+
+    void twentyUsersLogInWithOneHashWhicheverAnswers() {
+        {
+            settings::UserStore writer;
+            QStringList names;
+            std::array<settings::PasswordChange, settings::kUserRows> pw;
+            for (int k = 1; k <= settings::kUserRows; ++k) {
+                names << QStringLiteral("User %1").arg(k);
+                pw[size_t(k - 1)] = settings::PasswordChange::set(QStringLiteral("Pass%1").arg(k));
+            }
+            writer.save(names, pw);
+        }
+        setSecurity("Sec4");
+        settings::settings().setFlag(QStringLiteral("DelTotals"), true); // after every sale
+        Form7& f = openLogIn();
+        const struct {
+            const char* typed;
+            const char* user; // nullptr: refused
+        } cases[] = {
+            {"Pass20", "User 20"}, {"Pass1", "User 1"}, {"pass1", nullptr}, {"Pass21", nullptr}};
+        for (const auto& c : cases) {
+            if (!c.user) till.dialogs().answer(MsgResult::Ok);
+            const auto before = platform::passwordHashesWorkedOut();
+            QTest::keyClicks(f.Text1, QLatin1String(c.typed));
+            QTest::keyClick(f.Text1, Qt::Key_Return);
+            QCOMPARE(platform::passwordHashesWorkedOut() - before, std::uint64_t(1));
+            if (!c.user) {
+                QCOMPARE(lastTitle(), QStringLiteral("Wrong User Password"));
+                QVERIFY(f.designVisible());
+                continue;
+            }
+            QCOMPARE(st().session.CurrentUser, QLatin1String(c.user));
+            QVERIFY(!f.designVisible());
+            Forms::show(f);
+            QCoreApplication::processEvents();
+        }
     }
 
     void freeAccessWithForcedLogInKeepsTheUser() {
