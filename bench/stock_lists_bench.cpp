@@ -205,7 +205,7 @@ void BM_ReplayedTextsToPdf(benchmark::State& state) {
                 pdf.Print(d.text, false);
             }
         }
-        pdf.EndDoc();
+        (void)pdf.EndDoc();
     }
 }
 BENCHMARK(BM_ReplayedTextsToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);

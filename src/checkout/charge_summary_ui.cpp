@@ -1023,6 +1023,9 @@ void Form17::printCommitted(const PrintedSale& sale) {
     // What failed before (an empty document for the drawer) is not this
     // sale's to print again.
     printer.dropUnsent();
+    // What the spooler says of the sale's documents (each copy, each print
+    // again) is told once, when they are all sent.
+    platform::PrintNotices notices(QStringLiteral("The sale is recorded. "));
     PrintReport report =
         printSale(printer, sale, path,
                   pageCopies(store.text(QStringLiteral("T4")), model_->layout().printingOn),
@@ -1048,9 +1051,8 @@ void Form17::printCommitted(const PrintedSale& sale) {
         report.note(again);
         if (!again) failed << again.message;
     }
-    if (!report.notices.isEmpty())
-        MsgBox(QStringLiteral("The sale is recorded. ") + report.notices.join(QLatin1Char(' ')),
-               MsgIcon::Warning, title);
+    for (const QString& notice : std::as_const(report.notices))
+        notices.add(notice);
 }
 
 void Form17::finish(data::MultiUserInterlock* interlock) {

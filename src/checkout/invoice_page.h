@@ -53,7 +53,10 @@ struct PrintReport {
     int sent = 0;         // documents sent
     int discarded = 0;    // documents dropped on the operator's refusal
     QStringList problems; // why documents did not print, each once
-    QStringList notices;  // what the operator should know of those that did
+    // What the operator should know of those that did, from the printing
+    // itself (a printer index that names none); the spooler's notices are
+    // told as the documents go (platform::tellPrintNotice).
+    QStringList notices;
     // A printer step's result, each message once.
     void note(const platform::PrintResult& r);
 };

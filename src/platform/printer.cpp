@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include "platform/dialogs.h"
 #include "platform/run_files.h"
 
 #include <QDataStream>
@@ -308,8 +309,12 @@ PrintResult Printer::EndDoc() {
     }
     resetDocument();
     PrintResult r = send(job);
-    if (!r) unsent_.push_back(std::move(job));
-    return r;
+    if (!r) {
+        unsent_.push_back(std::move(job));
+        return r;
+    }
+    if (!r.message.isEmpty()) tellPrintNotice(r.message);
+    return {};
 }
 
 void Printer::KillDoc() {
@@ -321,18 +326,58 @@ PrintResult Printer::resendUnsent() {
     std::vector<PrintJob> jobs = std::move(unsent_);
     unsent_.clear();
     PrintResult first;
-    QStringList notices;
+    PrintNotices notices;
     for (PrintJob& job : jobs) {
         const PrintResult r = send(job);
         if (!r) {
             if (first) first = r;
             unsent_.push_back(std::move(job));
-        } else if (!r.message.isEmpty() && !notices.contains(r.message)) {
-            notices.append(r.message);
+        } else if (!r.message.isEmpty()) {
+            notices.add(r.message);
         }
     }
-    if (!first) return first;
-    return notices.isEmpty() ? PrintResult{} : PrintResult::notice(notices.join(QLatin1Char(' ')));
+    return first;
+}
+
+namespace {
+
+// The innermost gathering of notices open on this thread.
+thread_local PrintNotices* openNotices = nullptr;
+
+} // namespace
+
+void tellPrintNotice(const QString& notice) {
+    if (notice.isEmpty()) return;
+    if (openNotices) {
+        openNotices->add(notice);
+        return;
+    }
+    MsgBox(notice, MsgIcon::Warning, QString::fromLatin1(kPrinterErrorTitle));
+}
+
+PrintNotices::PrintNotices(QString lead) : lead_(std::move(lead)), outer_(openNotices) {
+    openNotices = this;
+}
+
+PrintNotices::~PrintNotices() {
+    openNotices = outer_;
+    if (notices_.isEmpty()) return;
+    if (outer_) {
+        for (const QString& n : std::as_const(notices_))
+            outer_->add(n);
+        return;
+    }
+    try {
+        MsgBox(lead_ + notices_.join(QLatin1Char(' ')), MsgIcon::Warning,
+               QString::fromLatin1(kPrinterErrorTitle));
+    } catch (...) {
+        // A box that cannot be shown must not end the program on its way out
+        // of a print.
+    }
+}
+
+void PrintNotices::add(const QString& notice) {
+    if (!notice.isEmpty() && !notices_.contains(notice)) notices_.append(notice);
 }
 
 QString noPrinterMessage() {

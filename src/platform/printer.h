@@ -56,6 +56,34 @@ struct PrintResult {
 
 inline const char* const kPrinterErrorTitle = "Printer Error";
 
+// What the spooler says of a document it took but cannot print now (a
+// stopped queue, a printer out of paper) is told to the operator here, for
+// every document of the program, in the box titled kPrinterErrorTitle
+// (through platform/dialogs): EndDoc and resendUnsent tell it as the
+// document goes, so that no print can leave it unsaid and no caller says
+// it again. A failure is the caller's to tell: it decides what follows
+// (print again, stop a run of labels) and says it in its own context.
+void tellPrintNotice(const QString& notice);
+
+// Gathers the notices told while it lives (the copies of a sale, the sheets
+// of a run of labels) and tells them in one box when it ends, each once,
+// after `lead` ("The sale is recorded. "). Within another, the outer one
+// tells them.
+class PrintNotices {
+public:
+    explicit PrintNotices(QString lead = {});
+    ~PrintNotices();
+    PrintNotices(const PrintNotices&) = delete;
+    PrintNotices& operator=(const PrintNotices&) = delete;
+    // A notice of the caller's own about the same prints, told with them.
+    void add(const QString& notice);
+
+private:
+    QString lead_;
+    QStringList notices_;
+    PrintNotices* outer_ = nullptr;
+};
+
 // The pages of a document written out of memory (printer.cpp).
 class PageSpool;
 
@@ -159,8 +187,10 @@ public:
     // Sends the document and starts afresh (position, font, colour and title
     // back to the defaults). Nothing open: nothing is sent and the result is
     // ok. A failing device gives its failure, and the document is kept, to
-    // be sent again (resendUnsent) or dropped (dropUnsent).
-    PrintResult EndDoc();
+    // be sent again (resendUnsent) or dropped (dropUnsent). What the spooler
+    // says of a document it took is told (tellPrintNotice), and the result
+    // is then ok with no message.
+    [[nodiscard]] PrintResult EndDoc();
     // Drops the document unsent.
     void KillDoc();
     bool documentOpen() const { return open_; }
@@ -176,8 +206,9 @@ public:
     // The documents that failed since the last resend or drop, oldest first.
     int unsentCount() const { return static_cast<int>(unsent_.size()); }
     // Sends them again, each to the printer it was meant for; those that
-    // fail again stay unsent. The first failure's message, or the notices.
-    PrintResult resendUnsent();
+    // fail again stay unsent. The first failure's message; the notices of
+    // those that went are told, as EndDoc tells them.
+    [[nodiscard]] PrintResult resendUnsent();
     void dropUnsent() { unsent_.clear(); }
 
 protected:

@@ -156,11 +156,25 @@ double PaintedPrinter::TwipsPerPixel() const {
     return dpi > 0 ? kTwipsPerInch / double(dpi) : 1;
 }
 
-PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
-    QPrinter& dev = *device_;
-    const QPageLayout saved = dev.pageLayout();
-    dev.setPageLayout(jobLayout(job));
-    dev.setCopyCount(job.copies);
+std::unique_ptr<QPrinter> PaintedPrinter::jobDevice(const PrintJob& job) const {
+    // The toolkit's PDF writer keeps a refused write for good: once a disk
+    // was full under one job, every later job on the same device comes out
+    // empty. Each job is made on a device of its own, set up as the one that
+    // lays the documents out.
+    auto dev = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    dev->setOutputFormat(QPrinter::PdfFormat);
+    dev->setResolution(device_->resolution());
+    dev->setPageLayout(jobLayout(job));
+    dev->setCopyCount(job.copies);
+    return dev;
+}
+
+PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what, const QString& file,
+                                  const QString& docName) {
+    const std::unique_ptr<QPrinter> made = jobDevice(job);
+    QPrinter& dev = *made;
+    dev.setOutputFileName(file);
+    if (!docName.isEmpty()) dev.setDocName(docName);
 
     PrintResult result;
     QPainter painter;
@@ -213,7 +227,6 @@ PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what) {
             result = PrintResult::failure(
                 QStringLiteral("%1 could not finish the document. Check the printer.").arg(what));
     }
-    dev.setPageLayout(saved);
     return result;
 }
 
@@ -301,19 +314,18 @@ PrintResult SystemPrinter::send(const PrintJob& sent) {
             QStringLiteral("\"%1\" did not print: there is no room to make it (%2).")
                 .arg(job.title, dir.errorString()));
     const QString file = dir.filePath(QStringLiteral("document.pdf"));
-    device().setOutputFileName(file);
-    device().setDocName(job.title);
     // The copies are the spooler's to make.
     PrintJob one = job;
     one.copies = 1;
     const PrintResult painted =
-        paint(one, QStringLiteral("The printer \"%1\"").arg(job.printerName));
+        paint(one, QStringLiteral("The printer \"%1\"").arg(job.printerName), file, job.title);
     if (!painted) return painted;
     QString why;
     bool full = false;
     if (!wholePdf(file, &why, &full))
         return PrintResult::failure(
-            QStringLiteral("\"%1\" did not print: there is no room to make it (%2).")
+            (full ? QStringLiteral("\"%1\" did not print: there is no room to make it (%2).")
+                  : QStringLiteral("\"%1\" did not print: it could not be made whole (%2)."))
                 .arg(job.title, why));
     SpoolRequest rq;
     rq.printer = job.printerName;
@@ -368,8 +380,7 @@ PrintResult PdfPrinter::send(const PrintJob& job) {
     ::unlink(partName.constData());
     const int fd = ::open(partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) ::close(fd);
-    device().setOutputFileName(part);
-    PrintResult r = paint(job, QStringLiteral("The PDF file \"%1\"").arg(target));
+    PrintResult r = paint(job, QStringLiteral("The PDF file \"%1\"").arg(target), part);
     if (r.ok) {
         QString why;
         bool full = false;

@@ -36,11 +36,15 @@ public:
 
 protected:
     PaintedPrinter(Installed installed, std::unique_ptr<QPrinter> device);
-    // Paints the job on the device; `what` names the device in messages.
-    PrintResult paint(const PrintJob& job, const QString& what);
+    // Paints the job into the PDF `file` (named `docName` inside), on a
+    // device made for the job; `what` names the printer in messages.
+    PrintResult paint(const PrintJob& job, const QString& what, const QString& file,
+                      const QString& docName = {});
     // The paper of a job: the device's page, or for a roll the roll's width
     // as long as the job.
     QPageLayout jobLayout(const PrintJob& job) const;
+    // The device the documents are laid out on: its paper, its dots and its
+    // fonts' metrics. No job is painted on it (jobDevice).
     QPrinter& device() const { return *device_; }
     // Lays the documents on `dpi` dots to the inch (kDefaultDpi for 0), so
     // that every bar drawn in whole dots prints in whole dots of the device.
@@ -67,6 +71,8 @@ private:
         QHash<QString, double> widths;
     };
     const FontMetrics& metrics() const;
+    // A device of the job's own, on the job's paper and the layout's dots.
+    std::unique_ptr<QPrinter> jobDevice(const PrintJob& job) const;
 
     double rollWidthPt_ = 0;
     double rollMarginPt_ = -1;

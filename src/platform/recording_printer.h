@@ -30,6 +30,9 @@ public:
     // When set, the next job is refused with this message (a printer off
     // line); it is recorded as failed, not as sent.
     QString failNext;
+    // When set, every job sent comes back with this notice, as from a
+    // stopped queue that holds it.
+    QString notice;
     // The size of a dot of each installed printer in twips, by position; a
     // printer past the list counts in twips, as the recorder does.
     QList<double> dotTwips;
@@ -65,7 +68,7 @@ protected:
         // Every page in `pages`, for the tests to read.
         if (!sent.back().takeBackSpooled())
             return PrintResult::failure(QStringLiteral("The recorder could not read the pages back."));
-        return {};
+        return notice.isEmpty() ? PrintResult{} : PrintResult::notice(notice);
     }
     void discarded() override { ++killed; }
     double dotTwipsOfPrinter(int index) const override { return dotTwips.value(index, 1.0); }

@@ -373,6 +373,9 @@ int ticketPrinterIndex() {
 TicketRun printTickets(platform::Printer& p, int printerIndex, const TicketSettings& st,
                        StockCursor& cursor, const LabelContext& ctx) {
     TicketRun run;
+    // Each sheet is a job of its own: what the spooler says of them is told
+    // once for the run.
+    platform::PrintNotices notices;
     // An index that names no printer keeps the one in use, and the labels
     // go there without a word.
     (void)p.selectPrinter(printerIndex);

@@ -12,11 +12,15 @@
 #include "settings/settings_store.h"
 #include "support/cups_server.h"
 #include "support/gui_main_ui.h"
+#include "support/small_disk.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 #include "window_input.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <unistd.h>
@@ -71,11 +75,14 @@ class SalePrintCupsTest : public QObject {
         return ref;
     }
     static QString title(int ref) { return u"Brevant receipt %1"_s.arg(ref); }
-    // The boxes the sale showed after its "Continue?", as "title: text".
-    QStringList boxesAfterCommit() {
+    // The boxes the sales showed after their "Continue?", as "title: text",
+    // from the box numbered `from` on.
+    QStringList boxesAfterCommit(size_t from = 0) {
         QStringList out;
-        for (const auto& b : till.dialogs().shown())
-            if (b.msg.title != u"Continue?"_s) out << b.msg.title + u": "_s + b.msg.text;
+        const auto& shown = till.dialogs().shown();
+        for (size_t i = from; i < shown.size(); ++i)
+            if (shown[i].msg.title != u"Continue?"_s)
+                out << shown[i].msg.title + u": "_s + shown[i].msg.text;
         return out;
     }
     bool recorded(int ref) {
@@ -234,6 +241,56 @@ private slots:
         QVERIFY(recorded(sold));
         QVERIFY2(boxesAfterCommit().isEmpty(), qPrintable(boxesAfterCommit().join(u'\n')));
         QVERIFY2(!cups.takePdf(title(sold)).isEmpty(), "the receipt did not reach the queue");
+    }
+
+    // The temporary folder's disk fills under the running till: the
+    // receipt cannot be made and the box says why; once the disk has room
+    // again the next sale's receipt prints, with no restart.
+    void aFullTemporaryDiskIsToldAndTheNextReceiptPrintsOnceThereIsRoom() {
+        test::SmallDisk disk;
+        if (!disk.mounted()) QSKIP(qPrintable(disk.why()));
+        const QByteArray tmp = qgetenv("TMPDIR");
+        const auto putBack = qScopeGuard([&] {
+            if (tmp.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmp);
+        });
+        // The receipt on the page printer: a document larger than what the
+        // PDF writer holds back before it writes.
+        settings::settings().setFlag(u"RollDefault"_s, false);
+        qputenv("TMPDIR", QFile::encodeName(disk.path()));
+        QCOMPARE(QDir::tempPath(), disk.path());
+        QVERIFY(disk.fill());
+        // "Print it again?" No.
+        const int full = sellTwoPears({MsgResult::No});
+        QVERIFY(recorded(full));
+        const QStringList boxes = boxesAfterCommit();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(u"Printer Error: The sale is recorded, but it did not print: "
+                                     "\"Brevant receipt %1\" did not print: there is no room to "
+                                     "make it (No space left on device)."_s.arg(full)),
+                 qPrintable(boxes[0]));
+
+        disk.makeRoom();
+        const size_t shown = till.dialogs().shown().size();
+        // Should it fail again, the operator prints it no more.
+        till.dialogs().onShow = [this](const platform::DialogScript::Shown& b) {
+            if (b.msg.text.endsWith(u"Do you want to print it again?"_s))
+                till.dialogs().answer(MsgResult::No);
+        };
+        const int roomy = sellTwoPears();
+        till.dialogs().onShow = {};
+        QVERIFY(recorded(roomy));
+        QVERIFY2(boxesAfterCommit(shown).isEmpty(),
+                 qPrintable(boxesAfterCommit(shown).join(u'\n')));
+        const QString pdf = cups.takePdf(title(roomy));
+        QVERIFY2(!pdf.isEmpty(), "the receipt after the disk had room did not reach the queue");
+        QVERIFY(test::pdfText(pdf).contains(u"Serial No: %1"_s.arg(roomy)));
+        // Nothing of the refused receipt was left on the disk.
+        QCOMPARE(
+            QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
     }
 
     // Last: the server goes away for good.

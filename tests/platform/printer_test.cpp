@@ -1,3 +1,4 @@
+#include "platform/dialogs.h"
 #include "platform/recording_printer.h"
 
 #include "support/small_disk.h"
@@ -216,6 +217,57 @@ TEST(PrinterTest, AFailedDocumentIsKeptToBeSentAgainWithItsTitle) {
     EXPECT_FALSE(p.EndDoc());
     p.dropUnsent();
     EXPECT_EQ(p.unsentCount(), 0);
+}
+
+TEST(PrinterTest, WhatTheSpoolerSaysIsToldOnceAndNotHandedBack) {
+    const QString stopped = QStringLiteral("The printer \"Recorder\" is stopped.");
+    RecordingPrinter p;
+    p.notice = stopped;
+    DialogScript boxes;
+    boxes.answer(MsgResult::Ok);
+    p.Print(QStringLiteral("one job"));
+    const PrintResult r = p.EndDoc();
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(r.message.isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].msg.title, QStringLiteral("Printer Error"));
+    EXPECT_EQ(boxes.shown()[0].msg.text, stopped);
+
+    // Gathered: three copies, a document sent again and the caller's own
+    // word make one box when the gathering ends, each notice once, after
+    // its lead; one gathered within it is told by it.
+    boxes.answer(MsgResult::Ok);
+    {
+        PrintNotices gathered(QStringLiteral("The sale is recorded. "));
+        for (int copy = 0; copy < 3; ++copy) {
+            p.Print(QStringLiteral("copy"));
+            ASSERT_TRUE(p.EndDoc());
+        }
+        p.failNext = QStringLiteral("off line");
+        p.Print(QStringLiteral("again"));
+        EXPECT_FALSE(p.EndDoc());
+        p.notice = QStringLiteral("It waits.");
+        EXPECT_TRUE(p.resendUnsent());
+        {
+            PrintNotices inner;
+            inner.add(QStringLiteral("Index 5 names no printer."));
+        }
+        EXPECT_EQ(boxes.shown().size(), 1u);
+    }
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].msg.text,
+              QStringLiteral("The sale is recorded. ") + stopped +
+                  QStringLiteral(" It waits. Index 5 names no printer."));
+    // Nothing said, no box; a failure is the caller's to tell.
+    p.notice.clear();
+    {
+        PrintNotices quiet;
+        p.failNext = QStringLiteral("off line");
+        p.Print(QStringLiteral("refused"));
+        EXPECT_FALSE(p.EndDoc());
+    }
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.unexpected(), 0);
 }
 
 TEST(PrinterTest, AFailingPrinterReportsTheFailure) {

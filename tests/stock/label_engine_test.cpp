@@ -322,6 +322,20 @@ TEST(LabelEngineTest, EachPrintedPageIsAJobOfItsOwnAndCountsAfresh) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST(LabelEngineTest, WhatTheSpoolerSaysOfARunsSheetsIsToldOnce) {
+    Quiet quiet;
+    RecordingPrinter printer;
+    printer.notice = QStringLiteral("The printer \"Recorder\" is stopped.");
+    TicketSettings s = sheet("3", "1", "2");
+    s.NoOfPages = QStringLiteral("3");
+    FakeCursor cursor(9);
+    DialogScript dialogs;
+    dialogs.answer(MsgResult::Ok);
+    EXPECT_EQ(printTickets(printer, 0, s, cursor, context()).jobs, 3);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].msg.text, printer.notice);
+}
+
 TEST(LabelEngineTest, APrintThatRunsOutOfItemsPrintsWhatItDrewAndStops) {
     Quiet quiet;
     DialogScript dialogs;

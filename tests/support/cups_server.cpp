@@ -252,7 +252,8 @@ bool CupsServer::run(const QString& program, const QStringList& args, QString* o
     return ok;
 }
 
-QString CupsServer::takePdf(const QString& title, int timeoutMs) {
+QString CupsServer::takePdf(const QString& title, int timeoutMs,
+                            const std::function<bool(const QString& text)>& isOurs) {
     const QDir folder(anonymousFolder());
     const QString stem = fileStem(title);
     const QDeadlineTimer deadline(timeoutMs);
@@ -261,6 +262,7 @@ QString CupsServer::takePdf(const QString& title, int timeoutMs) {
             // cups-pdf writes the file in place: it is whole once pdfinfo
             // reads its pages.
             if (!output(tool(u"pdfinfo"_s), {f.filePath()}).contains(u"Pages:"_s)) continue;
+            if (isOurs && !isOurs(pdfText(f.filePath()))) continue;
             const QString kept = dir_.filePath(f.fileName());
             QFile::remove(kept);
             if (QFile::copy(f.filePath(), kept)) {

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace bv::test {
@@ -51,8 +52,11 @@ public:
 
     // The PDF that cups-pdf made of the job titled `title`, waited for (the
     // spooler prints in its own time) and moved into this server's folder;
-    // empty when none came.
-    QString takePdf(const QString& title, int timeoutMs = 60000);
+    // empty when none came. With `isOurs`, only a PDF whose text it accepts:
+    // the folder is shared with other runs, which may print under the same
+    // title, and their files are left where they are.
+    QString takePdf(const QString& title, int timeoutMs = 60000,
+                    const std::function<bool(const QString& text)>& isOurs = {});
     // Removes what an earlier run left under that title.
     void discardPdfs(const QString& title);
 
