@@ -14,6 +14,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStorageInfo>
@@ -156,25 +157,27 @@ double PaintedPrinter::TwipsPerPixel() const {
     return dpi > 0 ? kTwipsPerInch / double(dpi) : 1;
 }
 
-std::unique_ptr<QPrinter> PaintedPrinter::jobDevice(const PrintJob& job) const {
+std::unique_ptr<QPdfWriter> PaintedPrinter::jobDevice(const PrintJob& job, const QString& file,
+                                                      const QString& docName) const {
     // The toolkit's PDF writer keeps a refused write for good: once a disk
     // was full under one job, every later job on the same device comes out
     // empty. Each job is made on a device of its own, set up as the one that
-    // lays the documents out.
-    auto dev = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    dev->setOutputFormat(QPrinter::PdfFormat);
+    // lays the documents out. A plain PDF writer, not a printer: a printer
+    // asks the print service for its default printer as it is made, and a
+    // service that does not answer would hold the print before its document
+    // is even made. It writes the same file, to the byte, as a printer made
+    // for PDF would.
+    auto dev = std::make_unique<QPdfWriter>(file);
     dev->setResolution(device_->resolution());
     dev->setPageLayout(jobLayout(job));
-    dev->setCopyCount(job.copies);
+    if (!docName.isEmpty()) dev->setTitle(docName);
     return dev;
 }
 
 PrintResult PaintedPrinter::paint(const PrintJob& job, const QString& what, const QString& file,
                                   const QString& docName) {
-    const std::unique_ptr<QPrinter> made = jobDevice(job);
-    QPrinter& dev = *made;
-    dev.setOutputFileName(file);
-    if (!docName.isEmpty()) dev.setDocName(docName);
+    const std::unique_ptr<QPdfWriter> made = jobDevice(job, file, docName);
+    QPdfWriter& dev = *made;
 
     PrintResult result;
     QPainter painter;

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QPageLayout;
+class QPdfWriter;
 class QPrinter;
 
 namespace bv::platform {
@@ -71,8 +72,10 @@ private:
         QHash<QString, double> widths;
     };
     const FontMetrics& metrics() const;
-    // A device of the job's own, on the job's paper and the layout's dots.
-    std::unique_ptr<QPrinter> jobDevice(const PrintJob& job) const;
+    // A device of the job's own, on the job's paper and the layout's dots,
+    // writing `file`.
+    std::unique_ptr<QPdfWriter> jobDevice(const PrintJob& job, const QString& file,
+                                          const QString& docName) const;
 
     double rollWidthPt_ = 0;
     double rollMarginPt_ = -1;
