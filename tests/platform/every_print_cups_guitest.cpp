@@ -245,13 +245,13 @@ class EveryPrintCupsTest : public QObject {
                 frame == reports::Frame::SalesLines ? item : QString::number(lastSerial)};
     }
     void party(const char* table, const char* numberField, const QString& no,
-               const QString& surname) {
+               const QString& surname, const QString& city = u"Hillcrest"_s) {
         file("Customer.mdb")
             ->exec(u"INSERT INTO %1 (%2, MrMrs, Surname, Company, Address1, City, Phone, "
-                   "PriceGroup, Balance) VALUES (?, 'Mr', ?, 'Acme', '4 Elm Rd', 'Hillcrest', "
+                   "PriceGroup, Balance) VALUES (?, 'Mr', ?, 'Acme', '4 Elm Rd', ?, "
                    "'555 0101', 'Price B', -40)"_s.arg(QLatin1String(table),
                                                        QLatin1String(numberField)),
-                   {no, surname});
+                   {no, surname, city});
     }
     template <class Register> Register& shownRegister() {
         Forms::show<sales::Form1>();
@@ -261,17 +261,20 @@ class EveryPrintCupsTest : public QObject {
         if (!QTest::qWaitForWindowActive(&f, 60000)) qWarning("the register is not active");
         return f;
     }
+    // The run's own text is in the address, the one column of a register's
+    // row wide enough to hold it whole: the name column cuts a long name
+    // short of the company's.
     Sent customerRegister() {
-        const QString name = u"Adams"_s + tag;
-        party("Table1", "CustNo", u"1"_s, name);
+        const QString town = u"Hillcrest"_s + tag;
+        party("Table1", "CustNo", u"1"_s, u"Adams"_s, town);
         click(shownRegister<registers::Form11>().Command4);
-        return {u"Brevant"_s, name};
+        return {u"Brevant"_s, town};
     }
     Sent supplierRegister() {
-        const QString name = u"Wong"_s + tag;
-        party("Suppliers", "SupplierNo", u"S1"_s, name);
+        const QString town = u"Hillcrest"_s + tag;
+        party("Suppliers", "SupplierNo", u"S1"_s, u"Wong"_s, town);
         click(shownRegister<registers::Form99>().Command4);
-        return {u"Brevant"_s, name};
+        return {u"Brevant"_s, town};
     }
     // The customer's transaction history, printed from receipting.
     Sent accountHistory() {
