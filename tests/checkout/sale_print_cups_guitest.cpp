@@ -3,9 +3,8 @@
 // from the PDF the queue made; then the queue refuses jobs, is stopped, and
 // the server goes away, and each time the operator is told and the sale is
 // recorded all the same.
-#include "checkout/charge_summary_ui.h"
+#include "charge_summary_sale_ui.h"
 #include "checkout/trans_complete_ui.h"
-#include "core/state.h"
 #include "platform/dialogs.h"
 #include "platform/printer_ui.h"
 #include "sale_fixture.h"
@@ -15,11 +14,9 @@
 #include "support/small_disk.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
-#include "window_input.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -29,7 +26,6 @@
 
 using namespace bv;
 using namespace Qt::StringLiterals;
-using checkout::Form17;
 using platform::MsgResult;
 using ui::Forms;
 
@@ -43,35 +39,12 @@ class SalePrintCupsTest : public QObject {
     // job's title, in a folder other runs may be printing to as well.
     int nextRef = 1000 + int(getpid() % 30000);
 
-    // Two pears on a new sale, on the charge summary, paid with 10.00 and OK
-    // pressed (the commit's "Continue?" answered Yes, then `more`).
+    // Two pears on a new sale, paid on the charge summary (the commit's
+    // "Continue?" answered Yes, then `more`).
     int sellTwoPears(std::initializer_list<MsgResult> more = {}) {
         const int ref = nextRef++;
         cups.discardPdfs(title(ref));
-        sale->addItem(QStringLiteral("Pear"), 10);
-        sale->setRefNumber(ref);
-        core::AppState& s = core::state();
-        s.sale.CurrentRefNumber = ref;
-        s.sale.RefNumberAllocated = true;
-        s.sale.SaleTypeCode = 1;
-        s.session.CurrentUser = QStringLiteral("Ann");
-        sale->postLines(ref, 1, QStringLiteral("Pear"), 2);
-        s.totals.RunningGrossIncl = 3.00;
-        s.totals.RunningGrossExcl = 2.60;
-        s.totals.SaleGrossInclTax = QStringLiteral("3.00");
-        s.totals.SaleGrossExclTax = QStringLiteral("2.60");
-        core::flags().ChargeSummaryReady = false;
-        Form17& cs = Forms::get<Form17>();
-        cs.GrossInclTaxIn()->setText(QStringLiteral("3.00"));
-        cs.GrossExclTaxIn()->setText(QStringLiteral("2.60"));
-        Forms::show(cs);
-        QCoreApplication::processEvents();
-        test::typeInto(cs.CashTendered(), QStringLiteral("10"));
-        till.dialogs().answer(MsgResult::Yes);
-        for (MsgResult r : more)
-            till.dialogs().answer(r);
-        QTest::mouseClick(cs.Command3, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        test::sellTwoOnTheChargeSummary(*sale, till.dialogs(), QStringLiteral("Pear"), ref, more);
         return ref;
     }
     static QString title(int ref) { return u"Brevant receipt %1"_s.arg(ref); }
@@ -90,14 +63,7 @@ class SalePrintCupsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QString why;
-        bool skip = false;
-        if (!cups.start(&why, &skip)) {
-            if (skip) QSKIP(qPrintable(why));
-            QFAIL(qPrintable(why));
-        }
-    }
+    void initTestCase() { BV_START_CUPS_OR_SKIP(cups); }
     void init() {
         QString error;
         QVERIFY2(till.start(&error), qPrintable(error));

@@ -26,8 +26,8 @@
 #include "ui/forms_ui.h"
 #include "ui/window_support_ui.h"
 
+#include "checkout/charge_summary_sale_ui.h"
 #include "checkout/sale_fixture.h"
-#include "checkout/window_input.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -116,30 +116,8 @@ class EveryPrintCupsTest : public QObject {
         s.setFlag(u"PrintAsk"_s, false);
         test::SaleFixture fixture(&till.folder());
         const QString item = u"Quince"_s + tag;
-        fixture.addItem(item, 10);
         const int serial = ref++;
-        fixture.setRefNumber(serial);
-        core::AppState& st = core::state();
-        st.sale.CurrentRefNumber = serial;
-        st.sale.RefNumberAllocated = true;
-        st.sale.SaleTypeCode = 1;
-        st.session.CurrentUser = u"Ann"_s;
-        fixture.postLines(serial, 1, item, 2);
-        st.totals.RunningGrossIncl = 3.00;
-        st.totals.RunningGrossExcl = 2.60;
-        st.totals.SaleGrossInclTax = u"3.00"_s;
-        st.totals.SaleGrossExclTax = u"2.60"_s;
-        core::flags().ChargeSummaryReady = false;
-        auto& cs = Forms::get<checkout::Form17>();
-        cs.GrossInclTaxIn()->setText(u"3.00"_s);
-        cs.GrossExclTaxIn()->setText(u"2.60"_s);
-        Forms::show(cs);
-        QCoreApplication::processEvents();
-        test::typeInto(cs.CashTendered(), u"10"_s);
-        answer({MsgResult::Yes});
-        answer(more);
-        QTest::mouseClick(cs.Command3, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        test::sellTwoOnTheChargeSummary(fixture, till.dialogs(), item, serial, more);
         return {u"Brevant receipt %1"_s.arg(serial), item};
     }
     // The queue refuses the receipt; the operator puts it right while the
@@ -326,14 +304,7 @@ class EveryPrintCupsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QString why;
-        bool skip = false;
-        if (!cups.start(&why, &skip)) {
-            if (skip) QSKIP(qPrintable(why));
-            QFAIL(qPrintable(why));
-        }
-    }
+    void initTestCase() { BV_START_CUPS_OR_SKIP(cups); }
     void init() {
         QString error;
         QVERIFY2(till.start(&error), qPrintable(error));

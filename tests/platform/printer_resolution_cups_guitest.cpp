@@ -83,12 +83,7 @@ class PrinterResolutionCupsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QString why;
-        bool skip = false;
-        if (!cups.start(&why, &skip)) {
-            if (skip) QSKIP(qPrintable(why));
-            QFAIL(qPrintable(why));
-        }
+        BV_START_CUPS_OR_SKIP(cups);
         QVERIFY(dir.isValid());
         addQueue(u"label-203"_s, 203);
         addQueue(u"label-300"_s, 300);

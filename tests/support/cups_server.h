@@ -18,6 +18,19 @@
 #include <functional>
 #include <memory>
 
+// In a Qt Test function (initTestCase): starts `server`, and skips the
+// test where the machine cannot run one, fails it where the set-up is
+// wrong.
+#define BV_START_CUPS_OR_SKIP(server)                                                              \
+    do {                                                                                           \
+        QString why_;                                                                              \
+        bool skip_ = false;                                                                        \
+        if (!(server).start(&why_, &skip_)) {                                                      \
+            if (skip_) QSKIP(qPrintable(why_));                                                    \
+            QFAIL(qPrintable(why_));                                                               \
+        }                                                                                          \
+    } while (false)
+
 namespace bv::test {
 
 class CupsServer {
