@@ -20,9 +20,16 @@ inline QString benchRoot() {
 
 constexpr int kItems = 50000;
 
+// The place of item i in the scattered order of names and codes, 0 <= i <
+// items: the product in 64 bits, as i * 7919 passes a plain int's range
+// from 271,183 items on.
+inline qint64 scattered(int i, int items = kItems) {
+    return qint64{i} * 7919 % items;
+}
+
 // The barcode of item i, 0 <= i < items (a stock of `items` items).
 inline QString itemCode(int i, int items = kItems) {
-    return QStringLiteral("93%1").arg((i * 7919) % items + 1000000000, 11, 10, QChar(u'0'));
+    return QStringLiteral("93%1").arg(scattered(i, items) + 1000000000, 11, 10, QChar(u'0'));
 }
 
 // Fills Table1 of `stock` with `items` items, "Group 0" .. "Group 19", and
@@ -35,7 +42,7 @@ inline void fillStock(platform::Database& stock, int items = kItems) {
         stock.exec(QStringLiteral("INSERT INTO Table1 (Item, \"Group\", BarcodeNo, StockNo, "
                                   "Supplier, Unit, Cost, StockCount, PriceExclTax, PriceInclTax, "
                                   "SPITA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {QStringLiteral("Item %1").arg((i * 7919) % items, 5, 10, QChar(u'0')),
+                   {QStringLiteral("Item %1").arg(scattered(i, items), 5, 10, QChar(u'0')),
                     QStringLiteral("Group %1").arg(i % 20), itemCode(i, items),
                     QStringLiteral("S-%1").arg(i, 6, 10, QChar(u'0')),
                     QStringLiteral("Supplier %1").arg(i % 500, 3, 10, QChar(u'0')),

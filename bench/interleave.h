@@ -30,6 +30,30 @@ void interleaved(benchmark::State& state, Ours&& ours, Floor&& floor) {
     interleaved(state, ours, floor, [] {});
 }
 
+// Every column of the statement's current row read as stored: a number as
+// a number, a text as its bytes. Gives the columns and the text bytes read.
+inline int readColumnsAsStored(sqlite3_stmt* st) {
+    int read = 0;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER:
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, i));
+            break;
+        case SQLITE_FLOAT:
+            benchmark::DoNotOptimize(sqlite3_column_double(st, i));
+            break;
+        case SQLITE_TEXT:
+            benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+            read += sqlite3_column_bytes(st, i);
+            break;
+        default:
+            break;
+        }
+        ++read;
+    }
+    return read;
+}
+
 // The floor of a value list's fill: the field's non-empty values in their
 // order, selected on a bare connection to `file`, each value's text read.
 class BareValues {

@@ -1,5 +1,5 @@
-// The stock window's finds and its open on stock files of 50,000 and 200,000
-// items, each beside its floor on a bare SQLite connection to the same file,
+// The stock window's finds and its open on stock files of 50,000, 200,000 and
+// 500,000 items, each beside its floor on a bare SQLite connection to the same file,
 // timed turn about (interleave.h):
 //  - one keystroke of the search box (Item): the entry chosen, its rows
 //    found and the first shown; beside the NOCASE index look-up of the same
@@ -80,18 +80,17 @@ QString otherSpelling(qint64 k) {
 void fill(platform::Database& stock, int items, Names names) {
     platform::Transaction tx(stock);
     auto insert = [&](int i, const QString& name) {
-        stock.exec(
-            QStringLiteral("INSERT INTO Table1 (Item, \"Group\", BarcodeNo, StockNo, "
-                           "Supplier, Unit, Cost, StockCount, PriceExclTax, PriceInclTax, "
-                           "SPITA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {name, QStringLiteral("Group %1").arg(i % 20),
-             QStringLiteral("93%1").arg((i * 7919) % items + 1000000000, 11, 10, QChar(u'0')),
-             QStringLiteral("S-%1").arg(i, 6, 10, QChar(u'0')),
-             QStringLiteral("Supplier %1").arg(i % 500, 3, 10, QChar(u'0')), QStringLiteral("each"),
-             (i % 97) * 0.5, 1000000, 1.0 + (i % 13), 1.15 + (i % 13), 1.15 + (i % 13)});
+        stock.exec(QStringLiteral("INSERT INTO Table1 (Item, \"Group\", BarcodeNo, StockNo, "
+                                  "Supplier, Unit, Cost, StockCount, PriceExclTax, PriceInclTax, "
+                                  "SPITA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {name, QStringLiteral("Group %1").arg(i % 20), bench::itemCode(i, items),
+                    QStringLiteral("S-%1").arg(i, 6, 10, QChar(u'0')),
+                    QStringLiteral("Supplier %1").arg(i % 500, 3, 10, QChar(u'0')),
+                    QStringLiteral("each"), (i % 97) * 0.5, 1000000, 1.0 + (i % 13),
+                    1.15 + (i % 13), 1.15 + (i % 13)});
     };
     for (int i = 0; i < items; ++i)
-        insert(i, itemName((i * 7919) % items, names));
+        insert(i, itemName(bench::scattered(i, items), names));
     if (names == Names::Folding)
         for (int k = 0; k < items; k += 50)
             insert(k, otherSpelling(k));
@@ -142,25 +141,7 @@ public:
     // text as its bytes.
     int readRow(qint64 key) {
         sqlite3_bind_int64(row_, 1, key);
-        int read = 0;
-        if (sqlite3_step(row_) == SQLITE_ROW)
-            for (int i = 0; i < sqlite3_column_count(row_); ++i) {
-                switch (sqlite3_column_type(row_, i)) {
-                case SQLITE_INTEGER:
-                    benchmark::DoNotOptimize(sqlite3_column_int64(row_, i));
-                    break;
-                case SQLITE_FLOAT:
-                    benchmark::DoNotOptimize(sqlite3_column_double(row_, i));
-                    break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text(row_, i));
-                    read += sqlite3_column_bytes(row_, i);
-                    break;
-                default:
-                    break;
-                }
-                ++read;
-            }
+        const int read = sqlite3_step(row_) == SQLITE_ROW ? bench::readColumnsAsStored(row_) : 0;
         sqlite3_reset(row_);
         return read;
     }
@@ -290,8 +271,10 @@ BENCHMARK(BM_SearchKeystroke)
     ->ArgNames({"items", "row"})
     ->Args({50000, 1})
     ->Args({200000, 1})
+    ->Args({500000, 1})
     ->Args({50000, 0})
     ->Args({200000, 0})
+    ->Args({500000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(400);
 
@@ -339,8 +322,10 @@ BENCHMARK(BM_SearchKeystrokeFolding)
     ->ArgNames({"items", "row"})
     ->Args({50000, 1})
     ->Args({200000, 1})
+    ->Args({500000, 1})
     ->Args({50000, 0})
     ->Args({200000, 0})
+    ->Args({500000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(400);
 
@@ -383,8 +368,10 @@ BENCHMARK(BM_WindowSearchKeystroke)
     ->ArgNames({"items", "row"})
     ->Args({50000, 1})
     ->Args({200000, 1})
+    ->Args({500000, 1})
     ->Args({50000, 0})
     ->Args({200000, 0})
+    ->Args({500000, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(400);
 
@@ -422,6 +409,7 @@ BENCHMARK(BM_QueryGroupEquals)
     ->ArgName("items")
     ->Arg(50000)
     ->Arg(200000)
+    ->Arg(500000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60);
 
@@ -451,6 +439,7 @@ BENCHMARK(BM_OpenToFirstRow)
     ->ArgName("items")
     ->Arg(50000)
     ->Arg(200000)
+    ->Arg(500000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 

@@ -160,7 +160,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         e.searchTextChanged(
-            QStringLiteral("Item %1").arg((i++ * 7919) % bench::kItems, 5, 10, QLatin1Char('0')));
+            QStringLiteral("Item %1").arg(bench::scattered(i++), 5, 10, QLatin1Char('0')));
         if (e.searchIndex() < 0) state.SkipWithError("not found");
     }
 }

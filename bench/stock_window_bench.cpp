@@ -1,8 +1,11 @@
 // The stock window on a shop's large stock file (bench_stock.h's 50,000
 // items): opening it to its first row, beside the bare key query of the
-// Group order it runs; one Next; and Quick Update of a price, beside one
-// durable one-row UPDATE of the same file.
+// Group order it runs, and at 50,000, 200,000 and 500,000 items beside the
+// first row's read in that order, timed turn about (interleave.h); one Next;
+// and Quick Update of a price, beside one durable one-row UPDATE of the same
+// file.
 #include "bench_stock.h"
+#include "interleave.h"
 
 #include "core/state.h"
 #include "core/till_interlock.h"
@@ -22,6 +25,11 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+
 using namespace bv;
 
 namespace {
@@ -30,22 +38,27 @@ struct Till {
     QTemporaryDir dir{bench::benchRoot() + QStringLiteral("/stock_window_bench-XXXXXX")};
     std::shared_ptr<platform::Database> stock;
     std::shared_ptr<platform::Database> prefs;
-    Till() {
+    explicit Till(int items) {
         QString error;
         if (!data::makeFreshFolder(dir.path(), &error)) qFatal("%s", qPrintable(error));
         QDir::setCurrent(dir.path());
         stock = data::openLocalFile(QStringLiteral("Stock.mdb"));
         prefs = data::openLocalFile(QStringLiteral("Prefs.mdb"));
         prefs->exec(QStringLiteral("UPDATE Global SET Group01 = 'Group 0'"));
-        bench::fillStock(*stock);
+        bench::fillStock(*stock, items);
         platform::setBeep([] {});
         platform::setSleep([](int) {});
     }
 };
 
-Till& till() {
-    static Till t;
-    return t;
+// A till folder for each size of stock, made when first asked for; the
+// working folder is the one asked for last.
+Till& till(int items = bench::kItems) {
+    static std::map<int, std::unique_ptr<Till>> tills;
+    auto& t = tills[items];
+    if (!t) t = std::make_unique<Till>(items);
+    QDir::setCurrent(t->dir.path());
+    return *t;
 }
 
 using bench::app;
@@ -79,6 +92,69 @@ void BM_OpenRecordsToFirstRow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenRecordsToFirstRow)->Unit(benchmark::kMillisecond);
+
+// The floor of the open: the first row of the Group order, read whole, on a
+// bare connection to the same file: one step of the (Group, Item) index
+// walk and the row it names.
+class FirstRow {
+public:
+    explicit FirstRow(const QString& file) {
+        sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_prepare_v2(db_,
+                           "SELECT t.rowid, t.* FROM Table1 AS t ORDER BY t.\"Group\" COLLATE "
+                           "NOCASE, t.Item COLLATE NOCASE, t.rowid LIMIT 1",
+                           -1, &st_, nullptr);
+    }
+    ~FirstRow() {
+        sqlite3_finalize(st_);
+        sqlite3_close(db_);
+    }
+    FirstRow(const FirstRow&) = delete;
+    FirstRow& operator=(const FirstRow&) = delete;
+    // The row's key, every column read as stored.
+    qint64 read() {
+        qint64 key = 0;
+        if (sqlite3_step(st_) == SQLITE_ROW) {
+            key = sqlite3_column_int64(st_, 0);
+            benchmark::DoNotOptimize(bench::readColumnsAsStored(st_));
+        }
+        sqlite3_reset(st_);
+        return key;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// The records opened as the window opens them, on stocks of several sizes,
+// beside the floor: the Group sort of the first activation and the first
+// row shown, with "Count Records?" unticked (as a fresh folder has it) or
+// ticked, whose count the operator sees at the open too.
+void BM_OpenToFirstRowBesideItsRead(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    const bool counted = state.range(1) != 0;
+    Till& t = till(items);
+    FirstRow floorRead(t.stock->path());
+    std::unique_ptr<stock::StockEntry> e;
+    auto ours = [&] {
+        e = std::make_unique<stock::StockEntry>(t.stock, &core::tillInterlock(t.prefs));
+        e->countRecords = counted;
+        e->activate(false);
+    };
+    auto floor = [&] { benchmark::DoNotOptimize(floorRead.read()); };
+    ours();
+    if (e->selection().key() != floorRead.read())
+        qFatal("open: another first row than the floor's");
+    if (counted && e->recordCount != QString::number(items + 1)) qFatal("open: a wrong count");
+    // Each entry is let go outside the timing.
+    bench::interleaved(state, ours, floor, [&] { e.reset(); });
+}
+BENCHMARK(BM_OpenToFirstRowBesideItsRead)
+    ->ArgNames({"items", "counted"})
+    ->ArgsProduct({{50000, 200000, 500000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(41);
 
 // The whole window: created, loaded, shown and activated, its boxes holding
 // the first row; then its first paint, counted apart (the window system's

@@ -6,12 +6,16 @@
 #pragma once
 
 #include "platform/db.h"
+#include "platform/key_list.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace bv::data {
@@ -51,5 +55,62 @@ bool hasNoCaseIndex(platform::Database& db, const QString& table, const QStringL
 // the order of "ORDER BY t1 COLLATE CASEFOLD, ..., rowid". Nothing as soon
 // as a row does not. The statement is reset either way.
 std::optional<std::vector<qint64>> keysInFoldedOrder(platform::Statement& st, int columns);
+
+// A row of such a walk: its key and its texts as UTF-8, NULL kept apart from
+// the empty text.
+struct FoldedRow {
+    struct Text {
+        bool null = true;
+        std::string bytes;
+        bool operator==(const Text&) const = default;
+    };
+    qint64 key = 0;
+    std::vector<Text> texts;
+};
+
+// The keys of a whole table in the order of "ORDER BY c1 COLLATE CASEFOLD,
+// ..., rowid" over `columns`, which a NOCASE index holds in turn, read in
+// pieces: each piece walks the index on from where the last one ended,
+// checked as keysInFoldedOrder checks, and ends only where the index tells
+// that no later row comes before its last one by the case-folding
+// comparison (else the walk goes on to the table's end). A piece is one
+// read of the file; between two, other tills may change it: a piece holds
+// the rows that come after the one before as the file is then, none of the
+// keys given before. Not for use by two threads at once.
+class FoldedKeys {
+public:
+    FoldedKeys(std::shared_ptr<platform::Database> db, QString table, QStringList columns);
+
+    // The next keys: at least `wanted` of them where as many are left (all
+    // of them for SIZE_MAX), `done` set once none are left. `given` holds
+    // the keys given so far (those not deleted since). Nothing on the first
+    // call when the index's order is not that order (the sorting statement
+    // must place every row then); past a later row out of place, the rest
+    // comes from the sorting statement. Throws DbError, nothing given then.
+    std::optional<std::vector<qint64>> next(size_t wanted, const platform::KeyList& given,
+                                            bool& done);
+    // The number of rows, when the file holds what it held at the first
+    // piece (so that the pieces read and to come hold every row once);
+    // nothing when it may not. Throws DbError.
+    std::optional<int> count();
+
+private:
+    platform::Statement& walkOnFrom(const FoldedRow& last);
+
+    std::shared_ptr<platform::Database> db_;
+    QString table_;
+    QStringList columns_;
+    bool started_ = false;
+    FoldedRow last_;
+    platform::Database::Moment at_;
+    // Once the file changed after the first piece: the keys given, none of
+    // which a later piece gives again.
+    bool changed_ = false;
+    std::unordered_set<qint64> given_;
+    // Whether the columns compare as NOCASE where the statement names no
+    // collation, so that a piece can begin with a seek of the index.
+    std::optional<bool> declaredNoCase_;
+    size_t piece_;
+};
 
 } // namespace bv::data

@@ -229,6 +229,17 @@ void Statement::bindUtf8(QByteArrayView text) {
     if (rc != SQLITE_OK) db_.fail(rc);
 }
 
+void Statement::bindUtf8Kept(int position, QByteArrayView text) {
+    const int rc = sqlite3_bind_text(stmt_, position, text.data(), static_cast<int>(text.size()),
+                                     SQLITE_STATIC);
+    if (rc != SQLITE_OK) db_.fail(rc);
+}
+
+void Statement::clearBindings() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
@@ -556,12 +567,30 @@ bool Database::inTransaction() const {
     return sqlite3_get_autocommit(db_) == 0;
 }
 
-QStringList Database::columns(const QString& table) {
-    QStringList names;
+Database::Moment Database::moment() {
+    return {scalar(QStringLiteral("PRAGMA data_version")).toLongLong(),
+            static_cast<qint64>(sqlite3_total_changes64(db_))};
+}
+
+const Database::TableColumns& Database::tableColumns(const QString& table) {
+    const qint64 version = schemaVersion();
+    const auto known = columns_.find(table);
+    if (known != columns_.end() && known->second.first == version) return known->second.second;
+    TableColumns t;
     for (const Row& r :
          query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}))
-        names.append(r[0].toString());
-    return names;
+        t.names.append(r[0].toString());
+    for (int i = 0; i < t.names.size(); ++i) {
+        t.byName.insert(t.names[i], i);
+        t.byLowerName.insert(t.names[i].toLower(), i);
+    }
+    auto& entry = columns_[table];
+    entry = {version, std::move(t)};
+    return entry.second;
+}
+
+qint64 Database::schemaVersion() {
+    return scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
 }
 
 // -------------------------------------------------------------- Transaction

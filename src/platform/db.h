@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -109,6 +110,12 @@ public:
     void bindInteger(qint64 value);
     // The same for a text given as UTF-8 (copied).
     void bindUtf8(QByteArrayView text);
+    // Parameter `position` (from 1) as a text given as UTF-8, the others as
+    // they were bound. The text is not copied: it stays in place until the
+    // statement is reset by clearBindings().
+    void bindUtf8Kept(int position, QByteArrayView text);
+    // Every parameter NULL, the statement reset.
+    void clearBindings();
     // Steps once; true while a row is available.
     bool step();
     QVariant column(int i) const;
@@ -196,8 +203,32 @@ public:
     int changes() const;
     bool inTransaction() const;
 
-    // The column names of a table, in their stored order.
-    QStringList columns(const QString& table);
+    // Where the main file stands: the engine's count of what other
+    // connections (other tills) committed to it, and of the rows this
+    // connection changed. Two equal moments of one connection: the file holds
+    // what it held, row for row. Throws DbError.
+    struct Moment {
+        qint64 othersCommits = 0;
+        qint64 ownChanges = 0;
+        bool operator==(const Moment&) const = default;
+    };
+    Moment moment();
+
+    // The column names of a table, in their stored order; none when there is
+    // no such table.
+    QStringList columns(const QString& table) { return tableColumns(table).names; }
+    // The same with the look-ups of a column by its name, kept until the
+    // file's schema changes: a window's records are opened many times over.
+    // Valid until the next call.
+    struct TableColumns {
+        QStringList names;
+        QHash<QString, int> byName;      // as the table spells it
+        QHash<QString, int> byLowerName; // in lower case
+    };
+    const TableColumns& tableColumns(const QString& table);
+    // The engine's count of the changes made to the file's schema, by any
+    // connection. Throws DbError.
+    qint64 schemaVersion();
 
     sqlite3* handle() const { return db_; }
     // Turns the engine's last error into a DbError naming this file, with our
@@ -223,6 +254,8 @@ private:
     // file restored from a backup over the one in use).
     std::pair<quint64, quint64> fileId_{0, 0};
     std::map<QString, std::unique_ptr<Statement>> cache_;
+    // tableColumns() as read, with the schema version they were read at.
+    std::map<QString, std::pair<qint64, TableColumns>> columns_;
 };
 
 // Holds a connection's own mutex for as long as it lives, for a run of many

@@ -27,7 +27,9 @@ public:
     T& operator[](size_t i) { return blocks_[i >> kBlockShift][i & (kBlock - 1)]; }
     void push_back(T v) {
         if ((size_ & (kBlock - 1)) == 0 && (size_ >> kBlockShift) == blocks_.size())
-            blocks_.push_back(std::make_unique<T[]>(kBlock));
+            // Each value is written before it is read: the block is not
+            // cleared first.
+            blocks_.push_back(std::make_unique_for_overwrite<T[]>(kBlock));
         (*this)[size_++] = v;
     }
     // Removes the value at `i`; those after it move up one place.

@@ -90,12 +90,12 @@ Recordset::Recordset(std::shared_ptr<Database> db, QString table, QString where,
 }
 
 void Recordset::open() {
-    names_ = db_->columns(table_);
+    // Shared with the connection's own, not made again.
+    const Database::TableColumns& columns = db_->tableColumns(table_);
+    names_ = columns.names;
     if (names_.isEmpty()) throw DbError(QStringLiteral("There is no table '%1'.").arg(table_));
-    for (int i = 0; i < names_.size(); ++i) {
-        index_.insert(names_[i].toLower(), i);
-        exact_.insert(names_[i], i);
-    }
+    index_ = columns.byLowerName;
+    exact_ = columns.byName;
     if (!identity_.isEmpty()) identityColumn_ = columnIndex(identity_);
     requery();
 }
@@ -130,7 +130,9 @@ void Recordset::requery() {
     std::vector<Row> rows;
     if (keyReader_ && keysOnly && !identities) {
         if (auto read = keyReader_()) {
-            take(KeyList(*read), {}, {});
+            take(KeyList(read->keys), {}, {});
+            more_ = std::move(read->more);
+            count_ = std::move(read->count);
             return;
         }
     }
@@ -158,6 +160,8 @@ void Recordset::requery() {
 
 void Recordset::take(KeyList keys, BlockVector<std::uint32_t> identities, std::vector<Row> rows) {
     keys_ = std::move(keys);
+    more_ = nullptr;
+    count_ = nullptr;
     identities_ = std::move(identities);
     rows_ = std::move(rows);
     packed_.clear();
@@ -171,6 +175,26 @@ void Recordset::take(KeyList keys, BlockVector<std::uint32_t> identities, std::v
     pos_ = 0;
     mode_ = Mode::None;
     pending_.clear();
+}
+
+void Recordset::readMore(size_t wanted) const {
+    while (more_ && wanted > 0) {
+        bool done = false;
+        const std::vector<qint64> more = more_(wanted, keys_, done);
+        for (const qint64 k : more)
+            keys_.push_back(k);
+        if (done || more.empty()) {
+            more_ = nullptr;
+            count_ = nullptr;
+        }
+        wanted -= std::min(wanted, more.size());
+    }
+}
+
+int Recordset::countRows() const {
+    if (more_ && count_)
+        if (const auto n = count_()) return *n;
+    return recordCount();
 }
 
 void Recordset::reselect(QString where, Params params, QString orderBy, KeyReader keys) {
@@ -207,7 +231,8 @@ Statement& Recordset::rowStatement() const {
 }
 
 void Recordset::loadRow(int position) {
-    if (position < 0 || position >= recordCount()) return;
+    reach(position);
+    if (position < 0 || static_cast<size_t>(position) >= keys_.size()) return;
     if (storage_ == RecordsetMode::Keyset) {
         // Rows read ahead before an edit would show what it replaced.
         dropAhead();
@@ -345,7 +370,8 @@ void Recordset::readAheadFrom(int position) const {
     currentSlot_ = -1;
     current_ = nullptr;
     cachedKey_ = 0;
-    const int end = std::min(recordCount(), position + readAhead_);
+    reach(position + readAhead_ - 1);
+    const int end = std::min(static_cast<int>(keys_.size()), position + readAhead_);
     const auto first = static_cast<size_t>(position);
     const size_t count = static_cast<size_t>(end - position);
     const auto n = static_cast<size_t>(names_.size());
@@ -375,7 +401,7 @@ void Recordset::readAheadFrom(int position) const {
     aheadKeys_ = std::move(keys);
 }
 
-void Recordset::reach(int position) const {
+void Recordset::reachRow(int position) const {
     const auto at = static_cast<size_t>(position);
     if (reached_[at] != kUnread) return;
     // The unread rows from here on, in one read.
@@ -445,7 +471,7 @@ void Recordset::keep(const Statement& st, int from, size_t position) const {
 }
 
 bool Recordset::held() const {
-    reach(pos_);
+    reachRow(pos_);
     return reached_[static_cast<size_t>(pos_)] == kRead;
 }
 
@@ -510,7 +536,8 @@ void Recordset::moveLast() {
 
 void Recordset::moveNext() {
     cancelUpdate();
-    if (pos_ < recordCount()) ++pos_;
+    reach(pos_);
+    if (pos_ < static_cast<int>(keys_.size())) ++pos_;
 }
 
 void Recordset::movePrevious() {
@@ -524,6 +551,7 @@ void Recordset::moveTo(int position) {
 }
 
 bool Recordset::findFirst(const QString& criterion, const Params& params) {
+    readRest();
     // Every row of the table that meets the criterion now, not only the
     // first: a row another till added after this recordset's query may come
     // first in the order, and it is no row of this recordset.
@@ -650,6 +678,9 @@ void Recordset::update() {
         values.push_back(v);
     }
     if (mode_ == Mode::Add) {
+        // The new row joins at the end, which lies past the keys not read
+        // yet; read after it, they would hold it twice.
+        readRest();
         QString sql;
         if (cols.isEmpty()) {
             sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table_));
@@ -691,8 +722,8 @@ void Recordset::update() {
     mode_ = Mode::None;
     pending_.clear();
     // The row the edit wrote, which a find since the edit began may have
-    // moved away from.
-    for (int i = 0; i < recordCount(); ++i) {
+    // moved away from: one of the keys read.
+    for (int i = 0; i < static_cast<int>(keys_.size()); ++i) {
         if (keys_[static_cast<size_t>(i)] != editKey_) continue;
         // An edit of the identity itself keeps the row this recordset's own.
         refreshIdentity(i);

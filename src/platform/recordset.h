@@ -30,6 +30,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,10 +41,25 @@ namespace bv::platform {
 
 enum class RecordsetMode { Rows, Keyset, RowsAsReached };
 
-// A quicker way to a keyset's keys: the same keys in the same order as its
-// query gives, or nothing when it cannot tell that they would be the same
-// (the query then runs). It may throw DbError as the query would.
-using KeyReader = std::function<std::optional<std::vector<qint64>>()>;
+// What a quicker way to a keyset's keys gives: the keys its query would, in
+// its order; or the first of them, and how to read the others when they are
+// first needed, so a selection of many thousand rows shows its first row in
+// the time of reading a few.
+struct KeysRead {
+    std::vector<qint64> keys;
+    // The keys that follow those read (`held`, as the selection holds them
+    // now): at least `wanted` of them where as many are left, `done` set
+    // once none are left. Asked when a move, a count, a find or an addition
+    // first needs a key not read; none when `keys` are all. Throws DbError
+    // (nothing read then; asked again at the next need).
+    std::function<std::vector<qint64>(size_t wanted, const KeyList& held, bool& done)> more;
+    // While keys are left unread: the number of keys in all, when it can be
+    // told without reading them; nothing when it cannot.
+    std::function<std::optional<int>()> count;
+};
+// That quicker way, or nothing when it cannot tell that its keys would be
+// the same (the query then runs). It may throw DbError as the query would.
+using KeyReader = std::function<std::optional<KeysRead>()>;
 
 class Recordset {
 public:
@@ -67,6 +83,8 @@ public:
 
     Database& database() { return *db_; }
     const QString& table() const { return table_; }
+    // Whether every key is read (KeysRead::more).
+    bool allKeysRead() const { return !more_; }
 
     // Runs the query again; the position goes to the first row.
     void requery();
@@ -110,9 +128,29 @@ public:
         int was_;
     };
 
-    int recordCount() const { return static_cast<int>(keys_.size()); }
-    bool eof() const { return pos_ >= recordCount() || recordCount() == 0; }
-    bool bof() const { return pos_ < 0 || recordCount() == 0; }
+    // The number of rows; reads the keys not read yet (KeysRead::more), as
+    // moveLast, findFirst, addNew's update and a move past them do.
+    int recordCount() const {
+        readRest();
+        return static_cast<int>(keys_.size());
+    }
+    // The same, without reading the keys not read yet where the key reader
+    // can tell their number (KeysRead::count).
+    int countRows() const;
+    bool eof() const {
+        reach(std::max(pos_, 0));
+        return pos_ >= static_cast<int>(keys_.size()) || keys_.empty();
+    }
+    bool bof() const {
+        if (pos_ < 0) return true;
+        reach(0);
+        return keys_.empty();
+    }
+    // No rows at all.
+    bool empty() const {
+        reach(0);
+        return keys_.empty();
+    }
     int position() const { return pos_; }
 
     // A move drops an edit or addition not yet updated, as the old data
@@ -134,7 +172,10 @@ public:
     // The key of the row at `position`, 0 off the selection: a walk that
     // reads rows of its own by key reads those ahead of it.
     qint64 keyAt(int position) const {
-        return position >= 0 && position < recordCount() ? keys_[static_cast<size_t>(position)] : 0;
+        reach(position);
+        return position >= 0 && static_cast<size_t>(position) < keys_.size()
+                   ? keys_[static_cast<size_t>(position)]
+                   : 0;
     }
     // A field of the current row: null when there is no current row.
     QVariant field(const QString& name) const;
@@ -179,6 +220,16 @@ private:
     // The selection a query gave (rows empty but in Rows mode), on its first
     // row.
     void take(KeyList keys, BlockVector<std::uint32_t> identities, std::vector<Row> rows);
+    // The keys not read yet, read (KeysRead::more); nothing changes when
+    // that fails. Throws DbError.
+    void readRest() const { readMore(SIZE_MAX); }
+    // The keys up to the row at `position`, where it is past those read,
+    // and some more.
+    void reach(int position) const {
+        if (more_ && position >= 0 && static_cast<size_t>(position) >= keys_.size())
+            readMore(static_cast<size_t>(position) - keys_.size() + 1);
+    }
+    void readMore(size_t wanted) const;
     const QVariant& valueOf(int column) const;
     QString selectSql() const;
     // The statements of the query and of a row by its key, prepared once
@@ -213,7 +264,7 @@ private:
     void readKeys(const std::vector<qint64>& keys, OnRow&& row) const;
     // RowsAsReached: the row at `position` read, with the unread rows that
     // follow it, unless it was read before.
-    void reach(int position) const;
+    void reachRow(int position) const;
     // RowsAsReached: the current row is read and was in the table.
     bool held() const;
     // RowsAsReached: the row of `st` (from its column `from` on) into the
@@ -231,7 +282,11 @@ private:
     QStringList names_;
     QHash<QString, int> index_; // lower-case name -> column
     QHash<QString, int> exact_; // name as the table spells it -> column
-    KeyList keys_;
+    // The keys read; a key reader's others come when first needed (more_,
+    // and count_, while some are unread).
+    mutable KeyList keys_;
+    mutable std::function<std::vector<qint64>(size_t, const KeyList&, bool&)> more_;
+    mutable std::function<std::optional<int>()> count_;
     // Keyset mode with an identity: its field, its column and each key's
     // value of it (its lower 32 bits: a serial number's own), read with the
     // keys.

@@ -488,7 +488,7 @@ bool StockEntry::replaceSelection(const StockOrder& order,
                                   std::optional<platform::ReadTransaction>& read) {
     try {
         if (!storePending()) return false;
-        read.emplace(selection_.database());
+        if (!read) read.emplace(selection_.database());
         selection_.setOrder(order);
         return true;
     } catch (const DbError& e) {
@@ -582,12 +582,14 @@ void StockEntry::recover(Move m) {
     }
 }
 
-bool StockEntry::runOperation(StockOperation op, const StockOrder& order, bool onLastRow) {
+bool StockEntry::runOperation(StockOperation op, const StockOrder& order, bool onLastRow,
+                              std::optional<platform::ReadTransaction>* begun) {
     const StockOperationInfo& info = operationInfo(op);
     price_.untickAutoFill();
     // The rows and the row shown of them, in one read of the file: a find
     // at every keystroke takes the file's lock once, not once for each.
-    std::optional<platform::ReadTransaction> read;
+    std::optional<platform::ReadTransaction> own;
+    std::optional<platform::ReadTransaction>& read = begun ? *begun : own;
     if (!replaceSelection(order, read)) return false;
     auto& flags = core::flags();
     orderLabel = info.label;
@@ -600,16 +602,21 @@ bool StockEntry::runOperation(StockOperation op, const StockOrder& order, bool o
     } else {
         editAllowed_ = false;
     }
-    if (onLastRow) selection_.moveLast();
-    if (onLastRow || info.count == CountRule::Always ||
-        (info.count == CountRule::WhenTicked && countRecords))
-        recordCount = QString::number(selection_.recordCount());
+    // The keys past the first ones are read here only for the last row or a
+    // count the file cannot give; a failure there is passed over.
+    try {
+        if (onLastRow) selection_.moveLast();
+        if (onLastRow || info.count == CountRule::Always ||
+            (info.count == CountRule::WhenTicked && countRecords))
+            recordCount = QString::number(selection_.count());
+    } catch (const DbError&) {
+    }
     showCurrent();
     return true;
 }
 
-void StockEntry::showGroupOrder(bool onLastRow) {
-    runOperation(StockOperation::SortByGroup, StockOrder::group(), onLastRow);
+void StockEntry::showGroupOrder(bool onLastRow, std::optional<platform::ReadTransaction>* begun) {
+    runOperation(StockOperation::SortByGroup, StockOrder::group(), onLastRow, begun);
     groupFocus_ = true;
     platform::beep();
 }
@@ -620,13 +627,19 @@ void StockEntry::onErrMoveLast() {
 
 void StockEntry::sortByGroup() {
     price_.untickAutoFill();
+    // Before the first order nothing is pending and the selection holds the
+    // table unread: the look at whether it is empty and the order are one
+    // read of the file, as the order's first row alone is.
+    std::optional<platform::ReadTransaction> read;
     try {
+        if (!selection_.isRead() && state_ == EntryState::Browse && fieldsToWrite(false).empty())
+            read.emplace(selection_.database());
         if (selection_.beforeFirst() && !BypassEOF) return;
     } catch (const DbError&) {
         return;
     }
     BypassEOF = false;
-    showGroupOrder(false);
+    showGroupOrder(false, &read);
 }
 
 void StockEntry::sortByItem() {
@@ -669,7 +682,7 @@ bool StockEntry::runQuery(const QueryBoxes& boxes, std::optional<QueryProblem>* 
 
 void StockEntry::countNow() {
     try {
-        recordCount = QString::number(selection_.recordCount());
+        recordCount = QString::number(selection_.count());
     } catch (const DbError&) {
     }
 }

@@ -235,14 +235,16 @@ private:
     bool replaceSelection(const StockOrder& order, std::optional<platform::ReadTransaction>& read);
     // The sort step of `op` with `order`: the selection replaced, then the
     // label, the flags, the count and the first row (the last one, counted,
-    // for `onLastRow`).
-    bool runOperation(StockOperation op, const StockOrder& order, bool onLastRow = false);
+    // for `onLastRow`), under the read `begun` when the caller began it
+    // (with nothing pending to store).
+    bool runOperation(StockOperation op, const StockOrder& order, bool onLastRow = false,
+                      std::optional<platform::ReadTransaction>* begun = nullptr);
     // The rows of the chosen search entry.
     void find(int index);
     bool step(Move m, bool advance);
     // The Group order run afresh (on its last row, counted, for a failed
     // Next), the focus to the Group box and a beep.
-    void showGroupOrder(bool onLastRow);
+    void showGroupOrder(bool onLastRow, std::optional<platform::ReadTransaction>* begun = nullptr);
     void recover(Move m);
     void checkBelowCost();
     bool takeLock();

@@ -5,6 +5,9 @@
 #include "data/stock_counts.h"
 #include "platform/text_compare.h"
 
+#include <algorithm>
+#include <mutex>
+
 namespace bv::stock {
 
 using platform::quoteIdentifier;
@@ -138,13 +141,30 @@ StockSelection::StockSelection(std::shared_ptr<platform::Database> stock, StockO
     : db_(std::move(stock)), order_(order) {}
 
 bool StockSelection::noCaseIndexed(const QStringList& fields) {
-    // Asked once for each: an index dropped since only makes the statements
-    // slower, never their rows other.
+    // Asked once for each connection and schema of the file, not at every
+    // opening of the window: the look through the indexes takes longer than
+    // the first rows of an order. (An index dropped unseen would only make
+    // the statements slower, never their rows other.)
+    struct Known {
+        std::weak_ptr<platform::Database> db;
+        qint64 schema;
+        QString fields;
+        bool indexed;
+    };
+    static std::mutex guard;
+    static std::vector<Known> known;
+    const qint64 schema = db_->schemaVersion();
     const QString key = fields.join(QLatin1Char('\n'));
-    const auto known = noCaseIndexed_.find(key);
-    if (known != noCaseIndexed_.end()) return known->second;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        std::erase_if(known, [](const Known& k) { return k.db.expired(); });
+        for (const Known& k : known)
+            if (k.db.lock() == db_ && k.schema == schema && k.fields == key) return k.indexed;
+    }
     const bool indexed = data::hasNoCaseIndex(*db_, QStringLiteral("Table1"), fields);
-    noCaseIndexed_.emplace(key, indexed);
+    const std::lock_guard<std::mutex> lock(guard);
+    std::erase_if(known, [&](const Known& k) { return k.db.lock() == db_ && k.fields == key; });
+    known.push_back({db_, schema, key, indexed});
     return indexed;
 }
 
@@ -188,16 +208,15 @@ StockSelection::Source StockSelection::source(const StockOrder& order) {
     if (columns.isEmpty() || !(whole || sameColumn) || !noCaseIndexed(columns))
         return {std::move(where), std::move(params), orderBy(order), {}};
     auto db = db_;
-    auto keys = [db, table, columns, parts]() -> std::optional<std::vector<qint64>> {
-        QString select = QStringLiteral("SELECT rowid");
-        QString sort;
-        for (const QString& c : columns) {
-            select += QStringLiteral(", ") + quoteIdentifier(c);
-            sort += quoteIdentifier(c) + QStringLiteral(" COLLATE NOCASE, ");
-        }
-        select += QStringLiteral(" FROM ") + quoteIdentifier(table);
-        platform::Params params;
-        if (parts) {
+    if (parts) {
+        auto keys = [db, table, columns, parts]() -> std::optional<platform::KeysRead> {
+            QString select = QStringLiteral("SELECT rowid");
+            QString sort;
+            for (const QString& c : columns) {
+                select += QStringLiteral(", ") + quoteIdentifier(c);
+                sort += quoteIdentifier(c) + QStringLiteral(" COLLATE NOCASE, ");
+            }
+            select += QStringLiteral(" FROM ") + quoteIdentifier(table);
             // The rows of the short ranges hold letters beyond ASCII: the
             // sorting statement places them. Without them the NOCASE
             // equality holds every row, in the index's order.
@@ -210,12 +229,30 @@ StockSelection::Source StockSelection::source(const StockOrder& order) {
                     return std::nullopt;
             }
             select += QStringLiteral(" WHERE ") + parts->front().where;
-            params = parts->front().params;
-        }
-        platform::Statement& st =
-            db->prepare(select + QStringLiteral(" ORDER BY ") + sort + QStringLiteral("rowid"));
-        st.bind(params);
-        return data::keysInFoldedOrder(st, static_cast<int>(columns.size()));
+            platform::Statement& st =
+                db->prepare(select + QStringLiteral(" ORDER BY ") + sort + QStringLiteral("rowid"));
+            st.bind(parts->front().params);
+            auto found = data::keysInFoldedOrder(st, static_cast<int>(columns.size()));
+            if (!found) return std::nullopt;
+            return platform::KeysRead{std::move(*found), {}, {}};
+        };
+        return {std::move(where), std::move(params), orderBy(order), std::move(keys)};
+    }
+    // The whole table: its first rows at once, the others when first needed,
+    // in pieces (data::FoldedKeys).
+    auto keys = [db, table, columns]() -> std::optional<platform::KeysRead> {
+        auto walk = std::make_shared<data::FoldedKeys>(db, table, columns);
+        bool done = false;
+        auto first = walk->next(kFirstRows, platform::KeyList(), done);
+        if (!first) return std::nullopt;
+        platform::KeysRead out{std::move(*first), {}, {}};
+        if (done) return out;
+        out.more = [walk](size_t wanted, const platform::KeyList& held, bool& done) {
+            auto more = walk->next(wanted, held, done);
+            return more ? std::move(*more) : std::vector<qint64>();
+        };
+        out.count = [walk] { return walk->count(); };
+        return out;
     };
     return {std::move(where), std::move(params), orderBy(order), std::move(keys)};
 }

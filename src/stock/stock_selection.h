@@ -87,6 +87,12 @@ QString whereOf(const StockFilter& filter, platform::Params& params);
 
 class StockSelection {
 public:
+    // An order of the whole table that a NOCASE index holds reads this many
+    // keys (a few more where the index cannot tell that no later row comes
+    // before them) before its first row shows; the others when a move, a
+    // count, a find or an addition first needs them.
+    static constexpr size_t kFirstRows = 8;
+
     // The selection of `stock`'s Table1 in `order`. Nothing is read until the
     // selection is first used.
     explicit StockSelection(std::shared_ptr<platform::Database> stock,
@@ -94,6 +100,8 @@ public:
 
     platform::Database& database() { return *db_; }
     const StockOrder& order() const { return order_; }
+    // Whether the source has been read (it is read when first used).
+    bool isRead() const { return rows_ != nullptr; }
     // Runs `order` and makes it the source, its first row current. Throws
     // DbError when the file refuses it: the selection, its source and its
     // current row are then as they were.
@@ -107,9 +115,12 @@ public:
     bool beforeFirst();
 
     int recordCount() { return rows().recordCount(); }
+    // The same without reading the keys not read yet where the file tells
+    // their number. Throws DbError.
+    int count() { return rows().countRows(); }
     bool eof() { return rows().eof(); }
     bool bof() { return rows().bof(); }
-    bool empty() { return recordCount() == 0; }
+    bool empty() { return rows().empty(); }
     int position() { return rows().position(); }
 
     void moveFirst() { rows().moveFirst(); }
@@ -164,7 +175,6 @@ private:
     std::shared_ptr<platform::Database> db_;
     StockOrder order_;
     std::unique_ptr<platform::Recordset> rows_;
-    std::map<QString, bool> noCaseIndexed_;
 };
 
 } // namespace bv::stock

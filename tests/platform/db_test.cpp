@@ -8,6 +8,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace bv::platform;
 
 namespace {
@@ -408,6 +413,115 @@ TEST_F(DbTest, AKeysetWalkReadsAheadUnderOneLockAndHoldsNoneBetween) {
     other->exec("UPDATE t SET Qty = 40 WHERE Name = 'b'");
     rs.moveNext();
     EXPECT_EQ(rs.field("Qty").toDouble(), 40);
+}
+
+// A key reader that gives the first keys at once and the others as they are
+// needed: reading the rows of the first keys, or counting them where the
+// reader can, reads no more; a move past them reads what it needs, the last
+// row, the count, a find and an addition read the rest, and a read that
+// fails leaves the keys as they were until the next need.
+TEST_F(DbTest, AKeysetReadsTheKeysItsReaderLeftForLaterWhenFirstNeeded) {
+    db->exec("INSERT INTO t (Name, Qty) VALUES ('d', 4), ('e', 5)"); // A b c d e: keys 2 1 3 4 5
+    const std::vector<qint64> all{2, 1, 3, 4, 5};
+    int reads = 0;
+    bool failNext = false;
+    const KeyReader reader = [&]() -> std::optional<KeysRead> {
+        KeysRead r{{2, 1}, {}, {}};
+        r.more = [&](size_t wanted, const KeyList& held, bool& done) -> std::vector<qint64> {
+            ++reads;
+            if (failNext) {
+                failNext = false;
+                throw DbError("The file is in use.");
+            }
+            std::vector<qint64> out;
+            for (size_t i = held.size(); i < all.size() && out.size() < wanted; ++i)
+                out.push_back(all[i]);
+            done = held.size() + out.size() == all.size();
+            return out;
+        };
+        r.count = [] { return std::optional<int>(5); };
+        return r;
+    };
+    auto keys = [](Recordset& rs) {
+        std::vector<qint64> out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out.push_back(rs.key());
+        return out;
+    };
+    struct Need {
+        const char* name;
+        std::function<void(Recordset&)> act;
+        bool readsAll;
+    };
+    const std::vector<Need> needs = {
+        {"a move past the first keys",
+         [](Recordset& rs) {
+             rs.moveTo(2);
+             EXPECT_EQ(rs.text("Name"), "c");
+         },
+         false},
+        {"Next past the first keys",
+         [](Recordset& rs) {
+             rs.moveNext();
+             rs.moveNext();
+             EXPECT_EQ(rs.text("Name"), "c");
+         },
+         false},
+        {"the last row",
+         [](Recordset& rs) {
+             rs.moveLast();
+             EXPECT_EQ(rs.text("Name"), "e");
+         },
+         true},
+        {"the count", [](Recordset& rs) { EXPECT_EQ(rs.recordCount(), 5); }, true},
+        {"a find",
+         [](Recordset& rs) {
+             ASSERT_TRUE(rs.findFirst("Qty = ?", {4}));
+             EXPECT_EQ(rs.position(), 3);
+         },
+         true},
+        {"an addition, after them",
+         [&](Recordset& rs) {
+             rs.addNew();
+             rs.setField("Name", "0");
+             rs.update();
+             EXPECT_EQ(rs.position(), 5);
+             EXPECT_EQ(rs.recordCount(), 6);
+             EXPECT_EQ(rs.keyAt(4), 5);
+             db->exec("DELETE FROM t WHERE Name = '0'");
+             rs.forgetCurrent();
+         },
+         true},
+    };
+    for (const Need& need : needs) {
+        SCOPED_TRACE(need.name);
+        reads = 0;
+        Recordset rs(db, "t", {}, {}, "Name", reader);
+        EXPECT_EQ(rs.text("Name"), "A");
+        rs.moveNext();
+        EXPECT_EQ(rs.text("Name"), "b");
+        EXPECT_FALSE(rs.eof());
+        EXPECT_EQ(rs.countRows(), 5);
+        EXPECT_EQ(reads, 0);
+        rs.moveFirst();
+        need.act(rs);
+        EXPECT_EQ(reads, 1);
+        EXPECT_EQ(rs.allKeysRead(), need.readsAll);
+        EXPECT_EQ(keys(rs), all);
+        EXPECT_TRUE(rs.allKeysRead());
+    }
+    // A failing read changes nothing, and is tried again.
+    Recordset rs(db, "t", {}, {}, "Name", reader);
+    reads = 0;
+    failNext = true;
+    rs.moveNext();
+    rs.moveNext();
+    EXPECT_THROW(rs.text("Name"), DbError);
+    EXPECT_EQ(rs.position(), 2);
+    EXPECT_FALSE(rs.allKeysRead());
+    EXPECT_EQ(rs.text("Name"), "c");
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(keys(rs), all);
 }
 
 // More rows than one read takes: the first read has the row reached and the

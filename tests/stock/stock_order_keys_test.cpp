@@ -2,6 +2,10 @@
 // exactly the rows, in exactly the order, of the statements that compare
 // every row by the case-folding collation: on names in every case, beyond
 // A to Z, equal-folding names in different table orders, NULL and empty.
+// On more rows than the open reads before its first row shows, the others
+// are read when first needed: the moves, the count and the finds are those
+// of the whole order, and what another till changes meanwhile never changes
+// a row already read.
 #include "stock_records_fixture.h"
 
 #include "platform/recordset.h"
@@ -9,6 +13,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace bv::test {
@@ -198,6 +204,264 @@ TEST_F(StockOrderKeysTest, TheSearchFindsTheRowsOfItsEntryThroughTheIndex) {
               comparedKeys(table(find(u"Supplier"_s, e.searchValues().value(e.searchIndex())))));
     EXPECT_EQ(e.selection().recordCount(), 3);
     EXPECT_FALSE(e.text(stock::ItemBox::Item).isEmpty());
+}
+
+// ---------------------------------------------------------------- the first rows
+
+using stock::Move;
+using stock::StockOperation;
+
+constexpr int kFirst = static_cast<int>(stock::StockSelection::kFirstRows);
+
+class StockFirstRowsTest : public StockOrderKeysTest {
+protected:
+    static constexpr int kPerGroup = 150;
+    static constexpr int kRows = kPerGroup * 3;
+    // Three groups of 150 items, in a table order that scatters them: the
+    // first rows of the Group order end inside "Apple", the next piece read
+    // inside "Banana", and the one after it reads on to the end.
+    void fillPastTheFirstRows() {
+        const QStringList groups = {u"Apple"_s, u"Banana"_s, u"Cherry"_s};
+        platform::Transaction tx(*stockDb);
+        for (int i = 0; i < kRows; ++i) {
+            const int k = i * 37 % kRows;
+            add({{u"Group"_s, groups[k % 3]},
+                 {u"Item"_s, u"Item %1"_s.arg(k, 3, 10, QChar(u'0'))}});
+        }
+        tx.commit();
+    }
+    stock::StockEntry& openCounting() {
+        entry = std::make_unique<stock::StockEntry>(stockDb, &core::tillInterlock(prefs));
+        entry->settings = stock::readStockEntrySettings();
+        entry->countRecords = true;
+        entry->activate(false);
+        return *entry;
+    }
+    bool restRead() { return entry->selection().rows().allKeysRead(); }
+    qint64 shown() { return entry->selection().key(); }
+    // The operator's moves over the order: the first row, Next over every
+    // row to the last (and once more, staying there), Prev, Last and First,
+    // each row shown the one `expected` holds there.
+    void expectMovesOver(const std::vector<qint64>& expected) {
+        stock::StockEntry& e = *entry;
+        e.move(Move::First);
+        EXPECT_EQ(shown(), expected[0]);
+        EXPECT_EQ(
+            e.text(stock::ItemBox::Item),
+            stockDb->scalar(u"SELECT Item FROM Table1 WHERE ID = ?"_s, {expected[0]}).toString());
+        for (size_t i = 1; i < expected.size(); ++i) {
+            e.move(Move::Next);
+            ASSERT_EQ(shown(), expected[i]) << "Next to row " << i;
+        }
+        EXPECT_FALSE(e.move(Move::Next));
+        EXPECT_EQ(shown(), expected.back());
+        e.move(Move::Prev);
+        EXPECT_EQ(shown(), expected[expected.size() - 2]);
+        e.move(Move::First);
+        e.move(Move::Last);
+        EXPECT_EQ(shown(), expected.back());
+        e.move(Move::First);
+        EXPECT_EQ(shown(), expected[0]);
+        EXPECT_EQ(keysOf(e.selection().rows()), expected);
+    }
+};
+
+TEST_F(StockFirstRowsTest, TheFirstRowShowsBeforeTheRestIsReadAndTheMovesAreTheWholeOrders) {
+    struct Case {
+        const char* name;
+        std::function<void()> more;
+        bool restAtOpen;            // the Group order's rest is still unread after the open
+        bool restAtItemSort = true; // and the Item order's after its sort
+    };
+    const std::vector<Case> cases = {
+        {"names in ASCII alone", [] {}, true},
+        // "bakery" comes before "banana", though the index holds it after
+        // every Banana: the walk of a later piece finds it out of place.
+        {"a group folding among the later rows",
+         [this] {
+             add({{u"Group"_s, u"Ba"_s + kKelvin + u"ery"_s}, {u"Item"_s, u"x"_s}});
+         },
+         true},
+        {"items equal but for their case beyond A to Z among the later rows",
+         [this] {
+             add({{u"Group"_s, u"Cherry"_s}, {u"Item"_s, u"\u00fcber"_s}});
+             add({{u"Group"_s, u"Cherry"_s}, {u"Item"_s, u"\u00dcber"_s}});
+         },
+         true},
+        // "appk" comes before "apple" and so first of all, though the index
+        // holds it after every Apple: the open reads the whole order.
+        {"a group folding into the first rows",
+         [this] {
+             add({{u"Group"_s, u"App"_s + kKelvin}, {u"Item"_s, u"x"_s}});
+         },
+         false},
+        // A name beyond A to Z that folds to no letter comes after every
+        // Apple in both orders; one that folds into the first rows behind
+        // it, at a later letter, still makes the open read the whole order.
+        {"a group beyond A to Z folding into no first row",
+         [this] {
+             add({{u"Group"_s, u"Ap\u4e2d"_s}, {u"Item"_s, u"x"_s}});
+         },
+         true},
+        {"a group folding into the first rows behind one beyond A to Z",
+         [this] {
+             add({{u"Group"_s, u"Ap\u4e2d"_s}, {u"Item"_s, u"x"_s}});
+             add({{u"Group"_s, u"App"_s + kKelvin}, {u"Item"_s, u"x"_s}});
+         },
+         false},
+        {"an item folding into the first rows behind one beyond A to Z",
+         [this] {
+             add({{u"Group"_s, u"Apple"_s}, {u"Item"_s, u"I\u4e2d"_s}});
+             add({{u"Group"_s, u"Apple"_s}, {u"Item"_s, u"Ite"_s + kKelvin}});
+         },
+         false, false},
+        // The first rows end at the first name in ASCII alone past them.
+        {"first rows ending beyond A to Z",
+         [this] {
+             for (int i = 0; i < kFirst + 2; ++i)
+                 add({{u"Group"_s, u"Ab"_s},
+                      {u"Item"_s, u"\u00e9clair %1"_s.arg(i, 2, 10, QChar(u'0'))}});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stockDb->exec(u"DELETE FROM Table1"_s);
+        fillPastTheFirstRows();
+        c.more();
+        stock::StockEntry& e = open();
+        EXPECT_EQ(!restRead(), c.restAtOpen);
+        EXPECT_EQ(shown(), comparedKeys(StockOrder::group()).front());
+        expectMovesOver(comparedKeys(StockOrder::group()));
+        ASSERT_TRUE(e.runSort(StockOperation::SortByItem));
+        EXPECT_EQ(!restRead(), c.restAtItemSort);
+        expectMovesOver(comparedKeys(StockOrder::item()));
+        entry.reset();
+    }
+}
+
+// With "Count Records?" ticked the open shows the count as the file gives
+// it, the rest still unread; once the file has changed, the count is that of
+// the keys the selection holds.
+TEST_F(StockFirstRowsTest, TheCountIsTheFilesUntilItChangesThenTheSelections) {
+    fillPastTheFirstRows();
+    stock::StockEntry& e = openCounting();
+    EXPECT_EQ(e.recordCount, QString::number(kRows));
+    EXPECT_FALSE(restRead());
+    e.move(Move::Next);
+    e.recordCount.clear();
+    e.countNow();
+    EXPECT_EQ(e.recordCount, QString::number(kRows));
+    EXPECT_FALSE(restRead());
+    // Another till deletes one of the later rows and adds two.
+    auto other = platform::Database::openPrivate(stockDb->path());
+    const auto keys = comparedKeys(StockOrder::group());
+    other->exec(u"DELETE FROM Table1 WHERE ID = ?"_s, {keys[kFirst + 5]});
+    other->exec(
+        u"INSERT INTO Table1 (\"Group\", Item) VALUES ('Banana', 'Item 999'), ('Zest', 'z')"_s);
+    e.countNow();
+    EXPECT_EQ(e.recordCount, QString::number(kRows + 1));
+    EXPECT_EQ(keysOf(e.selection().rows()), comparedKeys(StockOrder::group()));
+    // The last row shown with the count, as after a failed Next.
+    e.onErrMoveLast();
+    EXPECT_EQ(e.recordCount, QString::number(kRows + 1));
+    EXPECT_EQ(e.text(stock::ItemBox::Item), u"z"_s);
+}
+
+// Another till, or this window, changes the file between two reads of the
+// order: the rows already read stay as they were, each once; what is read
+// later is what comes after them then.
+TEST_F(StockFirstRowsTest, ChangesBetweenTheReadsOfAnOrderNeverMoveARowAlreadyRead) {
+    enum class Expect { OrderThen, OrderNow };
+    using Change = std::function<void(platform::Database & other, const std::vector<qint64>& keys)>;
+    struct Case {
+        const char* name;
+        int nextsFirst; // Next so many times before the change: into a later piece
+        Change change;
+        Expect expect;
+    };
+    auto addRow = [](const char* group, const char* item) -> Change {
+        return [=](platform::Database& o, const std::vector<qint64>&) {
+            o.exec(u"INSERT INTO Table1 (\"Group\", Item) VALUES (?, ?)"_s,
+                   {QString::fromLatin1(group), QString::fromLatin1(item)});
+        };
+    };
+    auto deleteRow = [](int at) -> Change {
+        return [=](platform::Database& o, const std::vector<qint64>& keys) {
+            o.exec(u"DELETE FROM Table1 WHERE ID = ?"_s, {keys[static_cast<size_t>(at)]});
+        };
+    };
+    auto moveToCherry = [](int at) -> Change {
+        return [=](platform::Database& o, const std::vector<qint64>& keys) {
+            o.exec(u"UPDATE Table1 SET \"Group\" = 'Cherry' WHERE ID = ?"_s,
+                   {keys[static_cast<size_t>(at)]});
+        };
+    };
+    const int secondPiece = kFirst + 3;
+    const std::vector<Case> cases = {
+        {"a row added among the later rows joins in its place", 0, addRow("Banana", "Item 001"),
+         Expect::OrderNow},
+        {"a row added among the first rows is none of the selection's", 0,
+         addRow("Apple", "Item 001"), Expect::OrderThen},
+        {"a row added among a piece read is none of the selection's", secondPiece,
+         addRow("Apple", "Item 148"), Expect::OrderThen},
+        {"a later row deleted is passed over", 0, deleteRow(kFirst + 3), Expect::OrderNow},
+        {"a first row deleted stays, as no row", 0, deleteRow(5), Expect::OrderThen},
+        {"a first row renamed to sort among the later rows stays in its place, once", 0,
+         moveToCherry(3), Expect::OrderThen},
+        {"a row of a piece read renamed to sort among the later rows stays in its place, once",
+         secondPiece, moveToCherry(kFirst + 20), Expect::OrderThen},
+        {"a first row renamed here to sort among the later rows stays in its place, once", 0,
+         [this](platform::Database&, const std::vector<qint64>&) {
+             stock::StockEntry& e = *entry;
+             e.move(Move::First);
+             e.beginEdit();
+             e.setText(stock::ItemBox::Group, u"Cherry"_s);
+             ASSERT_TRUE(e.update());
+         },
+         Expect::OrderThen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stockDb->exec(u"DELETE FROM Table1"_s);
+        fillPastTheFirstRows();
+        stock::StockEntry& e = open();
+        const auto then = comparedKeys(StockOrder::group());
+        for (int i = 0; i < c.nextsFirst; ++i)
+            e.move(Move::Next);
+        ASSERT_FALSE(restRead());
+        const qint64 before = shown();
+        auto other = platform::Database::openPrivate(stockDb->path());
+        c.change(*other, then);
+        const auto now = comparedKeys(StockOrder::group());
+        ASSERT_NE(now, then);
+        const auto& expected = c.expect == Expect::OrderThen ? then : now;
+        EXPECT_EQ(shown(), before) << "the row shown stays";
+        e.move(Move::Last);
+        EXPECT_EQ(shown(), expected.back());
+        const auto keys = keysOf(e.selection().rows());
+        EXPECT_EQ(keys, expected);
+        e.countNow();
+        EXPECT_EQ(e.recordCount, QString::number(keys.size()));
+        entry.reset();
+    }
+}
+
+// A find in an order read in part finds its row among those not read yet;
+// the search frame's find replaces the order with its own rows.
+TEST_F(StockFirstRowsTest, AFindFindsItsRowPastTheFirstRows) {
+    fillPastTheFirstRows();
+    stock::StockEntry& e = open();
+    auto& rows = e.selection().rows();
+    ASSERT_TRUE(rows.findFirst(u"Item = ?"_s, {u"Item 002"_s}));
+    EXPECT_EQ(rows.key(),
+              stockDb->scalar(u"SELECT ID FROM Table1 WHERE Item = 'Item 002'"_s).toLongLong());
+    EXPECT_GE(rows.position(), kFirst);
+    EXPECT_EQ(keysOf(rows), comparedKeys(StockOrder::group()));
+    e.chooseSearchField(data::StockField::Item);
+    e.searchTextChanged(u"Item 17"_s);
+    EXPECT_EQ(e.text(stock::ItemBox::Item), u"Item 170"_s);
+    EXPECT_EQ(keysOf(e.selection().rows()), comparedKeys(table(find(u"Item"_s, u"Item 170"_s))));
 }
 
 } // namespace

@@ -690,6 +690,46 @@ private slots:
         QVERIFY(!core::flags().StockQueryMode);
     }
 
+    // A stock larger than the open reads before its first item shows: the
+    // window opens on the first item of the Group order with the count
+    // ("Count Records?" ticked), and Next past the first read, Last and Prev
+    // show the items of the whole order.
+    void aLargeStockOpensOnItsFirstItemWithItsCountAndBrowsesTheWholeOrder() {
+        data::openLocalFile(QStringLiteral("Constant.mdb"))
+            ->exec(QStringLiteral("UPDATE Table2 SET CountStock = 1"));
+        {
+            platform::Transaction tx(*stockDb);
+            for (int i = 0; i < 400; ++i) {
+                const int k = i * 37 % 400;
+                addRow(QStringLiteral("Item %1").arg(k, 3, 10, QLatin1Char('0')),
+                       k % 2 ? QStringLiteral("Veg") : QStringLiteral("Fruit"), 1);
+            }
+            tx.commit();
+        }
+        QStringList order;
+        for (const auto& r : stockDb->query(
+                 QStringLiteral("SELECT Item FROM Table1 ORDER BY \"Group\" COLLATE CASEFOLD, "
+                                "Item COLLATE CASEFOLD, rowid")))
+            order << r[0].toString();
+        Form60& f = shown();
+        QCOMPARE(f.Text1->text(), order.front());
+        QCOMPARE(f.StockRecordCount->text(), QStringLiteral("400"));
+        QVERIFY(!f.entry()->selection().rows().allKeysRead());
+        const int past = static_cast<int>(stock::StockSelection::kFirstRows) + 4;
+        for (int i = 1; i <= past; ++i) {
+            if (i % 2)
+                QTest::mouseClick(f.Command9, Qt::LeftButton);
+            else
+                QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier);
+            QCOMPARE(f.Text1->text(), order[i]);
+        }
+        QTest::mouseClick(f.Command10, Qt::LeftButton); // Last
+        QCOMPARE(f.Text1->text(), order.back());
+        QTest::mouseClick(f.Command8, Qt::LeftButton); // Prev
+        QCOMPARE(f.Text1->text(), order[order.size() - 2]);
+        QCOMPARE(f.StockRecordCount->text(), QStringLiteral("400"));
+    }
+
     void theViewPagesTheReportOnTheListingPageAndItsCloseComesBack() {
         for (int i = 1; i <= 30; ++i)
             addRow(QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Veg"),
