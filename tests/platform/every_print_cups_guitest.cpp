@@ -21,6 +21,7 @@
 #include "stock/ticket_writer_ui.h"
 #include "support/cups_server.h"
 #include "support/gui_main_ui.h"
+#include "support/shown_window_ui.h"
 #include "support/window_steps_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
@@ -231,27 +232,19 @@ class EveryPrintCupsTest : public QObject {
                                                        QLatin1String(numberField)),
                    {no, surname, city});
     }
-    template <class Register> Register& shownRegister() {
-        Forms::show<sales::Form1>();
-        Register& f = Forms::get<Register>();
-        Forms::show(f);
-        QCoreApplication::processEvents();
-        if (!QTest::qWaitForWindowActive(&f, 60000)) qWarning("the register is not active");
-        return f;
-    }
     // The run's own text is in the address, the one column of a register's
     // row wide enough to hold it whole: the name column cuts a long name
     // short of the company's.
     Sent customerRegister() {
         const QString town = u"Hillcrest"_s + tag;
         party("Table1", "CustNo", u"1"_s, u"Adams"_s, town);
-        click(shownRegister<registers::Form11>().Command4);
+        click(test::shownOverSalesScreen<registers::Form11>().Command4);
         return {u"Brevant"_s, town};
     }
     Sent supplierRegister() {
         const QString town = u"Hillcrest"_s + tag;
         party("Suppliers", "SupplierNo", u"S1"_s, u"Wong"_s, town);
-        click(shownRegister<registers::Form99>().Command4);
+        click(test::shownOverSalesScreen<registers::Form99>().Command4);
         return {u"Brevant"_s, town};
     }
     // The customer's transaction history, printed from receipting.
@@ -262,7 +255,7 @@ class EveryPrintCupsTest : public QObject {
             ->exec(u"INSERT INTO InvoiceRecord (CustomerNo, Date, Invoice, Received, Balance, "
                    "Details, Layby) VALUES ('1005', '2026-12-16T10:30:00', -40, 0, -40, ?, 0)"_s,
                    {details});
-        auto& f = shownRegister<registers::Form11>();
+        auto& f = test::shownOverSalesScreen<registers::Form11>();
         f.Command16_Click();
         click(f.Command17);
         return {u"Brevant"_s, details};

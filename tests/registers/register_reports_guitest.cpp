@@ -17,6 +17,7 @@
 #include "support/desktop_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/printed_text.h"
+#include "support/shown_window_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 #include "ui/screen_surface_ui.h"
@@ -66,15 +67,6 @@ class RegisterReportsTest : public QObject {
                        .arg(QLatin1String(table), QLatin1String(numberField)),
                    {no, surname, company, balance});
     }
-    template <class Register> Register& shown() {
-        // The sales screen is up behind every register, as in the program.
-        Forms::show<sales::Form1>();
-        Register& f = Forms::get<Register>();
-        Forms::show(f);
-        QCoreApplication::processEvents();
-        if (!QTest::qWaitForWindowActive(&f, 60000)) qWarning("the register is not active");
-        return f;
-    }
     QString folder() const {
         const QString keep = qEnvironmentVariable("BREVANT_KEEP_PRINTS");
         if (!keep.isEmpty()) QDir().mkpath(keep);
@@ -118,7 +110,7 @@ private slots:
     void theFrameIsForBrowsingOnly() {
         party("Table1", "CustNo", QStringLiteral("1"), QStringLiteral("Adams"),
               QStringLiteral("Acme"), 0);
-        Form11& f = shown<Form11>();
+        Form11& f = test::shownOverSalesScreen<Form11>();
         QVERIFY(f.Frame7->isEnabled() && f.Option1->isChecked() && !f.Check6->isChecked());
         QCOMPARE(f.Option2->text(), QStringLiteral("Debtors"));
         till.dialogs().input(QStringLiteral("2"));
@@ -136,7 +128,7 @@ private slots:
                       QStringLiteral("Acme"), -1);
             tx.commit();
         }
-        Form11& f = shown<Form11>();
+        Form11& f = test::shownOverSalesScreen<Form11>();
         QStringList firstPage, secondPage;
         bool registerHidden = false, screenHidden = false;
         till.dialogs().onShow = [&](const platform::DialogScript::Shown& s) {
@@ -182,7 +174,7 @@ private slots:
                       QStringLiteral("Acme"), i % 2 ? 0 : -1);
             tx.commit();
         }
-        Form11& f = shown<Form11>();
+        Form11& f = test::shownOverSalesScreen<Form11>();
         f.Option2->setChecked(true);
         QStringList firstPage;
         till.dialogs().onShow = [&](const platform::DialogScript::Shown& s) {
@@ -218,7 +210,7 @@ private slots:
               QStringLiteral("Bolt"), 0);
         party("Table1", "CustNo", QStringLiteral("3"), QStringLiteral("Clark"),
               QStringLiteral("Cogs"), 25);
-        Form11& f = shown<Form11>();
+        Form11& f = test::shownOverSalesScreen<Form11>();
         f.Option2->setChecked(true);
         QTest::mouseClick(f.Command3, Qt::LeftButton);
         const QStringList viewed = pageLines();
@@ -256,7 +248,7 @@ private slots:
               QStringLiteral("Zinc"), 300);
         party("Suppliers", "SupplierNo", QStringLiteral("S2"), QStringLiteral("Adams"),
               QStringLiteral("Alloy"), 0);
-        Form99& f = shown<Form99>();
+        Form99& f = test::shownOverSalesScreen<Form99>();
         f.Option2->setChecked(true);
         QTest::mouseClick(f.Command3, Qt::LeftButton);
         QVERIFY(core::flags().PreviewFromSupplierRegister);
@@ -291,7 +283,7 @@ private slots:
         };
         entry(-100, 0, -100, "Serial No 1042. hose", false);
         entry(0, 60, -40, "5", true);
-        Form11& f = shown<Form11>();
+        Form11& f = test::shownOverSalesScreen<Form11>();
         f.Command16_Click();
         QTest::mouseClick(f.Command14, Qt::LeftButton);
         const QStringList viewed = pageLines();
@@ -319,7 +311,7 @@ private slots:
     void failuresAreToldAndTheRegisterStaysUsable() {
         party("Suppliers", "SupplierNo", QStringLiteral("S1"), QStringLiteral("Wong"),
               QStringLiteral("Zinc"), 300);
-        Form99& f = shown<Form99>();
+        Form99& f = test::shownOverSalesScreen<Form99>();
         // A printer off line.
         auto recorder = std::make_unique<platform::RecordingPrinter>();
         platform::RecordingPrinter& rec = *recorder;
