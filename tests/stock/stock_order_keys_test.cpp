@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace bv::test {
@@ -443,6 +444,43 @@ TEST_F(StockFirstRowsTest, ChangesBetweenTheReadsOfAnOrderNeverMoveARowAlreadyRe
         EXPECT_EQ(keys, expected);
         e.countNow();
         EXPECT_EQ(e.recordCount, QString::number(keys.size()));
+        entry.reset();
+    }
+}
+
+// Names drawn from letters that fold into ASCII from beyond it (the Kelvin
+// sign, the long s, an accented letter) among their ASCII kin, and one that
+// folds to no letter: on every drawing the open, Next over the whole order
+// and Last give the rows of the comparing statement, in the Group order and
+// in the Item order.
+// (Every item has a group: a row without one has left the selection.)
+TEST_F(StockFirstRowsTest, DrawnNamesBeyondAToZAreBrowsedInTheComparedOrder) {
+    // Few letters, so that many names begin alike and the first rows end
+    // among names that others beyond A to Z fold to.
+    const QStringList letters = {u"a"_s,  u"e"_s, u"E"_s, u"\u00e9"_s, u"k"_s,
+                                 kKelvin, u"s"_s, kLongS, u"\u4e2d"_s};
+    std::mt19937 drawn(20261217);
+    auto name = [&](int least) {
+        QString n;
+        const int length = std::uniform_int_distribution<int>(least, 3)(drawn);
+        for (int i = 0; i < length; ++i)
+            n += letters[std::uniform_int_distribution<qsizetype>(0, letters.size() - 1)(drawn)];
+        return n;
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        stockDb->exec(u"DELETE FROM Table1"_s);
+        {
+            // Rows enough for the first rows, a second piece and the rest.
+            platform::Transaction tx(*stockDb);
+            for (int i = 0; i < 400; ++i)
+                add({{u"Group"_s, name(1)}, {u"Item"_s, name(0)}});
+            tx.commit();
+        }
+        stock::StockEntry& e = open();
+        expectMovesOver(comparedKeys(StockOrder::group()));
+        ASSERT_TRUE(e.runSort(StockOperation::SortByItem));
+        expectMovesOver(comparedKeys(StockOrder::item()));
         entry.reset();
     }
 }
