@@ -448,11 +448,11 @@ TEST_F(StockFirstRowsTest, ChangesBetweenTheReadsOfAnOrderNeverMoveARowAlreadyRe
     }
 }
 
-// Names drawn from letters that fold into ASCII from beyond it (the Kelvin
-// sign, the long s, an accented letter) among their ASCII kin, and one that
-// folds to no letter: on every drawing the open, Next over the whole order
-// and Last give the rows of the comparing statement, in the Group order and
-// in the Item order.
+// Names drawn from the letters that fold into ASCII from beyond it (the
+// Kelvin sign, the long s) among their ASCII kin, and letters beyond ASCII
+// that fold into none (an accented letter, a CJK one): on every drawing the
+// open, Next over the whole order and Last give the rows of the comparing
+// statement, in the Group order and in the Item order.
 // (Every item has a group: a row without one has left the selection.)
 TEST_F(StockFirstRowsTest, DrawnNamesBeyondAToZAreBrowsedInTheComparedOrder) {
     // Few letters, so that many names begin alike and the first rows end
