@@ -37,6 +37,15 @@ DialogBackend*& current() {
     return backend;
 }
 
+std::function<void()>& afterBox() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void boxAnswered() {
+    if (afterBox()) afterBox()();
+}
+
 } // namespace
 
 MsgResult effectiveDefault(const MsgBoxRequest& req) {
@@ -61,7 +70,9 @@ DialogBackend* setDialogBackend(DialogBackend* backend) {
 }
 
 MsgResult MsgBox(const MsgBoxRequest& req) {
-    return current()->msgBox(req);
+    const MsgResult answer = current()->msgBox(req);
+    boxAnswered();
+    return answer;
 }
 
 void MsgBox(const QString& text, MsgIcon icon, const QString& title) {
@@ -85,7 +96,13 @@ bool AskYesNo(const QString& text, const QString& title, MsgIcon icon, bool defa
 }
 
 InputBoxResult InputBox(const InputBoxRequest& req) {
-    return current()->inputBox(req);
+    InputBoxResult answer = current()->inputBox(req);
+    boxAnswered();
+    return answer;
+}
+
+void setAfterBox(std::function<void()> hook) {
+    afterBox() = std::move(hook);
 }
 
 DialogScript::DialogScript() : previous_(setDialogBackend(this)) {}

@@ -64,6 +64,11 @@ bool AskYesNo(const QString& text, const QString& title, MsgIcon icon = MsgIcon:
               bool defaultNo = false);
 InputBoxResult InputBox(const InputBoxRequest& req);
 
+// Called each time a message or input box has been answered, whichever
+// backend answered it: the window layer gives the keyboard back to the
+// window in use, which a box closing does not do by itself.
+void setAfterBox(std::function<void()> hook);
+
 // A scripted backend for tests: each box takes the next answer in the queue.
 // A box shown with no answer queued is recorded as unexpected and answered
 // with its default; the test then fails on `unexpected()`.

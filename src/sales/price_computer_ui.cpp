@@ -650,25 +650,21 @@ void Form55::BackButton_Click() {
     Text1->setText(QStringLiteral("1"));
     if (screen) screen->setEnabled(true);
     const core::ReaderMode& r = st().reader;
-    bool handedOn = false;
     if ((r.ReaderOn || (r.ReaderResume && !fl().PickedFromList)) && !r.BarcoderOff) {
         if (screen) screen->ScannerOffIcon()->hide();
         showReaderWindow(true);
-        handedOn = true;
     }
     if (fl().PickedFromList) {
         Forms::show<Form4>();
         fl().PickedFromList = false;
-        handedOn = true;
     }
     fl().PriceEntryMode = kPriceEntryNone;
     fl().LowStockWarned = false;
     restorePointer();
-    Forms::hide(*this);
     // With neither the reader nor the list to go back to, the sales screen
-    // takes the keyboard again, and its activation ends the line given up
-    // here: without it the next item would find this one still set up.
-    if (!handedOn && screen) Forms::show(*screen);
+    // behind gets the keyboard, and its activation ends the line given up
+    // here.
+    Forms::hide(*this);
 }
 
 // ------------------------------------------------------------- other tools

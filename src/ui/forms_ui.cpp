@@ -1,5 +1,6 @@
 #include "ui/forms_ui.h"
 
+#include "platform/dialogs.h"
 #include "platform/dialogs_ui.h"
 #include "platform/window_manager_ui.h"
 
@@ -10,6 +11,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace bv::ui {
@@ -41,6 +43,25 @@ void forget(const QObject* w) {
 quint64& showCount() {
     static quint64 n = 0;
     return n;
+}
+
+// The window the program counts as active (Forms::active).
+QPointer<FormBase>& activeForm() {
+    static QPointer<FormBase> w;
+    return w;
+}
+
+// The active window was hidden or unloaded and no window has been shown
+// since: the next hand-back of the keyboard makes a window active.
+bool& activationDue() {
+    static bool due = false;
+    return due;
+}
+
+// A box was answered since the last hand-back.
+bool& boxAnswered() {
+    static bool answered = false;
+    return answered;
 }
 
 bool isFullScreen(const QWidget& w) {
@@ -99,6 +120,12 @@ void FormBase::setVisible(bool visible) {
                 Forms::setOwner(*f, owner_);
             else if (unloading_)
                 Forms::setOwner(*f, Forms::frontWindow(f));
+        }
+        // The window in use has gone: the window that gets the keyboard
+        // next becomes the active window, and its activation runs.
+        if (activeForm() == this) {
+            activeForm() = nullptr;
+            activationDue() = true;
         }
         Forms::handKeyboardBackLater();
     }
@@ -197,24 +224,66 @@ void Forms::handKeyboardBackLater() {
 // enabled gets it, as a desktop gives it to the window behind. A window
 // manager would choose one itself; without one (a till's own display) the
 // keyboard would be nobody's, and the caller that an OK or Cancel enabled
-// again would not get its focus back. Only the keyboard moves: the
-// window's Form_Activate runs when Forms::show asks for it, never here.
+// again would not get its focus back.
+//
+// When the window that went was the active one, the window that gets the
+// keyboard becomes the active window: its Form_Activate runs here, once,
+// after the handler that hid the other (this runs queued). A window shown
+// meanwhile is the active one instead, and its own activation runs. A box
+// coming up first takes the keyboard for itself; the hand-back then waits
+// until the box is answered (afterBox), so an activation never runs under
+// a box the operator has yet to answer.
 void Forms::handKeyboardBack() {
-    const QWidget* active = QApplication::activeWindow();
-    if (active && active->isVisible()) return;
     // A box, a popup or another window of the toolkit's own coming up takes
     // the keyboard itself.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
     for (const QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && !qobject_cast<const FormBase*>(w) && w->windowType() != Qt::ToolTip)
             return;
+    const bool afterABox = std::exchange(boxAnswered(), false);
+    if (std::exchange(activationDue(), false)) {
+        FormBase* next = nextInUse();
+        if (!next) return;
+        activeForm() = next;
+        next->activateWindow();
+        next->Form_Activate();
+        return;
+    }
+    FormBase* current = activeForm();
+    if (afterABox && current && !current->unloading_ && current->isVisible() &&
+        current->isEnabled()) {
+        // A box hands the keyboard to the window it stood over, or to the
+        // one the window manager picks; it belongs to the window in use,
+        // which the box never stopped being.
+        if (QApplication::activeWindow() != current) {
+            if (QGuiApplication::platformName() != QLatin1String("offscreen")) current->raise();
+            current->activateWindow();
+        }
+        return;
+    }
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible()) return;
+    if (FormBase* next = nextInUse()) next->activateWindow();
+}
+
+FormBase* Forms::nextInUse() {
     FormBase* next = nullptr;
     for (const Entry& e : registry()) {
         FormBase* f = e.form;
-        if (f->unloading_ || !f->isVisible() || !f->isEnabled()) continue;
+        // A minimised window is left where the operator put it.
+        if (f->unloading_ || !f->isVisible() || !f->isEnabled() || f->isMinimized()) continue;
         if (!next || f->shownAt_ > next->shownAt_) next = f;
     }
-    if (next) next->activateWindow();
+    return next;
+}
+
+void Forms::afterBox() {
+    boxAnswered() = true;
+    handKeyboardBackLater();
+}
+
+FormBase* Forms::active() {
+    return activeForm();
 }
 
 FormBase* Forms::frontWindow(const FormBase* w) {
@@ -270,6 +339,8 @@ void Forms::raise(FormBase& w) {
     if (!w.isVisible()) return;
     takeOwner(w);
     w.frontAt_ = ++showCount();
+    activeForm() = &w;
+    activationDue() = false;
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w.raise();
     w.activateWindow();
 }
@@ -281,11 +352,15 @@ void Forms::show(FormBase& w) {
     // first window shown.
     static const bool boxesFollow = [] {
         platform::setWindowInUse([]() -> QWidget* { return frontWindow(nullptr); });
+        platform::setAfterBox([] { afterBox(); });
         return true;
     }();
     Q_UNUSED(boxesFollow);
     w.shownAt_ = ++showCount();
     takeOwner(w);
+    // The shown window is the active one; its activation is queued below.
+    activeForm() = &w;
+    activationDue() = false;
     // Shown or shown again, a window comes up in front of the others. A
     // window mapped again comes back where it was in the X server's stack,
     // which, with no window manager to place it, is under a full-screen

@@ -24,7 +24,10 @@ public:
 
     // Once, right after the window is created (by its first touch).
     virtual void Form_Load() {}
-    // After each Forms::show, once the handler that showed it has returned.
+    // Each time the window becomes the program's active window, once the
+    // handler that made it so has returned: when Forms::show shows it, and
+    // when the window in use over it is hidden or unloaded and the keyboard
+    // comes back to it (see Forms::handKeyboardBack).
     virtual void Form_Activate() {}
     // By Forms::unload, before the window is destroyed.
     virtual void Form_Unload() {}
@@ -100,6 +103,10 @@ public:
     // now in front (its owner again), without a Form_Activate: a window that
     // comes back by itself, as the log-in window restored.
     static void raise(FormBase& w);
+    // The window the program counts as active: the one last shown, raised
+    // or handed the keyboard back. Null once it has been hidden, until the
+    // keyboard has gone to the next one.
+    static FormBase* active();
     // Runs Form_Unload, hides the window and takes it out of the registry at
     // once (the next touch creates a new one), then destroys it when control
     // returns to the event loop: unloading is usually done from a handler of
@@ -118,6 +125,11 @@ private:
     // Once the handler that hid a window is done: see forms_ui.cpp.
     static void handKeyboardBackLater();
     static void handKeyboardBack();
+    // A message or input box has closed: the keyboard goes back where it
+    // belongs (see forms_ui.cpp).
+    static void afterBox();
+    // The window that gets the keyboard when the one in use has gone.
+    static FormBase* nextInUse();
     // The shown window most recently brought to the front, other than `w`
     // and the windows that stand over `w` (null when there is none).
     static FormBase* frontWindow(const FormBase* w);

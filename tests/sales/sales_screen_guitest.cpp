@@ -505,6 +505,8 @@ private slots:
 
     void minimisingHidesTheReaderAndRestoringBringsItBack() {
         Form1& f = startScreen();
+        // Selling: the log-in has hidden the till balance.
+        Forms::hide(Forms::get<checkout::Form18>());
         QTest::mouseClick(f.Image11, Qt::LeftButton);
         auto& reader = Forms::get<sales::Form19>();
         QVERIFY(reader.designVisible());

@@ -49,6 +49,10 @@ inline sales::Form1& showSalesScreen() {
     core::state().RefreshSalesScreen = true;
     sales::Form1& f = ui::Forms::get<sales::Form1>();
     ui::Forms::show(f);
+    // Until the activation has run its set-up, and the activation of the
+    // till balance it shows after it.
+    for (int i = 0; i < 10 && core::state().RefreshSalesScreen; ++i)
+        QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     return f;
 }
