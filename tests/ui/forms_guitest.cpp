@@ -1,5 +1,7 @@
 // The window registry: load on first touch, activation after the handler
 // that showed a window, unload, and the design's idea of Visible.
+#include "platform/dialogs.h"
+#include "platform/dialogs_ui.h"
 #include "support/gui_main_ui.h"
 #include "ui/forms_ui.h"
 
@@ -7,6 +9,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QtGui/qguiapplication_platform.h>
@@ -105,6 +109,8 @@ private slots:
     void activationRunsAfterTheShowingHandler();
     void activationRunsOncePerShow();
     void activationIsDroppedWhenHiddenOrUnloadedFirst();
+    void theWindowBehindIsActivatedOnceWhenTheOneInUseGoes();
+    void aBoxAnsweredActivatesNothingAndTheWindowBehindWaitsForIt();
     void unloadDestroysAndNextTouchStartsAfresh();
     void windowCanUnloadItselfFromItsOwnHandler();
     void closeBoxUnloads();
@@ -179,6 +185,111 @@ void FormsGuiTest::activationIsDroppedWhenHiddenOrUnloadedFirst() {
     drain();
     QCOMPARE(events.count("Form1 activate"), 0);
     QVERIFY(!Forms::exists<Form1>());
+}
+
+void FormsGuiTest::theWindowBehindIsActivatedOnceWhenTheOneInUseGoes() {
+    Form1& behind = Forms::show<Form1>();
+    drain();
+    Form2& over = Forms::show<Form2>();
+    drain();
+    QCOMPARE(Forms::active(), &over);
+    events.clear();
+
+    // Hidden: the window behind becomes the active one, once.
+    Forms::hide(over);
+    QVERIFY(events.isEmpty()); // after the handler that hid it
+    drain();
+    drain();
+    QCOMPARE(events, QStringList{"Form1 activate"});
+    QCOMPARE(Forms::active(), &behind);
+
+    // Unloaded by its own button: the same.
+    Forms::show(over);
+    drain();
+    events.clear();
+    QTest::mouseClick(over.Command1, Qt::LeftButton);
+    drain();
+    drain();
+    QCOMPARE(events, (QStringList{"Form2 unload", "Form1 activate"}));
+
+    // A window shown by the handler that hid the one in use is the active
+    // one: only its own activation runs.
+    Form2& again = Forms::show<Form2>();
+    drain();
+    events.clear();
+    Forms::hide(again);
+    Forms::show(behind);
+    drain();
+    drain();
+    QCOMPARE(events, QStringList{"Form1 activate"});
+
+    // A window hidden behind the one in use changes nothing.
+    Forms::show(again);
+    drain();
+    events.clear();
+    Forms::hide(behind);
+    drain();
+    drain();
+    QVERIFY(events.isEmpty());
+    QCOMPARE(Forms::active(), &again);
+
+    // The window behind is disabled (a dialog of its own is still up, say):
+    // it does not become the active window.
+    Forms::show(behind);
+    drain();
+    Forms::show(again);
+    drain();
+    behind.setEnabled(false);
+    events.clear();
+    Forms::hide(again);
+    drain();
+    drain();
+    QVERIFY(events.isEmpty());
+}
+
+void FormsGuiTest::aBoxAnsweredActivatesNothingAndTheWindowBehindWaitsForIt() {
+    bv::platform::installWidgetDialogs();
+    Form1& behind = Forms::show<Form1>();
+    drain();
+    Form2& over = Forms::show<Form2>();
+    drain();
+    events.clear();
+
+    // A box over the window in use: answered, the window is still the one in
+    // use, and has the keyboard back, whichever window the box left it to.
+    QTimer::singleShot(0, [&] {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            behind.activateWindow();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+    bv::platform::MsgBox(QStringLiteral("Scan Unsuccessful"), bv::platform::MsgIcon::Information,
+                         QStringLiteral("Barcode Reader"));
+    drain();
+    drain();
+    QVERIFY(events.isEmpty());
+    QCOMPARE(Forms::active(), &over);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QCOMPARE(QApplication::activeWindow(), &over);
+
+    // The window in use hidden, then a box: the window behind becomes the
+    // active one once the box is answered, not under it.
+    QStringList underTheBox;
+    QTimer::singleShot(0, [&] {
+        drain();
+        underTheBox = events;
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+    Forms::hide(over);
+    bv::platform::MsgBox(QStringLiteral("Cancel Selection"), bv::platform::MsgIcon::Information,
+                         QStringLiteral("Cancel Selection"));
+    QVERIFY(underTheBox.isEmpty());
+    drain();
+    drain();
+    QCOMPARE(events, QStringList{"Form1 activate"});
+    QCOMPARE(Forms::active(), &behind);
+    bv::platform::setDialogBackend(nullptr);
 }
 
 void FormsGuiTest::unloadDestroysAndNextTouchStartsAfresh() {
