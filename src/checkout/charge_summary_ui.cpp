@@ -673,6 +673,10 @@ void Form17::Command2_Click() {
     st().SkipSelectAll = false;
     core::flags().ReturnedFromCheckout = true;
     core::flags().CheckoutBackPending = true;
+    // The visit ends here: the schedule's way back to stock, which refuses
+    // while the charge summary is set up, leads back to stock again, and the
+    // next Done sets the charge summary up afresh as it always does.
+    core::flags().ChargeSummaryReady = false;
     model_->back();
     sync();
     QApplication::setOverrideCursor(Qt::WaitCursor);

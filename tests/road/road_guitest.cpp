@@ -898,13 +898,22 @@ private slots:
         sharedRecordIsFree(1001);
     }
 
+    void withoutTheReaderBackFromTheChargeSummaryShowsTheScreenThatHasTheKeys_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Enter") << 0;
+        QTest::newRow("the click") << 1;
+        QTest::newRow("F11") << 2;
+    }
     void withoutTheReaderBackFromTheChargeSummaryShowsTheScreenThatHasTheKeys() {
-        // No reader and no auto-return: after the line the schedule is up with
-        // the keys on its "<< Stock [Enter]".
+        QFETCH(int, way);
+        // No reader and no auto-return, as on a fresh folder: after the line
+        // the schedule is up with the keys on its "<< Stock [Enter]".
         store(u"Barcoder"_s, 0);
         store(u"AutoReturn"_s, 0);
         settings::resetSettings();
+        int beeps = 0;
         startTheTill();
+        platform::setBeep([&beeps] { ++beeps; });
         logIn(0);
         chooseFromGrid(2, 1);
         acceptLine();
@@ -916,13 +925,23 @@ private slots:
         QVERIFY(cs.designVisible());
 
         // Back: the schedule comes up as it was left, with the keys, not
-        // greyed in front of the sales screen; Enter goes back to stock.
+        // greyed in front of the sales screen; its way back to stock leads
+        // there, by Enter, a click or F11, and does not beep as it does while
+        // the charge summary is up.
         key(cs.CashTendered(), Qt::Key_F11);
         QVERIFY(!cs.designVisible());
         QVERIFY2(schedule.designVisible() && schedule.isEnabled(),
                  "Back left the schedule greyed in front");
         QCOMPARE(schedule.focusWidget(), schedule.Command1);
-        key(schedule.Command1, Qt::Key_Return);
+        if (way == 0)
+            key(schedule.Command1, Qt::Key_Return);
+        else if (way == 1)
+            click(schedule.Command1);
+        else
+            key(schedule.Command1, Qt::Key_F11);
+        QVERIFY2(!schedule.designVisible(), "the schedule stayed: its way back to stock beeped");
+        QCOMPARE(beeps, 0);
+        platform::setBeep([] {});
         auto& screen = window<sales::Form1>();
         QVERIFY(screen.designVisible() && screen.isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(screen.focusWidget(), screen.Command83, 30000);

@@ -4,12 +4,15 @@
 #include "core/flags.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
+#include "platform/dialogs_ui.h"
 #include "platform/seams.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/inventory_list_ui.h"
 #include "sales/price_computer_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "sales/scan_keys_ui.h"
+#include "sales/sales_schedule_ui.h"
+#include "support/desktop_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
@@ -20,7 +23,9 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace bv;
@@ -219,6 +224,79 @@ private slots:
 
     // From the reader's F10: the list, a supplier typed, Select, the line,
     // and the list back for the next item.
+    // After "Scan Unsuccessful" the next scan lands in the reader: the box
+    // is the real one, closed with Enter as the operator closes it, and the
+    // scanner types into whatever has the keyboard, with no click first. On
+    // a desktop a box closing hands the keyboard to a window of its own
+    // choosing; the reader must have it back.
+    void afterAnUnknownCodeTheNextScanLandsInTheReader() {
+        addItem(u"Milk"_s, u"11111"_s);
+        addItem(u"Bread"_s, u"22222"_s);
+        platform::DialogBackend* script = platform::setDialogBackend(nullptr);
+        platform::installWidgetDialogs();
+        startReading();
+        // The price computer closes the reader; the one shown again is new.
+        const auto reader = [] { return &Forms::get<Form19>(); };
+        QStringList boxes;
+        // Enter on the box, once it is up and has the keyboard.
+        const auto answerWithEnter = [&] {
+            QTimer::singleShot(0, [&] {
+                QWidget* box = nullptr;
+                test::waitFor([&] {
+                    box = QApplication::activeModalWidget();
+                    return box && QApplication::activeWindow() == box;
+                });
+                if (!box) return;
+                if (auto* m = qobject_cast<QMessageBox*>(box)) boxes << m->windowTitle();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+        };
+        // The scanner types where the keyboard is, once the window system
+        // has put it somewhere: a scan is never typed into a box's closing.
+        const auto scanner = [&](const QString& code) {
+            test::waitFor([&] { return QApplication::focusWidget() == reader()->BarcodeEntry(); });
+            QWidget* target = QApplication::focusWidget();
+            QVERIFY2(target, "nothing has the keyboard");
+            QTest::keyClicks(target, code);
+            QTest::keyClick(target, Qt::Key_Return);
+            settle();
+        };
+        const auto sellOne = [&](const QString& code, size_t lineCount) {
+            scanner(code);
+            QVERIFY2(up<Form55>(), qPrintable(u"the scan of "_s + code + u" was lost"_s));
+            test::waitFor(
+                [] { return QApplication::focusWidget() == Forms::get<Form55>().LineQuantity(); });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            settle();
+            QCOMPARE(lines().size(), lineCount);
+            QVERIFY(up(*reader()));
+        };
+        const auto unknown = [&](const QString& code) {
+            const bool scheduleUp = up<sales::Form56>();
+            answerWithEnter();
+            scanner(code);
+            QCOMPARE(boxes.size() > 0 ? boxes.back() : QString(), u"Scan Unsuccessful"_s);
+            settle();
+            QVERIFY(up(*reader()));
+            QCOMPARE(up<sales::Form56>(), scheduleUp);
+            QVERIFY(test::waitFor([&] { return QApplication::activeWindow() == reader(); }));
+            QCOMPARE(Forms::active(), reader());
+        };
+        unknown(u"99999"_s);
+        unknown(u"88888"_s);
+        sellOne(u"11111"_s, 1);
+        sellOne(u"22222"_s, 2);
+        // A later line of the sale.
+        unknown(u"77777"_s);
+        sellOne(u"11111"_s, 3);
+        QCOMPARE(boxes.size(), 3);
+        const auto stored = lines();
+        QCOMPARE(stored[0].item, u"Milk"_s);
+        QCOMPARE(stored[1].item, u"Bread"_s);
+        QCOMPARE(stored[2].item, u"Milk"_s);
+        platform::setDialogBackend(script);
+    }
+
     void theListSellsTheFirstItemOfTheSupplierAndComesBack() {
         test::addStockItem(*stock, {{"Item", "Zinc"},
                                     {"Supplier", "O'Brien"},
