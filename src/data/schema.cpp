@@ -585,6 +585,12 @@ QString columnDefinition(const TableDef& table, const FieldDef& field) {
     switch (field.kind) {
     case FieldKind::Key:
         sql += QStringLiteral(" PRIMARY KEY");
+        // The engine gives a new row the largest key plus one, so a new
+        // item would take the key of the item deleted last when that one
+        // had the largest: a stock window open meanwhile would show it in
+        // that item's place. A stock item's key is never given twice.
+        if (table.file == QLatin1String("Stock.mdb") && table.table == QLatin1String("Table1"))
+            sql += QStringLiteral(" AUTOINCREMENT");
         break;
     case FieldKind::Text:
     case FieldKind::NumText:
@@ -782,6 +788,9 @@ QStringList schemaDifferences(bv::platform::Database& db, const QString& file) {
     for (const auto& row :
          db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
         const QString name = row[0].toString();
+        // The engine's own record of the keys given, beside Table1 of the
+        // stock file.
+        if (name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0) continue;
         if (!expected.contains(name.toLower()))
             problems.append(QStringLiteral("%1: table is not in the layout").arg(name));
     }
