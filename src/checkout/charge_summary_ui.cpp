@@ -200,8 +200,13 @@ void Form17::buildControls() {
     // --- the payments, right ---------------------------------------------------
     PaymentDetailsHeading =
         label("Label13", QStringLiteral("Payment details:"), kColC, row(0), kColCWidth);
-    Label18 = label("Label18", QStringLiteral("Credit Card Floor Limit Exceeded!"), kLabelB, row(0),
-                    kColC + kColCWidth - kLabelB);
+    // The warning flashes while the payment details box is hidden, in that
+    // box's room: clear of the heading above the payments, and of every
+    // control that stays.
+    Label18 = label("Label18", QStringLiteral("Credit Card Floor Limit Exceeded!"), kLabelB,
+                    row(9) + 30, kColC + kColCWidth - kLabelB);
+    ui::setTwipsGeometry(Label18, kLabelB, row(9) + 30, kColC + kColCWidth - kLabelB, 585);
+    Label18->setAlignment(Qt::AlignCenter);
     Label18->setStyleSheet(kLightRed + QStringLiteral(" font-weight: bold;"));
     Label18->hide();
 

@@ -427,30 +427,32 @@ TableDef settingsRecord() {
 // and use its width. Money columns are right-aligned on their position, so
 // each sits a money figure's width past the column before it. At the fresh
 // font size (10 points) a stock number column holds a 13-digit barcode, a
-// date column a four-digit year, and a money column a figure in the
-// thousands beside its neighbours, with a gap between them; what is wider
-// is cut short of the next column when drawn. Columns no listing reads stay
-// empty.
+// date column a four-digit year, and a money column a busy shop's figure
+// with a blank to spare before its neighbour: a month's (999999.99) on the
+// screen, where a summary is mostly of days or weeks, and a year's
+// (9999999.99) on paper. A text wider than its column is cut short of the
+// next one when drawn; a figure wider than its column moves right instead
+// (platform::ColumnLine). Columns no listing reads stay empty.
 struct Layout {
     const char* prefix;
     std::initializer_list<const char*> positions;
 };
 
 const Layout kLayouts[] = {
-    {"SSales", {"100", "1650", "4000", "5300", "6100", "6300", "7800", "8500", "9300"}},
+    {"SSales", {"100", "1600", "3400", "4900", "5900", "6000", "7500", "8500", "9500"}},
     {"SDay",
-     {"100", "1150", "1900", "3300", "4800", "5800", "5900", "7600", "8400", "9400", "9500",
-      "10400"}},
+     {"100", "1150", "1900", "3300", "4800", "6300", "6400", "7900", "8900", "10000", "10100",
+      "11000"}},
     {"SSum",
-     {"100", "1900", "2800", "3700", "4700", "5500", "6400", "7200", "8200", "8300", "9200"}},
-    {"SStock", {"100", "1600", "3600", "5800", "6800", "7800", "8700", "8800"}},
-    {"PSales", {"200", "1900", "4700", "6200", "7100", "7300", "8900", "9700", "10800"}},
+     {"100", "2100", "3100", "4100", "5100", "6100", "7100", "8100", "9200", "9300", "10100"}},
+    {"SStock", {"100", "1600", "3600", "6000", "7000", "8000", "9000", "9100"}},
+    {"PSales", {"200", "1800", "3800", "5500", "6700", "6800", "8500", "9700", "10900"}},
     {"PDay",
-     {"200", "1400", "2500", "4700", "6300", "7900", "8100", "10600", "11900", "13300", "13600",
-      "14700"}},
+     {"200", "1400", "2500", "4700", "6300", "8000", "8100", "9800", "11000", "12200", "12300",
+      "13400"}},
     {"PSum",
-     {"200", "2500", "3700", "4900", "6100", "7300", "8500", "9700", "11100", "11400", "12500"}},
-    {"PStock", {"200", "1900", "4300", "6500", "7600", "8700", "9800", "10000"}},
+     {"200", "2400", "3600", "4800", "6000", "7200", "8400", "9600", "10800", "11000", "12000"}},
+    {"PStock", {"200", "1900", "4100", "6700", "7900", "9100", "10300", "10400"}},
 };
 
 TableDef printSettingsRecord() {
@@ -583,6 +585,12 @@ QString columnDefinition(const TableDef& table, const FieldDef& field) {
     switch (field.kind) {
     case FieldKind::Key:
         sql += QStringLiteral(" PRIMARY KEY");
+        // The engine gives a new row the largest key plus one, so a new
+        // item would take the key of the item deleted last when that one
+        // had the largest: a stock window open meanwhile would show it in
+        // that item's place. A stock item's key is never given twice.
+        if (table.file == QLatin1String("Stock.mdb") && table.table == QLatin1String("Table1"))
+            sql += QStringLiteral(" AUTOINCREMENT");
         break;
     case FieldKind::Text:
     case FieldKind::NumText:
@@ -780,6 +788,9 @@ QStringList schemaDifferences(bv::platform::Database& db, const QString& file) {
     for (const auto& row :
          db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
         const QString name = row[0].toString();
+        // The engine's own record of the keys given, beside Table1 of the
+        // stock file.
+        if (name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0) continue;
         if (!expected.contains(name.toLower()))
             problems.append(QStringLiteral("%1: table is not in the layout").arg(name));
     }

@@ -12,6 +12,12 @@
 // narrow column reads "93000000…" beside an untouched quantity rather than
 // running into it. A figure ending on its X is never cut (a cut figure would
 // read as another amount); the text to its left gives way to it instead.
+// Nothing is drawn over what stands to its left either: a figure that would
+// run into the one before it (a total too wide for the owner's layout), or a
+// text whose column a wide figure runs past, moves right, a blank clear of
+// it, and what follows moves along as far as it must. The line then runs on
+// past its layout, every figure whole and apart, rather than show two
+// figures as one number.
 //
 //     platform::ColumnLine line(surface);
 //     line.at(x1, stockNo);

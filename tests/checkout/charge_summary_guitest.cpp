@@ -7,6 +7,7 @@
 #include "checkout/titles_ui.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
+#include "platform/seams.h"
 #include "registers/customer_register_ui.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/running_totals_ui.h"
@@ -137,6 +138,35 @@ private slots:
         }
         // The box still ends where the column does.
         QVERIFY(qAbs(cs.Text1->geometry().right() - cs.Text27->geometry().right()) <= 1);
+    }
+
+    // A card amount over the floor limit: the warning flashes three times,
+    // each time whole and over none of the controls that stay shown (the
+    // heading of the payments among them), and the question follows.
+    void theFloorLimitWarningFlashesInARoomOfItsOwn() {
+        settings::settings().setText(QStringLiteral("FloorLimit"), QStringLiteral("50"));
+        Form17& cs = handOver(QStringLiteral("100.00"), QStringLiteral("90.00"));
+        test::typeInto(cs.Text24, QStringLiteral("100"));
+        int flashes = 0;
+        QStringList under;
+        const platform::SleepFn quiet = platform::setSleep([&](int) {
+            QLabel* warning = cs.Label18;
+            if (!warning->isVisible()) return;
+            ++flashes;
+            if (warning->fontMetrics().horizontalAdvance(warning->text()) > warning->width())
+                under << QStringLiteral("(cut)");
+            for (QWidget* w : cs.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w != warning && w->isVisible() && w->geometry().intersects(warning->geometry()))
+                    under << w->objectName();
+        });
+        till.dialogs().answer(MsgResult::No);
+        QTest::mouseClick(cs.Command3, Qt::LeftButton);
+        platform::setSleep(quiet);
+        QCOMPARE(flashes, 3);
+        QVERIFY2(under.isEmpty(), qPrintable(under.join(QLatin1Char(' '))));
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Continue?"));
+        QVERIFY(!cs.Label18->isVisible());
+        QVERIFY(cs.Text27->isVisible());
     }
 
     void detailsPastTheLimitAreRefusedOnLeaving() {

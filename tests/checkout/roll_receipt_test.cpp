@@ -276,8 +276,8 @@ TEST(SalePrintSettingsTest, ReadsTheStoreAndBothSalesLayouts) {
     bv::settings::resetSettings();
     const SalePrintSettings s = SalePrintSettings::fromStore();
     EXPECT_EQ(s.PageColumns[0], 200);
-    EXPECT_EQ(s.PageColumns[8], 10800);
-    EXPECT_EQ(s.ScreenColumns[8], 9300);
+    EXPECT_EQ(s.PageColumns[8], 10900);
+    EXPECT_EQ(s.ScreenColumns[8], 9500);
     EXPECT_EQ(s.Twips, (std::array<double, 4>{100, 2300, 3200, 4000}));
     EXPECT_EQ(s.RollSize, 10);
     // Fresh settings print to the system's default printer.

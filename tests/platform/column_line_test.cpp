@@ -1,5 +1,6 @@
 // A listing's line of columns on the recorder, whose measure is simple: at 10
-// points every character, "…" and the blank included, is 100 twips wide.
+// points every character, "…" and the blank included, is 100 twips wide (a
+// character of two units, 200).
 #include "platform/column_line.h"
 
 #include "platform/recording_surface.h"
@@ -40,9 +41,23 @@ TEST(ColumnLineTest, ATextIsCutShortOfTheNextColumnAndAFigureNever) {
         {"the room ends where a figure begins, not at its X; no blank before the mark",
          {{0, "Big red apples"}, {1500, "12.50", true}},
          {ellipsis("Big red") + "@0", "12.50@1000"}},
-        {"a figure is never cut, and one wider than its X starts at the edge",
+        {"a figure is never cut; one wider than its X starts at the edge, and the text it "
+         "runs under moves a blank past it",
          {{300, "1234.56", true}, {600, "Unit"}},
-         {"1234.56@0", "Unit@600"}},
+         {"1234.56@0", "Unit@800"}},
+        {"a figure that would run into the figure before it moves a blank past it, and what "
+         "follows moves along as far as it must",
+         {{1000, "12345.67", true}, {1500, "52710.60", true}, {1950, "x"}, {3500, "9.99", true}},
+         {"12345.67@200", "52710.60@1100", "x@2000", "9.99@3100"}},
+        {"a text moved past a figure is cut short of the next column it has not passed",
+         {{1000, "1234567.89", true}, {900, "Unit price"}, {1800, "2"}},
+         {"1234567.89@0", ellipsis("Unit") + "@1100", "2@1800"}},
+        {"a text moved past the next column's place pushes it on in turn",
+         {{1000, "1234567.89", true}, {900, "ab"}, {1000, "7"}},
+         {"1234567.89@0", "ab@1100", "7@1300"}},
+        {"a cut never splits a character of two units before the mark",
+         {{0, "ab\U0001F600cd"}, {500, "z"}},
+         {ellipsis("ab") + "@0", "z@500"}},
         {"the next column is the nearest text to the right, in any order of the layout",
          {{2000, "abcdefghij"}, {1000, "x"}, {2500, "y"}},
          {ellipsis("abc") + "@2000", "x@1000", "y@2500"}},

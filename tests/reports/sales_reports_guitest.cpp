@@ -42,6 +42,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <map>
+
 using namespace bv;
 using platform::MsgResult;
 using reports::Form16;
@@ -123,6 +125,111 @@ class SalesReportsTest : public QObject {
 
     void generate(Form16& w, Frame frame) {
         click(w.controls(frame).generate);
+    }
+
+    // Summary rows as the checkout stores them: one a day from 1 June 2026,
+    // each figure as given.
+    void storeDays(int days, double gross, double cash, double profit, double tax) {
+        auto sales = platform::Database::openPrivate(till.folder().file("Sales.mdb"));
+        platform::Transaction tx(*sales);
+        for (int d = 0; d < days; ++d)
+            sales->exec("INSERT INTO Sales (SaleDate, Gross, Discount, Purchase, Cash, Other, "
+                        "Charge, UserName, RefNumber, Recd, Type, Payments, Profit, Tax) VALUES "
+                        "(?, ?, 0, ?, ?, 0, ?, 'Ann', ?, ?, 'Cash', 'Cash', ?, ?)",
+                        {QDate(2026, 6, 1).addDays(d).toString(Qt::ISODate), gross, gross, cash,
+                         gross + cash, 1001 + d, gross + cash, profit, tax});
+        tx.commit();
+    }
+
+    // The Full summary of every day stored, viewed (its last page of
+    // `pages`) and printed: every text of every line drawn apart from its
+    // neighbours, measured on the listing page in its own font and read back
+    // from the PDF by pdftotext; and the totals line's figures each a word of
+    // its own, as `totals` has them, each ending on its column where the
+    // layout has room for it (on paper always, viewed with `viewedAtColumns`).
+    void expectSummaryApart(const QString& name, int pages, const QStringList& totals,
+                            bool viewedAtColumns) {
+        auto pdf = std::make_unique<platform::PdfPrinter>(till.folder().file(name + ".pdf"));
+        const platform::PdfPrinter& files = *pdf;
+        platform::ScopedPrinter printer(std::move(pdf));
+        Form16& w = openFromHub();
+        tick(w.AllDates);
+        tick(w.AllSummaryItems);
+        tick(w.SummaryFullReport);
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::Summaries);
+        for (int p = 1; p < pages; ++p)
+            till.dialogs().answer(MsgResult::Yes); // "Next page?"
+        click(w.controls(Frame::Summaries).view);
+        auto& page = Forms::get<startup::Form61>();
+        std::map<double, std::vector<platform::DrawnText>> lines;
+        for (const platform::DrawnText& t : page.Surface->drawn())
+            lines[t.y].push_back(t);
+        QStringList viewedTotals;
+        for (auto& [y, texts] : lines) {
+            std::sort(texts.begin(), texts.end(),
+                      [](const auto& a, const auto& b) { return a.x < b.x; });
+            for (size_t i = 0; i + 1 < texts.size(); ++i) {
+                page.Surface->Font = texts[i].font;
+                const double end = texts[i].x + page.Surface->TextWidth(texts[i].text);
+                QVERIFY2(end < texts[i + 1].x,
+                         qPrintable(QStringLiteral("viewed: \"%1\" ends at %2, \"%3\" begins at %4")
+                                        .arg(texts[i].text)
+                                        .arg(end)
+                                        .arg(texts[i + 1].text)
+                                        .arg(texts[i + 1].x)));
+            }
+            if (texts.front().text.startsWith("TOTAL"))
+                for (size_t i = 1; i < texts.size(); ++i) {
+                    viewedTotals << texts[i].text;
+                    // Where the layout has room, each total ends on its column.
+                    page.Surface->Font = texts[i].font;
+                    const double end = texts[i].x + page.Surface->TextWidth(texts[i].text);
+                    const double column = settings::settings().columns().x(static_cast<int>(i) + 1);
+                    if (viewedAtColumns)
+                        QVERIFY2(qAbs(end - column) < 1,
+                                 qPrintable(QStringLiteral("viewed: \"%1\" ends at %2, its column at %3")
+                                                .arg(texts[i].text)
+                                                .arg(end)
+                                                .arg(column)));
+                }
+        }
+        QCOMPARE(viewedTotals, totals);
+        click(page.Command1);
+
+        // Back to Short after the view: Full again, and Generate again.
+        tick(w.SummaryFullReport);
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::Summaries);
+        till.dialogs().answer(MsgResult::Yes);
+        click(w.controls(Frame::Summaries).print);
+        QCOMPARE(files.writtenFiles().size(), 1);
+        const QList<test::PdfWord> words = test::pdfWords(files.writtenFiles().last());
+        QVERIFY(!words.isEmpty());
+        QStringList printedTotals;
+        for (const test::PdfWord& word : words) {
+            const std::optional<test::PdfWord> next = test::nextOnLine(words, word);
+            if (next)
+                QVERIFY2(word.xMax < next->xMin,
+                         qPrintable(QStringLiteral("printed: \"%1\" runs into \"%2\"")
+                                        .arg(word.text, next->text)));
+            // "TOTAL", the currency, then the figures, each ending on its
+            // column (in points, from the page's quarter-inch margin).
+            if (word.text == "TOTAL" && next) {
+                int column = 2;
+                for (auto t = test::nextOnLine(words, *next); t; t = test::nextOnLine(words, *t)) {
+                    printedTotals << t->text;
+                    const double at = 18 + settings::settings().columns().x(column++) / 20;
+                    QVERIFY2(qAbs(t->xMax - at) < 1.5,
+                             qPrintable(QStringLiteral("printed: \"%1\" ends at %2, its column at %3")
+                                            .arg(t->text)
+                                            .arg(t->xMax)
+                                            .arg(at)));
+                }
+            }
+        }
+        QCOMPARE(printedTotals, totals);
+        click(w.Command1);
     }
 
 private slots:
@@ -433,6 +540,26 @@ private slots:
         QCOMPARE(constants->scalar("SELECT PDay4 || ' ' || PDay5 FROM PrintSettings").toString(),
                  QStringLiteral("4700 5600"));
         click(w.Command1);
+    }
+
+    // A month of a busy shop: 30 days of 1,607.02 gross and 150.00 cash out
+    // at about 30 % profit, at a fresh folder's layouts; every total from
+    // 10,000.00 up once ran into its neighbour on the screen.
+    void aMonthsSummaryShowsEveryFigureApart() {
+        storeDays(30, 1607.02, 150.00, 473.67, 209.61);
+        expectSummaryApart("month", 2, {"48210.60", "0.00", "48210.60", "4500.00", "0.00",
+                                     "52710.60", "14210.10", "6288.30"},
+                           true);
+    }
+
+    // A year at the largest figures a fresh layout makes room for on paper:
+    // on the screen, laid out for a month, each total moves right to keep
+    // apart from the one before it, and none is cut.
+    void aYearsSummaryAtTheLargestFiguresKeepsEveryFigureWholeAndApart() {
+        storeDays(3, 3333333.33, 0.00, 3333333.33, 3333333.33);
+        expectSummaryApart("year", 1, {"9999999.99", "0.00", "9999999.99", "0.00", "0.00",
+                                    "9999999.99", "9999999.99", "9999999.99"},
+                           false);
     }
 
     void theExportsWriteTheirFilesAndLeaveTheOutputsAsTheySay() {

@@ -14,7 +14,10 @@ namespace {
 
 ScheduleStyle style(bool printTax = true) {
     ScheduleStyle s;
-    s.columnX = {100, 1650, 4000, 5300, 6100, 6300, 7800, 8500, 9300}; // a fresh folder's
+    // A fresh folder's, but the last column a little further right: by the
+    // recorder's measure, half an em a character, "Incl GST $" is wider
+    // than by any font's.
+    s.columnX = {100, 1600, 3400, 4900, 5900, 6000, 7500, 8500, 9600};
     s.fontSize = 10;
     s.printTax = printTax;
     s.currencySymbol = QStringLiteral("$");
@@ -44,11 +47,11 @@ TEST(ScheduleDrawing, HeaderWithAndWithoutTheTaxColumns) {
     EXPECT_EQ(lines[2], QStringLiteral("Barcode No Item Name Qty @ $ @ GST $ unit Excl GST $ GST $ "
                                        "Incl GST $"));
     EXPECT_EQ(lines[3], QString(162, QLatin1Char('_')));
-    EXPECT_EQ(s.texts[0].x, 6300);
+    EXPECT_EQ(s.texts[0].x, 6000);
     // Titles in Arial Narrow; money titles end at their column.
-    ASSERT_TRUE(at(s, 9300, true));
-    EXPECT_EQ(at(s, 9300, true)->text, QStringLiteral("Incl GST $"));
-    EXPECT_EQ(at(s, 9300, true)->font.name, QStringLiteral("Arial Narrow"));
+    ASSERT_TRUE(at(s, 9600, true));
+    EXPECT_EQ(at(s, 9600, true)->text, QStringLiteral("Incl GST $"));
+    EXPECT_EQ(at(s, 9600, true)->font.name, QStringLiteral("Arial Narrow"));
     EXPECT_EQ(s.texts.back().x, 0);
     // Six lines down, the surface still in the titles' font.
     EXPECT_DOUBLE_EQ(s.CurrentY, 6 * s.TextHeight());
@@ -59,7 +62,7 @@ TEST(ScheduleDrawing, HeaderWithAndWithoutTheTaxColumns) {
     st.codeIsStockNo = true;
     sales::drawScheduleHeader(plain, st, QStringLiteral("t"), QStringLiteral("Kim"));
     EXPECT_EQ(plain.lines()[2], QStringLiteral("Inventory No Item Name Qty @ $ unit $"));
-    EXPECT_EQ(at(plain, 9300, true)->text, QStringLiteral("$"));
+    EXPECT_EQ(at(plain, 9600, true)->text, QStringLiteral("$"));
 }
 
 TEST(ScheduleDrawing, LinesInBlackAndCreditsInBlueEndingAtTheirColumns) {
@@ -72,9 +75,9 @@ TEST(ScheduleDrawing, LinesInBlackAndCreditsInBlueEndingAtTheirColumns) {
         EXPECT_EQ(t.color, platform::kBlack);
         EXPECT_EQ(t.font.name, QStringLiteral("Arial"));
     }
-    EXPECT_EQ(at(s, 9300, true)->text, QStringLiteral("6.72"));
-    EXPECT_EQ(at(s, 5300, true)->text, QStringLiteral("1.99"));
-    EXPECT_EQ(at(s, 1650)->text, QStringLiteral("Apple"));
+    EXPECT_EQ(at(s, 9600, true)->text, QStringLiteral("6.72"));
+    EXPECT_EQ(at(s, 4900, true)->text, QStringLiteral("1.99"));
+    EXPECT_EQ(at(s, 1600)->text, QStringLiteral("Apple"));
 
     s.Cls();
     sales::drawScheduleLine(s, style(false), QStringLiteral("A1"), QStringLiteral("Apple"),

@@ -316,6 +316,14 @@ TEST_F(StockFirstRowsTest, TheFirstRowShowsBeforeTheRestIsReadAndTheMovesAreTheW
              add({{u"Group"_s, u"Apple"_s}, {u"Item"_s, u"Ite"_s + kKelvin}});
          },
          false, false},
+        // The first rows end inside a run of rows of one name: the next
+        // piece begins at that name, not past it.
+        {"rows sharing a name across the end of the first rows",
+         [this] {
+             for (int i = 0; i < kFirst * 2; ++i)
+                 add({{u"Group"_s, u"Apple"_s}, {u"Item"_s, u"Item 000"_s}});
+         },
+         true},
         // The first rows end at the first name in ASCII alone past them.
         {"first rows ending beyond A to Z",
          [this] {
@@ -367,6 +375,49 @@ TEST_F(StockFirstRowsTest, TheCountIsTheFilesUntilItChangesThenTheSelections) {
     e.onErrMoveLast();
     EXPECT_EQ(e.recordCount, QString::number(kRows + 1));
     EXPECT_EQ(e.text(stock::ItemBox::Item), u"z"_s);
+}
+
+// A row another till adds among the rows already read is none of the
+// selection's: the count taken afterwards, before any other row is read, is
+// the selection's, one short of the file's.
+TEST_F(StockFirstRowsTest, TheCountAfterARowAddedAmongThoseReadIsTheSelections) {
+    fillPastTheFirstRows();
+    stock::StockEntry& e = openCounting();
+    EXPECT_EQ(e.recordCount, QString::number(kRows));
+    const auto then = comparedKeys(StockOrder::group());
+    auto other = platform::Database::openPrivate(stockDb->path());
+    other->exec(u"INSERT INTO Table1 (\"Group\", Item) VALUES ('Apple', 'Item 001')"_s);
+    ASSERT_EQ(other->scalar(u"SELECT count(*) FROM Table1"_s).toInt(), kRows + 1);
+    e.countNow();
+    EXPECT_EQ(e.recordCount, QString::number(kRows));
+    EXPECT_EQ(keysOf(e.selection().rows()), then);
+}
+
+// The item with the largest key, shown among the first rows, is deleted by
+// another till, which then adds an item that sorts after every row: the new
+// item takes a key of its own, so the deleted item's place reads as no row
+// and the new one is met at the end of the order, where it sorts.
+TEST_F(StockFirstRowsTest, ANewItemAfterTheLastKeyIsDeletedIsMetInItsOwnPlace) {
+    fillPastTheFirstRows();
+    add({{u"Group"_s, u"Apple"_s}, {u"Item"_s, u"Aardvark"_s}});
+    stock::StockEntry& e = open();
+    ASSERT_FALSE(restRead());
+    const auto then = comparedKeys(StockOrder::group());
+    const qint64 largest = stockDb->scalar(u"SELECT max(ID) FROM Table1"_s).toLongLong();
+    ASSERT_EQ(then.front(), largest);
+    EXPECT_EQ(e.text(stock::ItemBox::Item), u"Aardvark"_s);
+    auto other = platform::Database::openPrivate(stockDb->path());
+    other->exec(u"DELETE FROM Table1 WHERE ID = ?"_s, {largest});
+    other->exec(u"INSERT INTO Table1 (\"Group\", Item) VALUES ('Zebra', 'Zebra')"_s);
+    const qint64 zebra = other->scalar(u"SELECT ID FROM Table1 WHERE Item = 'Zebra'"_s).toLongLong();
+    EXPECT_NE(zebra, largest);
+    e.move(Move::First);
+    EXPECT_EQ(e.text(stock::ItemBox::Item), QString()) << "the deleted item's place";
+    e.move(Move::Last);
+    EXPECT_EQ(e.text(stock::ItemBox::Item), u"Zebra"_s);
+    auto expected = then;
+    expected.push_back(zebra);
+    EXPECT_EQ(keysOf(e.selection().rows()), expected);
 }
 
 // Another till, or this window, changes the file between two reads of the
