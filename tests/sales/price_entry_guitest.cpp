@@ -168,9 +168,10 @@ private slots:
     // rounded prices, and a new price of 10.00 is charged 11.25 with 1.25
     // of tax; 11.25 typed with the tax comes back 10.00 excl. An item whose
     // hand price 4.00 held the tax keeps 4.00 when OK is pressed with no new
-    // price. An item priced 8.89 / 10.00 whose taxes kept the file's 0 was
-    // not priced at 0 %: its rate is worked out from its prices (12.49), as
-    // a non-inventory line's is after them (4.98 / 5.60 gives 12.45).
+    // price. A non-inventory line after them has no stored rate: its rate
+    // is worked out from its prices (4.98 / 5.60 gives 12.45), as an item's
+    // is when it was priced 8.89 / 10.00 and its taxes kept the file's 0,
+    // not at 0 % (12.49).
     void aChangedPriceOfAStockItemIsTaxedAtTheItemsOwnRate() {
         test::addStockItem(*stock, {{"Item", "Apple"},
                                     {"Group", "Fruit"},
@@ -234,16 +235,6 @@ private slots:
         post(pc);
         QCOMPARE(storedLine(1), (QStringList{"4.00", "3.56", "0.44", "4.00", "3.56", "1.56"}));
 
-        QTest::mouseClick(f.itemButton(3), Qt::LeftButton);
-        settle();
-        QCOMPARE(pc.Text3->text(), QStringLiteral("Cherry"));
-        QTest::mouseClick(pc.ChangePriceButton, Qt::LeftButton);
-        settle();
-        QCOMPARE(Forms::get<Form15>().Text7->text(), QStringLiteral("12.49"));
-        QTest::mouseClick(Forms::get<Form15>().Command2, Qt::LeftButton);
-        settle();
-        post(pc);
-
         Form15& f15 = notOnStock(f);
         typeInto(f15.Text4, QStringLiteral("4.98"));
         QTest::mouseClick(f15.Command1, Qt::LeftButton);
@@ -255,6 +246,16 @@ private slots:
         QTest::mouseClick(Forms::get<Form15>().Command2, Qt::LeftButton);
         settle();
         QCOMPARE(pc.Text6->text(), QStringLiteral("5.60"));
+        post(pc);
+
+        QTest::mouseClick(f.itemButton(3), Qt::LeftButton);
+        settle();
+        QCOMPARE(pc.Text3->text(), QStringLiteral("Cherry"));
+        QTest::mouseClick(pc.ChangePriceButton, Qt::LeftButton);
+        settle();
+        QCOMPARE(Forms::get<Form15>().Text7->text(), QStringLiteral("12.49"));
+        QTest::mouseClick(Forms::get<Form15>().Command2, Qt::LeftButton);
+        settle();
     }
 };
 
