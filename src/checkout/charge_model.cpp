@@ -556,10 +556,36 @@ void ChargeModel::dropPayment(Means m) {
 }
 
 void ChargeModel::eftposSent(const QString& sentAmount) {
+    confirmed_.push_back({Means::Eftpos, data::formatMoney(data::parseNumber(sentAmount))});
     set(Box::EftposSentAmount, sentAmount);
     if (receivedIsCharge()) set(Box::AmountReceived, text(Box::ChargeTotal));
     lockInputs();
     layout_.okCaption = QStringLiteral("&OK");
+}
+
+void ChargeModel::cardConfirmed() {
+    std::erase_if(confirmed_, [](const ConfirmedPayment& p) { return p.means == Means::Card; });
+    confirmed_.push_back({Means::Card, data::formatMoney(number(Box::CardTendered))});
+}
+
+QString ChargeModel::cancelQuestion() const {
+    QString warnings;
+    for (const ConfirmedPayment& p : confirmed_) {
+        const bool card = p.means == Means::Card;
+        warnings += (card ? QStringLiteral("A credit card payment of ")
+                          : QStringLiteral("An EFTPOS payment of ")) +
+                    settings_.CurrencySymbol + p.amount +
+                    (card ? QStringLiteral(" was confirmed for this sale. Reverse it on the card "
+                                           "terminal before you cancel the sale: cancelling does "
+                                           "not refund the customer.")
+                          : QStringLiteral(" was confirmed as successful for this sale. Reverse "
+                                           "it on the EFTPOS terminal before you cancel the sale: "
+                                           "cancelling does not refund the customer.")) +
+                    QStringLiteral("\n\n");
+    }
+    return warnings + QStringLiteral("This command cancels ALL items selected in this transaction "
+                                     "and resets Brevant. Are you sure you wish to cancel? Press "
+                                     "NO to resume processing.");
 }
 
 void ChargeModel::clearSnapshots() {

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace bv::checkout {
 
@@ -302,6 +303,26 @@ public:
     // OK ("&OK") commits.
     void eftposSent(const QString& sentAmount);
 
+    // --- payments taken at a terminal ---------------------------------------
+    // A payment the operator confirmed as taken: an EFTPOS exchange answered
+    // "EFT Successful?" Yes, or a card over the floor limit let through
+    // ("Continue?" Yes). The customer may have been charged at the terminal
+    // already, and cancelling the sale gives nothing back there.
+    struct ConfirmedPayment {
+        Means means = Means::Eftpos;
+        QString amount; // "0.00"
+    };
+    // The card box as it stands, confirmed; it takes the place of an earlier
+    // confirmation of the card (the floor-limit question is asked again at
+    // every OK for the same payment). Each EFTPOS exchange is a payment of
+    // its own.
+    void cardConfirmed();
+    const std::vector<ConfirmedPayment>& confirmedPayments() const { return confirmed_; }
+    // Cancel's question: the design's question, after a warning for each
+    // confirmed payment that names it and its amount and asks for its
+    // reversal on the terminal first.
+    QString cancelQuestion() const;
+
     // The focus an action asked for, taken once by the window.
     Focus takeFocusRequest();
     // The initialisation's type choice asked for the customer register (a
@@ -344,6 +365,7 @@ private:
     bool jobCosting_ = false;
     Focus focus_ = Focus::None;
     bool registerRequested_ = false;
+    std::vector<ConfirmedPayment> confirmed_;
 };
 
 } // namespace bv::checkout

@@ -852,6 +852,7 @@ void Form17::Command3_Click() {
             Text24->selectAll();
             return;
         }
+        model_->cardConfirmed();
     } else {
         Text27->show();
         Label18->hide();
@@ -1091,10 +1092,10 @@ void Form17::Command6_Click() {
     s.reader.ReaderBlocked = false;
     Forms::hide(Forms::get<sales::Form1>());
     model_->setZeroValueSale(false);
-    if (!platform::AskYesNo(QStringLiteral("This command cancels ALL items selected in this "
-                                           "transaction and resets Brevant. Are you sure you "
-                                           "wish to cancel? Press NO to resume processing."),
-                            QStringLiteral("Cancel Transaction?"), MsgIcon::Critical))
+    // A payment already taken at a terminal is named, so that it is reversed
+    // there before the sale it paid for goes.
+    if (!platform::AskYesNo(model_->cancelQuestion(), QStringLiteral("Cancel Transaction?"),
+                            MsgIcon::Critical))
         return;
     core::flags().ChargeSummaryReady = false;
     Forms::show<sales::Form1>().repaint();

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace bv::core {
 
@@ -63,6 +64,11 @@ struct ItemSelection {
     double CurrentStockCount = 0;
     // -1000000 for an item that is not on stock.
     double CurrentLowStockAlarm = 0;
+    // The stock item's tax percentage at the price level sold, as the stock
+    // window stores it (both taxes added); nothing for a line that has no
+    // stored rate (a non-inventory item). A price change taxes the new
+    // price at this rate when the item's prices were made with it.
+    std::optional<double> CurrentTaxRate;
 
     void clear() { *this = ItemSelection{}; }
 };

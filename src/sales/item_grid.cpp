@@ -2,6 +2,7 @@
 
 #include "data/number_text.h"
 #include "platform/db.h"
+#include "sales/price_entry.h"
 
 #include <array>
 
@@ -18,19 +19,34 @@ struct LevelColumns {
     const char* excl;
     const char* incl;
     const char* special; // nullptr: the flag column stays as it was
+    const char* tax1;
+    const char* tax2;
 };
 
 constexpr std::array<LevelColumns, 4> kLevels{{
-    {"Price A", "PriceExclTax", "SPITA", "UseSpecial"},
-    {"Price B", "PriceExclTaxB", "SPITB", "UseSpecialB"},
-    {"Price C", "PriceExclTaxC", "SPITC", "UseSpecialC"},
-    {"Special", "SpecExcl", "SPITS", nullptr},
+    {"Price A", "PriceExclTax", "SPITA", "UseSpecial", "TaxRate", "Tax2Rate"},
+    {"Price B", "PriceExclTaxB", "SPITB", "UseSpecialB", "TaxRateB", "Tax2RateB"},
+    {"Price C", "PriceExclTaxC", "SPITC", "UseSpecialC", "TaxRateC", "Tax2RateC"},
+    {"Special", "SpecExcl", "SPITS", nullptr, "TaxRateS", "Tax2RateS"},
 }};
+constexpr const LevelColumns& kSpecialLevel = kLevels[3];
 
 const LevelColumns* findLevel(const QString& priceGroup) {
     for (const auto& l : kLevels)
         if (priceGroup == QLatin1String(l.level)) return &l;
     return nullptr;
+}
+
+// The level whose excl price the grid reads: its taxes are the ones the
+// button's price was made with.
+const LevelColumns* levelOfExclColumn(const QString& column) {
+    for (const auto& l : kLevels)
+        if (column == QLatin1String(l.excl)) return &l;
+    return nullptr;
+}
+
+QString taxColumn(const LevelColumns* l, const char* LevelColumns::*tax) {
+    return l ? platform::quoteIdentifier(QLatin1String(l->*tax)) : QStringLiteral("NULL");
 }
 
 // TSSortOrder's list, each choice with the stock column it orders by.
@@ -156,14 +172,20 @@ std::optional<GridQuery> gridQuery(const GridRequest& request) {
     // "Group" compares ignoring case in the file, as titles are typed; the
     // first term finds the group through its index, the second keeps only
     // the rows whose title matches letter for letter.
+    const LevelColumns* level = levelOfExclColumn(c.PriceExclTaxColumn);
     GridQuery q;
+    const QString taxes =
+        QStringList{taxColumn(level, &LevelColumns::tax1), taxColumn(level, &LevelColumns::tax2),
+                    taxColumn(&kSpecialLevel, &LevelColumns::tax1),
+                    taxColumn(&kSpecialLevel, &LevelColumns::tax2)}
+            .join(u", "_s);
     q.sql = QStringLiteral("SELECT \"Item\", \"Unit\", \"Cost\", \"StockCount\", "
-                           "\"LowStockAlarm\", %1, %2, %3, %4, \"SpecExcl\", \"SPITS\" "
+                           "\"LowStockAlarm\", %1, %2, %3, %4, \"SpecExcl\", \"SPITS\", %5 "
                            "FROM \"Table1\" WHERE \"Group\" = ?1 AND \"Group\" = ?1 COLLATE BINARY "
-                           "ORDER BY %5 LIMIT %6")
+                           "ORDER BY %6 LIMIT %7")
                 .arg(code, platform::quoteIdentifier(c.PriceExclTaxColumn),
                      platform::quoteIdentifier(c.PriceInclTaxColumn),
-                     platform::quoteIdentifier(c.SpecialFlagColumn), *orderBy)
+                     platform::quoteIdentifier(c.SpecialFlagColumn), taxes, *orderBy)
                 .arg(kGridCells);
     return q;
 }
@@ -190,6 +212,8 @@ GridLoad loadGrid(platform::Database& stock, const GridRequest& request) {
                 cell.special ? numericValue(st.column(10)) : numericValue(st.column(7));
             cell.priceExcl = cell.special ? numericValue(st.column(9)) : numericValue(st.column(6));
             cell.priceIncl = data::formatMoney(incl);
+            cell.taxRate = cell.special ? storedTaxRate(st.column(13), st.column(14))
+                                        : storedTaxRate(st.column(11), st.column(12));
             cell.toolTip = request.currencySymbol + QLatin1Char(' ') + cell.priceIncl +
                            QLatin1Char(' ') + cell.unit + QStringLiteral(" - Stock: ") +
                            data::plainNumber(cell.stockCount);

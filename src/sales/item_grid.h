@@ -58,6 +58,9 @@ struct ItemCell {
     double cost = 0;
     QString toolTip;
     bool special = false; // the level's special flag was ticked
+    // The taxes of the level the price comes from (Special's when the flag
+    // is ticked), added; nothing when the row stores none.
+    std::optional<double> taxRate;
 };
 
 struct GridRequest {

@@ -150,9 +150,8 @@ Form15::Form15() {
     ui::attachLengthCheck(Text5, kUnitLimit);
     for (QLineEdit* b : {Text3, Text7, Text4})
         ui::attachNumberCheck(b, QStringLiteral("0.00"), true);
-    connect(Text4, &QLineEdit::textChanged, this, [this] { derive(true); });
-    connect(Text3, &QLineEdit::textChanged, this, [this] { derive(true); });
-    connect(Text7, &QLineEdit::textChanged, this, [this] { derive(false); });
+    for (QLineEdit* b : {Text4, Text3, Text7})
+        connect(b, &QLineEdit::textChanged, this, &Form15::derive);
 
     Text1->setText(QStringLiteral("Sundry"));
 
@@ -166,16 +165,20 @@ void Form15::Form_Load() {
     setFixedSize(size());
 }
 
-void Form15::derive(bool profitToo) {
-    const DerivedPrices d =
-        derivePrices(Text4->text(), Text7->text(), Check1->isChecked(), Text10->text());
+void Form15::derive() {
+    // A stock line's new price is taxed at the item's own rate; the rate
+    // box shows it to the cent only.
+    const QString tax = lineTaxRate_ ? data::plainNumber(*lineTaxRate_) : Text7->text();
+    const DerivedPrices d = derivePrices(Text4->text(), tax, Check1->isChecked());
     if (d.excl) Text10->setText(*d.excl);
     if (d.incl) Text11->setText(*d.incl);
-    if (profitToo) Text6->setText(profitText(Text10->text(), Text3->text()));
+    // The profit is on the price without tax, whatever changed it: the tick
+    // and the rate move that price as the selling price does.
+    Text6->setText(profitText(Text10->text(), Text3->text()));
 }
 
 void Form15::Check1_Click() {
-    derive(false);
+    derive();
 }
 
 void Form15::showCostAndProfit(bool shown) {
@@ -193,21 +196,29 @@ void Form15::Form_Activate() {
         setWindowTitle(QStringLiteral("Change Item Price"));
         Check2->show();
         auto& pc = Forms::get<Form55>();
+        lineTaxRate_ = pc.lineTaxRate();
         Text1->setText(pc.Text3->text());
         Text2->setText(pc.Text20->text());
         Text5->setText(pc.Text5->text());
-        Text10->setText(pc.Text4->text());
-        Text11->setText(pc.Text6->text());
         Check1->setChecked(false);
         Text4->setText(pc.Text4->text());
-        Text7->setText(taxPercentOf(parseNumber(pc.Text4->text()), parseNumber(pc.Text6->text())));
+        Text7->setText(lineTaxRate_ ? formatMoney(*lineTaxRate_)
+                                    : taxPercentOf(parseNumber(pc.Text4->text()),
+                                                   parseNumber(pc.Text6->text())));
         Text3->setText(formatMoney(parseNumber(pc.Text7->text())));
+        // Until a new price is typed the window shows the line's own two
+        // prices: OK on them changes nothing, where prices worked out again
+        // at the item's rate could move the charged price by a cent.
+        Text10->setText(pc.Text4->text());
+        Text11->setText(pc.Text6->text());
+        Text6->setText(profitText(Text10->text(), Text3->text()));
         for (QLineEdit* b : {Text1, Text2, Text5, Text3, Text7})
             lock(b);
         showCostAndProfit(false);
         Text4->setFocus();
         return;
     }
+    lineTaxRate_.reset();
     NonInventoryText->show();
     StockControlText->show();
     PriceChangeText->hide();
@@ -263,6 +274,9 @@ void Form15::Command1_Click() {
     sel.CurrentCost = parseNumber(Text3->text());
     sel.CurrentStockCount = 0;
     sel.CurrentLowStockAlarm = kNoStockAlarm;
+    // Typed with its own "Tax %": a price change of it works the rate out
+    // from its prices.
+    sel.CurrentTaxRate.reset();
     if (Form1* screen = salesScreen()) screen->setEnabled(true);
     core::state().RefreshSalesScreen = true;
     Forms::unload(*this);

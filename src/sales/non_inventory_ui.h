@@ -8,6 +8,8 @@
 
 #include "ui/forms_ui.h"
 
+#include <optional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -56,9 +58,11 @@ public:
     void Check2_Click();
 
 private:
-    void derive(bool profitToo);
+    void derive();
     void showCostAndProfit(bool shown);
     int mode_ = 0;
+    // The price change of a stock line: the item's stored tax percentage.
+    std::optional<double> lineTaxRate_;
     QLabel* costCurrency_ = nullptr;
     QLabel* profitCurrency_ = nullptr;
     ui::WindowKeys* keys_ = nullptr;

@@ -394,6 +394,7 @@ void Form55::setUpLine() {
     if (mode != kPriceEntryChange) {
         Text4->setText(formatMoney(sel.CurrentPriceExcl));
         Text6->setText(formatMoney(sel.CurrentPriceIncl));
+        lineTaxRate_ = rateOfPrices(sel.CurrentTaxRate, sel.CurrentPriceExcl, sel.CurrentPriceIncl);
     }
     Text5->setText(sel.CurrentUnit);
     Text1_Change();

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -95,6 +96,10 @@ public:
     // 1 when the item was refused because both item slots hold it.
     int MUItemInUseByOthers = 0;
 
+    // The tax percentage of the line's item as stored with it, for a price
+    // change; nothing for a line without one.
+    std::optional<double> lineTaxRate() const { return lineTaxRate_; }
+
     void Form_Load() override;
     // The line's set-up, once per item (PriceComputerReady).
     void Form_Activate() override;
@@ -138,6 +143,7 @@ private:
     // The line was published by the non-inventory form: it never touches
     // stock, whatever its name (kept through a price change).
     bool nonInventory_ = false;
+    std::optional<double> lineTaxRate_;
 };
 
 } // namespace bv::sales

@@ -343,6 +343,7 @@ void Form1::ItemButton_Click(int k) {
     sel.CurrentStockCount = cell.stockCount;
     sel.CurrentLowStockAlarm = cell.alarm;
     sel.CurrentCost = cell.cost;
+    sel.CurrentTaxRate = cell.taxRate;
     auto& pc = Forms::show<Form55>();
     if (k == 4) pc.repaint();
 }

@@ -2,6 +2,7 @@
 
 #include "data/number_text.h"
 #include "platform/db.h"
+#include "sales/price_entry.h"
 
 namespace bv::sales {
 
@@ -74,7 +75,8 @@ std::optional<StockRow> firstStockRow(platform::Database& stock, StockField fiel
     const QString sql =
         u"SELECT \"ID\", \"Item\", \"BarcodeNo\", \"StockNo\", \"Supplier\", \"Unit\", \"Cost\", "
         "\"StockCount\", \"LowStockAlarm\", \"PriceExclTax\", \"PriceInclTax\", \"SpecExcl\", "
-        "\"SpecIncl\", \"SPITS\", \"UseSpecial\", \"UseSpecialB\", \"UseSpecialC\", \"Special\" "
+        "\"SpecIncl\", \"SPITS\", \"UseSpecial\", \"UseSpecialB\", \"UseSpecialC\", \"Special\", "
+        "\"TaxRate\", \"Tax2Rate\", \"TaxRateS\", \"Tax2RateS\" "
         "FROM \"Table1\" WHERE %1 = ?1 ORDER BY %2 LIMIT 1"_s.arg(
             platform::quoteIdentifier(stockFieldName(field)), orderBy(order));
     platform::Statement& st = stock.prepare(sql);
@@ -100,6 +102,8 @@ std::optional<StockRow> firstStockRow(platform::Database& stock, StockField fiel
         r.UseSpecialB = ticked(st.column(15));
         r.UseSpecialC = ticked(st.column(16));
         r.Special = ticked(st.column(17));
+        r.TaxRate = storedTaxRate(st.column(18), st.column(19));
+        r.SpecTaxRate = storedTaxRate(st.column(20), st.column(21));
         out = std::move(r);
     }
     // The cached statement must not hold the file's read lock between scans.
@@ -135,6 +139,7 @@ core::ItemSelection selection(const StockRow& row, bool special, double specialI
     s.CurrentCost = row.Cost;
     s.CurrentStockCount = row.StockCount;
     s.CurrentLowStockAlarm = row.LowStockAlarm;
+    s.CurrentTaxRate = special ? row.SpecTaxRate : row.TaxRate;
     return s;
 }
 

@@ -54,6 +54,10 @@ struct StockRow {
     bool UseSpecialB = false;
     bool UseSpecialC = false;
     bool Special = false;
+    // Price A's taxes and the special price's, each pair added; nothing
+    // when the row stores neither of the pair.
+    std::optional<double> TaxRate;
+    std::optional<double> SpecTaxRate;
 
     bool special(SpecialFlag flag) const;
     // The row's value of one of kStockFields (empty for the other fields,

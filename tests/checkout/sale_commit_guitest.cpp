@@ -2,6 +2,7 @@
 // checks before the commit, the commit's records, what follows only a
 // commit that succeeded (print, till figures, the transaction-complete
 // window and its release of the locks), a commit that fails, and the cancel.
+#include "app/start_ui.h"
 #include "checkout/charge_summary_ui.h"
 #include "checkout/discount_ui.h"
 #include "checkout/till_balance_ui.h"
@@ -16,6 +17,7 @@
 #include "sales/sales_schedule_ui.h"
 #include "settings/settings_store.h"
 #include "startup/log_in_ui.h"
+#include "support/box_keys_ui.h"
 #include "support/gui_main_ui.h"
 #include "support/pseudo_terminal.h"
 #include "support/window_till_ui.h"
@@ -73,6 +75,41 @@ class SaleCommitTest : public QObject {
             if (d.text.contains(text)) return true;
         return false;
     }
+    // Cancel three ways on the real question, answered by its keys: the
+    // click and the access key answered No keep the sale, F5 answered Yes
+    // cancels it. Returns the three questions' texts.
+    // A problem is added to the texts as "<...>".
+    QStringList cancelByEveryWay(Form17& cs) {
+        app::installProgramDialogs();
+        test::BoxKeys boxes;
+        QStringList problems;
+        auto kept = [&](const char* way) {
+            QCoreApplication::processEvents();
+            if (sale->pending() == 1 && Forms::exists<Form17>() && cs.designVisible()) return true;
+            problems << QStringLiteral("<%1: No lost the sale>").arg(QLatin1String(way));
+            return false;
+        };
+        boxes.answer(Qt::Key_N);
+        QTest::mouseClick(cs.Command6, Qt::LeftButton);
+        if (kept("click")) {
+            boxes.answer(Qt::Key_N);
+            cs.activateWindow();
+            (void)QTest::qWaitForWindowActive(&cs);
+            QTest::keyClick(&cs, Qt::Key_C, Qt::AltModifier);
+            if (kept("Alt+C")) {
+                boxes.answer(Qt::Key_Y);
+                QTest::keyClick(&cs, Qt::Key_F5);
+                QCoreApplication::processEvents();
+            }
+        }
+        platform::setDialogBackend(&till.dialogs());
+        QStringList texts;
+        for (const auto& s : boxes.seen())
+            texts << (s.title == QLatin1String("Cancel Transaction?") ? s.text : s.title);
+        if (boxes.unexpected() != 0) problems << QStringLiteral("<unexpected box>");
+        return texts + problems;
+    }
+
     // OK, answering the commit's "Continue?" with Yes.
     void pressOk(Form17& cs) {
         till.dialogs().answer(MsgResult::Yes);
@@ -350,6 +387,74 @@ private slots:
             QVERIFY(job.lines().join('\n').contains(QStringLiteral("CASH SALE")));
         }
         QTest::keyClick(&Forms::get<checkout::TransComplete>(), Qt::Key_Return);
+    }
+
+    // An EFTPOS payment that went through, on the fresh folder's EFTPOS
+    // settings (on, port 1): Cancel's question names it and asks for its
+    // reversal at the terminal; No keeps the sale, by the click and by the
+    // access key; Yes cancels it as before.
+    void cancelAfterAnApprovedEftposPaymentNamesIt() {
+        test::PseudoTerminal terminal;
+        QVERIFY(terminal.ok());
+        terminal.becomePort(1);
+        Form17& cs = openSale();
+        test::typeInto(cs.Text25, QStringLiteral("4.50"));
+        QCOMPARE(cs.Command3->text(), QStringLiteral("&Next"));
+        till.dialogs().answer(MsgResult::Yes).answer(MsgResult::Yes);
+        QTest::mouseClick(cs.Command3, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("EFT Successful?"));
+        QCOMPARE(terminal.takeSent(), QByteArray("4.50"));
+        QVERIFY(cs.Command6->isEnabled());
+
+        const QStringList asked = cancelByEveryWay(cs);
+        QCOMPARE(asked.size(), 3);
+        const QString warning = QStringLiteral(
+            "An EFTPOS payment of $4.50 was confirmed as successful for this sale. Reverse it on "
+            "the EFTPOS terminal before you cancel the sale: cancelling does not refund the "
+            "customer.");
+        for (const QString& text : asked) {
+            QVERIFY2(text.startsWith(warning), qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("Are you sure you wish to cancel? Press NO to "
+                                                  "resume processing.")),
+                     qPrintable(text));
+        }
+        QCOMPARE(sale->pending(), 0);
+        QCOMPARE(sale->stockCount(QStringLiteral("Pear")), 10);
+        QCOMPARE(sale->locks().RefNumber, 1000);
+        QVERIFY(!Forms::exists<Form17>());
+        QVERIFY(Forms::get<startup::Form7>().designVisible());
+    }
+
+    // A card payment over the fresh folder's floor limit (0.00), let
+    // through at "Continue?", then the commit declined: Cancel names the
+    // card payment. A sale with no payment confirmed keeps the plain
+    // question.
+    void cancelAfterACardPaymentLetThroughNamesIt() {
+        Form17& cs = openSale();
+        test::typeInto(cs.Text24, QStringLiteral("4.50"));
+        till.dialogs().answer(MsgResult::Yes).answer(MsgResult::No);
+        QTest::mouseClick(cs.Command3, Qt::LeftButton);
+        QCOMPARE(till.dialogs().shown().size(), size_t(2));
+        QVERIFY(till.dialogs().shown()[0].msg.text.startsWith(
+            QStringLiteral("Credit Card floor limit exceeded!")));
+        QCOMPARE(sale->summaries(), 0);
+        const QStringList asked = cancelByEveryWay(cs);
+        QCOMPARE(asked.size(), 3);
+        for (const QString& text : asked)
+            QVERIFY2(text.startsWith(QStringLiteral(
+                         "A credit card payment of $4.50 was confirmed for this sale. Reverse it "
+                         "on the card terminal before you cancel the sale")),
+                     qPrintable(text));
+        QCOMPARE(sale->pending(), 0);
+
+        Form17& plain = openSale(1);
+        test::typeInto(plain.CashTendered(), QStringLiteral("1.50"));
+        const QStringList plainAsked = cancelByEveryWay(plain);
+        QCOMPARE(plainAsked.size(), 3);
+        for (const QString& text : plainAsked)
+            QCOMPARE(text, QStringLiteral("This command cancels ALL items selected in this "
+                                          "transaction and resets Brevant. Are you sure you wish "
+                                          "to cancel? Press NO to resume processing."));
     }
 
     void cancelPutsEverythingBackAndTheCustomerIsNotChargedNext() {

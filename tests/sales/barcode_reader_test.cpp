@@ -89,7 +89,10 @@ TEST_F(Scan, SelectionTakesLevelAOrTheSpecialOfTheLevelInForce) {
                           {"SpecIncl", 1.27},
                           {"SPITS", 1.26},
                           {"UseSpecialB", 1},
-                          {"Special", 1}});
+                          {"Special", 1},
+                          {"TaxRate", 12.5},
+                          {"Tax2Rate", 2.5},
+                          {"TaxRateS", 10}});
     const auto row = sales::lookUpScan(*stock, u"555"_s);
     ASSERT_TRUE(row);
     using sales::SpecialFlag;
@@ -98,11 +101,12 @@ TEST_F(Scan, SelectionTakesLevelAOrTheSpecialOfTheLevelInForce) {
         bool codeIsStockNo;
         double excl, incl;
         const char* code;
+        double taxRate; // the taxes of the price taken
     };
     const Case cases[] = {
-        {SpecialFlag::UseSpecial, false, 1.5, 1.73, "555"},  // level A, no special
-        {SpecialFlag::UseSpecialB, false, 1.1, 1.26, "555"}, // level B special
-        {SpecialFlag::UseSpecialC, true, 1.5, 1.73, "S-5"},  // level C, inventory numbers
+        {SpecialFlag::UseSpecial, false, 1.5, 1.73, "555", 15},  // level A, no special
+        {SpecialFlag::UseSpecialB, false, 1.1, 1.26, "555", 10}, // level B special
+        {SpecialFlag::UseSpecialC, true, 1.5, 1.73, "S-5", 15},  // level C, inventory numbers
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.flag));
@@ -115,8 +119,11 @@ TEST_F(Scan, SelectionTakesLevelAOrTheSpecialOfTheLevelInForce) {
         EXPECT_DOUBLE_EQ(s.CurrentCost, 0.8);
         EXPECT_DOUBLE_EQ(s.CurrentStockCount, 12);
         EXPECT_DOUBLE_EQ(s.CurrentLowStockAlarm, 3);
+        EXPECT_EQ(s.CurrentTaxRate, c.taxRate);
     }
     const core::ItemSelection listed = sales::listedSelection(*row, true, false);
+    EXPECT_EQ(listed.CurrentTaxRate, 10.0);
+    EXPECT_EQ(sales::listedSelection(*row, false, false).CurrentTaxRate, 15.0);
     EXPECT_DOUBLE_EQ(listed.CurrentPriceExcl, 1.1);
     EXPECT_DOUBLE_EQ(listed.CurrentPriceIncl, 1.27);
     EXPECT_DOUBLE_EQ(sales::listedSelection(*row, false, false).CurrentPriceIncl, 1.73);

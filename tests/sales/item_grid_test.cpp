@@ -73,6 +73,39 @@ TEST_F(ItemGrid, SortsByTheChosenColumnAndDirectionTiesByNameIgnoringCase) {
                                         QStringLiteral("ten a"), QStringLiteral("Ten b")}));
 }
 
+// A button carries the taxes of the level its price comes from, added, so a
+// price change taxes the new price as the item is taxed; a row given no tax
+// carries the file's 0.
+TEST_F(ItemGrid, AButtonCarriesTheTaxOfTheLevelItsPriceComesFrom) {
+    addStockItem(*stock, {{"Item", "A"},
+                          {"Group", "G"},
+                          {"TaxRate", 12.5},
+                          {"TaxRateB", 10},
+                          {"Tax2RateB", 2},
+                          {"TaxRateS", 5}});
+    addStockItem(*stock, {{"Item", "B"}, {"Group", "G"}, {"TaxRateS", 5}, {"UseSpecialB", 1}});
+    addStockItem(*stock, {{"Item", "C"}, {"Group", "G"}});
+    struct Case {
+        const char* level;
+        std::optional<double> a, b, c;
+    };
+    const Case cases[] = {
+        {"Price A", 12.5, 0, 0},
+        {"Price B", 12, 5, 0}, // B is on special at level B
+        {"Special", 5, 5, 0},
+    };
+    for (const Case& c : cases) {
+        GridRequest r = request(QStringLiteral("G"));
+        sales::bindPriceColumns(r.columns, QLatin1String(c.level));
+        sales::bindSpecialFlagColumn(r.columns, QLatin1String(c.level));
+        const auto load = sales::loadGrid(*stock, r);
+        ASSERT_EQ(load.cells.size(), 3u) << c.level;
+        EXPECT_EQ(load.cells[0].taxRate, c.a) << c.level;
+        EXPECT_EQ(load.cells[1].taxRate, c.b) << c.level;
+        EXPECT_EQ(load.cells[2].taxRate, c.c) << c.level;
+    }
+}
+
 TEST_F(ItemGrid, UserDefinedSortUsesItsStockColumn) {
     addStockItem(*stock, {{"Item", "A"}, {"Group", "G"}, {"UserDef2A", "z"}});
     addStockItem(*stock, {{"Item", "B"}, {"Group", "G"}, {"UserDef2A", "a"}});
