@@ -37,7 +37,7 @@ class InventoryListTest : public QObject {
 
     // The list as the sales screen's "Inventory List [F10]" opens it.
     Form4& openList() {
-        sales::Form1& screen = test::showSalesScreen();
+        sales::Form1& screen = test::showSalesScreenForSelling();
         QTest::keyClick(&screen, Qt::Key_F10);
         QCoreApplication::processEvents();
         return Forms::get<Form4>();
@@ -251,7 +251,7 @@ private slots:
     void closeAfterTheReadersF10UnticksComboAndBringsBackScheduleAndReader() {
         test::storeSetting(u"Barcoder"_s, 1);
         test::storeSetting(u"ComboSelect"_s, 1);
-        sales::Form1& screen = test::showSalesScreen();
+        sales::Form1& screen = test::showSalesScreenForSelling();
         auto& reader = Forms::get<sales::Form19>();
         Forms::show(reader);
         QCoreApplication::processEvents();
