@@ -87,6 +87,27 @@ bool standsOver(const FormBase* w, const FormBase* over) {
     return false;
 }
 
+// A touch or click on a window of the program that is up and enabled but not
+// the active one makes it the active window, as a desktop does, and its
+// activation runs before the touch itself is handled: the sales screen
+// touched beside the running totals strip ends the line just accepted
+// before its item button sets up the next. Seen here rather than in the
+// window manager's activation, which comes in its own time or, offscreen,
+// not at all; a box or a popup up takes the touch for itself.
+class TouchActivation : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) return false;
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+        auto* form = qobject_cast<FormBase*>(static_cast<QWidget*>(watched)->window());
+        if (form && form != activeForm()) Forms::touched(*form);
+        return false;
+    }
+};
+
 } // namespace
 
 FormBase::FormBase(QWidget* parent) : QWidget(parent, Qt::Window) {}
@@ -286,6 +307,16 @@ FormBase* Forms::active() {
     return activeForm();
 }
 
+void Forms::touched(FormBase& w) {
+    if (!registered(&w) || w.unloading_ || !w.isVisible() || !w.isEnabled() || w.isMinimized())
+        return;
+    activeForm() = &w;
+    activationDue() = false;
+    w.frontAt_ = ++showCount();
+    w.activateWindow();
+    w.Form_Activate();
+}
+
 FormBase* Forms::frontWindow(const FormBase* w) {
     const auto candidate = [w](const FormBase* f) {
         return f != w && !f->unloading_ && f->isVisible() && !f->isMinimized() && !standsOver(f, w);
@@ -353,6 +384,7 @@ void Forms::show(FormBase& w) {
     static const bool boxesFollow = [] {
         platform::setWindowInUse([]() -> QWidget* { return frontWindow(nullptr); });
         platform::setAfterBox([] { afterBox(); });
+        qApp->installEventFilter(new TouchActivation(qApp));
         return true;
     }();
     Q_UNUSED(boxesFollow);

@@ -25,9 +25,11 @@ public:
     // Once, right after the window is created (by its first touch).
     virtual void Form_Load() {}
     // Each time the window becomes the program's active window, once the
-    // handler that made it so has returned: when Forms::show shows it, and
-    // when the window in use over it is hidden or unloaded and the keyboard
-    // comes back to it (see Forms::handKeyboardBack).
+    // handler that made it so has returned: when Forms::show shows it, when
+    // the window in use over it is hidden or unloaded and the keyboard comes
+    // back to it (see Forms::handKeyboardBack), and when the operator
+    // touches it while another window is the active one (before the touch is
+    // handled).
     virtual void Form_Activate() {}
     // By Forms::unload, before the window is destroyed.
     virtual void Form_Unload() {}
@@ -107,6 +109,9 @@ public:
     // or handed the keyboard back. Null once it has been hidden, until the
     // keyboard has gone to the next one.
     static FormBase* active();
+    // The operator touched `w`, up and enabled, while another window was the
+    // active one: `w` becomes the active window and its activation runs.
+    static void touched(FormBase& w);
     // Runs Form_Unload, hides the window and takes it out of the registry at
     // once (the next touch creates a new one), then destroys it when control
     // returns to the event loop: unloading is usually done from a handler of

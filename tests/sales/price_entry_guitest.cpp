@@ -45,6 +45,17 @@ void activate(QWidget* w) {
     }
 }
 
+// A touch on a bare part of the window, where no control is.
+void touchBare(QWidget& w) {
+    for (int y = 2; y < w.height(); y += 7)
+        for (int x = 2; x < w.width(); x += 7)
+            if (!w.childAt(x, y)) {
+                QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(x, y));
+                return;
+            }
+    QFAIL("the window has no bare part to touch");
+}
+
 // The operator's typing over a box's text.
 void typeInto(QLineEdit* box, const QString& text) {
     activate(box);
@@ -104,6 +115,9 @@ class PriceEntryTest : public QObject {
     }
     // NotOnStock [F9] from the sales screen.
     Form15& notOnStock(Form1& f) {
+        // The operator touches the sales screen, where the running totals
+        // strip of the line before had the keyboard, then presses F9.
+        touchBare(f);
         activate(&f);
         QTest::keyClick(&f, Qt::Key_F9);
         settle();
@@ -112,12 +126,10 @@ class PriceEntryTest : public QObject {
         return f15;
     }
     // Enter on the price computer: the line is posted, and the sales screen
-    // comes back in front for the next item, as its activation brings it.
+    // behind it becomes the active window again for the next item.
     static void post(Form55& pc) {
         activate(pc.Text1);
         QTest::keyClick(pc.Text1, Qt::Key_Return);
-        settle();
-        Forms::show(Forms::get<Form1>());
         settle();
     }
 

@@ -111,6 +111,7 @@ private slots:
     void activationIsDroppedWhenHiddenOrUnloadedFirst();
     void theWindowBehindIsActivatedOnceWhenTheOneInUseGoes();
     void aBoxAnsweredActivatesNothingAndTheWindowBehindWaitsForIt();
+    void aTouchOnAWindowBesideTheOneInUseActivatesItFirst();
     void unloadDestroysAndNextTouchStartsAfresh();
     void windowCanUnloadItselfFromItsOwnHandler();
     void closeBoxUnloads();
@@ -290,6 +291,29 @@ void FormsGuiTest::aBoxAnsweredActivatesNothingAndTheWindowBehindWaitsForIt() {
     QCOMPARE(events, QStringList{"Form1 activate"});
     QCOMPARE(Forms::active(), &behind);
     bv::platform::setDialogBackend(nullptr);
+}
+
+void FormsGuiTest::aTouchOnAWindowBesideTheOneInUseActivatesItFirst() {
+    Form1& beside = Forms::show<Form1>();
+    drain();
+    Form2& inUse = Forms::show<Form2>();
+    drain();
+    QObject::connect(beside.Command1, &QPushButton::clicked, [] { events << "Form1 click"; });
+    events.clear();
+    QTest::mouseClick(beside.Command1, Qt::LeftButton);
+    QCOMPARE(events, (QStringList{"Form1 activate", "Form1 click"}));
+    QCOMPARE(Forms::active(), &beside);
+    // The active window touched again: nothing more.
+    QTest::mouseClick(beside.Command1, Qt::LeftButton);
+    QCOMPARE(events.count("Form1 activate"), 1);
+    // A disabled window takes no touch.
+    Forms::show(inUse);
+    drain();
+    beside.setEnabled(false);
+    events.clear();
+    QTest::mouseClick(&beside, Qt::LeftButton);
+    QVERIFY(events.isEmpty());
+    QCOMPARE(Forms::active(), &inUse);
 }
 
 void FormsGuiTest::unloadDestroysAndNextTouchStartsAfresh() {
