@@ -550,14 +550,14 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.Text25);
         QTest::keyClick(f.Text25, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), f.Text26);
-        QTest::keyClicks(f.Text26, QStringLiteral("Visa 4111+1111+1111+1234"));
+        QTest::keyClicks(f.Text26, QStringLiteral("Visa 4111+1111+1111+1111"));
         QTest::keyClick(f.Text26, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), f.Text27);
         QTest::keyClicks(f.Text27, QStringLiteral("20"));
         QTest::keyClick(&f, Qt::Key_Y, Qt::AltModifier);
         const auto e = cust->query(QStringLiteral("SELECT Details, Received FROM InvoiceRecord"));
         QCOMPARE(e.size(), size_t(1));
-        QCOMPARE(e[0][0].toString(), QStringLiteral("Visa ****+****+****+1234"));
+        QCOMPARE(e[0][0].toString(), QStringLiteral("Visa ****+****+****+1111"));
         QCOMPARE(e[0][1].toDouble(), 20.0);
     }
 
