@@ -567,7 +567,8 @@ private slots:
             QString typed;
             QString stored;
         } cases[] = {
-            {QStringLiteral("Visa 4111+1111+1111+1111"), QStringLiteral("Visa ****+****+****+1111")},
+            {QStringLiteral("Visa 4111+1111+1111+1111"),
+             QStringLiteral("Visa ****+****+****+1111")},
             {QString::fromUtf8("Visa 4242\u30FC4242\u30FC4242\u30FC4242"),
              QString::fromUtf8("Visa ****\u30FC****\u30FC****\u30FC4242")},
             {QStringLiteral("Paid inv 1021, 1022, 1023 ph +61 (0)2 9876 5432"),
@@ -590,8 +591,8 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), f.Text27);
             QTest::keyClicks(f.Text27, QStringLiteral("20"));
             QTest::keyClick(&f, Qt::Key_Y, Qt::AltModifier);
-            const auto e = cust->query(
-                QStringLiteral("SELECT Details, Received FROM InvoiceRecord ORDER BY ID DESC LIMIT 1"));
+            const auto e = cust->query(QStringLiteral(
+                "SELECT Details, Received FROM InvoiceRecord ORDER BY ID DESC LIMIT 1"));
             QCOMPARE(e.size(), size_t(1));
             QCOMPARE(e[0][0].toString(), c.stored);
             QCOMPARE(e[0][1].toDouble(), 20.0);

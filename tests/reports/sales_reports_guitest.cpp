@@ -22,10 +22,10 @@
 #include "startup/listing_page_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "support/gui_main_ui.h"
-#include "support/window_steps_ui.h"
 #include "support/printed_text.h"
 #include "support/small_disk.h"
 #include "support/spreadsheet_read.h"
+#include "support/window_steps_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 #include "ui/screen_surface_ui.h"
@@ -368,8 +368,9 @@ private slots:
         const QString masked = QStringLiteral("Visa **** **** **** 1111: $ 90.00, ");
         const QString cheque = QStringLiteral("Chq 000123 062-000 12345678");
         auto sums = platform::Database::openPrivate(till.folder().file("Sales.mdb"));
-        sums->exec("UPDATE Sales SET Payments = ?, CCNo = '4111111111111111' WHERE RefNumber = 1001",
-                   {card});
+        sums->exec(
+            "UPDATE Sales SET Payments = ?, CCNo = '4111111111111111' WHERE RefNumber = 1001",
+            {card});
         sums->exec("UPDATE Sales SET Payments = ? WHERE RefNumber = 1002", {cheque});
         const auto whole = [](const QString& text) {
             return text.contains(QStringLiteral("4111 1111")) ||
@@ -438,8 +439,9 @@ private slots:
         click(w.Command1);
 
         // The stored rows are left as they are.
-        QCOMPARE(sums->scalar("SELECT Payments || CCNo FROM Sales WHERE RefNumber = 1001").toString(),
-                 card + QStringLiteral("4111111111111111"));
+        QCOMPARE(
+            sums->scalar("SELECT Payments || CCNo FROM Sales WHERE RefNumber = 1001").toString(),
+            card + QStringLiteral("4111111111111111"));
     }
 
     // A 13-digit barcode as a line's stock number. At a fresh folder's
