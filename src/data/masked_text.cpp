@@ -195,7 +195,7 @@ Shape shapeAt(const std::vector<Char>& chars, const std::vector<Group>& g, size_
         mark(1) == m && (size(2) == 2 || size(2) == 4))
         return {3, {m, 0}};
     // 2026-12-17, 2026/12/17, 2026.12.17: a year of this century or the
-    // last, so that a card's last group with "-mm-yy" after it is no date.
+    // last ("1111-12-26" is no date).
     if (size(0) == 4 && (m == '/' || m == '.' || m == '-') && within(size(1), 1, 2) &&
         mark(1) == m && within(size(2), 1, 2)) {
         const size_t at = g[k].first;

@@ -16,13 +16,20 @@ namespace bv::data {
 // Japanese input method's long mark "ー"); a card number is whole groups of
 // a run, 12 to 19 digits, that pass the check every card number carries in
 // its last digit (Luhn) and begin with a card network's leading digits at a
-// length that network issues. A number that fails the check (a card number
-// mistyped by one digit) or that no network issues (a barcode of 13 digits
-// beginning with 9, a phone number beginning with 0) keeps every digit; of
-// the numbers that begin as a network's do, at its length, one in ten
-// passes the check by chance and is masked. A card number with an expiry,
-// an amount or another number before or after it in its run is found among
-// them ("4111 1111 1111 1111 12/26" shows "**** **** **** 1111 12/26").
+// length that network issues. A card number with an expiry, an amount or
+// another number before or after it in its run is found among them
+// ("4111 1111 1111 1111 12/26" shows "**** **** **** 1111 12/26").
+//
+// A number that fails the check (a card number mistyped by one digit) or
+// that no network issues (a barcode of 13 digits beginning with 9, a phone
+// number beginning with 0) keeps every digit, and so do dates, times and
+// amounts written with their marks ("24/12/2026-24/01/2027",
+// "4,120.00 + 1,500.00"): they are no part of a card number, but for their
+// first group, which may be a card's last ("5555 5555 5555 2026-12-26"). Of
+// the other numbers that begin as a network's do, at its length, one in
+// ten passes the check by chance and is masked: "4111+1111+1111+1111" is a
+// card, whatever sum it may also be.
+//
 // Each masked character, one digit, becomes one '*', so the text is never
 // longer than it was and the limits on the details count what the operator
 // typed.
