@@ -8,18 +8,31 @@
 
 namespace bv::data {
 
-// Every run of 12 or more digits (any Unicode decimal digit, full-width ones
-// included) whose groups are joined by anything but letters, one character
-// or several ("4242.4242.4242.4242", "3782  822463  10005", "4111+1111|...",
-// "4111 - 1111 / ...") keeps its last four digits and has the others
-// replaced by '*'. Card numbers have 12 to 19 digits; a longer run is masked
-// as well, since a card number joined to a serial number or a phone number
-// by a separator is still a card number. Dates, times and amounts
-// ("17/12/2026", "10:30", "$ 120.00", "17/12/2026-17/01/2027") join no run:
-// none holds 12 digits, and a shop's "17/12/2026 12.50" or
-// "20.00 + 30.00 + 15.50 = 65.50" keeps every digit, as does the amount
-// after a card number ("Visa **** **** **** 1111: $ 120.00"). The text keeps
-// its length, so the limits on the details count what the operator typed.
+// A card number keeps its last four digits and has the others replaced by
+// '*'; every other digit is kept. Digits are any Unicode decimal digits
+// (full-width ones, and those outside the basic plane). Groups of digits
+// joined by anything but letters, one character or several, make a run
+// ("4242.4242.4242.4242", "3782  822463  10005", "4111 - 1111 / ...", or a
+// Japanese input method's long mark "ー"); a card number is whole groups of
+// a run, 12 to 19 digits, that pass the check every card number carries in
+// its last digit (Luhn) and begin with a card network's leading digits at a
+// length that network issues. A card number with an expiry, an amount or
+// another number before or after it in its run is found among them
+// ("4111 1111 1111 1111 12/26" shows "**** **** **** 1111 12/26").
+//
+// A number that fails the check (a card number mistyped by one digit) or
+// that no network issues (a barcode of 13 digits beginning with 9, a phone
+// number beginning with 0) keeps every digit, and so do dates, times and
+// amounts written with their marks ("24/12/2026-24/01/2027",
+// "4,120.00 + 1,500.00"): they are no part of a card number, but for their
+// first group, which may be a card's last ("5555 5555 5555 2026-12-26"). Of
+// the other numbers that begin as a network's do, at its length, one in
+// ten passes the check by chance and is masked: "4111+1111+1111+1111" is a
+// card, whatever sum it may also be.
+//
+// Each masked character, one digit, becomes one '*', so the text is never
+// longer than it was and the limits on the details count what the operator
+// typed.
 QString maskCardNumbers(const QString& text);
 
 class MaskedText {

@@ -26,6 +26,12 @@ FieldDef text(const QString& name, int maxLength = 0, const QVariant& initial = 
     return {name, FieldKind::Text, maxLength, initial};
 }
 
+FieldDef maskedText(const QString& name, int maxLength = 0) {
+    FieldDef f = text(name, maxLength);
+    f.masked = true;
+    return f;
+}
+
 FieldDef numText(const QString& name, const QVariant& initial = {}) {
     return {name, FieldKind::NumText, 0, initial};
 }
@@ -174,7 +180,7 @@ TableDef accountEntries(const QString& table, const QString& numberField,
     f.push_back(text(QStringLiteral("Company")));
     f.push_back(of(QStringLiteral("Date"), FieldKind::DateTime));
     ofKind(f, FieldKind::Money, {"Invoice", "Received", "Balance"});
-    f.push_back(text(QStringLiteral("Details")));
+    f.push_back(maskedText(QStringLiteral("Details")));
     f.push_back(flag(QStringLiteral("Layby")));
     return t;
 }
@@ -211,14 +217,14 @@ TableDef saleSummaries() {
     auto& f = t.fields;
     f.push_back(of(QStringLiteral("SaleDate"), FieldKind::Date));
     ofKind(f, FieldKind::Money, {"Gross", "Discount", "Purchase", "Cash", "Other", "Charge"});
-    f.push_back(text(QStringLiteral("CCNo")));
+    f.push_back(maskedText(QStringLiteral("CCNo")));
     f.push_back(text(QStringLiteral("UserName")));
     f.push_back(text(QStringLiteral("Customer")));
     f.push_back(refNumber());
     f.push_back(of(QStringLiteral("Recd"), FieldKind::Money));
     f.push_back(of(QStringLiteral("Outstand"), FieldKind::Number));
     f.push_back(text(QStringLiteral("Type")));
-    f.push_back(text(QStringLiteral("Payments"), 250));
+    f.push_back(maskedText(QStringLiteral("Payments"), 250));
     f.push_back(of(QStringLiteral("Profit"), FieldKind::Number));
     f.push_back(of(QStringLiteral("Tax"), FieldKind::Number));
     return t;

@@ -34,6 +34,10 @@ struct FieldDef {
     FieldKind kind = FieldKind::Text;
     int maxLength = 0; // Text and NumText only; 0 = no limit
     QVariant initial;  // single-row tables: the value a new row holds
+    // Free text that may hold a card number: masked on its way into the
+    // file, and on every way out of it (a print, a report, an export), since
+    // a row stored by an older version may hold one in full.
+    bool masked = false;
 };
 
 struct TableDef {

@@ -1,5 +1,6 @@
 #include "platform/run_files.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -7,8 +8,10 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace bv::platform {
@@ -51,17 +54,64 @@ QString ownerPattern() {
     return u"([A-Za-z0-9-]+)\\.([0-9a-f]{8}|0)\\.([1-9][0-9]{0,9})"_s;
 }
 
+// When this boot began, in seconds since the epoch, by this computer's
+// clock; 0 where the system does not say.
+qint64 thisBootStart() {
+    timespec up{};
+    if (::clock_gettime(CLOCK_BOOTTIME, &up) != 0) return 0;
+    return QDateTime::currentSecsSinceEpoch() - qint64(up.tv_sec);
+}
+
+// The clocks of a shared folder's server and of this computer may differ by
+// this much; a time within it of this boot's start is taken for after it.
+constexpr qint64 kClockMarginSecs = 60 * 60;
+
+// The last time the file of `st` was written, in seconds since the epoch.
+qint64 lastChange(const struct stat& st) {
+    return qint64(st.st_mtime);
+}
+
+// Whether a file of this host name and another boot (or a boot not known)
+// cannot be a running process's. One left by an earlier boot of this
+// computer was last written before this boot began; one written since is
+// another computer's of the same host name (two tills installed from one
+// disk image, say) whose writer may well be running, and it stays. The
+// times are the file system's own, so this holds on a share whose locks
+// another computer does not see.
+bool writtenBeforeThisBoot(qint64 changed) {
+    const qint64 bootStart = thisBootStart();
+    return bootStart > 0 && changed < bootStart - kClockMarginSecs;
+}
+
 // The owner that `m` captured (host, boot and pid) is a process of this
-// computer that no longer runs: one of an earlier boot, or a pid of this
-// boot with no process. A process of another user runs all the same.
-bool ownerGone(const QRegularExpressionMatch& m) {
+// computer that no longer runs: one of an earlier boot whose file was last
+// written before this boot began, or a pid of this boot with no process. A
+// process of another user runs all the same. `changed` is when the file was
+// last written (lastChange).
+bool ownerGone(const QRegularExpressionMatch& m, qint64 changed) {
     if (!m.hasMatch() || m.captured(1) != thisHost()) return false;
     const QString boot = m.captured(2);
-    if (boot != thisBoot() && boot != u"0"_s && thisBoot() != u"0"_s) return true;
+    const bool bootsKnown = boot != u"0"_s && thisBoot() != u"0"_s;
+    if (bootsKnown && boot != thisBoot()) return writtenBeforeThisBoot(changed);
     bool ok = false;
     const qlonglong pid = m.captured(3).toLongLong(&ok);
     if (!ok || pid != qlonglong(pid_t(pid))) return false;
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) return false;
+    // A boot not known may be another computer's, whose pids are not ours.
+    return bootsKnown || writtenBeforeThisBoot(changed);
+}
+
+// The last time a folder or a file in it was written.
+qint64 folderLastChange(const QString& path, const struct stat& folder) {
+    qint64 changed = lastChange(folder);
+    const QDir dir(path);
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0)
+            changed = std::max(changed, lastChange(st));
+    }
+    return changed;
 }
 
 bool removeFolderOfFiles(const QString& path) {
@@ -100,7 +150,8 @@ int removeGoneRunsFiles(const QString& workFolder, const QString& tempFolder) {
         const QByteArray path = QFile::encodeName(work.filePath(name));
         struct stat st {};
         if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (ownerGone(part.match(name)) && ::unlink(path.constData()) == 0) ++removed;
+        if (ownerGone(part.match(name), lastChange(st)) && ::unlink(path.constData()) == 0)
+            ++removed;
     }
 
     // The temporary folder is everyone's: only this user's own files and
@@ -117,9 +168,10 @@ int removeGoneRunsFiles(const QString& workFolder, const QString& tempFolder) {
         const QByteArray encoded = QFile::encodeName(path);
         struct stat st {};
         if (::lstat(encoded.constData(), &st) != 0 || st.st_uid != ::geteuid()) continue;
-        if (S_ISREG(st.st_mode) && ownerGone(spool.match(name))) {
+        if (S_ISREG(st.st_mode) && ownerGone(spool.match(name), lastChange(st))) {
             if (::unlink(encoded.constData()) == 0) ++removed;
-        } else if (S_ISDIR(st.st_mode) && ownerGone(folder.match(name))) {
+        } else if (S_ISDIR(st.st_mode) &&
+                   ownerGone(folder.match(name), folderLastChange(path, st))) {
             if (removeFolderOfFiles(path)) ++removed;
         }
     }

@@ -15,8 +15,14 @@
 // from the same id running now. Two tills writing the same export at once
 // each write a part file of their own, and each puts a whole file in place.
 //
-// Tills that share a working folder have host names of their own, as the
-// computers of one network do.
+// Two tills may carry one host name (installed from one disk image, or both
+// left at the installer's name): a file of this host name and another boot
+// may then be the other till's, still being written. So one of another boot
+// goes only when it was last written before this boot began (by more than
+// the hour two computers' clocks may differ by): a run of an earlier boot
+// wrote nothing after it, while a running export writes its part file as it
+// goes. The times are the file system's, seen alike from every computer of
+// a share. A file cut off just before a restart is left for a later start.
 #pragma once
 
 #include <QString>
@@ -36,9 +42,10 @@ QString printFolderTemplate();
 // Removes what runs that are gone left: the export part files in
 // `workFolder` ("<file>.<owner>.part") and this user's spooled pages and
 // print folders (with the files in them) in `tempFolder`. A file named for
-// a process that still runs, for another computer, or not of these names,
-// is never touched, nor is a link or anything in another folder. Returns
-// how many files and folders went.
+// a process that still runs, for another computer, for another boot and
+// written since this one began, or not of these names, is never touched,
+// nor is a link or anything in another folder. Returns how many files and
+// folders went.
 int removeGoneRunsFiles(const QString& workFolder, const QString& tempFolder);
 
 } // namespace bv::platform

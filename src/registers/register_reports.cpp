@@ -2,6 +2,7 @@
 
 #include "checkout/print_layout.h"
 #include "core/state.h"
+#include "data/masked_text.h"
 #include "data/number_text.h"
 #include "platform/column_line.h"
 #include "platform/recordset.h"
@@ -269,7 +270,8 @@ QString historyTitle(const HistoryCustomer& c) {
     return start + c.mrMrs + QLatin1Char(' ') + c.surname + QLatin1Char(' ') + c.company;
 }
 
-QString detailsText(const QString& details) {
+QString detailsText(const QString& stored) {
+    const QString details = data::maskCardNumbers(stored);
     return data::isStrictNumber(details) ? data::formatMoney(data::parseNumber(details)) : details;
 }
 

@@ -117,9 +117,11 @@ struct HistoryCustomer {
 
 // "Customer 1005. Mr J Smith Acme"; without a surname "Customer 1005. Acme".
 QString historyTitle(const HistoryCustomer& c);
-// A Details text that is a plain number in the "0.00" form ("5" prints
-// "5.00"), any other text as stored.
-QString detailsText(const QString& details);
+// A Details text as the reports show it: card numbers masked, as they are
+// when an entry is posted (an entry stored by an older version may hold one
+// in full); a plain number in the "0.00" form ("5" prints "5.00"), any
+// other text as stored.
+QString detailsText(const QString& stored);
 // A stored Date as the report prints it: a date-time in the system's date
 // and time form, anything else as stored.
 QString entryDateText(const QVariant& stored);

@@ -1,6 +1,7 @@
 #include "reports/sales_exports.h"
 
 #include "data/data_files.h"
+#include "data/masked_text.h"
 #include "data/schema.h"
 #include "platform/output_file.h"
 #include "platform/spreadsheet.h"
@@ -35,6 +36,9 @@ struct ExportField {
     QString name;
     FieldKind kind = FieldKind::Text;
     int column = 0; // in the selection's rows
+    // Free text masked on its way out: a row stored by an older version may
+    // hold a card number in full.
+    bool masked = false;
 };
 
 // The fields at positions 1.. of the frame's table as the selection holds
@@ -54,8 +58,10 @@ std::vector<ExportField> exportFields(const platform::Recordset& rows, Frame fra
     std::vector<ExportField> fields;
     for (qsizetype k = 1; k <= count; ++k) {
         ExportField f{names[k], FieldKind::Text, static_cast<int>(k)};
-        if (const data::FieldDef* def = layout ? data::findField(*layout, f.name) : nullptr)
+        if (const data::FieldDef* def = layout ? data::findField(*layout, f.name) : nullptr) {
             f.kind = def->kind;
+            f.masked = def->masked;
+        }
         fields.push_back(f);
     }
     return fields;
@@ -145,8 +151,10 @@ ExportResult writeTextExport(platform::Recordset& rows, Frame frame, const QStri
         for (SelectionWalk walk(rows); !walk.atEnd(); walk.next()) {
             walk.requireRow();
             values.clear();
-            for (const ExportField& f : fields)
-                values << csvText(text(rows.value(f.column), f.kind));
+            for (const ExportField& f : fields) {
+                const QString t = text(rows.value(f.column), f.kind);
+                values << csvText(f.masked ? data::maskCardNumbers(t) : t);
+            }
             write(values);
             ++r.rows;
             if (between && !between(r.rows)) {
@@ -237,7 +245,8 @@ ExportResult fillWorkbook(platform::Recordset& rows, Frame frame, platform::Work
                     book.number(row, col, v.toDouble());
                     continue;
                 }
-                book.text(row, col, v.toString());
+                book.text(row, col,
+                          fields[c].masked ? data::maskCardNumbers(v.toString()) : v.toString());
             }
             r.rows = row;
             if (between && !between(row)) {

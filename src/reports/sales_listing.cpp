@@ -2,6 +2,7 @@
 
 #include "checkout/print_layout.h"
 #include "core/state.h"
+#include "data/masked_text.h"
 #include "data/number_text.h"
 #include "data/schema.h"
 #include "platform/column_line.h"
@@ -66,16 +67,22 @@ const std::vector<ReportColumn>& reportColumns(Frame frame) {
     return frame == Frame::SalesLines ? lines : summaries;
 }
 
-// The kinds of the columns' fields in the frame's table layout.
-std::vector<data::FieldKind> columnKinds(Frame frame) {
+// The kinds of the columns' fields in the frame's table layout, and which
+// hold free text that is masked on its way out.
+struct ColumnField {
+    data::FieldKind kind = data::FieldKind::Text;
+    bool masked = false;
+};
+
+std::vector<ColumnField> columnFields(Frame frame) {
     const data::TableDef* table = data::findTable(
         frame == Frame::SalesLines ? u"SalesTmp.mdb"_s : u"Sales.mdb"_s, u"Sales"_s);
-    std::vector<data::FieldKind> kinds;
+    std::vector<ColumnField> fields;
     for (const ReportColumn& c : reportColumns(frame)) {
         const data::FieldDef* f = table ? data::findField(*table, c.field) : nullptr;
-        kinds.push_back(f ? f->kind : data::FieldKind::Text);
+        fields.push_back(f ? ColumnField{f->kind, f->masked} : ColumnField{});
     }
-    return kinds;
+    return fields;
 }
 
 // A money value in whole cents, as its "0.00" shows it.
@@ -213,7 +220,7 @@ ListingResult drawListing(platform::TwipsSurface& s, platform::Recordset& rows,
     const ListingSettings& set = request.settings;
     const GeneratedQuery& g = request.described;
     const std::vector<ReportColumn>& cols = reportColumns(request.frame);
-    const std::vector<data::FieldKind> kinds = columnKinds(request.frame);
+    const std::vector<ColumnField> fieldsOf = columnFields(request.frame);
     const int all = static_cast<int>(cols.size());
     const int headings = request.full ? all : kShortColumns;
     // The Full columns hold values only over all items.
@@ -290,9 +297,12 @@ ListingResult drawListing(platform::TwipsSurface& s, platform::Recordset& rows,
             useFont(s, size, false);
             for (int c = 1; c <= values; ++c) {
                 const auto i = static_cast<size_t>(c - 1);
-                place(line, set.x(c), cols[i].money,
-                      cols[i].money ? moneyText(*row[i])
-                                    : plainText(*row[i], kinds[i], request.locale));
+                QString text = cols[i].money ? moneyText(*row[i])
+                                             : plainText(*row[i], fieldsOf[i].kind, request.locale);
+                // A row stored by an older version may hold a card number
+                // in full.
+                if (fieldsOf[i].masked) text = data::maskCardNumbers(text);
+                place(line, set.x(c), cols[i].money, text);
             }
             line.draw();
             endLine(s);

@@ -16,6 +16,7 @@
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,20 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Sets the file's last write to two hours before this computer's boot (by
+// the system's own count of the seconds since it).
+bool setWrittenBeforeThisBoot(const QString& path) {
+    QFile uptime(u"/proc/uptime"_s);
+    if (!uptime.open(QIODevice::ReadOnly)) return false;
+    bool ok = false;
+    const double up = QString::fromLatin1(uptime.readAll()).section(u' ', 0, 0).toDouble(&ok);
+    if (!ok) return false;
+    const QDateTime before =
+        QDateTime::currentDateTimeUtc().addSecs(-qint64(up) - 2 * 60 * 60);
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(before, QFileDevice::FileModificationTime);
 }
 
 // The owner part of a name "<...>.<host>.<boot>.<pid>.part", of the
@@ -195,6 +210,8 @@ private slots:
         const QString earlierPart =
             till.folder().file(u"Brevsumm.txt."_s + earlierBoot + u".part"_s);
         writeFile(earlierPart, "an export cut off before the power went");
+        // Written before this boot began, as an earlier boot's file was.
+        QVERIFY(setWrittenBeforeThisBoot(earlierPart));
         const QStringList kept = {
             // An older build's, with no owner in its name.
             till.folder().file(u"Brevsale.txt.part"_s),
@@ -236,6 +253,41 @@ private slots:
         QCOMPARE(liveSpool.tell("end"), u"printed 5"_s);
         QVERIFY(liveExport.ended());
         QVERIFY(liveSpool.ended());
+    }
+
+    // Two tills of one host name share the working folder (installed from
+    // one disk image): the other one, of another boot, is writing its export
+    // while this till starts. Its part file stays, and its export is put in
+    // place whole after.
+    void anotherBootsPartStillBeingWrittenStaysAtTheStart() {
+        const QStringList owner = platform::runTag().split(u'.');
+        QCOMPARE(owner.size(), 3);
+        // The other computer's pid, which has no process here.
+        QProcess ended;
+        ended.start(u"sleep"_s, {u"600"_s});
+        QVERIFY(ended.waitForStarted(60000));
+        const qint64 pid = ended.processId();
+        ended.kill();
+        QVERIFY(ended.waitForFinished(60000));
+        const QString other = owner[0] +
+                              (owner[1] == u"0badb007"_s ? u".0badb008."_s : u".0badb007."_s) +
+                              QString::number(pid);
+        const QString target = till.folder().file(u"Brevsumm.txt"_s);
+        const QString partPath = target + u'.' + other + u".part"_s;
+        QFile part(partPath);
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        const QByteArray first = "the first half of the other till's export\r\n";
+        const QByteArray rest = "and the rest of it\r\n";
+        QCOMPARE(part.write(first), first.size());
+        QVERIFY(part.flush());
+
+        startTheProgram();
+
+        QVERIFY2(QFileInfo::exists(partPath), qPrintable(partPath));
+        QCOMPARE(part.write(rest), rest.size());
+        part.close();
+        QVERIFY(QFile::rename(partPath, target));
+        QCOMPARE(readAll(target), first + rest);
     }
 
     // Two tills export Brevsale.txt into one working folder at once, each

@@ -298,11 +298,11 @@ TEST(ChargeModelPayments, DescriptionsAndDetails) {
     Sale sale(inclTax(), 100, 90);
     sale.type(Box::CashTendered, "20");
     EXPECT_EQ(sale[Box::CashPaymentText], "Cash: $ 20.00, ");
-    sale.type(Box::CardDetail, "Visa 4111 1111 1111 1234");
+    sale.type(Box::CardDetail, "Visa 4111 1111 1111 1111");
     sale.type(Box::CardTendered, "30");
     // The screen shows what was typed; the mask is where text leaves for a
     // file or a print (the commit's and the prints' own tests).
-    EXPECT_EQ(sale[Box::CardPaymentText], "Visa 4111 1111 1111 1234: $ 30.00, ");
+    EXPECT_EQ(sale[Box::CardPaymentText], "Visa 4111 1111 1111 1111: $ 30.00, ");
     sale.type(Box::OtherTendered, "5");
     EXPECT_EQ(sale[Box::OtherPaymentText], "Other : $ 5.00");
     sale.type(Box::OtherDetail, "voucher");
@@ -312,7 +312,7 @@ TEST(ChargeModelPayments, DescriptionsAndDetails) {
 
     sale.type(Box::SaleDetailsEntry, "card 5500000000000004 on file");
     EXPECT_EQ(sale[Box::PaymentDescriptions],
-              "Cash: $ 20.00, Visa 4111 1111 1111 1234: $ 30.00, Other voucher: $ 5.00, ");
+              "Cash: $ 20.00, Visa 4111 1111 1111 1111: $ 30.00, Other voucher: $ 5.00, ");
     EXPECT_EQ(sale[Box::PaymentDetails],
               sale[Box::PaymentDescriptions] + " card 5500000000000004 on file");
     EXPECT_TRUE(sale.m->leaveDetailBox(Box::SaleDetailsEntry));

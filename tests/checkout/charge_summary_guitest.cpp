@@ -171,9 +171,9 @@ private slots:
 
     void detailsPastTheLimitAreRefusedOnLeaving() {
         Form17& cs = handOver(QStringLiteral("30.00"), QStringLiteral("27.00"));
-        test::typeInto(cs.Text29, QStringLiteral("Visa 4111 1111 1111 1234"));
+        test::typeInto(cs.Text29, QStringLiteral("Visa 4111 1111 1111 1111"));
         test::typeInto(cs.Text24, QStringLiteral("30"));
-        QCOMPARE(cs.Text27->toPlainText(), QStringLiteral("Visa 4111 1111 1111 1234: $ 30.00,  "));
+        QCOMPARE(cs.Text27->toPlainText(), QStringLiteral("Visa 4111 1111 1111 1111: $ 30.00,  "));
         till.dialogs().answer(MsgResult::Ok);
         cs.SaleDetailsEntry()->setText(QString(240, u'x'));
         test::leaveBox(cs.SaleDetailsEntry());

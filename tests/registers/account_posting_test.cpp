@@ -263,9 +263,9 @@ TEST_F(AccountsTest, TheDetailsReachTheFileWithCardNumbersCut) {
     const auto p = sale(key, QStringLiteral("7"), 10, PostAs::Charge);
     auto withCard = p;
     withCard.details =
-        registers::saleEntryDetails(1042, QStringLiteral("Visa 4111 1111 1111 1234"));
+        registers::saleEntryDetails(1042, QStringLiteral("Visa 4111 1111 1111 1111"));
     ASSERT_TRUE(registers::postSaleToAccount(*cust, QStringLiteral("main"), withCard).posted);
-    EXPECT_EQ(entries().back().details, QStringLiteral("Serial No 1042. Visa **** **** **** 1234"));
+    EXPECT_EQ(entries().back().details, QStringLiteral("Serial No 1042. Visa **** **** **** 1111"));
     // The serial number is the program's: it joins no run of the details.
     auto withOrder = p;
     withOrder.details = registers::saleEntryDetails(1042, QStringLiteral("12345678"));

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,6 +77,19 @@ class CustomerRegisterTest : public QObject {
     QString lastTitle() {
         const auto& s = till.dialogs().shown();
         return s.empty() ? QString() : (s.back().isInput ? s.back().in.title : s.back().msg.title);
+    }
+    // Typed as the keyboard gives it: the ASCII keys pressed, any other
+    // character committed by the input method, as a Japanese one does.
+    static void typeInto(QWidget* box, const QString& text) {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClicks(box, QString(c));
+                continue;
+            }
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QCoreApplication::sendEvent(box, &commit);
+        }
     }
     void refuseWith(const char* trigger) { cust->execScript(QString::fromLatin1(trigger)); }
     // Add a customer with this number and surname, stepping with Enter.
@@ -542,23 +556,48 @@ private slots:
         QVERIFY(!f.Frame6->isVisible());
     }
 
+    // Typed into the Details and posted by the access keys: a card number
+    // reaches the file with its last four digits only, in whatever form it
+    // is typed (the "-" key of a Japanese input method gives "ー"), and
+    // the shop's own numbers reach it whole.
     void aCardNumberTypedIntoTheDetailsIsStoredWithItsLastFourDigitsOnly() {
         add(QStringLiteral("1005"), QStringLiteral("Smith"));
         Form11& f = shown();
+        const struct {
+            QString typed;
+            QString stored;
+        } cases[] = {
+            {QStringLiteral("Visa 4111+1111+1111+1111"),
+             QStringLiteral("Visa ****+****+****+1111")},
+            {QString::fromUtf8("Visa 4242\u30FC4242\u30FC4242\u30FC4242"),
+             QString::fromUtf8("Visa ****\u30FC****\u30FC****\u30FC4242")},
+            {QStringLiteral("Paid inv 1021, 1022, 1023 ph +61 (0)2 9876 5432"),
+             QStringLiteral("Paid inv 1021, 1022, 1023 ph +61 (0)2 9876 5432")},
+            {QStringLiteral("Chq 000123 062-000 12345678 EAN 9300633606093"),
+             QStringLiteral("Chq 000123 062-000 12345678 EAN 9300633606093")},
+        };
         QTest::keyClick(&f, Qt::Key_R, Qt::AltModifier);
         QVERIFY(f.Frame6->isVisible());
         QCOMPARE(QApplication::focusWidget(), f.Text25);
         QTest::keyClick(f.Text25, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f.Text26);
-        QTest::keyClicks(f.Text26, QStringLiteral("Visa 4111+1111+1111+1234"));
-        QTest::keyClick(f.Text26, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f.Text27);
-        QTest::keyClicks(f.Text27, QStringLiteral("20"));
-        QTest::keyClick(&f, Qt::Key_Y, Qt::AltModifier);
-        const auto e = cust->query(QStringLiteral("SELECT Details, Received FROM InvoiceRecord"));
-        QCOMPARE(e.size(), size_t(1));
-        QCOMPARE(e[0][0].toString(), QStringLiteral("Visa ****+****+****+1234"));
-        QCOMPARE(e[0][1].toDouble(), 20.0);
+        for (const auto& c : cases) {
+            // Apply leaves the frame open for the next entry.
+            if (QApplication::focusWidget() != f.Text26)
+                QTest::mouseClick(f.Text26->viewport(), Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), f.Text26);
+            typeInto(f.Text26, c.typed);
+            QCOMPARE(f.Text26->toPlainText(), c.typed);
+            QTest::keyClick(f.Text26, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), f.Text27);
+            QTest::keyClicks(f.Text27, QStringLiteral("20"));
+            QTest::keyClick(&f, Qt::Key_Y, Qt::AltModifier);
+            const auto e = cust->query(QStringLiteral(
+                "SELECT Details, Received FROM InvoiceRecord ORDER BY ID DESC LIMIT 1"));
+            QCOMPARE(e.size(), size_t(1));
+            QCOMPARE(e[0][0].toString(), c.stored);
+            QCOMPARE(e[0][1].toDouble(), 20.0);
+        }
+        QCOMPARE(count("InvoiceRecord"), 4);
     }
 
     void trashOfEntriesZeroesTheBalancesWhoseEntriesWentWhateverTheFind() {

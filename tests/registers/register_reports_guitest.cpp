@@ -308,6 +308,44 @@ private slots:
         QVERIFY(f.Check5->isChecked()); // the tick keeps its state
     }
 
+    // Entries posted by an older version, a card number in full in their
+    // details: the history on the screen and the layby report on paper show
+    // only its last four digits, the rows stay as they were.
+    void aCardNumberStoredInFullIsShownWithItsLastFourDigitsOnly() {
+        party("Table1", "CustNo", QStringLiteral("1005"), QStringLiteral("Smith"),
+              QStringLiteral("Acme"), -10);
+        const QString sale = QStringLiteral("Serial No 1042. Visa 4111 1111 1111 1111");
+        const QString layby = QStringLiteral("Layby 5555-5555-5555-4444 ph 0412 345 678");
+        cust->exec(QStringLiteral("INSERT INTO InvoiceRecord (CustomerNo, Date, Invoice, Received, "
+                                  "Balance, Details, Layby) VALUES ('1005', "
+                                  "'2026-12-16T10:30:00', -50, 0, -50, ?, 0), ('1005', "
+                                  "'2026-12-16T10:40:00', 0, 40, -10, ?, 1)"),
+                   {sale, layby});
+        Form11& f = test::shownOverSalesScreen<Form11>();
+        f.Command16_Click();
+        QTest::mouseClick(f.Command14, Qt::LeftButton);
+        const QString viewed = pageLines().join(QLatin1Char('|'));
+        QVERIFY2(viewed.contains(QStringLiteral("Serial No 1042. Visa **** **** **** 1111")),
+                 qPrintable(viewed));
+        QVERIFY(viewed.contains(QStringLiteral("Layby ****-****-****-4444 ph 0412 345 678")));
+        QVERIFY2(!viewed.contains(QStringLiteral("4111 1111")), qPrintable(viewed));
+        closePageBackTo(f);
+
+        const QString path = folder() + QStringLiteral("/layby-card.pdf");
+        platform::ScopedPrinter pdf(std::make_unique<platform::PdfPrinter>(path));
+        f.Check5->setChecked(true);
+        QTest::mouseClick(f.Command17, Qt::LeftButton);
+        const QString printed = test::pdfLines(path).join(QLatin1Char('|'));
+        QVERIFY2(printed.contains(QStringLiteral("Layby****-****-****-4444ph0412345678")),
+                 qPrintable(printed));
+        QVERIFY(!printed.contains(QStringLiteral("5555-5555")));
+
+        QCOMPARE(cust->scalar(QStringLiteral("SELECT group_concat(Details, '|') FROM "
+                                             "InvoiceRecord"))
+                     .toString(),
+                 sale + QLatin1Char('|') + layby);
+    }
+
     void failuresAreToldAndTheRegisterStaysUsable() {
         party("Suppliers", "SupplierNo", QStringLiteral("S1"), QStringLiteral("Wong"),
               QStringLiteral("Zinc"), 300);

@@ -22,9 +22,10 @@
 #include "startup/listing_page_ui.h"
 #include "startup/maintenance_hub_ui.h"
 #include "support/gui_main_ui.h"
-#include "support/window_steps_ui.h"
 #include "support/printed_text.h"
 #include "support/small_disk.h"
+#include "support/spreadsheet_read.h"
+#include "support/window_steps_ui.h"
 #include "support/window_till_ui.h"
 #include "ui/forms_ui.h"
 #include "ui/screen_surface_ui.h"
@@ -36,6 +37,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -460,6 +463,92 @@ private slots:
             QProcess::execute("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", pdf,
                                            shots + "/summary-print"});
         click(w.Command1);
+    }
+
+    // Summaries stored by an older version, a card number in full in the
+    // payments text and in the card field: the Full summary on the screen
+    // and on paper, the text file and the workbook show only its last four
+    // digits, the shop's own numbers whole; the rows stay as they were.
+    void aCardNumberStoredInFullLeavesTheTillWithItsLastFourDigitsOnly() {
+        commitSales();
+        const QString card = QStringLiteral("Visa 4111 1111 1111 1111: $ 90.00, ");
+        const QString masked = QStringLiteral("Visa **** **** **** 1111: $ 90.00, ");
+        const QString cheque = QStringLiteral("Chq 000123 062-000 12345678");
+        auto sums = platform::Database::openPrivate(till.folder().file("Sales.mdb"));
+        sums->exec(
+            "UPDATE Sales SET Payments = ?, CCNo = '4111111111111111' WHERE RefNumber = 1001",
+            {card});
+        sums->exec("UPDATE Sales SET Payments = ? WHERE RefNumber = 1002", {cheque});
+        const auto whole = [](const QString& text) {
+            return text.contains(QStringLiteral("4111 1111")) ||
+                   text.contains(QStringLiteral("4111111111111111"));
+        };
+        const QString pdf = till.folder().file("summary.pdf");
+        platform::ScopedPrinter printer(std::make_unique<platform::PdfPrinter>(pdf));
+        Form16& w = openFromHub();
+        tick(w.AllDates);
+        tick(w.AllSummaryItems);
+        tick(w.SummaryFullReport);
+
+        till.dialogs().answer(MsgResult::Ok); // "Selection by all dates"
+        generate(w, Frame::Summaries);
+        click(w.controls(Frame::Summaries).view);
+        {
+            QStringList texts;
+            for (const auto& t : Forms::get<startup::Form61>().Surface->drawn())
+                texts << t.text;
+            QVERIFY2(texts.contains(masked.trimmed()) || texts.contains(masked),
+                     qPrintable(texts.join(u'|')));
+            QVERIFY(texts.contains(cheque));
+            QVERIFY2(!whole(texts.join(u'|')), qPrintable(texts.join(u'|')));
+            click(Forms::get<startup::Form61>().Command1);
+        }
+
+        tick(w.SummaryFullReport);
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::Summaries);
+        till.dialogs().answer(MsgResult::Yes); // the printer question
+        click(w.controls(Frame::Summaries).print);
+        const QStringList printed = test::pdfLines(pdf);
+        const QString paper = printed.join(u'|');
+        QVERIFY2(paper.contains(test::squeezed({masked}).first()), qPrintable(paper));
+        QVERIFY(paper.contains(test::squeezed({cheque}).first()));
+        QVERIFY2(!paper.contains(QStringLiteral("41111111")), qPrintable(paper));
+
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::Summaries);
+        till.dialogs().answer(MsgResult::Yes);
+        click(w.controls(Frame::Summaries).toText);
+        QFile text(till.folder().file("Brevsumm.txt"));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const QString exported = QString::fromUtf8(text.readAll());
+        QVERIFY2(exported.contains(QLatin1Char('"') + masked + QLatin1Char('"')),
+                 qPrintable(exported));
+        QVERIFY(exported.contains(QStringLiteral("\"************1111\"")));
+        QVERIFY(exported.contains(QLatin1Char('"') + cheque + QLatin1Char('"')));
+        QVERIFY2(!whole(exported), qPrintable(exported));
+
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::Summaries);
+        const QString book = till.folder().file("XLSummary");
+        till.dialogs().answer(MsgResult::Yes).input(book).answer(MsgResult::Ok);
+        click(w.controls(Frame::Summaries).toSpreadsheet);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Excel Complete"));
+        QString why;
+        const QJsonArray sheet = test::readWorkbook(book + ".xlsx", &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const QString cells = QString::fromUtf8(QJsonDocument(sheet).toJson());
+        QVERIFY2(cells.contains(QStringLiteral("\"") + masked + QStringLiteral("\"")),
+                 qPrintable(cells));
+        QVERIFY(cells.contains(QStringLiteral("\"************1111\"")));
+        QVERIFY(cells.contains(QStringLiteral("\"") + cheque + QStringLiteral("\"")));
+        QVERIFY2(!whole(cells), qPrintable(cells));
+        click(w.Command1);
+
+        // The stored rows are left as they are.
+        QCOMPARE(
+            sums->scalar("SELECT Payments || CCNo FROM Sales WHERE RefNumber = 1001").toString(),
+            card + QStringLiteral("4111111111111111"));
     }
 
     // A 13-digit barcode as a line's stock number. At a fresh folder's

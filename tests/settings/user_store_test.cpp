@@ -169,6 +169,29 @@ TEST_F(UserStoreTest, APasswordChangedSinceTheReadIsTheOnlyOneThatLogsIn) {
     EXPECT_EQ(UserStore().matchPassword("Third3"), 1);
 }
 
+// Row 1 on a salt of its own logs in and is to move onto the folder's salt,
+// which the log-in makes first; in between, another program (an older
+// Brevant) sets row 1's password. Its password stays as it wrote it.
+TEST_F(UserStoreTest, APasswordSetBetweenTheMatchAndTheMoveStaysAsItWasWritten) {
+    storeOwnSalted({{1, "Ann1"}});
+    // The salt's table is there and holds no salt yet; its first row is
+    // where another program's write comes in.
+    const QString elsewhere =
+        *bv::platform::hashPassword(QStringLiteral("New1"), bv::platform::HashCost::Operator);
+    constant()->execScript(QStringLiteral("DELETE FROM PasswordSalt; CREATE TRIGGER Elsewhere "
+                                          "AFTER INSERT ON PasswordSalt BEGIN UPDATE Users SET "
+                                          "PW1 = '%1'; END;")
+                               .arg(elsewhere));
+    UserStore store;
+
+    EXPECT_EQ(store.matchPassword("Ann1"), 1); // the match stands
+    constant()->exec("DROP TRIGGER Elsewhere");
+    EXPECT_EQ(folderSalt().size(), bv::platform::kSharedSaltBytes);
+    EXPECT_EQ(stored("PW1"), elsewhere);
+    EXPECT_EQ(UserStore().matchPassword("Ann1"), 0);
+    EXPECT_EQ(UserStore().matchPassword("New1"), 1);
+}
+
 TEST_F(UserStoreTest, AFileWriteProtectedSinceItsReadStillLogsIn) {
     // As a till's own user: the superuser writes through the permission
     // bits.
