@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -87,24 +89,109 @@ bool standsOver(const FormBase* w, const FormBase* over) {
     return false;
 }
 
+// Windows shown whose activation has not run yet.
+std::vector<QPointer<FormBase>>& activationsQueued() {
+    static std::vector<QPointer<FormBase>> queued;
+    return queued;
+}
+
+bool activationQueued(const FormBase* w) {
+    const auto& q = activationsQueued();
+    return std::any_of(q.begin(), q.end(), [w](const QPointer<FormBase>& p) { return p == w; });
+}
+
+// Keys that came for a window before its activation had run, or for a window
+// the design has disabled while the active window has the keyboard.
+struct HeldKey {
+    QPointer<FormBase> form;
+    std::unique_ptr<QKeyEvent> event;
+};
+std::vector<HeldKey>& heldKeys() {
+    static std::vector<HeldKey> keys;
+    return keys;
+}
+bool& replayingKeys() {
+    static bool replaying = false;
+    return replaying;
+}
+
+// The held keys of `w` go to the control that has its focus now, in the
+// order they were typed.
+void replayKeys(FormBase* w) {
+    auto& held = heldKeys();
+    std::vector<std::unique_ptr<QKeyEvent>> mine;
+    for (auto it = held.begin(); it != held.end();) {
+        if (it->form == w || !it->form) {
+            mine.push_back(std::move(it->event));
+            it = held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (mine.empty() || !w) return;
+    const bool was = std::exchange(replayingKeys(), true);
+    for (auto& e : mine) {
+        QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+        if (!w->isVisible() || !w->isEnabled()) break;
+        QCoreApplication::sendEvent(target, e.get());
+    }
+    replayingKeys() = was;
+}
+
+// What the operator does with the mouse and the keyboard, seen before any
+// window has it:
+//
 // A touch or click on a window of the program that is up and enabled but not
 // the active one makes it the active window, as a desktop does, and its
 // activation runs before the touch itself is handled: the sales screen
 // touched beside the running totals strip ends the line just accepted
 // before its item button sets up the next. Seen here rather than in the
 // window manager's activation, which comes in its own time or, offscreen,
-// not at all; a box or a popup up takes the touch for itself.
-class TouchActivation : public QObject {
+// not at all.
+//
+// A key typed into a window just shown, before its activation has run,
+// waits for it: the activation puts the focus where the typing belongs and
+// selects the text to be typed over ("Sundry" in the non-inventory item's
+// name). A key that reaches a window the design has disabled (the window
+// manager has yet to give the keyboard to the window just shown over it)
+// goes to the active window, after its activation, rather than being lost.
+//
+// A box or a popup up takes the mouse and the keys for itself.
+class OperatorInput : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) return false;
+        const QEvent::Type type = event->type();
+        const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+        if ((!key && type != QEvent::MouseButtonPress) || !watched->isWidgetType()) return false;
         if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
         auto* form = qobject_cast<FormBase*>(static_cast<QWidget*>(watched)->window());
-        if (form && form != activeForm()) Forms::touched(*form);
-        return false;
+        if (!form) return false;
+        if (!key) {
+            if (form != activeForm()) Forms::touched(*form);
+            return false;
+        }
+        if (replayingKeys()) return false;
+        FormBase* to = form;
+        FormBase* active = activeForm();
+        if (!form->isEnabled() && active && active != form && active->isVisible() &&
+            active->isEnabled())
+            to = active;
+        if (!activationQueued(to)) {
+            if (to == form) return false;
+            const bool was = std::exchange(replayingKeys(), true);
+            QCoreApplication::sendEvent(to->focusWidget() ? to->focusWidget() : to, event);
+            replayingKeys() = was;
+            return true;
+        }
+        const auto* k = static_cast<QKeyEvent*>(event);
+        heldKeys().push_back({to, std::make_unique<QKeyEvent>(
+                                      k->type(), k->key(), k->modifiers(), k->nativeScanCode(),
+                                      k->nativeVirtualKey(), k->nativeModifiers(), k->text(),
+                                      k->isAutoRepeat(), k->count())});
+        return true;
     }
 };
 
@@ -384,7 +471,7 @@ void Forms::show(FormBase& w) {
     static const bool boxesFollow = [] {
         platform::setWindowInUse([]() -> QWidget* { return frontWindow(nullptr); });
         platform::setAfterBox([] { afterBox(); });
-        qApp->installEventFilter(new TouchActivation(qApp));
+        qApp->installEventFilter(new OperatorInput(qApp));
         return true;
     }();
     Q_UNUSED(boxesFollow);
@@ -402,10 +489,16 @@ void Forms::show(FormBase& w) {
     w.activateWindow();
     // With the window as context, the call is dropped if the window is
     // destroyed before it runs.
+    activationsQueued().push_back(&w);
     QMetaObject::invokeMethod(
         &w,
         [&w] {
+            auto& q = activationsQueued();
+            // One entry for each show; the keys wait for the last.
+            const auto it = std::find(q.begin(), q.end(), &w);
+            if (it != q.end()) q.erase(it);
             if (registered(&w) && !w.unloading_ && w.designVisible()) w.Form_Activate();
+            if (!activationQueued(&w)) replayKeys(&w);
         },
         Qt::QueuedConnection);
 }
