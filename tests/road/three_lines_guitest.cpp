@@ -217,6 +217,7 @@ class ThreeLinesTest : public QObject {
     }
     // Keys typed where the keyboard is, which must be `box`.
     static void typeAt(QLineEdit* box, const QString& text) {
+        STEP(hasTheKeys(*box->window()));
         QVERIFY2(test::waitFor([box] { return QApplication::focusWidget() == box; }, 30000),
                  qPrintable(u"the keys do not go to %1 of \"%2\""_s.arg(
                      box->objectName(), box->window()->windowTitle())));
@@ -269,6 +270,9 @@ class ThreeLinesTest : public QObject {
         auto& screen = window<sales::Form1>();
         QVERIFY(screen.isEnabled());
         QCOMPARE(Forms::active(), &screen);
+        // A fresh folder's own settings: no reader, no auto-return.
+        QVERIFY(screen.ScannerOffIcon()->isVisible());
+        QVERIFY(screen.AutoReturnOffIcon()->isVisible());
         STEP(hasTheKeys(screen));
     }
 
