@@ -6,6 +6,7 @@
 #include "core/flags.h"
 #include "core/state.h"
 #include "data/interlock.h"
+#include "data/number_text.h"
 #include "platform/dialogs.h"
 #include "sales/barcode_reader_ui.h"
 #include "sales/non_inventory_ui.h"
@@ -54,13 +55,22 @@ class BarcodeReaderTest : public QObject {
         if (!QTest::qWaitForWindowActive(&r, 60000)) qWarning("the reader is not active");
         return r;
     }
-    // A scanner: the code typed into the box, then Enter. What the price
-    // computer then does with the item is its own test's business: marked
-    // as set up already, it only shows itself.
+    // A scanner: the code typed into the box, then Enter; the price
+    // computer sets itself up with the item.
     static void scan(Form19& r, const QString& code) {
-        core::flags().PriceComputerReady = true;
         QTest::keyClicks(r.BarcodeEntry(), code);
         QTest::keyClick(r.BarcodeEntry(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    // Back on the price computer (its "Cancel Selection" answered): the
+    // reader comes back for the next scan.
+    Form19& backToTheReader() {
+        till.dialogs().answer(platform::MsgResult::Ok);
+        QTest::keyClick(Forms::get<Form55>().LineQuantity(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        test::flushDeferredDeletes();
+        if (!up<Form19>()) QTest::qFail("Back did not bring the reader back", __FILE__, __LINE__);
+        return Forms::get<Form19>();
     }
     static bool up(ui::FormBase& w) { return w.designVisible(); }
     template <class W> static bool up() { return Forms::exists<W>() && up(Forms::get<W>()); }
@@ -104,8 +114,9 @@ private slots:
         QCOMPARE(sel.CurrentStockCount, 7.0);
         QCOMPARE(sel.CurrentLowStockAlarm, 2.0);
         QVERIFY(up<Form55>());
-        QVERIFY(!up(r));
-        QVERIFY(r.BarcodeEntry()->text().isEmpty());
+        // The price computer's set-up closed the reader.
+        QVERIFY(!up<Form19>());
+        QCOMPARE(Forms::get<Form55>().Text3->text(), u"Tea 'n' \"Cake\""_s);
         QCOMPARE(till.seams().beeps(), 1);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 
@@ -113,11 +124,11 @@ private slots:
         // inventory number now that the settings ask for it.
         test::storeSetting(u"YN1"_s, 1);
         core::state().item.clear();
-        Forms::hide(Forms::get<Form55>());
-        Forms::show(r);
-        QCoreApplication::processEvents();
-        scan(r, u"93'12\"77"_s);
+        Form19& again = backToTheReader();
+        QVERIFY(again.BarcodeEntry()->text().isEmpty());
+        scan(again, u"93'12\"77"_s);
         QCOMPARE(sel.CurrentItemCode, u"T-1"_s);
+        QCOMPARE(Forms::get<Form55>().Text20->text(), u"T-1"_s);
         QCOMPARE(till.seams().beeps(), 2);
     }
 
@@ -148,15 +159,13 @@ private slots:
             double excl, incl;
         } cases[] = {{"1", 1.0, 1.15}, {"2", 3.0, 3.45}};
         for (const auto& c : cases) {
-            // The last line's set-up closes the reader; the next scan is on
-            // the reader shown again.
-            QCoreApplication::processEvents();
-            Form19& r = Forms::get<Form19>();
-            Forms::show(r);
-            QCoreApplication::processEvents();
+            // The last item's set-up closed the reader; its Back brings the
+            // reader back for the next scan.
+            Form19& r = up<Form55>() ? backToTheReader() : Forms::get<Form19>();
             scan(r, QString::fromLatin1(c.code));
             QCOMPARE(core::state().item.CurrentPriceExcl, c.excl);
             QCOMPARE(core::state().item.CurrentPriceIncl, c.incl);
+            QCOMPARE(Forms::get<Form55>().Text6->text(), data::formatMoney(c.incl));
         }
     }
 
@@ -311,6 +320,9 @@ private slots:
         test::addStockItem(*stock, {{"Item", "Second"}, {"BarcodeNo", "4006381333931"}});
         test::storeSetting(u"AutoBarCode"_s, 1);
         Form19& r = showReader();
+        // The price computer's set-up is played by hand below, with keys
+        // coming in during its wait: marked as set up, it only shows itself.
+        core::flags().PriceComputerReady = true;
         scan(r, u"111"_s);
         QCOMPARE(core::state().item.CurrentItem, u"First"_s);
         QVERIFY(up(r) && up<Form55>());
@@ -347,10 +359,11 @@ private slots:
         test::addStockItem(*stock, {{"Item", "First"}, {"BarcodeNo", "111"}});
         test::storeSetting(u"AutoBarCode"_s, 1);
         Form19& r = showReader();
+        // The steps of the price computer's set-up are played by hand here:
+        // marked as set up, it only shows itself.
+        core::flags().PriceComputerReady = true;
         scan(r, u"111"_s);
         auto& pc = Forms::get<Form55>();
-        // The steps of the price computer's set-up are played by hand here.
-        core::flags().PriceComputerReady = true;
         Forms::unload<Form19>();
         QTest::keyClicks(pc.LineQuantity(), u"25"_s);
         core::state().reader.ReaderOn = false;

@@ -35,7 +35,8 @@ class InventoryListTest : public QObject {
     test::WindowTill till;
     std::shared_ptr<platform::Database> stock;
 
-    // The list as the sales screen's "Inventory List [F10]" opens it.
+    // The list as the sales screen's "Inventory List [F10]" opens it, the
+    // till balance done with.
     Form4& openList() {
         sales::Form1& screen = test::showSalesScreenForSelling();
         QTest::keyClick(&screen, Qt::Key_F10);
@@ -56,12 +57,10 @@ class InventoryListTest : public QObject {
         QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {},
                           f.List1->visualItemRect(items.front()).center());
     }
-    // Enter in the search box presses Select. What the price computer then
-    // does with the item is its own test's business: marked as set up
-    // already, it only shows itself.
+    // Enter in the search box presses Select.
     static void select(Form4& f) {
-        core::flags().PriceComputerReady = true;
         QTest::keyClick(f.Text14, Qt::Key_Return);
+        QCoreApplication::processEvents();
     }
     static void type(Form4& f, const QString& text) {
         f.Text14->clear();
@@ -186,27 +185,32 @@ private slots:
         QCOMPARE(sel.CurrentUnit, u"kg"_s);
         QCOMPARE(sel.CurrentStockCount, 2.0);
         QVERIFY(up<sales::Form55>());
+        QCOMPARE(Forms::get<sales::Form55>().Text3->text(), u"Zinc"_s);
         QVERIFY(!up(f) && Forms::exists<Form4>());
-        QVERIFY(Forms::get<sales::Form1>().isEnabled());
         QVERIFY(core::state().RefreshSalesScreen);
         QVERIFY(core::flags().PickedFromList);
 
-        // Back from the price computer: the list keeps its field, values
-        // and highlight; at level A the special flag no longer applies.
+        // Back from the price computer brings the list back: it keeps its
+        // field, values and highlight; at level A the special flag no longer
+        // applies.
         core::state().CurrentPriceGroup = u"Price A"_s;
-        Forms::show(f);
+        till.dialogs().answer(platform::MsgResult::Ok); // "Cancel Selection"
+        QTest::keyClick(Forms::get<sales::Form55>().LineQuantity(), Qt::Key_Escape);
         QCoreApplication::processEvents();
+        QVERIFY(up(f) && !up<sales::Form55>());
         QCOMPARE(highlighted(f), u"O'Brien"_s);
         QVERIFY(!f.Check1->isChecked());
         QVERIFY(!Forms::get<sales::Form1>().isEnabled());
 
         // A name with an apostrophe is found and sold like any other.
-        test::addStockItem(*stock, {{"Item", "Baker's Twine"}, {"PriceExclTax", 4.0}});
+        test::addStockItem(
+            *stock, {{"Item", "Baker's Twine"}, {"PriceExclTax", 4.0}, {"PriceInclTax", 4.6}});
         chooseField(f, StockField::Item);
         type(f, u"baker's"_s);
         select(f);
         QCOMPARE(sel.CurrentItem, u"Baker's Twine"_s);
         QCOMPARE(sel.CurrentPriceExcl, 4.0);
+        QCOMPARE(Forms::get<sales::Form55>().Text3->text(), u"Baker's Twine"_s);
     }
 
     // Another till deletes or renames the highlighted item: Select sells

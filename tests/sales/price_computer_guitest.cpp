@@ -95,6 +95,16 @@ class PriceComputerTest : public QObject {
             out << s.msg.title;
         return out;
     }
+    // "<< Stock [Enter]" on the schedule a line brought up: the sales screen
+    // is back, and its activation ends the line.
+    void backToStock() {
+        auto& schedule = Forms::get<sales::Form56>();
+        QVERIFY(schedule.designVisible() && schedule.isEnabled());
+        QTest::keyClick(schedule.Command1, Qt::Key_Return);
+        settle();
+        QVERIFY(!schedule.designVisible());
+        QCOMPARE(Forms::active(), &Forms::get<Form1>());
+    }
     static QStringList scheduleTexts() {
         QStringList out;
         for (const auto& d : Forms::get<sales::Form56>().Surface->drawn())
@@ -184,6 +194,7 @@ private slots:
 
     void theCreditKeyAlwaysCreditsAndGivesTheStockBack() {
         addApple();
+        startScreen();
         Form55& pc = publish(QStringLiteral("Apple"));
         // Typed with its own minus sign: still a credit of 2.
         pc.Text1->setText(QStringLiteral("-2"));
@@ -199,7 +210,7 @@ private slots:
         QCOMPARE(drawn.back().text, QStringLiteral("-4.48"));
         QCOMPARE(drawn.back().color, platform::kBlue);
 
-        core::flags().PriceComputerReady = false;
+        backToStock();
         publish(QStringLiteral("Apple"));
         pc.Text1->setText(QStringLiteral("2"));
         QTest::mouseClick(pc.CreditImage, Qt::LeftButton);
@@ -289,22 +300,23 @@ private slots:
         // Another till has Apple open in slot 1: this till opens it without
         // a slot, and its Back must leave the other till's slot alone.
         prefs->exec(QStringLiteral("UPDATE Global SET T2 = '0'"));
-        core::flags().PriceComputerReady = false;
         Form55& pc = publish(QStringLiteral("Apple"));
         QCOMPARE(locks().T1, QStringLiteral("Apple"));
         QCOMPARE(locks().T2, QStringLiteral("0"));
         till.dialogs().answer(MsgResult::Ok);
         QTest::keyClick(pc.Text1, Qt::Key_Escape);
+        settle();
         QCOMPARE(locks().T1, QStringLiteral("Apple"));
         QVERIFY(!pc.designVisible());
         QCOMPARE(core::flags().PriceEntryMode, 0);
 
-        // A slot this till did claim is freed by its Back.
-        core::flags().PriceComputerReady = false;
+        // A slot this till did claim is freed by its Back; the sales screen
+        // behind then has the keyboard, and the next item is set up afresh.
         publish(QStringLiteral("Pear"));
         QCOMPARE(locks().T2, QStringLiteral("Pear"));
         till.dialogs().answer(MsgResult::Ok);
         QTest::keyClick(pc.Text1, Qt::Key_Escape);
+        settle();
         QCOMPARE(locks().T1, QStringLiteral("Apple"));
         QCOMPARE(locks().T2, QStringLiteral("0"));
     }
@@ -344,6 +356,7 @@ private slots:
 
     void lowStockShowsAtSetUpAndAfterTheLineThatCrossesIt() {
         addApple(5, 5);
+        startScreen();
         Form55& pc = publish(QStringLiteral("Apple"), 1.99, 2.24, 5, 5);
         QVERIFY(!ui::designVisible(pc.Label3));
         QCOMPARE(till.seams().beeps(), 0);
@@ -354,7 +367,7 @@ private slots:
 
         // Below the level at set-up: the label, one beep per item, two
         // flashes of a quarter second each way.
-        core::flags().PriceComputerReady = false;
+        backToStock();
         const int sleeps = till.seams().sleeps();
         publish(QStringLiteral("Apple"), 1.99, 2.24, 4, 5);
         QVERIFY(ui::designVisible(pc.Label3));
@@ -364,19 +377,22 @@ private slots:
         QVERIFY(core::flags().LowStockWarned);
 
         // The audible alarm off: the label still shows, without the beep.
+        till.dialogs().answer(MsgResult::Ok); // "Alarm Toggle"
         QTest::mouseClick(pc.AlarmOnImage, Qt::LeftButton);
         QVERIFY(!core::flags().LowStockAlarmOn);
         QVERIFY(ui::designVisible(pc.AlarmOffImage));
         QTest::keyClick(pc.Text1, Qt::Key_Return);
-        core::flags().PriceComputerReady = false;
+        backToStock();
         publish(QStringLiteral("Apple"), 1.99, 2.24, 3, 5);
         QCOMPARE(pc.Label3->text(), QStringLiteral("Check Stock!"));
         QCOMPARE(till.seams().beeps(), 2);
 
-        // Stock control off: "Disabled", no stock written.
+        // Stock control off: "Disabled", no stock written. Back gives the
+        // keyboard to the sales screen, whose activation ends the line.
+        till.dialogs().answer(MsgResult::Ok); // "Cancel Selection"
         QTest::keyClick(pc.Text1, Qt::Key_Escape);
+        settle();
         test::storeSetting(QStringLiteral("StockCon1"), 0);
-        core::flags().PriceComputerReady = false;
         publish(QStringLiteral("Apple"));
         QCOMPARE(pc.Label3->text(), QStringLiteral("Disabled"));
         QTest::keyClick(pc.Text1, Qt::Key_Return);

@@ -64,7 +64,6 @@ class SalesScheduleTest : public QObject {
         sel.CurrentPriceExcl = 1.99;
         sel.CurrentPriceIncl = 2.24;
         sel.CurrentUnit = QStringLiteral("each");
-        core::flags().PriceComputerReady = false;
         Form55& pc = Forms::show<Form55>();
         settle();
         pc.Text1->setText(QStringLiteral("3"));
