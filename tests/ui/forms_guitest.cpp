@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPointer>
@@ -112,6 +113,7 @@ private slots:
     void theWindowBehindIsActivatedOnceWhenTheOneInUseGoes();
     void aBoxAnsweredActivatesNothingAndTheWindowBehindWaitsForIt();
     void aTouchOnAWindowBesideTheOneInUseActivatesItFirst();
+    void keysTypedBeforeTheActivationWaitForIt();
     void unloadDestroysAndNextTouchStartsAfresh();
     void windowCanUnloadItselfFromItsOwnHandler();
     void closeBoxUnloads();
@@ -314,6 +316,43 @@ void FormsGuiTest::aTouchOnAWindowBesideTheOneInUseActivatesItFirst() {
     QTest::mouseClick(&beside, Qt::LeftButton);
     QVERIFY(events.isEmpty());
     QCOMPARE(Forms::active(), &inUse);
+}
+
+namespace {
+
+// A name box offered with a default to type over, as the non-inventory
+// item's "Sundry": the activation selects it.
+class NameEntry : public FormBase {
+public:
+    NameEntry() {
+        Text1 = new QLineEdit(this);
+        Text1->setFocus();
+    }
+    void Form_Load() override { Text1->setText("Sundry"); }
+    void Form_Activate() override {
+        Text1->setFocus();
+        Text1->selectAll();
+    }
+    QLineEdit* Text1;
+};
+
+} // namespace
+
+void FormsGuiTest::keysTypedBeforeTheActivationWaitForIt() {
+    Form1& caller = Forms::show<Form1>();
+    drain();
+    // Typed at once, as a quick hand or a scanner types after F9.
+    NameEntry& entry = Forms::show<NameEntry>();
+    caller.setEnabled(false);
+    QTest::keyClicks(entry.Text1, "Tea");
+    drain();
+    QCOMPARE(entry.Text1->text(), QStringLiteral("Tea"));
+
+    // A key that reaches the disabled window behind (the window system has
+    // yet to move the keyboard) goes to the window in use.
+    QTest::keyClicks(caller.Command1, "s");
+    drain();
+    QCOMPARE(entry.Text1->text(), QStringLiteral("Teas"));
 }
 
 void FormsGuiTest::unloadDestroysAndNextTouchStartsAfresh() {
