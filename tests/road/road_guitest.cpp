@@ -27,6 +27,7 @@
 #include "sales/barcode_reader_ui.h"
 #include "sales/calculator_ui.h"
 #include "sales/price_computer_ui.h"
+#include "sales/running_totals_ui.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
 #include "settings/settings_store.h"
@@ -952,6 +953,39 @@ private slots:
         key(screen.Command83, Qt::Key_F12);
         QVERIFY(window<checkout::Form17>().designVisible());
         QCOMPARE(window<checkout::Form17>().Text13->text(), u"5.69"_s);
+    }
+
+    // Reader mode on with its Combo tick clear (reader plus schedule), and
+    // auto-return off: each line goes back to the reader, and the running
+    // totals strip, which belongs to the Combo and to selling without the
+    // reader, never comes up, nor after the charge summary's Back.
+    void theRunningTotalsStayAwayFromTheReaderWithoutItsCombo() {
+        store(u"AutoReturn"_s, 0);
+        store(u"ComboSelect"_s, 0);
+        settings::resetSettings();
+        startTheTill();
+        logIn(0);
+        QVERIFY(!window<sales::Form19>().ComboSelect()->isChecked());
+        for (int n = 1; n <= 2; ++n) {
+            scan(n == 1 ? kApple : kBread);
+            QVERIFY(up<sales::Form55>());
+            acceptLine();
+            QCOMPARE(rows("SalesTmp.mdb", "Temporary"), n);
+            QVERIFY(readerIsUsable());
+            QVERIFY2(!up<sales::Form22>(), "the running totals came up after a stock line");
+        }
+        auto& cs = done();
+        key(cs.CashTendered(), Qt::Key_F11);
+        QVERIFY(!cs.designVisible());
+        QVERIFY(up<sales::Form19>());
+        QVERIFY2(!up<sales::Form22>(), "the running totals came up after Back");
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
+                                  window<sales::Form19>().BarcodeEntry(), 30000);
+        // The next scan is a line of the same sale.
+        scan(kPear);
+        acceptLine();
+        QCOMPARE(rows("SalesTmp.mdb", "Temporary"), 3);
+        QVERIFY(!up<sales::Form22>());
     }
 
     void aZeroValueVisitLeavesTheNextDoneOfTheSaleSetUpAfresh() {
