@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -120,13 +120,14 @@ bool& replayingKeys() {
 void replayKeys(FormBase* w) {
     auto& held = heldKeys();
     std::vector<std::unique_ptr<QKeyEvent>> mine;
+    // The keys of a window gone before its activation went with it.
     for (auto it = held.begin(); it != held.end();) {
-        if (it->form == w || !it->form) {
-            mine.push_back(std::move(it->event));
-            it = held.erase(it);
-        } else {
+        if (it->form && it->form != w) {
             ++it;
+            continue;
         }
+        if (it->form) mine.push_back(std::move(it->event));
+        it = held.erase(it);
     }
     if (mine.empty() || !w) return;
     const bool was = std::exchange(replayingKeys(), true);
@@ -487,9 +488,12 @@ void Forms::show(FormBase& w) {
     w.show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w.raise();
     w.activateWindow();
+    auto& queued = activationsQueued();
+    // A window destroyed before its activation ran leaves an empty entry.
+    queued.erase(std::remove(queued.begin(), queued.end(), nullptr), queued.end());
+    queued.push_back(&w);
     // With the window as context, the call is dropped if the window is
     // destroyed before it runs.
-    activationsQueued().push_back(&w);
     QMetaObject::invokeMethod(
         &w,
         [&w] {

@@ -11,9 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 #include <QtTest>
 
@@ -261,8 +261,7 @@ void FormsGuiTest::aBoxAnsweredActivatesNothingAndTheWindowBehindWaitsForIt() {
     // A box over the window in use: answered, the window is still the one in
     // use, and has the keyboard back, whichever window the box left it to.
     QTimer::singleShot(0, [&] {
-        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-            behind.activateWindow();
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) behind.activateWindow();
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->button(QMessageBox::Ok)->click();
     });
