@@ -66,6 +66,14 @@ bool& boxAnswered() {
     return answered;
 }
 
+// A box was answered and the operator has not touched a window since: the
+// keyboard belongs to the window in use, whichever window the window
+// manager gives it to as the box goes, and whenever it does.
+bool& afterBoxUntilTouched() {
+    static bool settling = false;
+    return settling;
+}
+
 bool isFullScreen(const QWidget& w) {
     return w.windowState() & Qt::WindowFullScreen;
 }
@@ -171,14 +179,15 @@ protected:
         auto* form = qobject_cast<FormBase*>(static_cast<QWidget*>(watched)->window());
         if (!form) return false;
         if (!key) {
+            afterBoxUntilTouched() = false;
             if (form != activeForm()) Forms::touched(*form);
             return false;
         }
         if (replayingKeys()) return false;
         FormBase* to = form;
         FormBase* active = activeForm();
-        if (!form->isEnabled() && active && active != form && active->isVisible() &&
-            active->isEnabled())
+        if ((!form->isEnabled() || afterBoxUntilTouched()) && active != form &&
+            Forms::inUse(active))
             to = active;
         if (!activationQueued(to)) {
             if (to == form) return false;
@@ -248,7 +257,23 @@ void FormBase::closeEvent(QCloseEvent* event) {
 bool FormBase::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        if (isEnabled()) {
+        if (isEnabled() && afterBoxUntilTouched() && activeForm() != this &&
+            Forms::inUse(activeForm())) {
+            // The window manager's choice as a box went: the keyboard goes
+            // back to the window in use.
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    FormBase* current = activeForm();
+                    if (!afterBoxUntilTouched() || !Forms::inUse(current) ||
+                        QApplication::activeWindow() == current)
+                        return;
+                    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+                        current->raise();
+                    current->activateWindow();
+                },
+                Qt::QueuedConnection);
+        } else if (isEnabled()) {
             frontAt_ = ++showCount();
         } else {
             // A tap on a window the design has disabled: the window manager
@@ -359,8 +384,7 @@ void Forms::handKeyboardBack() {
         return;
     }
     FormBase* current = activeForm();
-    if (afterABox && current && !current->unloading_ && current->isVisible() &&
-        current->isEnabled()) {
+    if (afterABox && Forms::inUse(current)) {
         // A box hands the keyboard to the window it stood over, or to the
         // one the window manager picks; it belongs to the window in use,
         // which the box never stopped being.
@@ -388,7 +412,12 @@ FormBase* Forms::nextInUse() {
 
 void Forms::afterBox() {
     boxAnswered() = true;
+    afterBoxUntilTouched() = true;
     handKeyboardBackLater();
+}
+
+bool Forms::inUse(const FormBase* w) {
+    return w && !w->unloading_ && w->isVisible() && w->isEnabled();
 }
 
 FormBase* Forms::active() {

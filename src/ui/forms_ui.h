@@ -112,6 +112,8 @@ public:
     // The operator touched `w`, up and enabled, while another window was the
     // active one: `w` becomes the active window and its activation runs.
     static void touched(FormBase& w);
+    // Up, enabled and not being unloaded: a window that can have the keyboard.
+    static bool inUse(const FormBase* w);
     // Runs Form_Unload, hides the window and takes it out of the registry at
     // once (the next touch creates a new one), then destroys it when control
     // returns to the event loop: unloading is usually done from a handler of

@@ -277,6 +277,12 @@ private slots:
             scanner(code);
             QCOMPARE(boxes.size() > 0 ? boxes.back() : QString(), u"Scan Unsuccessful"_s);
             settle();
+            // The window manager hands the keyboard on as the box goes, in
+            // its own time and to a window of its own choosing: here the
+            // sales screen behind the reader, as on the shop's desktop that
+            // met this.
+            Forms::get<sales::Form1>().activateWindow();
+            settle();
             QVERIFY(up(*reader()));
             QCOMPARE(up<sales::Form56>(), scheduleUp);
             QVERIFY(test::waitFor([&] { return QApplication::activeWindow() == reader(); }));
