@@ -553,6 +553,51 @@ private slots:
         QCOMPARE(boxesShown(), boxesExpected);
         QCOMPARE(till.dialogs().pending(), size_t(0));
     }
+
+    // The operator does not leave what came up after a line (the running
+    // totals strip, or the schedule): the next item is touched on the sales
+    // screen beside it, and is the one set up.
+    void theNextItemTouchedBesideWhatCameUpIsTheOneSold_data() {
+        QTest::addColumn<Mode>("mode");
+        QTest::newRow("stock control off (fresh)") << Mode::FreshStockOff;
+        QTest::newRow("stock control on") << Mode::StockOn;
+    }
+    void theNextItemTouchedBesideWhatCameUpIsTheOneSold() {
+        QFETCH(Mode, mode);
+        if (mode == Mode::StockOn) {
+            file("Constant.mdb")->exec(u"UPDATE Table2 SET StockCon1 = 1"_s);
+            settings::resetSettings();
+        }
+        STEP(startTheTill(mode));
+        STEP(logIn(mode));
+        STEP(openSource(Source::ItemButtons));
+        std::vector<Line> sold;
+        for (const Line& l : stockLines()) {
+            STEP(choose(Source::ItemButtons, l));
+            auto& pc = window<sales::Form55>();
+            QCOMPARE(pc.Text3->text(), l.name);
+            QVERIFY2(!pc.Label15->isVisible(), qPrintable(pc.Label15->text()));
+            // The line before was ended by the screen's activation: only
+            // this item holds a slot.
+            QCOMPARE(global().T1, l.name);
+            QCOMPARE(global().T2, u"0"_s);
+            STEP(enterQuantity(Source::ItemButtons, l));
+            sold.push_back(l);
+            STEP(pendingLinesAre(sold));
+        }
+        // Left the usual way at last, the screen frees the last slot.
+        double excl = 0;
+        double incl = 0;
+        for (const Line& l : sold) {
+            excl += l.totalExcl;
+            incl += l.totalIncl;
+        }
+        STEP(backToTheItems(Source::ItemButtons, excl, incl));
+        STEP(itemSlotsAreFree());
+        QCOMPARE(core::state().totals.SaleGrossInclTax, money(incl));
+        QCOMPARE(core::state().totals.SaleGrossExclTax, money(excl));
+        QCOMPARE(boxesShown(), boxesExpected);
+    }
 };
 
 BV_GUI_TEST_MAIN(ThreeLinesTest)
