@@ -74,6 +74,12 @@ bool& afterBoxUntilTouched() {
     return settling;
 }
 
+// In front with the keyboard. The offscreen platform has no stacking order.
+void bringWithKeyboard(QWidget& w) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w.raise();
+    w.activateWindow();
+}
+
 bool isFullScreen(const QWidget& w) {
     return w.windowState() & Qt::WindowFullScreen;
 }
@@ -268,9 +274,7 @@ bool FormBase::event(QEvent* event) {
                     if (!afterBoxUntilTouched() || !Forms::inUse(current) ||
                         QApplication::activeWindow() == current)
                         return;
-                    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-                        current->raise();
-                    current->activateWindow();
+                    bringWithKeyboard(*current);
                 },
                 Qt::QueuedConnection);
         } else if (isEnabled()) {
@@ -286,10 +290,7 @@ bool FormBase::event(QEvent* event) {
                 [this] {
                     if (QApplication::activeWindow() != this || isEnabled()) return;
                     FormBase* over = Forms::windowOver(*this);
-                    if (!over) return;
-                    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-                        over->raise();
-                    over->activateWindow();
+                    if (over) bringWithKeyboard(*over);
                 },
                 Qt::QueuedConnection);
         }
@@ -388,10 +389,7 @@ void Forms::handKeyboardBack() {
         // A box hands the keyboard to the window it stood over, or to the
         // one the window manager picks; it belongs to the window in use,
         // which the box never stopped being.
-        if (QApplication::activeWindow() != current) {
-            if (QGuiApplication::platformName() != QLatin1String("offscreen")) current->raise();
-            current->activateWindow();
-        }
+        if (QApplication::activeWindow() != current) bringWithKeyboard(*current);
         return;
     }
     const QWidget* active = QApplication::activeWindow();
@@ -489,8 +487,7 @@ void Forms::raise(FormBase& w) {
     w.frontAt_ = ++showCount();
     activeForm() = &w;
     activationDue() = false;
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w.raise();
-    w.activateWindow();
+    bringWithKeyboard(w);
 }
 
 void Forms::show(FormBase& w) {
