@@ -199,8 +199,10 @@ class ThreeLinesTest : public QObject {
     // A touch on a button that closes its window (through the X server on a
     // desktop, for the same reason).
     static void closeBy(QWidget* button) {
-        QVERIFY2(button->isVisible() && button->isEnabled(), qPrintable(button->objectName()));
-        QVERIFY2(test::pressToClose(*button), qPrintable(button->objectName()));
+        // Named before the press: the button may be gone with its window.
+        const QString name = button->objectName();
+        QVERIFY2(button->isVisible() && button->isEnabled(), qPrintable(name));
+        QVERIFY2(test::pressToClose(*button), qPrintable(name));
         settle();
     }
     // A touch on a button that brings up a window.
