@@ -1080,9 +1080,17 @@ void Form17::finish(data::MultiUserInterlock* interlock) {
     core::flags().RunningTotalsShown = true;
     core::flags().SaleCommitted = true;
     schedule.Command1->setFocus();
-    auto& done = Forms::get<TransComplete>();
-    done.releaseAfterCommit(interlock);
-    Forms::show(done);
+    // The locks the commit kept are free once its work is done, whatever
+    // the operator types next and however the window that says so goes.
+    if (interlock) {
+        try {
+            interlock->ReleaseHeldLocks();
+        } catch (const platform::DbError&) {
+            // The locks stay set until Networking Preferences defeats them;
+            // the start-up warning points there.
+        }
+    }
+    Forms::show<TransComplete>();
 }
 
 // ------------------------------------------------------------------ Cancel

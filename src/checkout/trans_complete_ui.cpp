@@ -1,8 +1,6 @@
 #include "checkout/trans_complete_ui.h"
 
 #include "core/state.h"
-#include "data/interlock.h"
-#include "platform/db.h"
 #include "platform/sound.h"
 #include "sales/sales_schedule_ui.h"
 #include "sales/sales_screen_ui.h"
@@ -61,14 +59,6 @@ void TransComplete::Form_Activate() {
     schedule.Command83->hide();
     setWindowTitle(
         QStringLiteral("Serial No %1 Completed").arg(core::state().sale.CurrentRefNumber));
-    if (data::MultiUserInterlock* interlock = std::exchange(release_, nullptr)) {
-        try {
-            interlock->ReleaseHeldLocks();
-        } catch (const platform::DbError&) {
-            // The locks stay set until Networking Preferences defeats them;
-            // the start-up warning points there.
-        }
-    }
 }
 
 void TransComplete::resizeEvent(QResizeEvent* event) {

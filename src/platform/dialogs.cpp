@@ -37,9 +37,18 @@ DialogBackend*& current() {
     return backend;
 }
 
+std::function<void()>& beforeBox() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 std::function<void()>& afterBox() {
     static std::function<void()> hook;
     return hook;
+}
+
+void boxAsked() {
+    if (beforeBox()) beforeBox()();
 }
 
 void boxAnswered() {
@@ -70,6 +79,7 @@ DialogBackend* setDialogBackend(DialogBackend* backend) {
 }
 
 MsgResult MsgBox(const MsgBoxRequest& req) {
+    boxAsked();
     const MsgResult answer = current()->msgBox(req);
     boxAnswered();
     return answer;
@@ -96,9 +106,14 @@ bool AskYesNo(const QString& text, const QString& title, MsgIcon icon, bool defa
 }
 
 InputBoxResult InputBox(const InputBoxRequest& req) {
+    boxAsked();
     InputBoxResult answer = current()->inputBox(req);
     boxAnswered();
     return answer;
+}
+
+void setBeforeBox(std::function<void()> hook) {
+    beforeBox() = std::move(hook);
 }
 
 void setAfterBox(std::function<void()> hook) {

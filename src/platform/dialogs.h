@@ -64,9 +64,12 @@ bool AskYesNo(const QString& text, const QString& title, MsgIcon icon = MsgIcon:
               bool defaultNo = false);
 InputBoxResult InputBox(const InputBoxRequest& req);
 
-// Called each time a message or input box has been answered, whichever
-// backend answered it: the window layer gives the keyboard back to the
-// window in use, which a box closing does not do by itself.
+// Called each time a message or input box is about to be asked, and each time
+// one has been answered, whichever backend answers it: while a box is up the
+// window layer runs no activation and takes no window system's move of the
+// keyboard for the operator's, and once it is answered it gives the keyboard
+// back to the window in use, which a box closing does not do by itself.
+void setBeforeBox(std::function<void()> hook);
 void setAfterBox(std::function<void()> hook);
 
 // A scripted backend for tests: each box takes the next answer in the queue.

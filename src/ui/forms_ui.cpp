@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,37 +50,8 @@ quint64& showCount() {
     return n;
 }
 
-// The window the program counts as active (Forms::active).
-QPointer<FormBase>& activeForm() {
-    static QPointer<FormBase> w;
-    return w;
-}
-
-// The active window was hidden or unloaded and no window has been shown
-// since: the next hand-back of the keyboard makes a window active.
-bool& activationDue() {
-    static bool due = false;
-    return due;
-}
-
-// A box was answered since the last hand-back.
-bool& boxAnswered() {
-    static bool answered = false;
-    return answered;
-}
-
-// A box was answered and the operator has not touched a window since: the
-// keyboard belongs to the window in use, whichever window the window
-// manager gives it to as the box goes, and whenever it does.
-bool& afterBoxUntilTouched() {
-    static bool settling = false;
-    return settling;
-}
-
-// In front with the keyboard. The offscreen platform has no stacking order.
-void bringWithKeyboard(QWidget& w) {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w.raise();
-    w.activateWindow();
+bool offscreen() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
 bool isFullScreen(const QWidget& w) {
@@ -103,117 +77,543 @@ bool standsOver(const FormBase* w, const FormBase* over) {
     return false;
 }
 
-// Windows shown whose activation has not run yet.
-std::vector<QPointer<FormBase>>& activationsQueued() {
-    static std::vector<QPointer<FormBase>> queued;
-    return queued;
+// A message or input box, or a popup, up now: it takes the keyboard itself.
+QWidget* boxOnScreen() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activePopupWidget();
 }
 
-bool activationQueued(const FormBase* w) {
-    const auto& q = activationsQueued();
-    return std::any_of(q.begin(), q.end(), [w](const QPointer<FormBase>& p) { return p == w; });
-}
-
-// Keys that came for a window before its activation had run, or for a window
-// the design has disabled while the active window has the keyboard.
-struct HeldKey {
-    QPointer<FormBase> form;
-    std::unique_ptr<QKeyEvent> event;
-};
-std::vector<HeldKey>& heldKeys() {
-    static std::vector<HeldKey> keys;
-    return keys;
-}
-bool& replayingKeys() {
-    static bool replaying = false;
-    return replaying;
-}
-
-// The held keys of `w` go to the control that has its focus now, in the
-// order they were typed.
-void replayKeys(FormBase* w) {
-    auto& held = heldKeys();
-    std::vector<std::unique_ptr<QKeyEvent>> mine;
-    // The keys of a window gone before its activation went with it.
-    for (auto it = held.begin(); it != held.end();) {
-        if (it->form && it->form != w) {
-            ++it;
-            continue;
-        }
-        if (it->form) mine.push_back(std::move(it->event));
-        it = held.erase(it);
-    }
-    if (mine.empty() || !w) return;
-    const bool was = std::exchange(replayingKeys(), true);
-    for (auto& e : mine) {
-        QWidget* target = w->focusWidget() ? w->focusWidget() : w;
-        if (!w->isVisible() || !w->isEnabled()) break;
-        QCoreApplication::sendEvent(target, e.get());
-    }
-    replayingKeys() = was;
-}
-
-// What the operator does with the mouse and the keyboard, seen before any
-// window has it:
-//
-// A touch or click on a window of the program that is up and enabled but not
-// the active one makes it the active window, as a desktop does, and its
-// activation runs before the touch itself is handled: the sales screen
-// touched beside the running totals strip ends the line just accepted
-// before its item button sets up the next. Seen here rather than in the
-// window manager's activation, which comes in its own time or, offscreen,
-// not at all.
-//
-// A key typed into a window just shown, before its activation has run,
-// waits for it: the activation puts the focus where the typing belongs and
-// selects the text to be typed over ("Sundry" in the non-inventory item's
-// name). A key that reaches a window the design has disabled (the window
-// manager has yet to give the keyboard to the window just shown over it)
-// goes to the active window, after its activation, rather than being lost.
-//
-// A box or a popup up takes the mouse and the keys for itself.
-class OperatorInput : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
-        if ((!key && type != QEvent::MouseButtonPress) || !watched->isWidgetType()) return false;
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
-        auto* form = qobject_cast<FormBase*>(static_cast<QWidget*>(watched)->window());
-        if (!form) return false;
-        if (!key) {
-            afterBoxUntilTouched() = false;
-            if (form != activeForm()) Forms::touched(*form);
-            return false;
-        }
-        if (replayingKeys()) return false;
-        FormBase* to = form;
-        FormBase* active = activeForm();
-        if ((!form->isEnabled() || afterBoxUntilTouched()) && active != form &&
-            Forms::inUse(active))
-            to = active;
-        if (!activationQueued(to)) {
-            if (to == form) return false;
-            const bool was = std::exchange(replayingKeys(), true);
-            QCoreApplication::sendEvent(to->focusWidget() ? to->focusWidget() : to, event);
-            replayingKeys() = was;
+// A window of the toolkit's own up (a box, a dialog, a popup), which takes
+// the keyboard itself while it is.
+bool toolkitWindowUp() {
+    if (boxOnScreen()) return true;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<const FormBase*>(w) && w->windowType() != Qt::ToolTip)
             return true;
-        }
-        const auto* k = static_cast<QKeyEvent*>(event);
-        heldKeys().push_back({to, std::make_unique<QKeyEvent>(
-                                      k->type(), k->key(), k->modifiers(), k->nativeScanCode(),
-                                      k->nativeVirtualKey(), k->nativeModifiers(), k->text(),
-                                      k->isAutoRepeat(), k->count())});
-        return true;
-    }
-};
+    return false;
+}
 
 } // namespace
 
-FormBase::FormBase(QWidget* parent) : QWidget(parent, Qt::Window) {}
+// The window layer's state and its rules (the promises at the top of
+// forms_ui.h), in one place. Every way a window can become the active one,
+// and every key the operator types, comes through here:
+//
+//   shown, raised, hidden, touched    what the program and the operator do
+//   boxAsked, boxAnswered             a message or input box, around it
+//   keyboardArrived                   the window system moved its keyboard
+//   restored                          the operator brought a window back
+//   keyTyped                          a key, before any window has it
+//
+// What is due is done by one queued run, settle(), after the handler at
+// hand: the activations in the order shown, then the hand-over of a window
+// in use gone, then the keyboard's return after a box, then the keys typed
+// ahead, one at a time, each to the window the keys before it left active.
+// Nothing of it runs while a box or a window of the toolkit is up; a box
+// answered, and such a window hidden, run it again.
+class Layer : public QObject {
+public:
+    static Layer& the() {
+        static Layer* layer = new Layer(qApp);
+        return *layer;
+    }
+
+    FormBase* active() const { return active_; }
+
+    // Forms::show: `w` is the active window; its activation comes next.
+    void shown(FormBase& w) {
+        active_ = &w;
+        activationDue_ = false;
+        activations_.push_back(&w);
+        giveKeyboard(w, !offscreen());
+        schedule();
+    }
+
+    // Forms::raise: the active window again, with no activation.
+    void raised(FormBase& w) {
+        active_ = &w;
+        activationDue_ = false;
+        giveKeyboard(w, !offscreen());
+    }
+
+    // A window on screen hidden (or unloaded). The active window gone, the
+    // window that gets the keyboard next becomes the active one; wherever
+    // the window manager hands the keyboard meanwhile, it comes back.
+    void hidden(FormBase& w) {
+        handedOn_ = true;
+        if (active_ == &w) {
+            active_ = nullptr;
+            activationDue_ = true;
+        }
+        if (keyboardSentTo_ == &w) keyboardSentTo_ = nullptr;
+        asked_.erase(std::remove(asked_.begin(), asked_.end(), &w), asked_.end());
+        keyboardBackDue_ = true;
+        schedule();
+    }
+
+    // A press on a window that is up and enabled: the operator is at it.
+    void touched(FormBase& w) {
+        handedOn_ = afterBox_ = false;
+        if (&w == active_ || !registered(&w) || w.unloading_ || !w.isVisible() ||
+            !w.isEnabled() || w.isMinimized())
+            return;
+        active_ = &w;
+        activationDue_ = false;
+        w.frontAt_ = ++showCount();
+        giveKeyboard(w, false);
+        w.Form_Activate();
+    }
+
+    void boxAsked() { ++boxes_; }
+
+    // A box answered: nothing became active, and the keyboard goes back to
+    // the window in use once the box has gone, whichever window the box or
+    // the window manager gives it to, until the operator is at a window.
+    void boxAnswered() {
+        if (boxes_ > 0) --boxes_;
+        handedOn_ = true;
+        afterBox_ = true;
+        boxGone_ = true;
+        keyboardBackDue_ = true;
+        schedule();
+    }
+
+    // A minimised window restored (from the taskbar, say). With no window
+    // in use it becomes the active one.
+    void restored(FormBase& w) {
+        if (Forms::inUse(active_) || !Forms::inUse(&w) || w.isMinimized()) return;
+        active_ = &w;
+        activationDue_ = false;
+        w.frontAt_ = ++showCount();
+        activations_.push_back(&w);
+        schedule();
+    }
+
+    void previewKeys(QObject& filter) {
+        previews_.push_back(&filter);
+        QObject::connect(&filter, &QObject::destroyed, this, [this](QObject* gone) {
+            previews_.erase(std::remove_if(previews_.begin(), previews_.end(),
+                                           [gone](const QPointer<QObject>& p) {
+                                               return !p || p.data() == gone;
+                                           }),
+                            previews_.end());
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (event->type() == QEvent::KeyPress && event->spontaneous()) {
+                operatorActed();
+                // Typing at the window in use after a box: the keyboard is
+                // back, and where it goes next is the operator's choice.
+                if (watched->isWidgetType() &&
+                    static_cast<QWidget*>(watched)->window() == keyboardWindow())
+                    handedOn_ = afterBox_ = false;
+            }
+            if (!delivering_ && keyTyped(watched, static_cast<QKeyEvent&>(*event))) return true;
+            return askPreviews(watched, event);
+        case QEvent::Shortcut:
+            return askPreviews(watched, event);
+        case QEvent::MouseButtonPress:
+            if (event->spontaneous()) operatorActed();
+            if (!boxOnScreen() && watched->isWidgetType())
+                if (auto* form = qobject_cast<FormBase*>(static_cast<QWidget*>(watched)->window()))
+                    touched(*form);
+            return false;
+        case QEvent::Hide:
+            // A window of the toolkit's own gone: what waited for it is due.
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+                !qobject_cast<FormBase*>(watched))
+                schedule();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    explicit Layer(QObject* parent) : QObject(parent) {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                [this](QWindow* w) { keyboardArrived(w); });
+        // The boxes stand over the window in use, the one in front as the
+        // registry keeps it (never the window manager's idea of the active
+        // window, which comes in its own time).
+        platform::setWindowInUse([]() -> QWidget* { return Forms::frontWindow(nullptr); });
+        platform::setBeforeBox([this] { boxAsked(); });
+        platform::setAfterBox([this] { boxAnswered(); });
+    }
+
+    // --- the keyboard --------------------------------------------------------
+
+    // The program gives `w` the keyboard (in front of the others, unless
+    // `front` is false); the window system does it in its own time, and
+    // until it has, the keys it still sends to the window before are `w`'s.
+    // Asked once for the handler at hand: a handler that shows two windows
+    // asks for the second only, so that the window system's late answer
+    // for the first never takes the keyboard back from the second.
+    void giveKeyboard(FormBase& w, bool front) {
+        if (!w.isVisible()) return;
+        if (front) w.raise();
+        keyboardWanted_ = &w;
+        if (hasKeyboard(w) && QApplication::activeWindow() == &w) {
+            keyboardSentTo_ = nullptr;
+            return;
+        }
+        keyboardSentTo_ = &w;
+        if (std::exchange(keyboardAsked_, true)) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                keyboardAsked_ = false;
+                FormBase* wanted = keyboardWanted_;
+                if (!wanted || !wanted->isVisible() || wanted != keyboardSentTo_) return;
+                if (std::find(asked_.begin(), asked_.end(), wanted) == asked_.end())
+                    asked_.push_back(wanted);
+                wanted->activateWindow();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // A key pressed or a touch, through the window system: it has answered
+    // what the program asked of it before; only the window wanted last may
+    // yet see its answer come.
+    void operatorActed() {
+        asked_.erase(std::remove_if(asked_.begin(), asked_.end(),
+                                    [this](const QPointer<FormBase>& w) {
+                                        return !w || w != keyboardWanted_;
+                                    }),
+                     asked_.end());
+    }
+
+    static bool hasKeyboard(const FormBase& w) {
+        return w.windowHandle() && QGuiApplication::focusWindow() == w.windowHandle();
+    }
+
+    // The keyboard the program handed on has yet to arrive.
+    bool keyboardOnItsWay() const { return keyboardSentTo_ && !hasKeyboard(*keyboardSentTo_); }
+
+    // The window system moved its keyboard to `window`.
+    void keyboardArrived(QWindow* window) {
+        FormBase* to = nullptr;
+        for (const Entry& e : registry())
+            if (e.form->windowHandle() == window) to = e.form;
+        if (!to) {
+            // To a window gone since it was asked for (or to none): the
+            // keyboard goes back to the window in use.
+            if (!window || !window->isVisible()) {
+                keyboardBackDue_ = true;
+                schedule();
+            }
+            return;
+        }
+        if (std::find(asked_.begin(), asked_.end(), to) != asked_.end()) {
+            // Where the program sent it, this time or before: no one's
+            // choice. A window manager answers in its own time, and may
+            // answer a request twice, or an old one after a newer one; such
+            // a late answer does not take the keyboard from the window
+            // asked for last.
+            if (to == keyboardSentTo_) keyboardSentTo_ = nullptr;
+            if (to == active_) afterBox_ = false;
+            if (to != keyboardWanted_ && !keyboardOnItsWay())
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        FormBase* wanted = keyboardWanted_;
+                        if (wanted && Forms::inUse(wanted) && !hasKeyboard(*wanted) &&
+                            boxes_ == 0 && !boxOnScreen())
+                            giveKeyboard(*wanted, false);
+                    },
+                    Qt::QueuedConnection);
+            return;
+        }
+        if (to == active_) {
+            afterBox_ = false;
+            return;
+        }
+        if (!to->isEnabled()) {
+            // A tap on a window the design has disabled: the keyboard
+            // belongs to the window over it. Handed on once what is queued
+            // has run: a window the program shows next takes it itself.
+            QPointer<FormBase> tapped(to);
+            QMetaObject::invokeMethod(
+                this,
+                [this, tapped] {
+                    if (!tapped || !hasKeyboard(*tapped) || tapped->isEnabled()) return;
+                    if (FormBase* over = Forms::windowOver(*tapped)) giveKeyboard(*over, !offscreen());
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        if (boxes_ > 0 || boxOnScreen()) return;
+        if (handedOn_ && Forms::inUse(active_)) {
+            // The window manager's choice as a box or a window went: the
+            // keyboard goes back to the window in use.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (handedOn_ && Forms::inUse(active_) && !hasKeyboard(*active_))
+                        giveKeyboard(*active_, !offscreen());
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        // The window manager's own move while the program hands the keyboard
+        // on, or while it is about to decide where it goes, is not the
+        // operator's.
+        if (keyboardOnItsWay() || !settled()) return;
+        // The operator's choice: Alt+Tab, the taskbar, a restore.
+        if (!Forms::inUse(to) || to->isMinimized()) return;
+        active_ = to;
+        to->frontAt_ = ++showCount();
+        activations_.push_back(to);
+        schedule();
+    }
+
+    // The window the keys go to now: the active one, or while it is
+    // disabled, the window standing over it.
+    FormBase* keyboardWindow() const {
+        FormBase* a = active_;
+        if (!a || a->unloading_ || !a->isVisible() || a->isMinimized()) return nullptr;
+        if (a->isEnabled()) return a;
+        return Forms::windowOver(*a);
+    }
+
+    // --- what is due -----------------------------------------------------------
+
+    void schedule() {
+        if (posted_ || !QCoreApplication::instance()) return;
+        posted_ = true;
+        QMetaObject::invokeMethod(this, [this] { settle(); }, Qt::QueuedConnection);
+    }
+
+    // Nothing is due: a key now goes where the keyboard is.
+    bool settled() const { return !posted_ && !keysWait(); }
+
+    // A key typed now waits: an activation is due (its window's focus is
+    // yet to come in), or keys typed before it still wait.
+    bool keysWait() const {
+        return settling_ || !activations_.empty() || activationDue_ || !typed_.empty();
+    }
+
+    void settle() {
+        posted_ = false;
+        keysToBox();
+        if (boxes_ > 0 || QApplication::activeModalWidget() || settling_) return;
+        settling_ = true;
+        while (boxes_ == 0 && !QApplication::activeModalWidget()) {
+            if (!activations_.empty()) {
+                const QPointer<FormBase> w = activations_.front();
+                activations_.pop_front();
+                if (w && registered(w) && !w->unloading_ && w->designVisible()) w->Form_Activate();
+                continue;
+            }
+            // A dialog of the toolkit's own takes the keyboard while it is
+            // up; the window behind waits for it to go (its Hide runs this
+            // again).
+            if ((activationDue_ || keyboardBackDue_) && !toolkitWindowUp()) {
+                if (std::exchange(activationDue_, false)) handOver();
+                if (std::exchange(keyboardBackDue_, false)) keyboardBack();
+                continue;
+            }
+            if (QApplication::activePopupWidget()) {
+                keysToBox();
+                break;
+            }
+            if (!activationDue_ && deliverTyped()) continue;
+            break;
+        }
+        settling_ = false;
+    }
+
+    // The window in use has gone: the window shown most recently of those up
+    // and enabled becomes the active window, as a desktop gives the keyboard
+    // to the window behind. A window manager would choose one itself;
+    // without one (a till's own display) the keyboard would be nobody's.
+    void handOver() {
+        FormBase* next = Forms::nextInUse();
+        if (!next) return;
+        active_ = next;
+        giveKeyboard(*next, false);
+        next->Form_Activate();
+    }
+
+    // The keyboard does not stay with a window that has gone, nor with a
+    // box answered: it goes back to the window in use, or to the window shown
+    // most recently when none is (the caller an OK enabled again).
+    void keyboardBack() {
+        if (std::exchange(boxGone_, false) && Forms::inUse(active_)) {
+            if (!hasKeyboard(*active_) || QApplication::activeWindow() != active_)
+                giveKeyboard(*active_, !offscreen());
+            return;
+        }
+        const QWidget* a = QApplication::activeWindow();
+        if (a && a->isVisible()) return;
+        if (FormBase* to = Forms::inUse(active_) ? active_.data() : Forms::nextInUse())
+            giveKeyboard(*to, false);
+    }
+
+    // --- the keys ----------------------------------------------------------------
+
+    // A key on its way to `watched`. True when the layer takes it: it waits,
+    // or goes to another window now.
+    bool keyTyped(QObject* watched, QKeyEvent& key) {
+        if (!watched->isWidgetType()) return false;
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (boxOnScreen()) {
+            // The box takes its own keys, after those typed ahead of it.
+            if (typed_.empty()) return false;
+            hold(key);
+            return true;
+        }
+        auto* form = qobject_cast<FormBase*>(window);
+        if (!form) {
+            // Typed on a box the window system had the keyboard at, after the
+            // key that answered it: they go where the keyboard goes now.
+            if (!qobject_cast<QDialog*>(window) || window->isVisible()) return false;
+            hold(key);
+            return true;
+        }
+        if (keysWait() || boxes_ > 0) {
+            hold(key);
+            return true;
+        }
+        FormBase* to = keyboardWindow();
+        if (!to || to == form) return false;
+        // A window the operator works in by their own choice keeps its keys;
+        // the keyboard on its way elsewhere, a window hidden or disabled, or a
+        // box just answered leave them to the window in use.
+        if (Forms::inUse(form) && !keyboardOnItsWay() && !afterBox_) return false;
+        hold(key);
+        return true;
+    }
+
+    void hold(const QKeyEvent& k) {
+        typed_.push_back(std::make_unique<QKeyEvent>(
+            k.type(), k.key(), k.modifiers(), k.nativeScanCode(), k.nativeVirtualKey(),
+            k.nativeModifiers(), k.text(), k.isAutoRepeat(), k.count()));
+        schedule();
+    }
+
+    // The next key typed ahead, to the window the keys before it left in
+    // use. That window is given the program's keyboard first, whatever the
+    // window system has yet to do: its focus comes in (a box selects the text
+    // to type over) before the key does.
+    bool deliverTyped() {
+        if (typed_.empty()) return false;
+        FormBase* to = keyboardWindow();
+        if (!to) return false;
+        if (QApplication::activeWindow() != to) QApplication::setActiveWindow(to);
+        const std::unique_ptr<QKeyEvent> key = std::move(typed_.front());
+        typed_.pop_front();
+        deliver(*to, *key);
+        return true;
+    }
+
+    void keysToBox() {
+        while (!typed_.empty()) {
+            QWidget* box = boxOnScreen();
+            if (!box) return;
+            const std::unique_ptr<QKeyEvent> key = std::move(typed_.front());
+            typed_.pop_front();
+            send(box->focusWidget() ? box->focusWidget() : box, *key);
+        }
+    }
+
+    // A key to the control with the focus in `to`; a key's release goes
+    // where its press went.
+    void deliver(FormBase& to, QKeyEvent& key) {
+        if (key.type() == QEvent::KeyRelease) {
+            const auto it = std::find_if(pressed_.begin(), pressed_.end(), [&](const Press& p) {
+                return p.key == key.key() && p.scanCode == key.nativeScanCode();
+            });
+            if (it != pressed_.end()) {
+                const QPointer<QWidget> target = it->target;
+                pressed_.erase(it);
+                if (target && target->isVisible()) {
+                    send(target, key);
+                    return;
+                }
+            }
+        }
+        QWidget* target = to.focusWidget() ? to.focusWidget() : &to;
+        if (key.type() == QEvent::KeyPress) {
+            pressed_.push_back({key.key(), key.nativeScanCode(), target});
+            // A key held down repeats; only the last presses are kept.
+            if (pressed_.size() > 16) pressed_.erase(pressed_.begin());
+        }
+        send(target, key);
+    }
+
+    void send(QWidget* target, QKeyEvent& key) {
+        const bool was = std::exchange(delivering_, true);
+        QCoreApplication::sendEvent(target, &key);
+        delivering_ = was;
+    }
+
+    bool askPreviews(QObject* watched, QEvent* event) {
+        // Newest first, as filters installed later are asked first.
+        const std::vector<QPointer<QObject>> previews = previews_;
+        for (auto it = previews.rbegin(); it != previews.rend(); ++it)
+            if (*it && (*it)->eventFilter(watched, event)) return true;
+        return false;
+    }
+
+    struct Press {
+        int key;
+        quint32 scanCode;
+        QPointer<QWidget> target;
+    };
+
+    // The window the program counts as active (Forms::active).
+    QPointer<FormBase> active_;
+    // Windows shown whose activation has yet to run, in the order shown.
+    std::deque<QPointer<FormBase>> activations_;
+    // The active window was hidden or unloaded and none has been shown
+    // since: the next in use becomes the active window.
+    bool activationDue_ = false;
+    // A window was hidden or a box answered: the keyboard goes back.
+    bool keyboardBackDue_ = false;
+    // A box was answered or a window hidden, and the operator has yet to
+    // type at the window in use or touch a window: a window manager hands
+    // the keyboard on as a window goes, in its own time and to a window of
+    // its own choosing, and that is no one's choice.
+    bool handedOn_ = false;
+    // A box was answered, and the keyboard has yet to arrive back at the
+    // window in use (or the operator to be at a window): the keys typed at
+    // another window are the window in use's. And the box's keyboard has yet
+    // to be handed back.
+    bool afterBox_ = false;
+    bool boxGone_ = false;
+    // Boxes asked and not yet answered (a box may ask another).
+    int boxes_ = 0;
+    // Where the program last sent the keyboard, until it arrives there; and
+    // every window it asked the window system for since the operator last
+    // pressed a key or touched a window (and the one it wanted then), whose
+    // answers may still come.
+    QPointer<FormBase> keyboardSentTo_;
+    std::vector<QPointer<FormBase>> asked_;
+    // The window the handler at hand gives the keyboard to, asked for once
+    // it is done.
+    QPointer<FormBase> keyboardWanted_;
+    bool keyboardAsked_ = false;
+    // Keys typed ahead, oldest first, and the presses delivered whose
+    // release is still to come.
+    std::deque<std::unique_ptr<QKeyEvent>> typed_;
+    std::vector<Press> pressed_;
+    // The windows' own key handling.
+    std::vector<QPointer<QObject>> previews_;
+    bool posted_ = false;     // a settle() is queued
+    bool settling_ = false;   // settle() is on the stack
+    bool delivering_ = false; // a key of the layer's own on its way
+};
+
+FormBase::FormBase(QWidget* parent) : QWidget(parent, Qt::Window) {
+    Layer::the();
+}
 
 void FormBase::setVisible(bool visible) {
     const bool hiding = !visible && isVisible();
@@ -245,13 +645,7 @@ void FormBase::setVisible(bool visible) {
             else if (unloading_)
                 Forms::setOwner(*f, Forms::frontWindow(f));
         }
-        // The window in use has gone: the window that gets the keyboard
-        // next becomes the active window, and its activation runs.
-        if (activeForm() == this) {
-            activeForm() = nullptr;
-            activationDue() = true;
-        }
-        Forms::handKeyboardBackLater();
+        Layer::the().hidden(*this);
     }
 }
 
@@ -263,37 +657,7 @@ void FormBase::closeEvent(QCloseEvent* event) {
 bool FormBase::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        if (isEnabled() && afterBoxUntilTouched() && activeForm() != this &&
-            Forms::inUse(activeForm())) {
-            // The window manager's choice as a box went: the keyboard goes
-            // back to the window in use.
-            QMetaObject::invokeMethod(
-                this,
-                [] {
-                    FormBase* current = activeForm();
-                    if (!afterBoxUntilTouched() || !Forms::inUse(current) ||
-                        QApplication::activeWindow() == current)
-                        return;
-                    bringWithKeyboard(*current);
-                },
-                Qt::QueuedConnection);
-        } else if (isEnabled()) {
-            frontAt_ = ++showCount();
-        } else {
-            // A tap on a window the design has disabled: the window manager
-            // gave it the keyboard, which belongs to the window in use. It is
-            // handed on once the activations already queued are through: a
-            // window the program showed after this one takes the keyboard
-            // itself, and must not lose it to the one handed on here.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (QApplication::activeWindow() != this || isEnabled()) return;
-                    FormBase* over = Forms::windowOver(*this);
-                    if (over) bringWithKeyboard(*over);
-                },
-                Qt::QueuedConnection);
-        }
+        if (isEnabled()) frontAt_ = ++showCount();
         break;
     case QEvent::WindowStateChange:
         // The program's own changes, and the operator's on a shown window;
@@ -302,6 +666,9 @@ bool FormBase::event(QEvent* event) {
             designState_ = windowState();
             designStateSet_ = true;
         }
+        if (isVisible() && !isMinimized() &&
+            (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized))
+            Layer::the().restored(*this);
         break;
     default:
         break;
@@ -333,70 +700,6 @@ void Forms::adopt(std::type_index type, FormBase* w) {
     w->Form_Load();
 }
 
-namespace {
-
-bool& handBackPending() {
-    static bool pending = false;
-    return pending;
-}
-
-} // namespace
-
-void Forms::handKeyboardBackLater() {
-    if (handBackPending() || !QCoreApplication::instance()) return;
-    handBackPending() = true;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-            handBackPending() = false;
-            handKeyboardBack();
-        },
-        Qt::QueuedConnection);
-}
-
-// The keyboard does not stay with a window that has gone while a window of
-// the program is still up: the window shown most recently of those up and
-// enabled gets it, as a desktop gives it to the window behind. A window
-// manager would choose one itself; without one (a till's own display) the
-// keyboard would be nobody's, and the caller that an OK or Cancel enabled
-// again would not get its focus back.
-//
-// When the window that went was the active one, the window that gets the
-// keyboard becomes the active window: its Form_Activate runs here, once,
-// after the handler that hid the other (this runs queued). A window shown
-// meanwhile is the active one instead, and its own activation runs. A box
-// coming up first takes the keyboard for itself; the hand-back then waits
-// until the box is answered (afterBox), so an activation never runs under
-// a box the operator has yet to answer.
-void Forms::handKeyboardBack() {
-    // A box, a popup or another window of the toolkit's own coming up takes
-    // the keyboard itself.
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !qobject_cast<const FormBase*>(w) && w->windowType() != Qt::ToolTip)
-            return;
-    const bool afterABox = std::exchange(boxAnswered(), false);
-    if (std::exchange(activationDue(), false)) {
-        FormBase* next = nextInUse();
-        if (!next) return;
-        activeForm() = next;
-        next->activateWindow();
-        next->Form_Activate();
-        return;
-    }
-    FormBase* current = activeForm();
-    if (afterABox && Forms::inUse(current)) {
-        // A box hands the keyboard to the window it stood over, or to the
-        // one the window manager picks; it belongs to the window in use,
-        // which the box never stopped being.
-        if (QApplication::activeWindow() != current) bringWithKeyboard(*current);
-        return;
-    }
-    const QWidget* active = QApplication::activeWindow();
-    if (active && active->isVisible()) return;
-    if (FormBase* next = nextInUse()) next->activateWindow();
-}
-
 FormBase* Forms::nextInUse() {
     FormBase* next = nullptr;
     for (const Entry& e : registry()) {
@@ -408,28 +711,20 @@ FormBase* Forms::nextInUse() {
     return next;
 }
 
-void Forms::afterBox() {
-    boxAnswered() = true;
-    afterBoxUntilTouched() = true;
-    handKeyboardBackLater();
-}
-
 bool Forms::inUse(const FormBase* w) {
     return w && !w->unloading_ && w->isVisible() && w->isEnabled();
 }
 
 FormBase* Forms::active() {
-    return activeForm();
+    return Layer::the().active();
 }
 
 void Forms::touched(FormBase& w) {
-    if (!registered(&w) || w.unloading_ || !w.isVisible() || !w.isEnabled() || w.isMinimized())
-        return;
-    activeForm() = &w;
-    activationDue() = false;
-    w.frontAt_ = ++showCount();
-    w.activateWindow();
-    w.Form_Activate();
+    Layer::the().touched(w);
+}
+
+void Forms::previewKeys(QObject& filter) {
+    Layer::the().previewKeys(filter);
 }
 
 FormBase* Forms::frontWindow(const FormBase* w) {
@@ -485,52 +780,18 @@ void Forms::raise(FormBase& w) {
     if (!w.isVisible()) return;
     takeOwner(w);
     w.frontAt_ = ++showCount();
-    activeForm() = &w;
-    activationDue() = false;
-    bringWithKeyboard(w);
+    Layer::the().raised(w);
 }
 
 void Forms::show(FormBase& w) {
-    // The boxes stand over the window in use, the one in front as the
-    // registry keeps it (never the window manager's idea of the active
-    // window, which comes in its own time). Named to them once, with the
-    // first window shown.
-    static const bool boxesFollow = [] {
-        platform::setWindowInUse([]() -> QWidget* { return frontWindow(nullptr); });
-        platform::setAfterBox([] { afterBox(); });
-        qApp->installEventFilter(new OperatorInput(qApp));
-        return true;
-    }();
-    Q_UNUSED(boxesFollow);
     w.shownAt_ = ++showCount();
     takeOwner(w);
-    // The shown window is the active one; its activation is queued below.
-    activeForm() = &w;
-    activationDue() = false;
     // Shown or shown again, a window comes up in front of the others. A
     // window mapped again comes back where it was in the X server's stack,
     // which, with no window manager to place it, is under a full-screen
     // window raised since. The offscreen platform has no stacking order.
     w.show();
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w.raise();
-    w.activateWindow();
-    auto& queued = activationsQueued();
-    // A window destroyed before its activation ran leaves an empty entry.
-    queued.erase(std::remove(queued.begin(), queued.end(), nullptr), queued.end());
-    queued.push_back(&w);
-    // With the window as context, the call is dropped if the window is
-    // destroyed before it runs.
-    QMetaObject::invokeMethod(
-        &w,
-        [&w] {
-            auto& q = activationsQueued();
-            // One entry for each show; the keys wait for the last.
-            const auto it = std::find(q.begin(), q.end(), &w);
-            if (it != q.end()) q.erase(it);
-            if (registered(&w) && !w.unloading_ && w.designVisible()) w.Form_Activate();
-            if (!activationQueued(&w)) replayKeys(&w);
-        },
-        Qt::QueuedConnection);
+    Layer::the().shown(w);
 }
 
 void Forms::hide(FormBase& w) {

@@ -1,11 +1,62 @@
-// The window registry. Windows are loaded on first touch and live until they
-// are unloaded, as the design's forms do: reading a control of a window that
-// does not exist creates it, hidden, and a window unloaded and touched again
-// starts afresh from its initial values.
+// The window registry and the window layer every window stands on.
 //
 //     auto& f = Forms::get<Form3>();   // created hidden on first touch
 //     Forms::show(f);                  // shown; Form_Activate follows
 //     Forms::unload(f);                // Form_Unload, then destroyed
+//
+// Windows are loaded on first touch and live until they are unloaded:
+// reading a control of a window that does not exist creates it, hidden, and
+// a window unloaded and touched again starts afresh from its initial values.
+//
+// What the layer promises. It decides all of it itself, from what the
+// program does and what the operator does, and never waits on the window
+// manager's idea of the active window, which differs between desktops and
+// does not exist offscreen. Its state is one object with named transitions
+// (Layer, in forms_ui.cpp).
+//
+// The active window. One window at a time is the program's active window
+// (Forms::active): the one the operator's next key belongs to. A window
+// becomes it, and its Form_Activate runs once, after the handler that made it
+// so has returned:
+//   - shown by Forms::show, also when it was up already (each show its own
+//     activation, in the order shown);
+//   - the active window hidden or unloaded: the window shown most recently of
+//     those up, enabled and not minimised (unless the handler showed another
+//     meanwhile, whose own activation runs instead; a caller still disabled
+//     by a dialog does not become active, nor does a minimised window);
+//   - touched or clicked by the operator while another window was the active
+//     one: its activation runs before the touch is handled;
+//   - given the keyboard by the operator through the window manager (Alt+Tab,
+//     the taskbar, a window restored), once the keyboard the program last
+//     handed on has arrived where it was sent;
+//   - restored from the taskbar while no window was in use.
+// Forms::raise brings a window back to the front as the active one without an
+// activation. A box answered is no activation. No activation runs while a
+// message or input box, or a window of the toolkit's own (a QDialog), is up:
+// those due wait until it has gone, in order.
+//
+// The keys. A key typed goes to the window and control that would have had it
+// had the program kept up, in the order typed, as a desktop's keyboard queue
+// gives them: to the active window that the keys before it left, once every
+// activation due has run and put the focus where the typing belongs (with a
+// text meant to be typed over selected), and to the control with the focus
+// there. So keys typed while the program is busy wait, whichever window the
+// window system hands them to (the one that had the keyboard before, a window
+// hidden since, a window disabled), and a key that brings up a window sends
+// the keys after it to that window. A message or input box takes the keys
+// typed while it is up, and the keys typed ahead of it. A window's own key
+// handling (WindowKeys: its default and cancel buttons, its hot keys) sees a
+// key only once the layer has let it through, a key typed ahead when it is
+// delivered. No key is lost: a key waits until a window is in use to take it.
+//
+// The keyboard. The window system's keyboard follows the active window: shown,
+// handed back, raised. After a box the keyboard goes back to the window in
+// use, whichever window the box or the window manager gives it to as the box
+// goes, until the operator types there or touches a window; after that, a
+// window the operator moves the keyboard to (Alt+Tab, the taskbar) becomes
+// the active window. A late answer of the window system to the program's own requests is no one's
+// choice. A window the design has disabled that is given the keyboard (a tap
+// on it) hands it to the window standing over it.
 #pragma once
 
 #include <QPointer>
@@ -25,11 +76,7 @@ public:
     // Once, right after the window is created (by its first touch).
     virtual void Form_Load() {}
     // Each time the window becomes the program's active window, once the
-    // handler that made it so has returned: when Forms::show shows it, when
-    // the window in use over it is hidden or unloaded and the keyboard comes
-    // back to it (see Forms::handKeyboardBack), and when the operator
-    // touches it while another window is the active one (before the touch is
-    // handled).
+    // handler that made it so has returned (see the top of this file).
     virtual void Form_Activate() {}
     // By Forms::unload, before the window is destroyed.
     virtual void Form_Unload() {}
@@ -57,6 +104,7 @@ protected:
 
 private:
     friend class Forms;
+    friend class Layer;
     bool designVisible_ = false;
     bool unloading_ = false;
     // When Forms::show last showed the window (a running count).
@@ -76,6 +124,8 @@ private:
 // isVisible() says false. For a window, its designVisible().
 bool designVisible(const QWidget* w);
 
+class Layer;
+
 class Forms {
 public:
     Forms() = delete;
@@ -91,9 +141,8 @@ public:
     template <class T> static bool exists() { return find(typeid(T)) != nullptr; }
 
     // Shows the window and queues exactly one Form_Activate for it, run after
-    // the current handler: the window manager's own activation differs
-    // between platforms and does not happen offscreen, so it is never used.
-    // The activation is dropped if the window is hidden or unloaded first.
+    // the current handler (and after any box that handler leaves up). The
+    // activation is dropped if the window is hidden or unloaded first.
     static void show(FormBase& w);
     template <class T> static T& show() {
         T& w = get<T>();
@@ -105,9 +154,9 @@ public:
     // now in front (its owner again), without a Form_Activate: a window that
     // comes back by itself, as the log-in window restored.
     static void raise(FormBase& w);
-    // The window the program counts as active: the one last shown, raised
-    // or handed the keyboard back. Null once it has been hidden, until the
-    // keyboard has gone to the next one.
+    // The window the program counts as active: the one last shown, raised,
+    // handed the keyboard back, touched or chosen. Null once it has been
+    // hidden, until the keyboard has gone to the next one.
     static FormBase* active();
     // The operator touched `w`, up and enabled, while another window was the
     // active one: `w` becomes the active window and its activation runs.
@@ -125,16 +174,16 @@ public:
     // Every loaded window, newest first: at quit and between tests.
     static void unloadAll();
 
+    // The key handling of a window (WindowKeys) is asked for each key and
+    // access key once the layer has let it through: a key typed ahead when
+    // it is delivered. Newest first; until `filter` is destroyed.
+    static void previewKeys(QObject& filter);
+
 private:
     friend class FormBase;
+    friend class Layer;
     static FormBase* find(std::type_index type);
     static void adopt(std::type_index type, FormBase* w);
-    // Once the handler that hid a window is done: see forms_ui.cpp.
-    static void handKeyboardBackLater();
-    static void handKeyboardBack();
-    // A message or input box has closed: the keyboard goes back where it
-    // belongs (see forms_ui.cpp).
-    static void afterBox();
     // The window that gets the keyboard when the one in use has gone.
     static FormBase* nextInUse();
     // The shown window most recently brought to the front, other than `w`

@@ -1,6 +1,7 @@
 #include "ui/window_support_ui.h"
 
 #include "platform/seams.h"
+#include "ui/forms_ui.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,7 +62,7 @@ void maskAsPassword(QLineEdit* box) {
 }
 
 WindowKeys::WindowKeys(QWidget* window) : QObject(window), window_(window) {
-    qApp->installEventFilter(this);
+    Forms::previewKeys(*this);
 }
 
 void WindowKeys::setDefaultButton(QPushButton* button) {

@@ -79,8 +79,10 @@ bool clickFromKeyboard(QAbstractButton* button);
 // its cancel button. The access keys of the window's buttons press them by
 // clickFromKeyboard. Qt gives default buttons to dialogs only; the windows
 // here are modeless top-level windows, so the key handling is done here for
-// all of them alike. Installed on the application; lives as long as the
-// window.
+// all of them alike. Asked by the window layer once it has let a key through
+// (Forms::previewKeys), so that a key typed ahead presses a button of the
+// window it is delivered to, after that window's activation; lives as long
+// as the window.
 class WindowKeys : public QObject {
     Q_OBJECT
 public:

@@ -118,6 +118,8 @@ private slots:
         // fee keeps the whole charge received.
         Forms::hide(Forms::get<registers::Form11>());
         cs.setEnabled(true);
+        // Typed once the charge summary is the window in use again.
+        QCoreApplication::processEvents();
         test::typeInto(cs.FeesAmount(), QStringLiteral("5"));
         test::leaveBox(cs.FeesAmount());
         QCOMPARE(cs.ChargeTotal()->text(), QStringLiteral("105.00"));
@@ -360,6 +362,7 @@ private slots:
         QCOMPARE(tf.Text8->text(), QStringLiteral("SPECIAL"));
 
         Forms::show(tf);
+        QCoreApplication::processEvents();
         QTest::keyClick(tf.Text8, Qt::Key_Escape);
         QCOMPARE(tf.Text8->text(), QStringLiteral("REFUND"));
         QCOMPARE(tf.Text7->text(), QStringLiteral("Refund to customer"));
@@ -389,6 +392,7 @@ private slots:
 
         // With the reader's Combo ticked, Back brings up the running totals.
         Forms::get<sales::Form19>().ComboSelect()->setChecked(true);
+        QCoreApplication::processEvents();
         QTest::keyClick(&cs, Qt::Key_F11);
         QVERIFY(Forms::get<sales::Form22>().designVisible());
         QVERIFY(Forms::get<sales::Form56>().isEnabled());

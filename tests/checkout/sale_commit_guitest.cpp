@@ -141,16 +141,17 @@ private slots:
         sale.reset();
     }
 
-    void okCommitsTheCashSaleAndTheCompleteWindowReleasesTheLocks() {
+    void okCommitsTheCashSaleAndReleasesTheLocks() {
         Form17& cs = openSale();
         test::typeInto(cs.CashTendered(), QStringLiteral("10"));
         QCOMPARE(cs.ChangeAmount()->text(), QStringLiteral("5.50"));
         till.dialogs().answer(MsgResult::Yes);
         QTest::mouseClick(cs.Command3, Qt::LeftButton);
         QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Continue?"));
-        // The locks stay the commit's until the complete window's activation.
-        QCOMPARE(sale->locks().N1, 1);
-        QCOMPARE(sale->locks().N2, 1);
+        // The commit's locks are free once it is done, before the complete
+        // window's activation has run (or any key typed ahead has closed it).
+        QCOMPARE(sale->locks().N1, 0);
+        QCOMPARE(sale->locks().N2, 0);
         QCoreApplication::processEvents();
 
         QCOMPARE(sale->summaries(), 1);

@@ -10,14 +10,21 @@
 // line is accepted and the window the items come from has the keyboard, and
 // the running totals are the lines' sums. The quantities differ from line to
 // line, so a line posted twice shows.
+//
+// Then the keys a cashier types on while the till is held up: typed at once
+// into the window system's keyboard queue (through the X server where there
+// is one) and taken by the program only when it runs again, each must do
+// what it would have done typed a moment later.
 #include "app/start_ui.h"
 #include "checkout/charge_summary_ui.h"
 #include "checkout/till_balance_ui.h"
+#include "checkout/trans_complete_ui.h"
 #include "core/state.h"
 #include "data/interlock.h"
 #include "data/number_text.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/dialogs_ui.h"
 #include "platform/printer_ui.h"
 #include "platform/recording_printer.h"
 #include "platform/seams.h"
@@ -42,12 +49,16 @@
 #include "ui/window_support_ui.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -161,13 +172,11 @@ class ThreeLinesTest : public QObject {
 
     // The window has the keyboard (on an X display in the server's time;
     // on a desktop the window manager's too).
+    static bool keysAt(QWidget& w) {
+        return test::desktopRunning() ? test::hasKeyboard(w) : QApplication::activeWindow() == &w;
+    }
     static void hasTheKeys(QWidget& w) {
-        QVERIFY2(test::waitFor(
-                     [&w] {
-                         return test::desktopRunning() ? test::hasKeyboard(w)
-                                                       : QApplication::activeWindow() == &w;
-                     },
-                     30000),
+        QVERIFY2(test::waitFor([&w] { return keysAt(w); }, 30000),
                  qPrintable(u"\"%1\" did not get the keyboard; \"%2\" has it"_s.arg(
                      w.windowTitle(), QApplication::activeWindow()
                                           ? QApplication::activeWindow()->windowTitle()
@@ -224,6 +233,46 @@ class ThreeLinesTest : public QObject {
                  qPrintable(u"the keys do not go to %1 of \"%2\""_s.arg(
                      box->objectName(), box->window()->windowTitle())));
         QTest::keyClicks(box, text);
+        settle();
+    }
+
+    // Keys typed at once while the program is busy: each goes to the window
+    // that has the keyboard as it is typed, and the program takes them when
+    // it next runs its events. Through the X server on an X display (its
+    // keyboard queue); elsewhere posted to the control with the focus, as a
+    // window system would queue them. Keys by their X names ("F9", "Return",
+    // "Tab", or a character).
+    static void typeAhead(const QStringList& keys) {
+        if (QGuiApplication::platformName() == u"xcb"_s) {
+            for (const QString& k : keys)
+                test::pressKey(k.toLatin1().constData());
+            return;
+        }
+        for (const QString& k : keys) {
+            const int code = k == u"Return"_s ? Qt::Key_Return
+                             : k == u"Tab"_s  ? Qt::Key_Tab
+                             : k == u"F9"_s   ? Qt::Key_F9
+                             : k == u"F12"_s  ? Qt::Key_F12
+                                              : QKeySequence(k)[0].key();
+            const QString text = k.size() == 1 ? k : k == u"Return"_s ? u"\r"_s
+                                                 : k == u"Tab"_s      ? u"\t"_s
+                                                                      : QString();
+            QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                      : QApplication::activeWindow();
+            QVERIFY2(to, "no window has the keyboard");
+            QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, code, {}, text));
+            QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, code, {}, text));
+        }
+    }
+    static QStringList keysOf(const QString& text) {
+        QStringList keys;
+        for (QChar c : text)
+            keys << QString(c);
+        return keys;
+    }
+    // The program runs until `done` holds, however long the machine takes.
+    static void until(const std::function<bool()>& done, const char* what) {
+        QVERIFY2(test::waitFor(done, 60000), what);
         settle();
     }
 
@@ -426,6 +475,24 @@ class ThreeLinesTest : public QObject {
         QCOMPARE(got, want);
     }
 
+    int pendingCount() {
+        return file("SalesTmp.mdb")->scalar(u"SELECT COUNT(*) FROM Temporary"_s).toInt();
+    }
+    void setStockControl(Mode mode) {
+        if (mode != Mode::StockOn) return;
+        // As the preference page stores it.
+        file("Constant.mdb")->exec(u"UPDATE Table2 SET StockCon1 = 1"_s);
+        settings::resetSettings();
+    }
+
+    // The rows of a test run with a fresh folder's stock control (off) and
+    // with it ticked.
+    static void stockControlRows() {
+        QTest::addColumn<Mode>("mode");
+        QTest::newRow("stock control off (fresh)") << Mode::FreshStockOff;
+        QTest::newRow("stock control on") << Mode::StockOn;
+    }
+
     void itemSlotsAreFree() {
         const data::GlobalLocks g = global();
         QCOMPARE(g.T1, u"0"_s);
@@ -482,11 +549,7 @@ private slots:
     void threeLinesInARowAreTheThreeItemsChosen() {
         QFETCH(Mode, mode);
         QFETCH(Source, source);
-        if (mode == Mode::StockOn) {
-            // As the preference page stores it.
-            file("Constant.mdb")->exec(u"UPDATE Table2 SET StockCon1 = 1"_s);
-            settings::resetSettings();
-        }
+        setStockControl(mode);
         const bool takesStock = mode == Mode::StockOn && source != Source::NotOnStock;
         const std::vector<Line> lines = source == Source::NotOnStock ? typedLines() : stockLines();
 
@@ -559,17 +622,10 @@ private slots:
     // The operator does not leave what came up after a line (the running
     // totals strip, or the schedule): the next item is touched on the sales
     // screen beside it, and is the one set up.
-    void theNextItemTouchedBesideWhatCameUpIsTheOneSold_data() {
-        QTest::addColumn<Mode>("mode");
-        QTest::newRow("stock control off (fresh)") << Mode::FreshStockOff;
-        QTest::newRow("stock control on") << Mode::StockOn;
-    }
+    void theNextItemTouchedBesideWhatCameUpIsTheOneSold_data() { stockControlRows(); }
     void theNextItemTouchedBesideWhatCameUpIsTheOneSold() {
         QFETCH(Mode, mode);
-        if (mode == Mode::StockOn) {
-            file("Constant.mdb")->exec(u"UPDATE Table2 SET StockCon1 = 1"_s);
-            settings::resetSettings();
-        }
+        setStockControl(mode);
         STEP(startTheTill(mode));
         STEP(logIn(mode));
         STEP(openSource(Source::ItemButtons));
@@ -598,6 +654,111 @@ private slots:
         STEP(itemSlotsAreFree());
         QCOMPARE(core::state().totals.SaleGrossInclTax, money(incl));
         QCOMPARE(core::state().totals.SaleGrossExclTax, money(excl));
+        QCOMPARE(boxesShown(), boxesExpected);
+    }
+
+    // --- keys typed ahead ---------------------------------------------------
+
+    // F9 and the whole line typed at once at the sales screen: the name over
+    // "Sundry", five Tabs to the price, the price, Enter there and Enter at
+    // the price computer. The line is the one typed.
+    void aNotOnStockLineTypedAheadIsTheLineTyped_data() { stockControlRows(); }
+    void aNotOnStockLineTypedAheadIsTheLineTyped() {
+        QFETCH(Mode, mode);
+        setStockControl(mode);
+        STEP(startTheTill(mode));
+        STEP(logIn(mode));
+        QStringList keys{u"F9"_s};
+        keys << keysOf(u"tea"_s);
+        for (int i = 0; i < 5; ++i)
+            keys << u"Tab"_s;
+        keys << u"2"_s << u"Return"_s << u"Return"_s;
+        STEP(typeAhead(keys));
+        STEP(until([this] { return pendingCount() == 1 && !up<sales::Form55>(); },
+                   "the line typed ahead was not accepted"));
+        STEP(backToTheItems(Source::NotOnStock, 2.00, 2.25));
+        STEP(pendingLinesAre({{u"tea"_s, {}, u"2.00"_s, u"1"_s, 2.00, 2.25}}));
+        STEP(itemSlotsAreFree());
+        QCOMPARE(boxesShown(), boxesExpected);
+    }
+
+    // A scan and its quantity typed at once at the reader: one line of two,
+    // and the next scan is a scan again.
+    void aScanAndItsQuantityTypedAheadAreOneLine_data() { stockControlRows(); }
+    void aScanAndItsQuantityTypedAheadAreOneLine() {
+        QFETCH(Mode, mode);
+        setStockControl(mode);
+        STEP(startTheTill(mode));
+        STEP(logIn(mode));
+        STEP(openSource(Source::Reader));
+        auto& reader = window<sales::Form19>();
+        STEP(hasTheKeys(reader));
+        QVERIFY(test::waitFor([&] { return QApplication::focusWidget() == reader.BarcodeEntry(); }));
+        QStringList keys = keysOf(QString::fromLatin1(kApple.barcode));
+        keys << u"Return"_s << u"2"_s << u"Return"_s;
+        STEP(typeAhead(keys));
+        STEP(until([this] { return pendingCount() == 1 && !up<sales::Form55>(); },
+                   "the scan typed ahead was not accepted"));
+        const Line apples{u"Apple"_s, u"9300001"_s, {}, u"2"_s, 3.98, 4.48};
+        STEP(backToTheItems(Source::Reader, 3.98, 4.48));
+        STEP(pendingLinesAre({apples}));
+        const Line banana = stockLines()[1];
+        const Line oneBanana{banana.name, banana.barcode, {}, u"1"_s, 0.80, 0.90};
+        STEP(choose(Source::Reader, oneBanana));
+        QCOMPARE(window<sales::Form55>().Text3->text(), banana.name);
+        STEP(enterQuantity(Source::Reader, oneBanana));
+        STEP(backToTheItems(Source::Reader, 4.78, 5.38));
+        STEP(pendingLinesAre({apples, oneBanana}));
+        QCOMPARE(stockCount(u"Apple"_s), kApple.count - (mode == Mode::StockOn ? 2 : 0));
+        QCOMPARE(boxesShown(), boxesExpected);
+    }
+
+    // Enter twice at the real "Continue?" box that commits the sale: the
+    // first answers it, the second acknowledges "Transaction Complete". One
+    // sale, its locks free, the log-in window back for the next.
+    void aDoubleEnterAtTheLastBoxCommitsTheSaleOnce_data() { stockControlRows(); }
+    void aDoubleEnterAtTheLastBoxCommitsTheSaleOnce() {
+        QFETCH(Mode, mode);
+        setStockControl(mode);
+        STEP(startTheTill(mode));
+        STEP(logIn(mode));
+        const Line l = typedLines()[0];
+        STEP(choose(Source::NotOnStock, l));
+        STEP(enterQuantity(Source::NotOnStock, l));
+        STEP(backToTheItems(Source::NotOnStock, l.totalExcl, l.totalIncl));
+        STEP(press(window<sales::Form1>(), Qt::Key_F12, [] { return up<checkout::Form17>(); }));
+        auto& cs = window<checkout::Form17>();
+        STEP(typeAt(cs.CashTendered(), u"10"_s));
+
+        // From here the boxes are the real ones. Once "Continue?" has the
+        // keyboard, Enter twice while the program is held up in it.
+        platform::installWidgetDialogs();
+        bool typed = false;
+        QTimer atTheBox;
+        atTheBox.setInterval(20);
+        QObject::connect(&atTheBox, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->windowTitle() != u"Continue?"_s || !keysAt(*box)) return;
+            atTheBox.stop();
+            typed = true;
+            typeAhead({u"Return"_s, u"Return"_s});
+        });
+        atTheBox.start();
+        press(cs, Qt::Key_Return, [] { return up<startup::Form7>(); });
+        atTheBox.stop();
+        platform::setDialogBackend(&till.dialogs());
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(typed);
+
+        QCOMPARE(file("Sales.mdb")->scalar(u"SELECT COUNT(*) FROM Sales"_s).toInt(), 1);
+        QCOMPARE(pendingCount(), 0);
+        const data::GlobalLocks g = global();
+        QCOMPARE(g.N1, 0);
+        QCOMPARE(g.N2, 0);
+        STEP(itemSlotsAreFree());
+        QVERIFY(!Forms::exists<checkout::TransComplete>());
+        QVERIFY(window<startup::Form7>().isEnabled());
+        QCOMPARE(Forms::active(), &window<startup::Form7>());
         QCOMPARE(boxesShown(), boxesExpected);
     }
 };

@@ -281,9 +281,12 @@ private slots:
         test::storeGroupTitle(1, u"G"_s);
         Form19& r = showReader();
         auto& screen = Forms::get<sales::Form1>();
+        // Each key once the reader it brought back is in use again.
         QTest::keyClick(r.BarcodeEntry(), Qt::Key_F11);
+        QCoreApplication::processEvents();
         QVERIFY(r.ComboSelect()->isChecked());
         QTest::keyClick(r.BarcodeEntry(), Qt::Key_F11);
+        QCoreApplication::processEvents();
         QVERIFY(!r.ComboSelect()->isChecked());
 
         // F9: Combo ticked (the grid reloaded, the reader shown again), then
@@ -317,7 +320,10 @@ private slots:
     // scan, not in the quantity.
     void theNextScanTypedWhileAnAutoLineIsOnItsWayScansWhenTheReaderIsBack() {
         test::addStockItem(*stock, {{"Item", "First"}, {"BarcodeNo", "111"}});
-        test::addStockItem(*stock, {{"Item", "Second"}, {"BarcodeNo", "4006381333931"}});
+        test::addStockItem(*stock, {{"Item", "Second"},
+                                    {"BarcodeNo", "4006381333931"},
+                                    {"PriceExclTax", 2.0},
+                                    {"PriceInclTax", 2.3}});
         test::storeSetting(u"AutoBarCode"_s, 1);
         Form19& r = showReader();
         // The price computer's set-up is played by hand below, with keys

@@ -288,6 +288,11 @@ private slots:
         test::addPlainItem(*stock, QStringLiteral("Pear"), QStringLiteral("G"));
         Form1& f = startScreen();
         QTest::mouseClick(f.itemButton(1), Qt::LeftButton);
+        // The line accepted on the price computer: the screen is in use again.
+        QCoreApplication::processEvents();
+        QVERIFY(Forms::active() == &Forms::get<sales::Form55>());
+        QTest::keyClick(Forms::get<sales::Form55>().LineQuantity(), Qt::Key_Return);
+        QCoreApplication::processEvents();
         core::state().totals.SaleGrossInclTax = QStringLiteral("11.00");
         core::state().totals.SaleGrossExclTax = QStringLiteral("10.00");
         core::state().reader.ReturnedToReader = true;
@@ -408,13 +413,18 @@ private slots:
             std::function<ui::FormBase*()> window;
         };
         const Case cases[] = {
+            // The list last: shown again, the reader hands over to the list
+            // the flags say is open.
             {Qt::Key_F9, [] { return &Forms::get<sales::Form15>(); }},
-            {Qt::Key_F10, [] { return &Forms::get<sales::Form4>(); }},
             {Qt::Key_F4, [] { return &Forms::get<startup::Form14>(); }},
+            {Qt::Key_F10, [] { return &Forms::get<sales::Form4>(); }},
         };
         for (const Case& c : cases) {
             f.setEnabled(true);
             Forms::show(Forms::get<sales::Form19>());
+            // The key once what the reader's showing brought about is done.
+            for (int i = 0; i < 4; ++i)
+                QCoreApplication::processEvents();
             QTest::keyClick(&f, c.key);
             ui::FormBase* w = c.window();
             QVERIFY2(w->designVisible() && w->isEnabled(), qPrintable(w->windowTitle()));
@@ -431,7 +441,12 @@ private slots:
         data::openLocalFile(QStringLiteral("SalesTmp.mdb"))
             ->exec(QStringLiteral("INSERT INTO Temporary (Description) VALUES ('Pear')"));
         till.dialogs().answer(platform::MsgResult::Ok);
+        // The key at the screen in use.
+        Forms::show(f);
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
         QTest::keyClick(&f, Qt::Key_F4);
+        QVERIFY(!till.dialogs().shown().empty());
         QCOMPARE(till.dialogs().shown().back().msg.title,
                  QStringLiteral("Transaction Requires Completion"));
         QVERIFY(Forms::get<startup::Form14>().designVisible());

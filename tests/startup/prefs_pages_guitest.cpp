@@ -728,7 +728,7 @@ private slots:
     }
 
     void pulseCountIsNeverEmptyOrZero() {
-        Prefs2& pos = Forms::get<Prefs2>();
+        Prefs2& pos = static_cast<Prefs2&>(showPage(settings::Page::Pos));
         pos.Text13->clear();
         QCOMPARE(pos.Text13->text(), QStringLiteral("1"));
         pos.Text13->setText(QStringLiteral("0"));

@@ -96,6 +96,11 @@ bool desktopRunning() {
     return display() && platform::windowManagerRunning();
 }
 
+bool windowManagerCaughtUp() {
+    Display* d = display();
+    return !d || !platform::windowManagerRunning() || windowManagerCaughtUp(d);
+}
+
 QPoint uncovered(const QWidget& behind, const QWidget& front) {
     const QRect covered = front.frameGeometry().adjusted(-4, -4, 4, 4);
     const QRect area = behind.geometry();

@@ -41,6 +41,11 @@ bool pressToClose(QWidget& button);
 // does not count. True at once with no window manager (none makes a window
 // full screen there).
 bool coversScreen(const QWidget& w, int ms = 30000);
+// Waits, on a desktop, until the window manager has handled every request
+// the program sent it so far (its answers, such as the keyboard it moves,
+// are then on their way to the program); true at once elsewhere. False when
+// the window manager did not answer.
+bool windowManagerCaughtUp();
 // A point of `behind` that `front` does not cover (its top left corner, or
 // another corner).
 QPoint uncovered(const QWidget& behind, const QWidget& front);

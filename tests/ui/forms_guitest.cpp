@@ -2,10 +2,13 @@
 // that showed a window, unload, and the design's idea of Visible.
 #include "platform/dialogs.h"
 #include "platform/dialogs_ui.h"
+#include "support/desktop_ui.h"
 #include "support/gui_main_ui.h"
 #include "ui/forms_ui.h"
+#include "ui/window_support_ui.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -95,6 +98,15 @@ void drain() {
     bv::test::flushDeferredDeletes();
 }
 
+// What the program asked of the window manager so far is done, and its
+// answers (the keyboard moved, a window focused) have been taken: an
+// operator's touch comes after that.
+void windowManagerDone() {
+    QVERIFY(bv::test::windowManagerCaughtUp());
+    drain();
+    drain();
+}
+
 } // namespace
 
 class FormsGuiTest : public QObject {
@@ -114,6 +126,12 @@ private slots:
     void aBoxAnsweredActivatesNothingAndTheWindowBehindWaitsForIt();
     void aTouchOnAWindowBesideTheOneInUseActivatesItFirst();
     void keysTypedBeforeTheActivationWaitForIt();
+    void keysTypedAheadGoToTheWindowEachKeyBringsUp();
+    void aWindowsOwnKeysActAfterItsActivation();
+    void noActivationRunsUnderABox();
+    void theWindowBehindIsActivatedWhenADialogOfTheToolkitCloses();
+    void aMinimisedWindowIsActivatedWhenRestoredNotWhenTheOneInFrontGoes();
+    void afterABoxTheOperatorMovesTheKeyboardWithoutTheMouse();
     void unloadDestroysAndNextTouchStartsAfresh();
     void windowCanUnloadItselfFromItsOwnHandler();
     void closeBoxUnloads();
@@ -229,11 +247,12 @@ void FormsGuiTest::theWindowBehindIsActivatedOnceWhenTheOneInUseGoes() {
     // A window hidden behind the one in use changes nothing.
     Forms::show(again);
     drain();
+    windowManagerDone();
     events.clear();
     Forms::hide(behind);
     drain();
-    drain();
-    QVERIFY(events.isEmpty());
+    windowManagerDone();
+    QVERIFY2(events.isEmpty(), qPrintable(events.join(u", ")));
     QCOMPARE(Forms::active(), &again);
 
     // The window behind is disabled (a dialog of its own is still up, say):
@@ -299,6 +318,8 @@ void FormsGuiTest::aTouchOnAWindowBesideTheOneInUseActivatesItFirst() {
     drain();
     Form2& inUse = Forms::show<Form2>();
     drain();
+    windowManagerDone();
+    QCOMPARE(Forms::active(), &inUse);
     QObject::connect(beside.Command1, &QPushButton::clicked, [] { events << "Form1 click"; });
     events.clear();
     QTest::mouseClick(beside.Command1, Qt::LeftButton);
@@ -310,6 +331,7 @@ void FormsGuiTest::aTouchOnAWindowBesideTheOneInUseActivatesItFirst() {
     // A disabled window takes no touch.
     Forms::show(inUse);
     drain();
+    windowManagerDone();
     beside.setEnabled(false);
     events.clear();
     QTest::mouseClick(&beside, Qt::LeftButton);
@@ -345,6 +367,7 @@ void FormsGuiTest::keysTypedBeforeTheActivationWaitForIt() {
     caller.setEnabled(false);
     QTest::keyClicks(entry.Text1, "Tea");
     drain();
+    drain();
     QCOMPARE(entry.Text1->text(), QStringLiteral("Tea"));
 
     // A key that reaches the disabled window behind (the window system has
@@ -352,6 +375,222 @@ void FormsGuiTest::keysTypedBeforeTheActivationWaitForIt() {
     QTest::keyClicks(caller.Command1, "s");
     drain();
     QCOMPARE(entry.Text1->text(), QStringLiteral("Teas"));
+
+    // So does one that reaches it before the window over it has activated:
+    // after the activation, over the text it selects.
+    Forms::unload(entry);
+    drain();
+    NameEntry& again = Forms::show<NameEntry>();
+    QTest::keyClicks(caller.Command1, "x");
+    drain();
+    drain();
+    QCOMPARE(again.Text1->text(), QStringLiteral("x"));
+}
+
+namespace {
+
+// The quantity asked after the name, as the price computer after the
+// non-inventory item: its OK brings it up.
+class QuantityEntry : public FormBase {
+public:
+    QuantityEntry() {
+        Text1 = new QLineEdit(this);
+        keys = new bv::ui::WindowKeys(this);
+    }
+    void Form_Activate() override {
+        events << "QuantityEntry activate";
+        Text1->setText("1");
+        Text1->setFocus();
+        Text1->selectAll();
+    }
+    QLineEdit* Text1;
+    bv::ui::WindowKeys* keys;
+};
+
+class NamedItem : public NameEntry {
+public:
+    NamedItem() {
+        Command1 = new QPushButton("&OK", this);
+        auto* keys = new bv::ui::WindowKeys(this);
+        keys->setDefaultButton(Command1);
+        connect(Command1, &QPushButton::clicked, this, [this] {
+            events << "NamedItem OK " + Text1->text();
+            Forms::unload(*this);
+            Forms::show<QuantityEntry>();
+        });
+    }
+    QPushButton* Command1;
+};
+
+} // namespace
+
+void FormsGuiTest::keysTypedAheadGoToTheWindowEachKeyBringsUp() {
+    Form1& screen = Forms::show<Form1>();
+    drain();
+    // F9, the name, Enter, the quantity: typed before either window has
+    // come up, as on a till held up for a moment.
+    Forms::show<NamedItem>();
+    screen.setEnabled(false);
+    QTest::keyClicks(&screen, "Tea");
+    QTest::keyClick(&screen, Qt::Key_Return);
+    QTest::keyClicks(&screen, "2");
+    for (int i = 0; i < 6; ++i)
+        drain();
+    QCOMPARE(events.filter("NamedItem"), QStringList{"NamedItem OK Tea"});
+    QVERIFY(Forms::exists<QuantityEntry>());
+    QCOMPARE(Forms::get<QuantityEntry>().Text1->text(), QStringLiteral("2"));
+    QCOMPARE(Forms::active(), &Forms::get<QuantityEntry>());
+}
+
+void FormsGuiTest::aWindowsOwnKeysActAfterItsActivation() {
+    Form1& caller = Forms::show<Form1>();
+    drain();
+    // The window's own key handling is made with it, after the layer's:
+    // its Enter is still asked only once the key is the window's to take.
+    auto& q = Forms::show<QuantityEntry>();
+    auto* ok = new QPushButton("OK", &q);
+    ok->show();
+    q.keys->setDefaultButton(ok);
+    QObject::connect(ok, &QPushButton::clicked, [&q] { events << "OK " + q.Text1->text(); });
+    caller.setEnabled(false);
+    events.clear();
+    QTest::keyClicks(q.Text1, "3");
+    QTest::keyClick(q.Text1, Qt::Key_Return);
+    QVERIFY(events.isEmpty());
+    drain();
+    drain();
+    QCOMPARE(events, (QStringList{"QuantityEntry activate", "OK 3"}));
+}
+
+namespace {
+
+// A window whose activation asks a box the first time.
+class Asking : public FormBase {
+public:
+    void Form_Activate() override {
+        events << "Asking activate";
+        if (asked) return;
+        asked = true;
+        bv::platform::MsgBox(QStringLiteral("Stock Control is off."),
+                             bv::platform::MsgIcon::Information,
+                             QStringLiteral("Stock Control Off"));
+        events << "Asking answered";
+    }
+    bool asked = false;
+};
+
+// Answers the next box by its OK once the program's events have run under
+// it, and keeps what had happened by then.
+void answerBoxAfterEvents(QStringList* underTheBox) {
+    QTimer::singleShot(0, [underTheBox] {
+        drain();
+        drain();
+        *underTheBox = events;
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+}
+
+} // namespace
+
+void FormsGuiTest::noActivationRunsUnderABox() {
+    bv::platform::installWidgetDialogs();
+    // One handler shows two windows; the first one's activation asks a box.
+    QStringList underTheBox;
+    answerBoxAfterEvents(&underTheBox);
+    Forms::show<Asking>();
+    Forms::show<Form2>();
+    drain();
+    drain();
+    bv::platform::setDialogBackend(nullptr);
+    QCOMPARE(underTheBox, (QStringList{"Form2 load", "Asking activate"}));
+    QCOMPARE(events,
+             (QStringList{"Form2 load", "Asking activate", "Asking answered", "Form2 activate"}));
+}
+
+void FormsGuiTest::theWindowBehindIsActivatedWhenADialogOfTheToolkitCloses() {
+    Form1& behind = Forms::show<Form1>();
+    Form2& over = Forms::show<Form2>();
+    drain();
+    events.clear();
+    // The window in use goes, and a dialog of the toolkit's own (a print or
+    // file dialog) is up before the window behind has the keyboard.
+    QStringList underTheDialog;
+    QDialog dialog;
+    QTimer::singleShot(0, [&] {
+        drain();
+        underTheDialog = events;
+        dialog.accept();
+    });
+    Forms::hide(over);
+    dialog.exec();
+    drain();
+    drain();
+    QVERIFY(underTheDialog.isEmpty());
+    QCOMPARE(events, QStringList{"Form1 activate"});
+    QCOMPARE(Forms::active(), &behind);
+}
+
+void FormsGuiTest::aMinimisedWindowIsActivatedWhenRestoredNotWhenTheOneInFrontGoes() {
+    Form1& behind = Forms::show<Form1>();
+    drain();
+    windowManagerDone();
+    behind.setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY_WITH_TIMEOUT(behind.isMinimized(), 30000);
+    // On a desktop, minimised as the window manager keeps it too.
+    if (bv::test::desktopRunning())
+        QTRY_VERIFY_WITH_TIMEOUT(bv::test::windowState(behind).contains(QStringLiteral("HIDDEN")), 30000);
+    windowManagerDone();
+    Form2& over = Forms::show<Form2>();
+    drain();
+    windowManagerDone();
+    events.clear();
+    Forms::hide(over);
+    drain();
+    windowManagerDone();
+    // Left where the operator put it.
+    QVERIFY2(events.isEmpty(), qPrintable(events.join(u", ")));
+    QCOMPARE(Forms::active(), nullptr);
+    // Restored: it is the window in use again.
+    behind.setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY_WITH_TIMEOUT(!behind.isMinimized(), 30000);
+    drain();
+    drain();
+    QCOMPARE(events, QStringList{"Form1 activate"});
+    QCOMPARE(Forms::active(), &behind);
+}
+
+void FormsGuiTest::afterABoxTheOperatorMovesTheKeyboardWithoutTheMouse() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("a window manager's keys move the keyboard on a desktop (the road tests')");
+    Form1& other = Forms::show<Form1>();
+    Form2& inUse = Forms::show<Form2>();
+    drain();
+    bv::platform::MsgBox(QStringLiteral("Scan Unsuccessful"), bv::platform::MsgIcon::Information,
+                         QStringLiteral("Barcode Reader"));
+    drain();
+    drain();
+    QCOMPARE(Forms::active(), &inUse);
+    // The window manager hands the keyboard on as the box goes: it comes
+    // back.
+    events.clear();
+    other.activateWindow();
+    // Its arrival, the hand-back, and the window system's answer to it.
+    for (int i = 0; i < 4; ++i)
+        drain();
+    QVERIFY(events.isEmpty());
+    QCOMPARE(Forms::active(), &inUse);
+    QCOMPARE(QApplication::activeWindow(), &inUse);
+    // The operator at the window in use again (the Alt of Alt+Tab reaches
+    // it), then Alt+Tab or the taskbar: the window system gives the other
+    // window the keyboard, and it becomes the one in use.
+    QTest::keyClick(&inUse, Qt::Key_Alt);
+    other.activateWindow();
+    drain();
+    drain();
+    QCOMPARE(events, QStringList{"Form1 activate"});
+    QCOMPARE(Forms::active(), &other);
+    QCOMPARE(QApplication::activeWindow(), &other);
 }
 
 void FormsGuiTest::unloadDestroysAndNextTouchStartsAfresh() {
@@ -574,8 +813,10 @@ void FormsGuiTest::theKeyboardOfADisabledWindowGoesToTheWindowOverIt() {
     // The window system gives the disabled window the keyboard, as a window
     // manager does for a tap on it.
     screen.activateWindow();
-    drain();
-    drain();
+    // The tap's hand-on, then the window system's answer to it, each after
+    // what was queued before it.
+    for (int i = 0; i < 4; ++i)
+        drain();
     QCOMPARE(QApplication::activeWindow(), &balance);
 }
 
