@@ -358,11 +358,12 @@ long groupValue(const std::vector<Char>& chars, const Group& g) {
 
 // Groups [first, last] of one size, each a little above the one before: a
 // list of the shop's own numbers in order ("Paid inv 4503 4504 4517 4522
-// 4560"), invoices or receipts of a few days. A card number's groups after
-// another number are so only by a chance of about one in a million.
+// 4560"), each less than 100 above the one before: invoices or receipts
+// of a few days. A card number's own groups are so by a chance of about
+// one in a million.
 bool isRisingList(const std::vector<Char>& chars, const std::vector<Group>& g, size_t first,
                   size_t last) {
-    constexpr long kStep = 1000;
+    constexpr long kStep = 100;
     long before = groupValue(chars, g[first]);
     if (before < 0) return false;
     for (size_t k = first + 1; k <= last; ++k) {
@@ -479,10 +480,10 @@ QString maskOnce(const QString& text, bool& found) {
         // amount after it. (A card number after it is hidden first: the
         // next reading finds this one's run ended.)
         if (end > last && !isTailOfCard(chars, groups, role, last + 1, end, right)) return;
-        // After another number: in a card's own groups, and not one of a
-        // list in order.
-        if (start < first && (!form.afterNumber || isRisingList(chars, groups, start, last)))
-            return;
+        // After another number: in a card's own groups.
+        if (start < first && !form.afterNumber) return;
+        // Of a list in order.
+        if (start < end && isRisingList(chars, groups, start, end)) return;
 
         anyHidden = true;
         size_t shown = 0;

@@ -32,8 +32,8 @@ namespace bv::data {
 // card-length stretch of a longer number that goes on after it ("4111 1111
 // 1111 1111 4321", a tracking number in fours), or that follows another
 // number and ends in a short group (the end of a number in fours); and
-// numbers of one size each a little above the one before ("Paid inv 4503
-// 4504 4517 4522 4560"). Dates, times and amounts are numbers of their
+// numbers of one size each less than 100 above the one before ("Paid inv
+// 4503 4504 4517 4522 4560"). Dates, times and amounts are numbers of their
 // own, so an amount the program wrote before a card number ("Other: $ 5.00
 // ...") joins none. Of the rest, the numbers written as a card number is
 // and beginning as a network's do, one in ten passes the check by chance

@@ -116,6 +116,9 @@ TEST(MaskedText, ACardNumberKeepsOnlyItsLastFourAndEveryOtherDigitIsKept) {
         {"EAN 4006381333924", "EAN 4006381333924"},
         {"Paid inv 4503, 4504, 4505, 4506", "Paid inv 4503, 4504, 4505, 4506"},
         {"Paid inv 4503 4504 4505 4506 4507", "Paid inv 4503 4504 4505 4506 4507"},
+        {"Paid inv 4503 4504 4505 4506", "Paid inv 4503 4504 4505 4506"},
+        {"Paid 4503 4504 4505 4506 4111 1111 1111 1111",
+         "Paid 4503 4504 4505 4506 **** **** **** 1111"},
         {"Paid inv 1021, 1022, 1023", "Paid inv 1021, 1022, 1023"},
         {"Ph +61 (0)2 9876 5432", "Ph +61 (0)2 9876 5432"},
         {"Ph +61 (0)2 9876 5401", "Ph +61 (0)2 9876 5401"},
@@ -272,6 +275,17 @@ std::vector<Kind> shopNumbers() {
             return "Ph " + first + join + phone(r);
         };
     };
+    const auto invoicesBySpaces = [](int count) {
+        return [count](Numbers& r) {
+            int n = r.within(1000, 9000);
+            std::string s = "Paid inv " + std::to_string(n);
+            for (int k = 1; k < count; ++k) {
+                n += r.within(1, 60);
+                s += " " + std::to_string(n);
+            }
+            return s;
+        };
+    };
     const auto usPhone = [](Numbers& r) {
         const std::string area = r.number(201, 989);
         const std::string rest = r.number(200, 999) + "-" + r.digits(4);
@@ -357,16 +371,8 @@ std::vector<Kind> shopNumbers() {
          }},
         // The invoices one customer pays at once, in order, a few days'
         // sales apart.
-        {"Five four-digit invoice numbers by spaces",
-         [](Numbers& r) {
-             int n = r.within(1000, 9000);
-             std::string s = "Paid inv " + std::to_string(n);
-             for (int k = 0; k < 4; ++k) {
-                 n += r.within(1, 150);
-                 s += " " + std::to_string(n);
-             }
-             return s;
-         }},
+        {"Five four-digit invoice numbers by spaces", invoicesBySpaces(5)},
+        {"Four four-digit invoice numbers by spaces", invoicesBySpaces(4)},
         {"An order number and a phone",
          [=](Numbers& r) { return "Order " + r.digits(8) + ", " + auPhone(r); }},
         {"EAN-13 of the German prefixes 400-440",
