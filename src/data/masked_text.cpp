@@ -99,13 +99,27 @@ bool isCardNumber(const int* digits, int count) {
            issued(digits, count);
 }
 
+// The check digit of a 13-digit barcode (EAN-13), the last.
+bool isEan13(const int* digits, int count) {
+    if (count != 13) return false;
+    int sum = 0;
+    for (int k = 0; k < 12; ++k)
+        sum += digits[k] * (k % 2 == 0 ? 1 : 3);
+    return (10 - sum % 10) % 10 == digits[12];
+}
+
 // One character: where it starts in the text, how many UTF-16 units it
-// takes (two outside the basic plane), and its digit value.
+// takes (two outside the basic plane), its digit value, and, for one of
+// the basic plane, its code with an input method's full-width marks read
+// as the marks they stand for ("／" as "/").
 struct Char {
     qsizetype at = 0;
     int units = 1;
     int digit = -1; // -1: no digit
-    bool letter = false;
+    char16_t mark = 0;
+    // A letter, or the '*' the mask writes for a digit: a number glued to
+    // either is a word's or what the mask left of a card number.
+    bool glues = false;
 };
 
 // A Japanese input method's "-" key writes the long vowel mark, which
@@ -126,10 +140,14 @@ std::vector<Char> readChars(const QString& text) {
             code = QChar::surrogateToUcs4(text[i], text[i + 1]);
             c.units = 2;
         }
-        if (QChar::isDigit(code))
+        if (QChar::isDigit(code)) {
             c.digit = QChar::digitValue(code);
-        else
-            c.letter = QChar::isLetter(code) && !isLongVowelMark(code);
+        } else if (code < 0x10000) {
+            c.mark = static_cast<char16_t>(code >= 0xFF01 && code <= 0xFF5E ? code - 0xFEE0 : code);
+            c.glues = c.mark == u'*' || (QChar::isLetter(code) && !isLongVowelMark(code));
+        } else {
+            c.glues = QChar::isLetter(code);
+        }
         chars.push_back(c);
         i += c.units;
     }
@@ -147,13 +165,59 @@ bool mayHoldCard(const QString& text) {
     return false;
 }
 
-// The marks dates, times and amounts are written with, full-width ones as
-// an input method writes them. One of them alone between two digits holds
-// a number together ("17/12/2026", "1,250.00").
-char numberMark(const QString& text, const Char& c) {
-    if (c.units != 1) return 0;
-    char16_t u = text[c.at].unicode();
-    if (u >= 0xFF01 && u <= 0xFF5E) u = static_cast<char16_t>(u - 0xFEE0);
+// What joins two groups of digits of one card number: the joins people
+// write a card with. A list (", ", " / "), a sum (" + ") and the like join
+// none.
+enum class Join : std::uint8_t {
+    None,
+    Spaces, // one or two, the ideographic space too
+    Tab,
+    Dash,
+    Dot,
+    Slash,
+    SpacedDash,        // " - "
+    LongMark,          // "ー"
+    HalfWidthLongMark, // "ｰ"
+};
+
+bool isSpace(char16_t c) {
+    return c == u' ' || c == u'\u3000';
+}
+
+Join joinOf(const std::vector<Char>& chars, size_t from, size_t to) {
+    const auto mark = [&](size_t k) { return chars[from + k].mark; };
+    switch (to - from) {
+    case 1:
+        if (isSpace(mark(0))) return Join::Spaces;
+        switch (mark(0)) {
+        case u'\t':
+            return Join::Tab;
+        case u'-':
+            return Join::Dash;
+        case u'.':
+            return Join::Dot;
+        case u'/':
+            return Join::Slash;
+        case u'\u30FC':
+            return Join::LongMark;
+        case u'\uFF70':
+            return Join::HalfWidthLongMark;
+        default:
+            return Join::None;
+        }
+    case 2:
+        return isSpace(mark(0)) && isSpace(mark(1)) ? Join::Spaces : Join::None;
+    case 3:
+        return isSpace(mark(0)) && mark(1) == u'-' && isSpace(mark(2)) ? Join::SpacedDash
+                                                                       : Join::None;
+    default:
+        return Join::None;
+    }
+}
+
+// The marks dates, times and amounts are written with. One of them alone
+// between two digits holds a number together ("17/12/2026", "1,250.00").
+char numberMark(char16_t u) {
     switch (u) {
     case u'.':
     case u',':
@@ -171,9 +235,10 @@ bool isDecimalMark(char c) {
 }
 
 struct Group {
-    size_t first = 0; // its first character
-    int size = 0;     // its digits
-    char mark = 0;    // the mark to the next group of its number; 0 for none
+    size_t first = 0;       // its first character
+    int size = 0;           // its digits
+    char mark = 0;          // the mark to the next group of its number; 0 for none
+    Join join = Join::None; // the join to the next group
 };
 
 // A date, a time or an amount made of the groups from `k`: how many groups,
@@ -243,42 +308,119 @@ bool isOrdinary(const std::vector<Char>& chars, const std::vector<Group>& g, siz
     return true;
 }
 
-// What a group may be of a card number. A date, a time or an amount is no
-// part of one, but its first group may be a card's last, the rest a tail
+// What a group may be of a card number. A date, a time or an amount is a
+// number of its own, which a card number neither runs on into nor follows
+// on from, but its first group may be a card's last, the rest a tail
 // joined to it ("4111 1111 1111 2011-12-26", "... 1111.50").
 enum class Role { Free, Lead, Held };
 
-} // namespace
+// The groups a card number is written in: `afterNumber`, when it may
+// follow another number of its run ("Inv 1021 4111 1111 1111 1111").
+struct Form {
+    bool card = false;
+    bool afterNumber = false;
+};
 
-QString maskCardNumbers(const QString& text) {
+// Plain; in fours, the last group the rest (4-4-4-4, 4-4-4-4-3, 4-4-4-2,
+// 4-4-4); or 4-6-4 and 4-6-5. A run of fours ending in a short group after another
+// number is one long number's end (a 22-digit tracking number in fours),
+// no card after one.
+Form formOf(const std::vector<Group>& g, size_t first, size_t last) {
+    const size_t n = last - first + 1;
+    if (n == 1) {
+        const int s = g[first].size;
+        const bool fits = s >= kShortestCard && s <= kLongestCard;
+        return {fits, fits};
+    }
+    const auto size = [&](size_t k) { return g[first + k].size; };
+    if (n == 3 && size(0) == 4 && size(1) == 6 && (size(2) == 4 || size(2) == 5))
+        return {true, true};
+    if (n < 3) return {};
+    int total = 0;
+    for (size_t k = 0; k + 1 < n; ++k) {
+        if (size(k) != 4) return {};
+        total += 4;
+    }
+    const int tail = size(n - 1);
+    total += tail;
+    if (tail < 1 || tail > 4 || total < kShortestCard || total > kLongestCard) return {};
+    return {true, (n == 4 && tail == 4) || (n == 5 && tail == 3)};
+}
+
+// The value of a group of at most nine digits; -1 for a longer one.
+long groupValue(const std::vector<Char>& chars, const Group& g) {
+    if (g.size > 9) return -1;
+    long v = 0;
+    for (int d = 0; d < g.size; ++d)
+        v = v * 10 + chars[g.first + static_cast<size_t>(d)].digit;
+    return v;
+}
+
+// Groups [first, last] of one size, each a little above the one before: a
+// list of the shop's own numbers in order ("Paid inv 4503 4504 4517 4522
+// 4560"), each less than 100 above the one before: invoices or receipts
+// of a few days. A card number's own groups are so by a chance of about
+// one in a million.
+bool isRisingList(const std::vector<Char>& chars, const std::vector<Group>& g, size_t first,
+                  size_t last) {
+    constexpr long kStep = 100;
+    long before = groupValue(chars, g[first]);
+    if (before < 0) return false;
+    for (size_t k = first + 1; k <= last; ++k) {
+        if (g[k].size != g[first].size) return false;
+        const long v = groupValue(chars, g[k]);
+        if (v <= before || v - before >= kStep) return false;
+        before = v;
+    }
+    return true;
+}
+
+// Whether groups [k, last], which follow a card number in its run, are
+// wholly an expiry, a date or an amount ("12/26", "12-26", "2026-12-26",
+// "12.50"), the groups joined by `join`.
+bool isTailOfCard(const std::vector<Char>& chars, const std::vector<Group>& g,
+                  const std::vector<Role>& role, size_t k, size_t last, Join join) {
+    // A date or an amount by other marks than the run's ("... 1111 12/26").
+    if (role[k] == Role::Lead && last == k) return true;
+    if (shapeAt(chars, g, last + 1, k).groups == last - k + 1) return true;
+    // 12-26, 12-2026: an expiry, by the dashes of the card number before it.
+    return join == Join::Dash && last == k + 1 && g[k].size >= 1 && g[k].size <= 2 &&
+           (g[k + 1].size == 2 || g[k + 1].size == 4);
+}
+
+// One reading of the text: the card numbers in it masked, or, when there
+// is none, the text itself and `found` false.
+QString maskOnce(const QString& text, bool& found) {
+    found = false;
     if (!mayHoldCard(text)) return text;
     const std::vector<Char> chars = readChars(text);
 
-    // The groups of digits, each with the mark that joins it to the next
-    // when a single mark does, and where a letter parts them from the
-    // group before (a new run).
+    // The groups of digits, each with the join and the single mark that
+    // join it to the next.
     std::vector<Group> groups;
-    std::vector<bool> runStart;
-    bool letterSince = true;
     for (size_t i = 0; i < chars.size();) {
         if (chars[i].digit < 0) {
-            letterSince = letterSince || chars[i].letter;
             ++i;
             continue;
         }
-        Group g{i, 0, 0};
+        Group g{i, 0, 0, Join::None};
         while (i < chars.size() && chars[i].digit >= 0) {
             ++g.size;
             ++i;
         }
-        if (i + 1 < chars.size() && chars[i + 1].digit >= 0) g.mark = numberMark(text, chars[i]);
+        size_t next = i;
+        while (next < chars.size() && chars[next].digit < 0 && next - i < 3)
+            ++next;
+        if (next < chars.size() && chars[next].digit >= 0) {
+            g.join = joinOf(chars, i, next);
+            if (next == i + 1) g.mark = numberMark(chars[i].mark);
+        }
         groups.push_back(g);
-        runStart.push_back(letterSince);
-        letterSince = false;
     }
+    const size_t count = groups.size();
 
-    std::vector<Role> role(groups.size(), Role::Free);
-    for (size_t first = 0; first < groups.size();) {
+    std::vector<Role> role(count, Role::Free);
+    for (size_t first = 0; first < count;) {
         size_t end = first + 1;
         while (groups[end - 1].mark != 0)
             ++end;
@@ -290,35 +432,77 @@ QString maskCardNumbers(const QString& text) {
         first = end;
     }
 
-    // Every card number among the whole groups of a run; where two overlap
-    // (a card and its expiry may both pass), the digits either hides stay
-    // hidden.
+    // The character before a group's first digit and after its last.
+    const auto charBefore = [&](size_t g) -> const Char* {
+        return groups[g].first > 0 ? &chars[groups[g].first - 1] : nullptr;
+    };
+    const auto charAfter = [&](size_t g) -> const Char* {
+        const size_t after = groups[g].first + static_cast<size_t>(groups[g].size);
+        return after < chars.size() ? &chars[after] : nullptr;
+    };
+
+    // Every card number: groups [first, last] of a card's form joined by
+    // one join throughout, whose digits pass the card check.
     std::vector<bool> hidden(chars.size(), false);
     bool anyHidden = false;
     std::vector<int> digits;
-    std::vector<size_t> where;
-    for (size_t start = 0; start < groups.size(); ++start) {
-        if (role[start] != Role::Free) continue;
+    const auto tryCard = [&](size_t first, size_t last, Join join) {
+        const Form form = formOf(groups, first, last);
+        if (!form.card) return;
         digits.clear();
-        where.clear();
-        for (size_t g = start; g < groups.size(); ++g) {
-            if (g > start && (runStart[g] || role[g] == Role::Held)) break;
-            for (int d = 0; d < groups[g].size; ++d) {
-                const size_t c = groups[g].first + static_cast<size_t>(d);
-                digits.push_back(chars[c].digit);
-                where.push_back(c);
-            }
-            const auto count = static_cast<int>(digits.size());
-            if (count > kLongestCard) break;
-            if (isCardNumber(digits.data(), count)) {
-                for (int k = 0; k + kShownDigits < count; ++k)
-                    hidden[where[static_cast<size_t>(k)]] = true;
-                anyHidden = true;
-            }
-            if (role[g] == Role::Lead) break;
+        for (size_t g = first; g <= last; ++g)
+            for (int d = 0; d < groups[g].size; ++d)
+                digits.push_back(chars[groups[g].first + static_cast<size_t>(d)].digit);
+        const auto n = static_cast<int>(digits.size());
+        if (!isCardNumber(digits.data(), n)) return;
+        // A barcode of 13 digits, whose own check digit holds.
+        if (first == last && isEan13(digits.data(), n)) return;
+
+        // Its run: the groups joined to it by its join (a plain number's by
+        // the join on each side), up to a date or an amount.
+        const Join left = first == last ? (first > 0 ? groups[first - 1].join : Join::None) : join;
+        const Join right = first == last ? groups[last].join : join;
+        size_t start = first;
+        while (left != Join::None && start > 0 && groups[start - 1].join == left &&
+               role[start - 1] != Role::Held)
+            --start;
+        size_t end = last;
+        while (right != Join::None && end + 1 < count && groups[end].join == right &&
+               role[end + 1] != Role::Held)
+            ++end;
+
+        // Glued to a word (an IBAN's country code), to the mask's stars, or
+        // after a '+' (a phone number in international form).
+        const Char* before = charBefore(start);
+        const Char* after = charAfter(end);
+        if ((before && (before->glues || before->mark == u'+')) || (after && after->glues)) return;
+        // A stretch of a longer number, but for an expiry, a date or an
+        // amount after it. (A card number after it is hidden first: the
+        // next reading finds this one's run ended.)
+        if (end > last && !isTailOfCard(chars, groups, role, last + 1, end, right)) return;
+        // After another number: in a card's own groups.
+        if (start < first && !form.afterNumber) return;
+        // Of a list in order.
+        if (start < end && isRisingList(chars, groups, start, end)) return;
+
+        anyHidden = true;
+        size_t shown = 0;
+        for (size_t g = last + 1; g-- > first;)
+            for (int d = groups[g].size; d-- > 0;)
+                if (++shown > kShownDigits) hidden[groups[g].first + static_cast<size_t>(d)] = true;
+    };
+    for (size_t first = 0; first < count; ++first) {
+        if (role[first] == Role::Held) continue;
+        tryCard(first, first, Join::None);
+        const Join join = groups[first].join;
+        if (join == Join::None) continue;
+        for (size_t last = first + 1; last < count && last - first < 5; ++last) {
+            if (role[last] == Role::Held || groups[last - 1].join != join) break;
+            tryCard(first, last, join);
         }
     }
     if (!anyHidden) return text;
+    found = true;
 
     QString out;
     out.reserve(text.size());
@@ -328,6 +512,20 @@ QString maskCardNumbers(const QString& text) {
         else
             out += QStringView(text).mid(chars[i].at, chars[i].units);
     }
+    return out;
+}
+
+} // namespace
+
+QString maskCardNumbers(const QString& text) {
+    // A card number hidden may end the number before it in its run, or cut
+    // a longer number into a date or an amount after one: the text is read
+    // again until no card number is left, so that what the mask writes it
+    // passes as it is.
+    QString out = text;
+    bool found = true;
+    while (found)
+        out = maskOnce(out, found);
     return out;
 }
 

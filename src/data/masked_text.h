@@ -10,25 +10,36 @@ namespace bv::data {
 
 // A card number keeps its last four digits and has the others replaced by
 // '*'; every other digit is kept. Digits are any Unicode decimal digits
-// (full-width ones, and those outside the basic plane). Groups of digits
-// joined by anything but letters, one character or several, make a run
-// ("4242.4242.4242.4242", "3782  822463  10005", "4111 - 1111 / ...", or a
-// Japanese input method's long mark "ー"); a card number is whole groups of
-// a run, 12 to 19 digits, that pass the check every card number carries in
-// its last digit (Luhn) and begin with a card network's leading digits at a
-// length that network issues. A card number with an expiry, an amount or
-// another number before or after it in its run is found among them
-// ("4111 1111 1111 1111 12/26" shows "**** **** **** 1111 12/26").
+// (full-width ones, and those outside the basic plane).
 //
-// A number that fails the check (a card number mistyped by one digit) or
-// that no network issues (a barcode of 13 digits beginning with 9, a phone
-// number beginning with 0) keeps every digit, and so do dates, times and
-// amounts written with their marks ("24/12/2026-24/01/2027",
-// "4,120.00 + 1,500.00"): they are no part of a card number, but for their
-// first group, which may be a card's last ("5555 5555 5555 2026-12-26"). Of
-// the other numbers that begin as a network's do, at its length, one in
-// ten passes the check by chance and is masked: "4111+1111+1111+1111" is a
-// card, whatever sum it may also be.
+// A card number is 12 to 19 digits that pass the check every card number
+// carries in its last digit (Luhn) and begin with a card network's leading
+// digits at a length that network issues, written as a card number is
+// written: plain, or in its own groups (4-4-4-4, 4-4-4-4-3, 4-4-4-2, 4-4-4,
+// 4-6-5, 4-6-4) joined throughout by one and the same join: one or two
+// spaces (the ideographic space too), a tab, "-", ".", "/", " - ", or a
+// Japanese input method's long mark "ー" or "ｰ" (its full-width marks are
+// the marks they stand for). An expiry, a date or an amount may follow it
+// ("4111 1111 1111 1111 12/26", "... 1111: $ 120.00"), another number may
+// come before it ("Inv 1021 4111 1111 1111 1111"), and another card number
+// may follow it.
+//
+// The shop's own numbers stay as typed, also when they pass the check by
+// chance: numbers joined by anything else (a list by ", " or " / ", a sum
+// by " + "); a number after a '+' (a phone number in international form);
+// a run of groups glued to a letter (an IBAN, with its country code) or to
+// the mask's own '*'; 13 digits whose barcode check digit holds (EAN-13); a
+// card-length stretch of a longer number that goes on after it ("4111 1111
+// 1111 1111 4321", a tracking number in fours), or that follows another
+// number and ends in a short group (the end of a number in fours); and
+// numbers of one size each less than 100 above the one before ("Paid inv
+// 4503 4504 4517 4522 4560"). Dates, times and amounts are numbers of their
+// own, so an amount the program wrote before a card number ("Other: $ 5.00
+// ...") joins none. Of the rest, the numbers written as a card number is
+// and beginning as a network's do, one in ten passes the check by chance
+// and is masked.
+//
+// The text the mask wrote passes it as it is: masking twice is masking once.
 //
 // Each masked character, one digit, becomes one '*', so the text is never
 // longer than it was and the limits on the details count what the operator

@@ -97,16 +97,15 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Sets the file's last write to two hours before this computer's boot (by
-// the system's own count of the seconds since it).
-bool setWrittenBeforeThisBoot(const QString& path) {
+// Sets the file's last write to `secs` before this computer's boot (by the
+// system's own count of the seconds since it).
+bool setWrittenBeforeThisBoot(const QString& path, qint64 secs = 2 * 60 * 60) {
     QFile uptime(u"/proc/uptime"_s);
     if (!uptime.open(QIODevice::ReadOnly)) return false;
     bool ok = false;
     const double up = QString::fromLatin1(uptime.readAll()).section(u' ', 0, 0).toDouble(&ok);
     if (!ok) return false;
-    const QDateTime before =
-        QDateTime::currentDateTimeUtc().addSecs(-qint64(up) - 2 * 60 * 60);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-qint64(up) - secs);
     QFile f(path);
     return f.open(QIODevice::ReadWrite) && f.setFileTime(before, QFileDevice::FileModificationTime);
 }
@@ -288,6 +287,42 @@ private slots:
         part.close();
         QVERIFY(QFile::rename(partPath, target));
         QCOMPARE(readAll(target), first + rest);
+    }
+
+    // Part files of this host name whose pid has no process here. One of
+    // another boot written half an hour before this boot began stays: the
+    // clocks of a share's server and of this computer may differ by an
+    // hour. One of a boot not known (another computer's, whose pids are not
+    // ours) written since this boot began stays; the same written before
+    // it began goes.
+    void aPartNearThisBootsStartOrOfABootNotKnownSinceItStays() {
+        const QStringList owner = platform::runTag().split(u'.');
+        QCOMPARE(owner.size(), 3);
+        QVERIFY2(owner[1] != u"0"_s, "this computer does not say its boot");
+        QProcess ended;
+        ended.start(u"sleep"_s, {u"600"_s});
+        QVERIFY(ended.waitForStarted(60000));
+        const QString pid = QString::number(ended.processId());
+        ended.kill();
+        QVERIFY(ended.waitForFinished(60000));
+        const QString otherBoot = owner[1] == u"0badb007"_s ? u"0badb008"_s : u"0badb007"_s;
+        const auto part = [&](const char* target, const QString& boot) {
+            return till.folder().file(QString::fromLatin1(target) + u'.' + owner[0] + u'.' + boot +
+                                      u'.' + pid + u".part"_s);
+        };
+        const QString nearBoot = part("Brevsale.txt", otherBoot);
+        const QString unknownSince = part("Brevsumm.txt", u"0"_s);
+        const QString unknownBefore = part("Brevsale.txt", u"0"_s);
+        for (const QString& f : {nearBoot, unknownSince, unknownBefore})
+            writeFile(f, "an export");
+        QVERIFY(setWrittenBeforeThisBoot(nearBoot, 30 * 60));
+        QVERIFY(setWrittenBeforeThisBoot(unknownBefore));
+
+        startTheProgram();
+
+        QVERIFY2(QFileInfo::exists(nearBoot), qPrintable(nearBoot));
+        QVERIFY2(QFileInfo::exists(unknownSince), qPrintable(unknownSince));
+        QVERIFY2(!QFileInfo::exists(unknownBefore), qPrintable(unknownBefore));
     }
 
     // Two tills export Brevsale.txt into one working folder at once, each

@@ -427,25 +427,32 @@ private slots:
     }
 
     // A card payment over the fresh folder's floor limit (0.00), let
-    // through at "Continue?", then the commit declined: Cancel names the
-    // card payment. A sale with no payment confirmed keeps the plain
-    // question.
+    // through at "Continue?", then the commit declined, twice, by the click
+    // and by the access key: Cancel names the card payment, once. A sale
+    // with no payment confirmed keeps the plain question.
     void cancelAfterACardPaymentLetThroughNamesIt() {
         Form17& cs = openSale();
         test::typeInto(cs.Text24, QStringLiteral("4.50"));
         till.dialogs().answer(MsgResult::Yes).answer(MsgResult::No);
         QTest::mouseClick(cs.Command3, Qt::LeftButton);
-        QCOMPARE(till.dialogs().shown().size(), size_t(2));
-        QVERIFY(till.dialogs().shown()[0].msg.text.startsWith(
-            QStringLiteral("Credit Card floor limit exceeded!")));
+        till.dialogs().answer(MsgResult::Yes).answer(MsgResult::No);
+        cs.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&cs));
+        QTest::keyClick(&cs, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(till.dialogs().shown().size(), size_t(4));
+        for (size_t k : {0, 2})
+            QVERIFY(till.dialogs().shown()[k].msg.text.startsWith(
+                QStringLiteral("Credit Card floor limit exceeded!")));
         QCOMPARE(sale->summaries(), 0);
         const QStringList asked = cancelByEveryWay(cs);
         QCOMPARE(asked.size(), 3);
-        for (const QString& text : asked)
-            QVERIFY2(text.startsWith(QStringLiteral(
-                         "A credit card payment of $4.50 was confirmed for this sale. Reverse it "
-                         "on the card terminal before you cancel the sale")),
-                     qPrintable(text));
+        const QString named = QStringLiteral(
+            "A credit card payment of $4.50 was confirmed for this sale. Reverse it on the card "
+            "terminal before you cancel the sale");
+        for (const QString& text : asked) {
+            QVERIFY2(text.startsWith(named), qPrintable(text));
+            QVERIFY2(text.count(QStringLiteral("A credit card payment")) == 1, qPrintable(text));
+        }
         QCOMPARE(sale->pending(), 0);
 
         Form17& plain = openSale(1);

@@ -567,14 +567,17 @@ private slots:
             QString typed;
             QString stored;
         } cases[] = {
-            {QStringLiteral("Visa 4111+1111+1111+1111"),
-             QStringLiteral("Visa ****+****+****+1111")},
+            {QStringLiteral("Visa 4111 - 1111 - 1111 - 1111"),
+             QStringLiteral("Visa **** - **** - **** - 1111")},
             {QString::fromUtf8("Visa 4242\u30FC4242\u30FC4242\u30FC4242"),
              QString::fromUtf8("Visa ****\u30FC****\u30FC****\u30FC4242")},
             {QStringLiteral("Paid inv 1021, 1022, 1023 ph +61 (0)2 9876 5432"),
              QStringLiteral("Paid inv 1021, 1022, 1023 ph +61 (0)2 9876 5432")},
             {QStringLiteral("Chq 000123 062-000 12345678 EAN 9300633606093"),
              QStringLiteral("Chq 000123 062-000 12345678 EAN 9300633606093")},
+            // Each passes the card check by chance.
+            {QStringLiteral("Tel +49 171 2345 0018 IBAN DE12 5001 0517 0648 4898 90"),
+             QStringLiteral("Tel +49 171 2345 0018 IBAN DE12 5001 0517 0648 4898 90")},
         };
         QTest::keyClick(&f, Qt::Key_R, Qt::AltModifier);
         QVERIFY(f.Frame6->isVisible());
@@ -597,7 +600,7 @@ private slots:
             QCOMPARE(e[0][0].toString(), c.stored);
             QCOMPARE(e[0][1].toDouble(), 20.0);
         }
-        QCOMPARE(count("InvoiceRecord"), 4);
+        QCOMPARE(count("InvoiceRecord"), 5);
     }
 
     void trashOfEntriesZeroesTheBalancesWhoseEntriesWentWhateverTheFind() {

@@ -4,11 +4,13 @@
 // records or the printer fail.
 #include "core/state.h"
 #include "data/data_files.h"
+#include "data/masked_text.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "platform/printer_ui.h"
 #include "platform/recording_printer.h"
+#include "registers/account_posting.h"
 #include "registers/customer_register_ui.h"
 #include "registers/suppliers_register_ui.h"
 #include "sales/sales_screen_ui.h"
@@ -344,6 +346,41 @@ private slots:
                                              "InvoiceRecord"))
                      .toString(),
                  sale + QLatin1Char('|') + layby);
+    }
+
+    // Entries as the program writes them: a sale's, its serial number
+    // before the details, and a layby's, a card number masked before a
+    // phone number. The history on the screen and the layby report on paper
+    // show them as they are stored, no digit of the program's own words or
+    // of the details masked.
+    void anEntryAsTheMaskWroteItIsShownAsItIsStored() {
+        party("Table1", "CustNo", QStringLiteral("1005"), QStringLiteral("Smith"),
+              QStringLiteral("Acme"), -10);
+        const QString sale =
+            registers::saleEntryDetails(1042, QStringLiteral("+61 412 345 004")).text();
+        QCOMPARE(sale, QStringLiteral("Serial No 1042. +61 412 345 004"));
+        const QString layby =
+            data::MaskedText(QStringLiteral("Layby 4111111111111111, ph +61 3 9249 8750")).text();
+        QCOMPARE(layby, QStringLiteral("Layby ************1111, ph +61 3 9249 8750"));
+        cust->exec(QStringLiteral("INSERT INTO InvoiceRecord (CustomerNo, Date, Invoice, Received, "
+                                  "Balance, Details, Layby) VALUES ('1005', "
+                                  "'2026-12-16T10:30:00', -50, 0, -50, ?, 0), ('1005', "
+                                  "'2026-12-16T10:40:00', 0, 40, -10, ?, 1)"),
+                   {sale, layby});
+        Form11& f = test::shownOverSalesScreen<Form11>();
+        f.Command16_Click();
+        QTest::mouseClick(f.Command14, Qt::LeftButton);
+        const QString viewed = pageLines().join(QLatin1Char('|'));
+        QVERIFY2(viewed.contains(sale), qPrintable(viewed));
+        QVERIFY2(viewed.contains(layby), qPrintable(viewed));
+        closePageBackTo(f);
+
+        const QString path = folder() + QStringLiteral("/layby-as-stored.pdf");
+        platform::ScopedPrinter pdf(std::make_unique<platform::PdfPrinter>(path));
+        f.Check5->setChecked(true);
+        QTest::mouseClick(f.Command17, Qt::LeftButton);
+        const QString printed = test::pdfLines(path).join(QLatin1Char('|'));
+        QVERIFY2(printed.contains(test::squeezed({layby}).first()), qPrintable(printed));
     }
 
     void failuresAreToldAndTheRegisterStaysUsable() {

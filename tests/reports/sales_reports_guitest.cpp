@@ -102,13 +102,17 @@ class SalesReportsTest : public QObject {
 
     // Two sales committed by the checkout's commit: 1001 of three lines and
     // 1002 of two, on 6 May 2024, sold by Ann.
-    void commitSales() {
+    // Sales 1001 and 1002; `payments`, when given, the payments text typed
+    // for each.
+    void commitSales(const QStringList& payments = {}) {
         test::SaleFixture sales(&till.folder());
         sales.addItem(QStringLiteral("Nails"), 100);
         for (auto [ref, lines] : {std::pair{1001, 3}, std::pair{1002, 2}}) {
             sales.postLines(ref, lines, QStringLiteral("Nails"));
+            checkout::CommitRequest rq = sales.request(ref, 1.50 * lines);
+            if (!payments.isEmpty()) rq.figures.PaymentDetails = payments.at(ref - 1001);
             const checkout::CommitOutcome c =
-                checkout::commitSale(sales.request(ref, 1.50 * lines), sales.files, *sales.interlock);
+                checkout::commitSale(rq, sales.files, *sales.interlock);
             QVERIFY2(c.committed, qPrintable(c.message));
             // As the transaction-complete window does.
             c.interlock->ReleaseHeldLocks();
@@ -549,6 +553,50 @@ private slots:
         QCOMPARE(
             sums->scalar("SELECT Payments || CCNo FROM Sales WHERE RefNumber = 1001").toString(),
             card + QStringLiteral("4111111111111111"));
+    }
+
+    // Payments typed with a card number beside a phone number and an
+    // expiry: stored as the mask wrote them, the sales leave by "Summary
+    // Text" and "Summary to XL" as they are stored, the card's last four,
+    // the phone numbers and the amounts whole.
+    void paymentsAsTheMaskWroteThemLeaveInTheExportsAsStored() {
+        const QStringList stored{
+            QStringLiteral("Card ************1111, +61 3 9249 8750: $ 10.00,  "),
+            QStringLiteral("Visa **** **** **** 4242 12/26 ph 0412 345 678: $ 3.00,  ")};
+        commitSales({QStringLiteral("Card 4111111111111111, +61 3 9249 8750: $ 10.00,  "),
+                     QStringLiteral("Visa 4242 4242 4242 4242 12/26 ph 0412 345 678: $ 3.00,  ")});
+        auto sums = platform::Database::openPrivate(till.folder().file("Sales.mdb"));
+        QCOMPARE(sums->scalar("SELECT group_concat(Payments, '|') FROM (SELECT Payments FROM "
+                              "Sales ORDER BY RefNumber)")
+                     .toString(),
+                 stored.join(u'|'));
+        Form16& w = openFromHub();
+        tick(w.AllDates);
+        tick(w.AllSummaryItems);
+
+        till.dialogs().answer(MsgResult::Ok); // "Selection by all dates"
+        generate(w, Frame::Summaries);
+        till.dialogs().answer(MsgResult::Yes);
+        click(w.controls(Frame::Summaries).toText);
+        QFile text(till.folder().file("Brevsumm.txt"));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const QString exported = QString::fromUtf8(text.readAll());
+        for (const QString& p : stored)
+            QVERIFY2(exported.contains(u'"' + p + u'"'), qPrintable(exported));
+
+        till.dialogs().answer(MsgResult::Ok);
+        generate(w, Frame::Summaries);
+        const QString book = till.folder().file("XLSummary");
+        till.dialogs().answer(MsgResult::Yes).input(book).answer(MsgResult::Ok);
+        click(w.controls(Frame::Summaries).toSpreadsheet);
+        QCOMPARE(till.dialogs().shown().back().msg.title, QStringLiteral("Excel Complete"));
+        QString why;
+        const QJsonArray sheet = test::readWorkbook(book + ".xlsx", &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const QString cells = QString::fromUtf8(QJsonDocument(sheet).toJson());
+        for (const QString& p : stored)
+            QVERIFY2(cells.contains(u'"' + p + u'"'), qPrintable(cells));
+        click(w.Command1);
     }
 
     // A 13-digit barcode as a line's stock number. At a fresh folder's
