@@ -816,8 +816,8 @@ void Form17::setCommitButtonsEnabled(bool on) {
 
 void Form17::Command3_Click() {
     // Enter presses OK from inside a box without leaving it: every typed
-    // amount is checked again before anything else, and a bad one gets the
-    // box's own beep, "0.00" and the focus, as on leaving it.
+    // amount is checked again before anything else, and a bad one is refused
+    // and gets the focus, as on leaving it.
     if (const std::optional<Box> bad = model_->recheckAmounts()) {
         st().SkipSelectAll = true;
         sync();

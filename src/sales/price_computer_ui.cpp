@@ -517,6 +517,14 @@ void Form55::accept(bool credit) {
         Text1->setFocus();
         return;
     }
+    // A quantity past the bound stays in the box to be edited, and nothing
+    // of it is posted.
+    if (typed.check == QuantityCheck::TooLarge) {
+        st().SkipSelectAll = true;
+        settings::warnTooLarge(Text1->text());
+        Text1->setFocus();
+        return;
+    }
     if (credit && typed.check == QuantityCheck::NoQuantity) {
         MsgBox(QStringLiteral("No Quantity entered! Complete entry or Cancel"), MsgIcon::Warning,
                QStringLiteral("Not Finished Yet"));
