@@ -354,10 +354,17 @@ Activation ChargeModel::activate(const ChargeVisit& visit) {
     jobCosting_ = visit.jobCostingLogin;
     layout_.printToggleEnabled = settings_.DefPrint || saleType() == kChargeSale;
     layout_.typeBoxEnabled = !visit.jobCostingLogin && saleType() != kRefund;
-    if (!data::isStrictAmount(text(Box::CashOutAmount)) ||
-        !data::isStrictAmount(text(Box::FeesAmount))) {
-        platform::beep();
-        platform::MsgBox(settings::dataInputErrorBox());
+    const data::AmountCheck cashOut = data::checkAmount(text(Box::CashOutAmount));
+    const data::AmountCheck fees = data::checkAmount(text(Box::FeesAmount));
+    if (cashOut != data::AmountCheck::Amount || fees != data::AmountCheck::Amount) {
+        if (cashOut == data::AmountCheck::TooLarge) {
+            settings::warnTooLarge(text(Box::CashOutAmount));
+        } else if (fees == data::AmountCheck::TooLarge) {
+            settings::warnTooLarge(text(Box::FeesAmount));
+        } else {
+            platform::beep();
+            platform::MsgBox(settings::dataInputErrorBox());
+        }
         return Activation::InputError;
     }
     layout_.taxLabel = settings_.ItemsInclTax ? QStringLiteral("Charges Include Tax")
@@ -538,8 +545,7 @@ std::optional<Box> ChargeModel::recheckAmounts() {
     for (Box b : {Box::CashOutAmount, Box::FeesAmount, Box::CashTendered, Box::ChequeTendered,
                   Box::CardTendered, Box::EftposTendered, Box::OtherTendered}) {
         if (data::isStrictAmount(text(b))) continue;
-        platform::beep();
-        set(b, kZero);
+        set(b, settings::refuseAmount(text(b), kZero));
         return b;
     }
     return std::nullopt;

@@ -186,7 +186,8 @@ struct ChargeVisit {
 };
 
 enum class Activation {
-    InputError,  // a non-numeric cash out or fee: "Data Input Error" was shown
+    InputError,  // a cash out or fee that is no amount: "Data Input Error" (past the
+                 // bound: "Number Too Large", settings::warnTooLarge) was shown
     Returned,    // the window was already set up for this visit
     Initialised, // the visit's initialisation ran
 };
@@ -275,9 +276,10 @@ public:
     bool incompleteSale() const;
     // Every typed amount (cash out, fees, the five payments) checked again,
     // strictly: Enter presses OK from inside a box without leaving it, so
-    // the box's own check may not have run. The first box that fails takes
-    // its fallback "0.00" after a beep, as on leaving, and is returned for
-    // the focus; nullopt when all pass. Nothing else changes.
+    // the box's own check may not have run. The first box that fails is
+    // refused as on leaving (settings::refuseAmount: past the bound it keeps
+    // its text, else it takes its fallback "0.00") and is returned for the
+    // focus; nullopt when all pass. Nothing else changes.
     std::optional<Box> recheckAmounts();
 
     // --- snapshots ---------------------------------------------------------

@@ -816,8 +816,8 @@ void Form17::setCommitButtonsEnabled(bool on) {
 
 void Form17::Command3_Click() {
     // Enter presses OK from inside a box without leaving it: every typed
-    // amount is checked again before anything else, and a bad one gets the
-    // box's own beep, "0.00" and the focus, as on leaving it.
+    // amount is checked again before anything else, and a bad one is refused
+    // and gets the focus, as on leaving it.
     if (const std::optional<Box> bad = model_->recheckAmounts()) {
         st().SkipSelectAll = true;
         sync();
@@ -1007,9 +1007,7 @@ void Form17::commit() {
         drawScheduleTotals(schedule.surface(), *printed);
         schedule.update();
     } catch (const platform::DbError& e) {
-        MsgBox(QStringLiteral("The sale is recorded, but its print settings could not be read, "
-                              "so it was not printed: ") +
-                   e.message(),
+        MsgBox(committedPrintWords(rq.figures.isQuotation()).settingsUnread + e.message(),
                MsgIcon::Warning, QString::fromLatin1(platform::kPrinterErrorTitle));
     }
     const QString type = model_->saleType();
@@ -1035,24 +1033,23 @@ void Form17::printCommitted(const PrintedSale& sale) {
     printer.dropUnsent();
     // What the spooler says of the sale's documents (each copy, each print
     // again) is told once, when they are all sent.
-    platform::PrintNotices notices(QStringLiteral("The sale is recorded. "));
+    const CommittedPrintWords words = committedPrintWords(sale.SaleType == kJobCosting || jobCostingLogin(st()));
+    platform::PrintNotices notices(words.noticeLead);
     PrintReport report =
         printSale(printer, sale, path,
                   pageCopies(store.text(QStringLiteral("T4")), model_->layout().printingOn),
                   store.flag(QStringLiteral("PrintAsk")));
-    // The sale is recorded whatever became of its print; the operator is
-    // told what the printer said, and may print what did not go again.
+    // The operator is told what the printer said, and may print what did not
+    // go again.
     const QString title = QString::fromLatin1(platform::kPrinterErrorTitle);
     QStringList failed = report.problems;
     while (!failed.isEmpty()) {
-        const QString text =
-            QStringLiteral("The sale is recorded, but it did not print: ") + failed.join(u' ');
+        const QString text = words.failed + failed.join(u' ');
         if (printer.unsentCount() == 0) {
-            MsgBox(text, MsgIcon::Warning, title);
+            MsgBox(text + words.cannotPrintAgain, MsgIcon::Warning, title);
             break;
         }
-        if (!platform::AskYesNo(text + QStringLiteral(" Do you want to print it again?"), title,
-                                MsgIcon::Warning)) {
+        if (!platform::AskYesNo(text + words.printAgain, title, MsgIcon::Warning)) {
             printer.dropUnsent();
             break;
         }

@@ -3,6 +3,7 @@
 #include "data/number_text.h"
 #include "platform/dialogs.h"
 #include "platform/seams.h"
+#include "settings/conventions.h"
 
 #include <QStringList>
 
@@ -137,24 +138,17 @@ bool DiscountModel::leave(DiscountBox b) {
     switch (b) {
     case DiscountBox::DiscountPercent:
         if (!ok) {
-            platform::beep();
-            set(b, QStringLiteral("0.00"));
+            set(b, settings::refuseAmount(t, QStringLiteral("0.00")));
             return false;
         }
         // Kept unformatted, so 7.5 % of 25.00 reads 1.875 until OK rounds it.
         set(DiscountBox::DiscountGiven, data::plainNumber(sale() * parseNumber(t) / 100));
         return true;
     case DiscountBox::DiscountFixed:
-        if (!ok) {
-            platform::beep();
-            set(b, QStringLiteral("0.00"));
-        }
+        if (!ok) set(b, settings::refuseAmount(t, QStringLiteral("0.00")));
         return ok;
     case DiscountBox::DiscountNet:
-        if (!ok) {
-            platform::beep();
-            set(b, formatMoney(sale()));
-        }
+        if (!ok) set(b, settings::refuseAmount(t, formatMoney(sale())));
         return ok;
     default:
         return true;

@@ -62,13 +62,14 @@ public:
     // Entering a box; returns the calculator target it sets (1 fixed, 3
     // given, 4 net), nothing when the target stays as it is.
     std::optional<int> enter(DiscountBox b, bool skipSelectAll);
-    // Leaving a box: false on a number that does not convert strictly (the
-    // beep sounded and the box took its fallback; the focus goes back).
+    // Leaving a box: false on a number that does not convert strictly or is
+    // past the bound, refused as the number check refuses it
+    // (settings::refuseAmount); the focus goes back.
     bool leave(DiscountBox b);
     // OK's first step: the typed boxes (the percentage and the amount while
     // usable, the net total) checked again as on leaving, since Enter
-    // presses OK without leaving the box. The first that fails has taken its
-    // fallback after a beep and is returned for the focus.
+    // presses OK without leaving the box. The first that fails has been
+    // refused as on leaving and is returned for the focus.
     std::optional<DiscountBox> recheck();
     // OK: warns of a negative discount or net total and returns the discount
     // given, for the charge summary.

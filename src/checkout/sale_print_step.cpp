@@ -59,4 +59,20 @@ PrintReport printSale(platform::Printer& p, const PrintedSale& sale, PrintPath p
     return printPageCopies(p, sale, copies, ask);
 }
 
+CommittedPrintWords committedPrintWords(bool quotation) {
+    if (!quotation)
+        return {QStringLiteral("The sale is recorded. "),
+                QStringLiteral("The sale is recorded, but it did not print: "),
+                QStringLiteral(" Do you want to print it again?"), QString(),
+                QStringLiteral("The sale is recorded, but its print settings could not be read, "
+                               "so it was not printed: ")};
+    return {QStringLiteral("The quotation is not kept: this print is its only copy. "),
+            QStringLiteral("The quotation did not print, and it is not kept: "),
+            QStringLiteral(" Do you want to print it again? If you answer No, the quotation is "
+                           "lost."),
+            QStringLiteral(" It cannot be printed again: the quotation is lost."),
+            QStringLiteral("The quotation was not printed, and it is not kept, so it is lost: "
+                           "its print settings could not be read: ")};
+}
+
 } // namespace bv::checkout

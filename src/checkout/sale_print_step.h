@@ -38,4 +38,22 @@ PrintPath printPath(const QString& saleType, bool rollDefault, bool invToRoll);
 PrintReport printSale(platform::Printer& p, const PrintedSale& sale, PrintPath path, int copies,
                       bool printAsk);
 
+// What the boxes after the print say of what was committed. A sale is
+// recorded whatever became of its print. A quotation writes no record: its
+// print is all there is of it, so a print that did not go loses it unless it
+// is printed again.
+struct CommittedPrintWords {
+    // Before the spooler's notices of the prints that went.
+    QString noticeLead;
+    // Before why the print did not go.
+    QString failed;
+    // After it, when what did not go can be sent again (Yes sends it).
+    QString printAgain;
+    // After it, when nothing can be sent again.
+    QString cannotPrintAgain;
+    // Before why the print settings could not be read (nothing printed).
+    QString settingsUnread;
+};
+CommittedPrintWords committedPrintWords(bool quotation);
+
 } // namespace bv::checkout

@@ -3,6 +3,7 @@
 #include "data/number_text.h"
 #include "platform/db.h"
 #include "platform/seams.h"
+#include "settings/conventions.h"
 
 namespace bv::checkout {
 
@@ -74,8 +75,7 @@ void TillModel::addTurnover(double chargeTotal) {
 bool TillModel::leave(TillBox b) {
     if (b != TillBox::StartBalance && b != TillBox::AdditionEntry) return true;
     if (data::isStrictAmount(text(b))) return true;
-    platform::beep();
-    set(b, QStringLiteral("0.00"));
+    set(b, settings::refuseAmount(text(b), QStringLiteral("0.00")));
     return false;
 }
 

@@ -60,12 +60,14 @@ public:
     // A committed sale's total added to the turnover.
     void addTurnover(double chargeTotal);
 
-    // Leaving the float or the entry: false (the beep sounded, the box holds
-    // "0.00") when the text is not a number.
+    // Leaving the float or the entry: false when the text is not a number
+    // within the bound, refused as the number check refuses it
+    // (settings::refuseAmount: "0.00" after a beep, or the text kept after
+    // the "Number Too Large" warning).
     bool leave(TillBox b);
     // OK's first step: the float and the entry checked again as on leaving
-    // (Enter presses OK from inside the box). The first that fails has
-    // taken "0.00" after a beep and is returned for the focus.
+    // (Enter presses OK from inside the box). The first that fails has been
+    // refused as on leaving and is returned for the focus.
     std::optional<TillBox> recheck();
 
 private:

@@ -179,7 +179,11 @@ bool isStrictNumber(const QString& text) {
 }
 
 bool isStrictAmount(const QString& text) {
-    if (!isStrictNumber(text)) return false;
+    return checkAmount(text) == AmountCheck::Amount;
+}
+
+AmountCheck checkAmount(const QString& text) {
+    if (!isStrictNumber(text)) return AmountCheck::NotANumber;
     // Read from the digits themselves: the parser gives 0 for a text past a
     // double's range, which must not pass as a small amount. Significant
     // digits run from the first digit that is not 0 to the last that is
@@ -200,8 +204,9 @@ bool isStrictAmount(const QString& text) {
         }
         if (!fraction && first >= 0) ++wholeDigits;
     }
-    if (wholeDigits > kAmountWholeDigits) return false;
-    return first < 0 || last - first + 1 <= kAmountDigits;
+    if (wholeDigits > kAmountWholeDigits) return AmountCheck::TooLarge;
+    if (first >= 0 && last - first + 1 > kAmountDigits) return AmountCheck::TooLarge;
+    return AmountCheck::Amount;
 }
 
 bool isStrictCents(const QString& text) {

@@ -23,8 +23,13 @@ bool isStrictNumber(const QString& text);
 inline constexpr int kAmountDigits = 15;
 inline constexpr int kAmountWholeDigits = 9; // below 1,000,000,000
 
-// The strict check of a typed amount: a strict number (above) within the
-// bound.
+// What a typed amount is: a strict number (above) within the bound, a
+// strict number past it (a box cannot hold it: the operator is told and
+// edits it), or no number at all (the box's fallback).
+enum class AmountCheck { Amount, TooLarge, NotANumber };
+AmountCheck checkAmount(const QString& text);
+
+// The strict check of a typed amount: a strict number within the bound.
 bool isStrictAmount(const QString& text);
 // The same with at most two decimals: an amount that is posted or sent as
 // typed (a receipt, an EFTPOS amount), which a third decimal would make

@@ -332,8 +332,11 @@ bool Form11::post() {
     const std::optional<double> amount = receivedAmount(receivedText);
     if (!amount) {
         // A mistyped amount posts nothing, rather than a receipt of its
-        // leading digits.
-        platform::beep();
+        // leading digits; one past the bound says so, and stays to be edited.
+        if (data::checkAmount(receivedText) == data::AmountCheck::TooLarge)
+            settings::warnTooLarge(receivedText);
+        else
+            platform::beep();
         core::state().SkipSelectAll = true;
         Text27->setFocus(Qt::OtherFocusReason);
         Text27->selectAll();

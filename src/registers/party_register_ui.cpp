@@ -539,8 +539,10 @@ bool PartyRegister::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text11 && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            Text11->isVisible())
+            Text11->isVisible()) {
+            const settings::LeavingByMouse leaving(reason == Qt::MouseFocusReason);
             discountLeft();
+        }
     }
     return FormBase::eventFilter(watched, event);
 }
@@ -802,9 +804,8 @@ bool PartyRegister::checkDiscount() {
         if (r.text != Text11->text()) Text11->setText(r.text);
         return true;
     }
-    platform::beep();
     st().SkipSelectAll = true;
-    Text11->setText(QStringLiteral("0.00"));
+    ui::refuseNumber(Text11, r);
     return false;
 }
 
@@ -881,6 +882,14 @@ void PartyRegister::update() {
         return;
     }
     if (!ui::recheckLengths(this, Command2)) return;
+    // A discount past the bound is never stored as some other number: it
+    // stays in its box to be edited.
+    if (Text11->isVisible() && data::checkAmount(Text11->text()) == data::AmountCheck::TooLarge) {
+        settings::warnTooLarge(Text11->text());
+        st().SkipSelectAll = true;
+        Text11->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     try {
         writeBoxes();
         records_->rows().update();

@@ -213,7 +213,9 @@ private:
     void refuseNumber();
     // The discount box's number check, when it is left or stepped past:
     // SkipSelectAll cleared, then a number is put in its "0.00" form (true);
-    // anything else gives a beep, SkipSelectAll set and "0.00" in the box.
+    // a number past the bound of typed amounts gives the "Number Too Large"
+    // warning and stays to be edited, anything else gives a beep and "0.00"
+    // in the box, and both set SkipSelectAll.
     bool checkDiscount();
     void discountLeft();
     // Tells the operator why a report has no totals.

@@ -240,6 +240,9 @@ void Form15::Check2_Click() {
 }
 
 void Form15::Command1_Click() {
+    // Enter presses OK from inside a box without leaving it: a price, cost
+    // or rate the line cannot take goes no further.
+    if (!ui::recheckNumbers(this)) return;
     if (mode_ == kPriceEntryChange) {
         auto& pc = Forms::get<Form55>();
         const double excl = parseNumber(Text10->text());

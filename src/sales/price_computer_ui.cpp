@@ -279,6 +279,10 @@ void Form55::buildControls() {
         return b;
     };
     ClearButton = button(QStringLiteral("C&lear Quantity"), 120, 1440, &Form55::ClearButton_Click);
+    // Like the keys, it works on the quantity box without taking the focus
+    // from it: leaving the box would check the length of the text this
+    // button is there to throw away.
+    ClearButton->setFocusPolicy(Qt::NoFocus);
     BackButton = button(QStringLiteral("<< &Back"), 1680, 1200, &Form55::BackButton_Click);
     ChangePriceButton =
         button(QStringLiteral("&Change Price"), 3000, 1320, &Form55::ChangePriceButton_Click);
@@ -510,6 +514,14 @@ void Form55::accept(bool credit) {
     if (typed.check == QuantityCheck::TooLong) {
         st().SkipSelectAll = true;
         MsgBox(settings::tooLongBox(kQuantityLimit));
+        Text1->setFocus();
+        return;
+    }
+    // A quantity past the bound stays in the box to be edited, and nothing
+    // of it is posted.
+    if (typed.check == QuantityCheck::TooLarge) {
+        st().SkipSelectAll = true;
+        settings::warnTooLarge(Text1->text());
         Text1->setFocus();
         return;
     }

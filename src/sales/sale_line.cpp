@@ -30,7 +30,15 @@ QuantityInput readQuantity(const QString& text) {
         in.check = QuantityCheck::TooLong;
         return in;
     }
-    if (!data::isStrictNumber(text)) return in;
+    switch (data::checkAmount(text)) {
+    case data::AmountCheck::NotANumber:
+        return in;
+    case data::AmountCheck::TooLarge:
+        in.check = QuantityCheck::TooLarge;
+        return in;
+    case data::AmountCheck::Amount:
+        break;
+    }
     const double q = data::parseNumber(text);
     if (q == 0 || !std::isfinite(q)) return in;
     in.check = QuantityCheck::Ok;
@@ -44,7 +52,7 @@ double creditQuantity(double typed) {
 
 LineTotalsText lineTotalsText(const QString& quantityText, double unitExcl, double unitIncl) {
     LineTotalsText t;
-    if (!data::isStrictNumber(quantityText)) return t;
+    if (!data::isStrictAmount(quantityText)) return t;
     // The figures the accept will post, so the live totals never show a
     // cent the stored line does not have.
     const LineFigures f = lineFigures(data::parseNumber(quantityText), unitExcl, unitIncl, 0);

@@ -33,8 +33,9 @@ LineFigures lineFigures(double quantity, double unitExcl, double unitIncl, doubl
 
 enum class QuantityCheck {
     Ok,
-    TooLong,   // longer than the box allows (a barcode scanned into it)
-    NoQuantity // empty, not a number, or 0
+    TooLong,    // longer than the box allows (a barcode scanned into it)
+    TooLarge,   // a number past the bound of typed amounts
+    NoQuantity, // empty, not a number, or 0
 };
 
 struct QuantityInput {
@@ -43,7 +44,8 @@ struct QuantityInput {
 };
 
 // The quantity box's text at accept and at the credit key: the length check
-// first, then the whole text must be a number other than 0.
+// first, then the whole text must be a number within the bound of typed
+// amounts, other than 0.
 QuantityInput readQuantity(const QString& text);
 
 // The credit key's quantity: always below 0, whatever sign was typed.

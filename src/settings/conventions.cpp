@@ -3,8 +3,15 @@
 #include "data/number_text.h"
 #include "platform/db.h"
 #include "platform/password_hash.h"
+#include "platform/seams.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
 
 #include <cmath>
+#include <optional>
 
 namespace bv::settings {
 
@@ -45,16 +52,119 @@ MsgBoxRequest tooLongBox(int limit) {
 }
 
 NumberCheck checkNumber(const QString& text, const QString& fallback, bool money) {
-    if (!data::isStrictAmount(text)) return {false, fallback};
+    switch (data::checkAmount(text)) {
+    case data::AmountCheck::NotANumber:
+        return {false, fallback};
+    case data::AmountCheck::TooLarge:
+        return {false, text, true};
+    case data::AmountCheck::Amount:
+        break;
+    }
     if (money) {
         // Rounding to cents can carry a text within the bound past it
         // ("999999999.995" shows "1000000000.00"), which the box would then
         // refuse as its own text.
         const QString shown = data::formatMoney(data::parseNumber(text));
-        if (!data::isStrictAmount(shown)) return {false, fallback};
+        if (!data::isStrictAmount(shown)) return {false, text, true};
         return {true, shown};
     }
     return {true, text};
+}
+
+MsgBoxRequest tooLargeBox() {
+    MsgBoxRequest req;
+    req.text = QStringLiteral("This number is too large for the box, which holds at most %1 "
+                              "digits before the decimal point and %2 digits in all. Please edit "
+                              "your entry.")
+                   .arg(data::kAmountWholeDigits)
+                   .arg(data::kAmountDigits);
+    req.title = QStringLiteral("Number Too Large");
+    req.icon = MsgIcon::Warning;
+    return req;
+}
+
+namespace {
+
+// The last "Number Too Large" warning, until the operator's next press.
+class TooLargeWarning : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (skipPress_) {
+                skipPress_ = false;
+                break;
+            }
+            [[fallthrough]];
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::TouchBegin:
+            text_.reset();
+            skipPress_ = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    bool toldAlready(const QString& text) const { return text_ && *text_ == text; }
+    // A mouse press the program has not seen yet is a new press, unless the
+    // last warning was told for it already.
+    void pressInFlight() {
+        if (!skipPress_) text_.reset();
+    }
+    void told(const QString& text, bool pressInFlight) {
+        // Without an application there are no presses to tell one refusal
+        // from the next: every one is told.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
+        if (watched_ != app) {
+            app->installEventFilter(this);
+            watched_ = app;
+        }
+        text_ = text;
+        skipPress_ = pressInFlight;
+    }
+
+private:
+    QPointer<QCoreApplication> watched_;
+    std::optional<QString> text_;
+    bool skipPress_ = false;
+};
+
+bool g_leavingByMouse = false;
+
+TooLargeWarning& tooLargeWarning() {
+    static TooLargeWarning* w = new TooLargeWarning; // outlives the application
+    return *w;
+}
+
+} // namespace
+
+void warnTooLarge(const QString& text) {
+    TooLargeWarning& w = tooLargeWarning();
+    if (g_leavingByMouse) w.pressInFlight();
+    if (w.toldAlready(text)) return;
+    platform::MsgBox(tooLargeBox());
+    w.told(text, g_leavingByMouse);
+}
+
+LeavingByMouse::LeavingByMouse(bool byMouse) : saved_(g_leavingByMouse) {
+    g_leavingByMouse = byMouse;
+}
+
+LeavingByMouse::~LeavingByMouse() {
+    g_leavingByMouse = saved_;
+}
+
+QString refuseAmount(const QString& text, const QString& fallback) {
+    if (data::checkAmount(text) == data::AmountCheck::TooLarge) {
+        warnTooLarge(text);
+        return text;
+    }
+    platform::beep();
+    return fallback;
 }
 
 MsgBoxRequest refusalBox(RefusalForm form, bool noEntry) {

@@ -45,14 +45,45 @@ platform::MsgBoxRequest tooLongBox(int limit);
 // --- Number check ---------------------------------------------------------
 
 struct NumberCheck {
-    bool ok = false; // false: beep and take the focus back
+    bool ok = false; // false: take the focus back
     QString text;    // what the box is to show afterwards
+    // A number past the bound of typed amounts: the box keeps what was typed,
+    // for the operator to edit, and the warning of tooLargeBox() says why;
+    // any other failure beeps and gives the fallback.
+    bool tooLarge = false;
 };
 // The strict test of a number box's text, with the bound of every typed
-// amount (data::isStrictAmount). A failure gives the fallback; a
-// money box that passes is rewritten in the form "0.00", any other box keeps
-// its text. A money text that rounds to cents past the bound fails.
+// amount (data::checkAmount). A number past the bound fails with tooLarge
+// and keeps its text; any other failure gives the fallback. A money box that
+// passes is rewritten in the form "0.00", any other box keeps its text. A
+// money text that rounds to cents past the bound is past it.
 NumberCheck checkNumber(const QString& text, const QString& fallback, bool money = false);
+
+// The "Number Too Large" warning of a number past the bound.
+platform::MsgBoxRequest tooLargeBox();
+// Shows it for the box text `text`, unless it was shown for the same text
+// since the operator last pressed a key or a mouse button: the press that
+// leaves the box (refused there) and the save that same press starts
+// (refused again) are one refusal, told once.
+void warnTooLarge(const QString& text);
+// Held by the window layer while a check on leaving a box runs for the
+// focus change of a mouse press: that press reaches the program after the
+// check, and is part of what the check refuses.
+class LeavingByMouse {
+public:
+    explicit LeavingByMouse(bool byMouse);
+    ~LeavingByMouse();
+    LeavingByMouse(const LeavingByMouse&) = delete;
+    LeavingByMouse& operator=(const LeavingByMouse&) = delete;
+
+private:
+    bool saved_;
+};
+
+// A typed amount refused, as the number check refuses it: a number past the
+// bound gets the warning of tooLargeBox() and keeps its text; anything else
+// gets the beep and the fallback. Gives the text the box is to show.
+QString refuseAmount(const QString& text, const QString& fallback);
 
 // --- Administrator gate ---------------------------------------------------
 

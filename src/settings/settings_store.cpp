@@ -643,6 +643,7 @@ NumberCheck checkPageNumber(const QString& field, const QString& text) {
     const std::optional<NumberField> f = numberField(field);
     if (!f) return {true, text};
     const NumberCheck r = checkNumber(text, f->fallback);
+    if (r.tooLarge) return r;
     if (!r.ok || !followsRule(data::parseNumber(text), f->rule)) return {false, f->fallback};
     return r;
 }
@@ -756,6 +757,13 @@ PageOutcome SettingsStore::checkPosNumbers() {
         const PageValues& v = page(Page::Pos);
         for (const QString& name : names) {
             const QString t = v.text(name);
+            // A number typed past the bound of typed amounts stays on the
+            // page to be edited; nothing is stored from it.
+            if (v.isChanged(name) && data::checkAmount(t) == data::AmountCheck::TooLarge) {
+                PageOutcome out = PageOutcome::refused(tooLargeBox(), false);
+                out.field = name;
+                return out;
+            }
             if (data::isStrictNumber(t)) continue;
             // A box left empty by a folder made before these boxes had a
             // number of their own: every reader takes it for 0, so it keeps

@@ -282,8 +282,7 @@ void PrefsPage::CommandOK_Click() {
 bool PrefsPage::checkNumberBox(QLineEdit* box, const QString& field) {
     const settings::NumberCheck r = settings::checkPageNumber(field, box->text());
     if (r.ok) return true;
-    platform::beep();
-    box->setText(r.text);
+    ui::refuseNumber(box, r);
     return false;
 }
 
@@ -1161,8 +1160,7 @@ void Prefs3::Resolution_Click(int resolution) {
 bool Prefs3::checkPositionBox(QLineEdit* box) {
     const settings::NumberCheck r = settings::checkLayoutPosition(box->text());
     if (r.ok) return true;
-    platform::beep();
-    box->setText(r.text);
+    ui::refuseNumber(box, r);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "stock/pricing_model.h"
 
 #include "data/number_text.h"
+#include "settings/conventions.h"
 
 #include <cmath>
 
@@ -280,8 +281,8 @@ void PricingModel::handFocused(Level l, bool skipSelectAll) {
 }
 
 bool PricingModel::handLeft(Level l) {
-    if (!data::isStrictNumber(text(l, PriceColumn::Hand))) {
-        write(box(l, PriceColumn::Hand), QStringLiteral("0.00"));
+    if (const QString typed = text(l, PriceColumn::Hand); !data::isStrictAmount(typed)) {
+        write(box(l, PriceColumn::Hand), settings::refuseAmount(typed, QStringLiteral("0.00")));
         return false;
     }
     taxStripDone_[index(l)] = true;

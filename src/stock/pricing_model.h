@@ -134,8 +134,10 @@ public:
     void handFocused(Level l, bool skipSelectAll);
     // The operator leaves a hand price box. A number: the box takes the
     // level's excl price (no tax is taken off it again) and "Tax in Price?"
-    // is unticked. Anything else: "0.00" is written and false returned (the
-    // caller beeps and gives the focus back).
+    // is unticked. Anything else is refused as the number check refuses it
+    // (settings::refuseAmount: "0.00" after a beep, or, past the bound, the
+    // text kept after the "Number Too Large" warning) and false returned
+    // (the caller gives the focus back).
     bool handLeft(Level l);
     // The operator leaves a "Tax in Price?" tick: the hand price takes the
     // excl price, without a test.

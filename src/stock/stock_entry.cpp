@@ -268,17 +268,18 @@ bool StockEntry::numbersReady(bool all) {
         const Bound& b = table[i];
         if (b.kind != Kind::Number || !typedNumber(b)) continue;
         const QString t = boundText(i);
-        if (data::isStrictNumber(t)) continue;
+        if (data::isStrictAmount(t)) continue;
         if (!all && sameValue(b.kind, t, shown_[i])) continue;
         // As the box's own check on leaving would have: the fallback, which
-        // runs the box's rules, and the focus back on it.
-        platform::beep();
+        // runs the box's rules (or, past the bound, the text kept), and the
+        // focus back on it.
+        const QString shown = settings::refuseAmount(t, QStringLiteral("0.00"));
         core::state().SkipSelectAll = true;
         if (b.item) {
-            items_.assign(*b.item, QStringLiteral("0.00"));
+            items_.assign(*b.item, shown);
             numberRefusal_ = *b.item;
         } else {
-            price_.setText(*b.price, QStringLiteral("0.00"));
+            price_.setText(*b.price, shown);
             numberRefusal_ = *b.price;
         }
         return false;

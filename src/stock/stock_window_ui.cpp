@@ -669,7 +669,6 @@ void Form60::attachChecks() {
             if (!entry_) return true;
             const bool ok = entry_->price().handLeft(l);
             sync();
-            if (!ok) platform::beep();
             return ok;
         });
         // After the select-all, so that the guards turn and the text takes

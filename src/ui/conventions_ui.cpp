@@ -117,6 +117,12 @@ QWidget* leftBox(QObject* watched, QEvent* event) {
     return box;
 }
 
+// A check on leaving, for the focus change of `event`.
+settings::LeavingByMouse leavingBy(QEvent* event) {
+    return settings::LeavingByMouse(static_cast<QFocusEvent*>(event)->reason() ==
+                                    Qt::MouseFocusReason);
+}
+
 void takeFocusBack(QWidget* box) {
     // OtherFocusReason: a tab reason would make the line edit select its text.
     box->setFocus(Qt::OtherFocusReason);
@@ -282,9 +288,23 @@ public:
         money_ = money;
     }
 
+    // The save-time check: the same test and refusal as on leaving.
+    bool recheck(QLineEdit* box) {
+        if (box->isReadOnly() || !box->isEnabled()) return true;
+        const NumberCheck r = checkNumber(box->text(), fallback_, money_);
+        if (r.ok) return true;
+        CheckingGuard guard;
+        core::state().SkipSelectAll = true;
+        QPointer<QLineEdit> alive(box);
+        refuseNumber(box, r);
+        if (alive) takeFocusBack(alive);
+        return false;
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* box = qobject_cast<QLineEdit*>(leftBox(watched, event));
         if (!box) return false;
+        const settings::LeavingByMouse leaving = leavingBy(event);
         core::state().SkipSelectAll = false;
         const NumberCheck r = checkNumber(box->text(), fallback_, money_);
         CheckingGuard guard; // a change handler's focus moves are not a leave
@@ -292,10 +312,9 @@ public:
             if (r.text != box->text()) box->setText(r.text);
             return false;
         }
-        platform::beep();
         core::state().SkipSelectAll = true;
         QPointer<QLineEdit> alive(box);
-        box->setText(r.text);
+        refuseNumber(box, r);
         if (alive) takeFocusBack(alive);
         return false;
     }
@@ -313,6 +332,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         QWidget* box = leftBox(watched, event);
         if (!box) return false;
+        const settings::LeavingByMouse leaving = leavingBy(event);
         core::state().SkipSelectAll = false;
         CheckingGuard guard;
         QPointer<QWidget> alive(box);
@@ -337,6 +357,15 @@ constexpr const char* kLengthCheckName = "bvLengthCheck";
 constexpr const char* kNumberCheckName = "bvNumberCheck";
 
 } // namespace
+
+void refuseNumber(QLineEdit* box, const NumberCheck& refused) {
+    QPointer<QLineEdit> alive(box);
+    if (refused.tooLarge)
+        settings::warnTooLarge(box->text());
+    else
+        platform::beep();
+    if (alive && refused.text != box->text()) box->setText(refused.text);
+}
 
 void markSimpleCombo(QWidget* w) {
     if (w) w->setProperty(kSimpleComboProperty, true);
@@ -435,6 +464,15 @@ bool recheckLengths(QWidget* window, const QWidget* trigger) {
     if (!window) return true;
     for (QWidget* box : window->findChildren<QWidget*>())
         if (!recheckLength(box, trigger)) return false;
+    return true;
+}
+
+bool recheckNumbers(QWidget* window) {
+    if (!window) return true;
+    for (auto* box : window->findChildren<QLineEdit*>()) {
+        auto* check = attached<NumberCheckFilter>(box, kNumberCheckName);
+        if (check && !check->recheck(box)) return false;
+    }
     return true;
 }
 

@@ -59,8 +59,15 @@ void attachLengthCheck(QWidget* box, int limit, bool clearSkipSelectAll = true,
 
 // On leaving the box: SkipSelectAll := 0; a text that is not strictly a
 // number gives a beep, SkipSelectAll := 1, the fallback text and the focus
-// back. A money box that passes is rewritten in the form "0.00".
+// back; a number past the bound of typed amounts gives the "Number Too
+// Large" warning instead, and the box keeps what was typed. A money box that
+// passes is rewritten in the form "0.00".
 void attachNumberCheck(QLineEdit* box, const QString& fallback, bool money = false);
+
+// A number check's refusal shown on its box, as the check on leaving shows
+// it: the "Number Too Large" warning with the text kept, or the beep and the
+// fallback.
+void refuseNumber(QLineEdit* box, const settings::NumberCheck& refused);
 
 // On leaving the box: SkipSelectAll := 0, then `check`, which shows its own
 // message and sets the box's fallback text when the entry is refused; a
@@ -78,5 +85,10 @@ bool recheckLength(QWidget* box, const QWidget* trigger = nullptr);
 // Every box with a length check in the window, in its child order; stops at
 // the first that fails.
 bool recheckLengths(QWidget* window, const QWidget* trigger = nullptr);
+// At save time: every box of the window with a number check, not read-only
+// and enabled, in its child order, tested as on leaving (Enter saves
+// without leaving the box). The first that fails is refused as on leaving,
+// takes the focus back and gives false.
+bool recheckNumbers(QWidget* window);
 
 } // namespace bv::ui

@@ -452,21 +452,38 @@ TEST(ChargeModelOk, EveryTypedAmountIsCheckedAgainStrictly) {
     const struct {
         Box box;
         QString typed;
+        bool pastTheBound;
     } bad[] = {
-        {Box::CashTendered, "20abc"},  {Box::CashTendered, "2O"},
-        {Box::ChequeTendered, tooBig}, {Box::CardTendered, "99999999999999999999"},
-        {Box::OtherTendered, ""},      {Box::FeesAmount, "5x"},
-        {Box::CashOutAmount, "abc"},   {Box::EftposTendered, "1e3"},
+        {Box::CashTendered, "20abc", false},
+        {Box::CashTendered, "2O", false},
+        {Box::ChequeTendered, tooBig, true},
+        {Box::CardTendered, "99999999999999999999", true},
+        {Box::CashTendered, "999999999999999999999", true},
+        {Box::FeesAmount, "1000000000", true},
+        {Box::OtherTendered, "", false},
+        {Box::FeesAmount, "5x", false},
+        {Box::CashOutAmount, "abc", false},
+        {Box::EftposTendered, "1e3", false},
     };
     for (const auto& c : bad) {
         Sale sale(inclTax(), 10, 9);
         sale.type(Box::CashTendered, "20");
         sale.type(c.box, c.typed);
         const int beeps = sale.quiet.beeps();
+        if (c.pastTheBound) sale.dialogs.answer(MsgResult::Ok);
         EXPECT_EQ(sale.m->recheckAmounts(), std::optional<Box>(c.box))
             << c.typed.left(20).toStdString();
-        EXPECT_EQ(sale[c.box], "0.00") << "the box's own fallback";
-        EXPECT_EQ(sale.quiet.beeps(), beeps + 1);
+        if (c.pastTheBound) {
+            // Said, and kept for the operator to edit.
+            ASSERT_EQ(sale.dialogs.shown().size(), 1u) << c.typed.left(20).toStdString();
+            EXPECT_EQ(sale.dialogs.shown()[0].msg.title, "Number Too Large");
+            EXPECT_EQ(sale[c.box], c.typed);
+            EXPECT_EQ(sale.quiet.beeps(), beeps);
+            sale.type(c.box, "0");
+        } else {
+            EXPECT_EQ(sale[c.box], "0.00") << "the box's own fallback";
+            EXPECT_EQ(sale.quiet.beeps(), beeps + 1);
+        }
         EXPECT_FALSE(sale.m->recheckAmounts()) << "passes once mended";
     }
     // Good amounts pass as typed: an EFTPOS amount confirmed by Enter is

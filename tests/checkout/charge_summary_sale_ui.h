@@ -20,18 +20,16 @@
 namespace bv::test {
 
 // Two of `item` (ten of it put in stock first) on sale `ref`, rung up by
-// Ann at 1.50 each: the charge summary shown with its 3.00, 10.00 tendered
-// and OK pressed, the commit's "Continue?" answered Yes and the boxes
-// after it with `more`.
-inline void sellTwoOnTheChargeSummary(SaleFixture& sale, platform::DialogScript& dialogs,
-                                      const QString& item, int ref,
-                                      const std::vector<platform::MsgResult>& more = {}) {
+// Ann at 1.50 each, for a sale of type `saleTypeCode`: the charge summary
+// shown with its 3.00.
+inline checkout::Form17& ringUpTwoOnTheChargeSummary(SaleFixture& sale, const QString& item,
+                                                     int ref, int saleTypeCode) {
     sale.addItem(item, 10);
     sale.setRefNumber(ref);
     core::AppState& s = core::state();
     s.sale.CurrentRefNumber = ref;
     s.sale.RefNumberAllocated = true;
-    s.sale.SaleTypeCode = 1;
+    s.sale.SaleTypeCode = saleTypeCode;
     s.session.CurrentUser = QStringLiteral("Ann");
     sale.postLines(ref, 1, item, 2);
     s.totals.RunningGrossIncl = 3.00;
@@ -44,12 +42,36 @@ inline void sellTwoOnTheChargeSummary(SaleFixture& sale, platform::DialogScript&
     cs.GrossExclTaxIn()->setText(QStringLiteral("2.60"));
     ui::Forms::show(cs);
     QCoreApplication::processEvents();
-    typeInto(cs.CashTendered(), QStringLiteral("10"));
+    return cs;
+}
+
+// OK pressed, the commit's "Continue?" answered Yes and the boxes after it
+// with `more`.
+inline void commitOnTheChargeSummary(checkout::Form17& cs, platform::DialogScript& dialogs,
+                                     const std::vector<platform::MsgResult>& more) {
     dialogs.answer(platform::MsgResult::Yes);
     for (platform::MsgResult r : more)
         dialogs.answer(r);
     QTest::mouseClick(cs.Command3, Qt::LeftButton);
     QCoreApplication::processEvents();
+}
+
+// A cash sale of the two: 10.00 tendered and committed.
+inline void sellTwoOnTheChargeSummary(SaleFixture& sale, platform::DialogScript& dialogs,
+                                      const QString& item, int ref,
+                                      const std::vector<platform::MsgResult>& more = {}) {
+    auto& cs = ringUpTwoOnTheChargeSummary(sale, item, ref, 1);
+    typeInto(cs.CashTendered(), QStringLiteral("10"));
+    commitOnTheChargeSummary(cs, dialogs, more);
+}
+
+// A quotation of the two, as after a Job Costing log-in: committed with
+// nothing tendered.
+inline void quoteTwoOnTheChargeSummary(SaleFixture& sale, platform::DialogScript& dialogs,
+                                       const QString& item, int ref,
+                                       const std::vector<platform::MsgResult>& more = {}) {
+    auto& cs = ringUpTwoOnTheChargeSummary(sale, item, ref, 4);
+    commitOnTheChargeSummary(cs, dialogs, more);
 }
 
 } // namespace bv::test

@@ -118,22 +118,32 @@ TEST(DiscountModel, OkChecksTheTypedBoxesAgain) {
         DiscountMode mode;
         DB box;
         QString typed;
-        const char* fallback;
+        const char* fallback; // none: past the bound, kept after the warning
     } cases[] = {
         {DiscountMode::Amount, DB::DiscountFixed, "20abc", "0.00"},
-        {DiscountMode::Amount, DB::DiscountFixed, tooBig, "0.00"},
+        {DiscountMode::Amount, DB::DiscountFixed, tooBig, nullptr},
         {DiscountMode::Percent, DB::DiscountPercent, "1O", "0.00"},
+        {DiscountMode::Percent, DB::DiscountPercent, "1000000000", nullptr},
         {DiscountMode::Amount, DB::DiscountNet, "18O", "200.00"},
+        {DiscountMode::Amount, DB::DiscountNet, "12345678901234567", nullptr},
     };
     for (const auto& c : cases) {
         Calculator calc("200.00");
         calc.m.selectMode(c.mode, {});
         if (c.box == DB::DiscountNet) calc.m.enter(DB::DiscountNet, false);
         calc.m.setText(c.box, c.typed);
+        if (!c.fallback) calc.dialogs.answer(MsgResult::Ok);
         EXPECT_EQ(calc.m.recheck(), std::optional<DB>(c.box)) << c.typed.left(20).toStdString();
-        EXPECT_EQ(calc.m.text(c.box), c.fallback);
-        EXPECT_EQ(calc.quiet.beeps(), 1);
-        EXPECT_FALSE(calc.m.recheck());
+        if (c.fallback) {
+            EXPECT_EQ(calc.m.text(c.box), c.fallback);
+            EXPECT_EQ(calc.quiet.beeps(), 1);
+            EXPECT_FALSE(calc.m.recheck());
+        } else {
+            EXPECT_EQ(calc.m.text(c.box), c.typed);
+            ASSERT_EQ(calc.dialogs.shown().size(), 1u);
+            EXPECT_EQ(calc.dialogs.shown()[0].msg.title, "Number Too Large");
+            EXPECT_EQ(calc.quiet.beeps(), 0);
+        }
     }
     Calculator calc("200.00");
     calc.m.setText(DB::DiscountFixed, "15");

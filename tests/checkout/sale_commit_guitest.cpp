@@ -269,21 +269,32 @@ private slots:
 
     void enterInAMoneyBoxChecksItStrictlyBeforeAnythingIsWritten_data() {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("letters after") << QStringLiteral("20abc");
-        QTest::newRow("letter O") << QStringLiteral("2O");
-        QTest::newRow("past a double") << QStringLiteral("1") + QString(300, u'0');
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("letters after") << QStringLiteral("20abc") << false;
+        QTest::newRow("letter O") << QStringLiteral("2O") << false;
+        QTest::newRow("past a double") << QStringLiteral("1") + QString(300, u'0') << true;
     }
     void enterInAMoneyBoxChecksItStrictlyBeforeAnythingIsWritten() {
         // Enter presses OK without leaving the box: the lenient reading of
         // the text must never be what is committed.
         QFETCH(QString, typed);
+        QFETCH(bool, tooLarge);
         Form17& cs = openSale();
         test::typeInto(cs.CashTendered(), typed);
+        if (tooLarge) till.dialogs().answer(MsgResult::Ok);
         QTest::keyClick(cs.CashTendered(), Qt::Key_Return);
         QCoreApplication::processEvents();
-        QVERIFY2(till.dialogs().shown().empty(), "no question before the box is mended");
-        QCOMPARE(till.seams().beeps(), 1);
-        QCOMPARE(cs.CashTendered()->text(), QStringLiteral("0.00"));
+        if (tooLarge) {
+            // Said, and kept to be edited.
+            QCOMPARE(till.dialogs().shown().size(), size_t(1));
+            QCOMPARE(till.dialogs().shown()[0].msg.title, QStringLiteral("Number Too Large"));
+            QCOMPARE(till.seams().beeps(), 0);
+            QCOMPARE(cs.CashTendered()->text(), typed);
+        } else {
+            QVERIFY2(till.dialogs().shown().empty(), "no question before the box is mended");
+            QCOMPARE(till.seams().beeps(), 1);
+            QCOMPARE(cs.CashTendered()->text(), QStringLiteral("0.00"));
+        }
         // The window's own focus: a real X server on a busy machine may not
         // have made the window active yet.
         QCOMPARE(cs.focusWidget(), cs.CashTendered());

@@ -48,6 +48,14 @@ class SalePrintCupsTest : public QObject {
         return ref;
     }
     static QString title(int ref) { return u"Brevant receipt %1"_s.arg(ref); }
+    // Two pears quoted, as after a Job Costing log-in.
+    int quoteTwoPears(std::initializer_list<MsgResult> more = {}) {
+        const int ref = nextRef++;
+        cups.discardPdfs(quotationTitle(ref));
+        test::quoteTwoOnTheChargeSummary(*sale, till.dialogs(), QStringLiteral("Pear"), ref, more);
+        return ref;
+    }
+    static QString quotationTitle(int ref) { return u"Brevant quotation %1"_s.arg(ref); }
     // The boxes the sales showed after their "Continue?", as "title: text",
     // from the box numbered `from` on.
     QStringList boxesAfterCommit(size_t from = 0) {
@@ -257,6 +265,54 @@ private slots:
         QCOMPARE(
             QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());
+    }
+
+    // A quotation writes no record, so its print is all there is of it: with
+    // the print service down the box says it is not kept and that No loses
+    // it, never that anything was recorded; Yes, once the service is back,
+    // prints it.
+    void aQuotationThatDidNotPrintIsToldItIsLostUnlessPrintedAgain() {
+        settings::settings().setFlag(u"RollDefault"_s, false);
+        cups.stop();
+        // "Print it again?" Yes while the service is still down (asked
+        // again), then No.
+        const int lost = quoteTwoPears({MsgResult::Yes, MsgResult::No});
+        QString why;
+        QVERIFY2(cups.restart(&why), qPrintable(why));
+        const QStringList boxes = boxesAfterCommit();
+        QCOMPARE(boxes.size(), 2);
+        for (const QString& b : boxes) {
+            QVERIFY2(b.startsWith(u"Printer Error: The quotation did not print, and it is not "
+                                  "kept: \"Brevant quotation %1\" did not print: the print "
+                                  "service of this computer (CUPS) does not answer."_s.arg(lost)),
+                     qPrintable(b));
+            QVERIFY2(b.endsWith(u"Do you want to print it again? If you answer No, the "
+                                "quotation is lost."_s),
+                     qPrintable(b));
+            QVERIFY2(!b.contains(u"recorded"_s), qPrintable(b));
+        }
+        // Nothing of it is kept anywhere.
+        QCOMPARE(sale->pending(), 0);
+        QCOMPARE(sale->summaries(), 0);
+        QCOMPARE(sale->saleLines(), 0);
+        QVERIFY(Forms::get<checkout::TransComplete>().designVisible());
+
+        // The service is started while the question is up; Yes prints it.
+        cups.stop();
+        const size_t shown = till.dialogs().shown().size();
+        till.dialogs().onShow = [this](const platform::DialogScript::Shown& b) {
+            QString down;
+            if (b.msg.title == QLatin1String(platform::kPrinterErrorTitle)) cups.restart(&down);
+        };
+        const int again = quoteTwoPears({MsgResult::Yes});
+        till.dialogs().onShow = {};
+        QVERIFY(cups.running());
+        QCOMPARE(boxesAfterCommit(shown).size(), 1);
+        const QString pdf = cups.takePdf(quotationTitle(again));
+        QVERIFY2(!pdf.isEmpty(), "the quotation printed again did not reach the queue");
+        const QString text = test::pdfText(pdf);
+        QVERIFY2(text.contains(u"QUOTATION"_s), qPrintable(text));
+        QVERIFY2(text.contains(u"Pear"_s), qPrintable(text));
     }
 
     // Last: the server goes away for good.

@@ -1,6 +1,7 @@
 #include "checkout/till_figures.h"
 
 #include "data/data_files.h"
+#include "platform/dialogs.h"
 #include "support/till_folder.h"
 
 #include "qstring_print.h"
@@ -64,11 +65,18 @@ TEST(TillModel, BadNumbersFallBack) {
     till.setText(TillBox::AdditionEntry, "20abc");
     EXPECT_EQ(till.recheck(), std::optional<TillBox>(TillBox::AdditionEntry));
     EXPECT_EQ(till.text(TillBox::AdditionEntry), "0.00");
-    till.setText(TillBox::StartBalance, QStringLiteral("1") + QString(300, u'0'));
+    // Past the bound: said, and kept for the operator to edit.
+    const QString tooBig = QStringLiteral("1") + QString(300, u'0');
+    till.setText(TillBox::StartBalance, tooBig);
+    bv::platform::DialogScript dialogs;
+    dialogs.answer(bv::platform::MsgResult::Ok);
     EXPECT_EQ(till.recheck(), std::optional<TillBox>(TillBox::StartBalance));
-    EXPECT_EQ(till.text(TillBox::StartBalance), "0.00");
+    EXPECT_EQ(till.text(TillBox::StartBalance), tooBig);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].msg.title, "Number Too Large");
+    till.setText(TillBox::StartBalance, "150");
     EXPECT_FALSE(till.recheck());
-    EXPECT_EQ(quiet.beeps(), 3);
+    EXPECT_EQ(quiet.beeps(), 2);
 }
 
 TEST(TillFiguresStore, RoundTripThroughTheSettingsRecord) {

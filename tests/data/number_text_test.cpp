@@ -89,6 +89,11 @@ TEST(NumberTextTest, StrictAmountHasOneBound) {
     for (const auto& c : cases) {
         EXPECT_EQ(isStrictAmount(c.text), c.amount) << c.text.left(40).toStdString();
         EXPECT_EQ(isStrictCents(c.text), c.cents) << c.text.left(40).toStdString();
+        // A number that fails is one past the bound; the rest are no number.
+        const AmountCheck expected = c.amount                 ? AmountCheck::Amount
+                                     : isStrictNumber(c.text) ? AmountCheck::TooLarge
+                                                              : AmountCheck::NotANumber;
+        EXPECT_EQ(checkAmount(c.text), expected) << c.text.left(40).toStdString();
     }
 }
 

@@ -51,6 +51,7 @@ enum class Print {
     RollReceipt,
     PageReceipt,
     ReceiptPrintedAgain,
+    Quotation,
     DrawerByPrinter,
     StockReport,
     Labels,
@@ -120,6 +121,18 @@ class EveryPrintCupsTest : public QObject {
         const int serial = ref++;
         test::sellTwoOnTheChargeSummary(fixture, till.dialogs(), item, serial, more);
         return {u"Brevant receipt %1"_s.arg(serial), item};
+    }
+    // Two quinces quoted, as after a Job Costing log-in, on the page.
+    Sent quotation(std::vector<MsgResult> more) {
+        settings::SettingsStore& s = settings::settings();
+        s.setFlag(u"ItemsInclTax"_s, true);
+        s.setFlag(u"DefPrint"_s, true);
+        s.setFlag(u"PrintAsk"_s, false);
+        test::SaleFixture fixture(&till.folder());
+        const QString item = u"Quince"_s + tag;
+        const int serial = ref++;
+        test::quoteTwoOnTheChargeSummary(fixture, till.dialogs(), item, serial, more);
+        return {u"Brevant quotation %1"_s.arg(serial), item};
     }
     // The queue refuses the receipt; the operator puts it right while the
     // question is up and prints it again.
@@ -270,6 +283,8 @@ class EveryPrintCupsTest : public QObject {
             return sale(false, more);
         case Print::ReceiptPrintedAgain:
             return receiptPrintedAgain(more);
+        case Print::Quotation:
+            return quotation(more);
         case Print::DrawerByPrinter:
             answer(more);
             return drawer();
@@ -327,6 +342,7 @@ private slots:
             {"receipt on the roll", Print::RollReceipt},
             {"receipt on the page", Print::PageReceipt},
             {"receipt printed again", Print::ReceiptPrintedAgain},
+            {"quotation", Print::Quotation},
             {"drawer kicked by the printer", Print::DrawerByPrinter},
             {"stock report", Print::StockReport},
             {"labels", Print::Labels},
@@ -367,7 +383,11 @@ private slots:
         QCOMPARE(notices.size(), 1);
         const bool ofASale = print == Print::RollReceipt || print == Print::PageReceipt ||
                              print == Print::ReceiptPrintedAgain;
-        const QString lead = ofASale ? u"The sale is recorded. "_s : QString();
+        // A quotation is recorded nowhere: its print is all there is of it.
+        const QString lead = ofASale ? u"The sale is recorded. "_s
+                             : print == Print::Quotation
+                                 ? u"The quotation is not kept: this print is its only copy. "_s
+                                 : QString();
         const QString told =
             lead + u"The printer \"%1\" is stopped. \"%2\" waits in its queue (job "_s.arg(
                        kQueue, sent.title);

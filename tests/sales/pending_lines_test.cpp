@@ -57,7 +57,9 @@ TEST(LineFigures, QuantityAtAcceptAndAtTheCreditKey) {
         {"5", QuantityCheck::Ok, 5},
         {"50", QuantityCheck::Ok, 50},
         {"-2", QuantityCheck::Ok, -2},
-        {"1234567890", QuantityCheck::Ok, 1234567890},
+        {"123456789", QuantityCheck::Ok, 123456789},
+        // Past the bound of every typed amount: told, and not sold.
+        {"1234567890", QuantityCheck::TooLarge, 0},
         {".", QuantityCheck::NoQuantity, 0},
         {"", QuantityCheck::NoQuantity, 0},
         {"0", QuantityCheck::NoQuantity, 0},

@@ -255,6 +255,50 @@ private slots:
         QVERIFY(!Forms::exists<sales::Form56>());
     }
 
+    void clearQuantityClearsWhateverTheBoxHolds_data() {
+        QTest::addColumn<bool>("refusedFirst");
+        QTest::addColumn<bool>("accessKey");
+        QTest::newRow("typed, then a click") << false << false;
+        QTest::newRow("typed, then its access key") << false << true;
+        QTest::newRow("refused by Enter, then a click") << true << false;
+        QTest::newRow("refused by Enter, then its access key") << true << true;
+    }
+    // A quantity too long for the box is emptied by Clear Quantity, which
+    // says nothing of the text it throws away; the box then takes the
+    // quantity typed next.
+    void clearQuantityClearsWhateverTheBoxHolds() {
+        QFETCH(bool, refusedFirst);
+        QFETCH(bool, accessKey);
+        addApple();
+        startScreen();
+        Form55& pc = publish(QStringLiteral("Apple"));
+        QVERIFY(pc.Text1->hasFocus());
+        QTest::keyClicks(pc.Text1, QStringLiteral("99999999999"));
+        QCOMPARE(pc.Text1->text(), QStringLiteral("99999999999"));
+        if (refusedFirst) {
+            till.dialogs().answer(MsgResult::Ok);
+            QTest::keyClick(pc.Text1, Qt::Key_Return);
+            settle();
+            QCOMPARE(shownTitles(), QStringList{QStringLiteral("Too Many Characters")});
+            QVERIFY(lines().empty());
+        }
+        const QStringList before = shownTitles();
+        if (accessKey)
+            QTest::keyClick(&pc, Qt::Key_L, Qt::AltModifier);
+        else
+            QTest::mouseClick(pc.ClearButton, Qt::LeftButton);
+        QTRY_COMPARE(pc.Text1->text(), QString());
+        settle();
+        QCOMPARE(shownTitles(), before);
+        QVERIFY(pc.Text1->hasFocus());
+        QTest::keyClicks(pc.Text1, QStringLiteral("3"));
+        QTest::keyClick(pc.Text1, Qt::Key_Return);
+        settle();
+        QCOMPARE(lines().size(), size_t(1));
+        QCOMPARE(lines()[0][1].toDouble(), 3.0);
+        QCOMPARE(shownTitles(), before);
+    }
+
     void aStockLockThatIsNotFreedWritesNothingAndSaysSo() {
         addApple();
         data::MultiUserInterlock otherTill(

@@ -70,17 +70,18 @@ TEST(ConventionsChecks, NumberCheckIsStrictAndFallsBack) {
         {"12.5", "0.00", true, true, "12.50"},
         {"12.5", "0", false, true, "12.5"},
         {"-3", "0.00", true, true, "-3.00"},
-        // Past the bound of a typed amount: refused with a beep, not shown
-        // as the 0.00 a double makes of it.
+        // Past the bound of a typed amount: refused, never shown as the 0.00
+        // a double makes of it, and kept for the operator to edit.
         {"1000000000000000000000000000000000000000000000000000000000000000000000", "0.00", true,
-         false, "0.00"},
-        {"92233720368547758", "0.00", true, false, "0.00"},
+         false, "1000000000000000000000000000000000000000000000000000000000000000000000"},
+        {"92233720368547758", "0.00", true, false, "92233720368547758"},
+        {"999999999999999999999", "1", false, false, "999999999999999999999"},
         {"999999999.99", "0.00", true, true, "999999999.99"},
         // A money box shows what it keeps in cents: a text that rounds up to
-        // the bound would show an amount the box then refuses (and a second
-        // check would wipe it to the fallback), so it is refused at once.
-        {"999999999.995", "0.00", true, false, "0.00"},
-        {"-999999999.999", "0.00", true, false, "0.00"},
+        // the bound would show an amount the box then refuses, so it is
+        // refused at once.
+        {"999999999.995", "0.00", true, false, "999999999.995"},
+        {"-999999999.999", "0.00", true, false, "-999999999.999"},
         {"999999999.994", "0.00", true, true, "999999999.99"},
         {"999999999.999", "7", false, true, "999999999.999"},
     };
@@ -88,6 +89,8 @@ TEST(ConventionsChecks, NumberCheckIsStrictAndFallsBack) {
         const NumberCheck r = checkNumber(c.text, c.fallback, c.money);
         EXPECT_EQ(r.ok, c.ok) << c.text;
         EXPECT_EQ(r.text, c.shown) << c.text;
+        // Kept is past the bound (the warning), else the fallback (the beep).
+        EXPECT_EQ(r.tooLarge, !r.ok && r.text == QString::fromLatin1(c.text)) << c.text;
     }
 }
 
