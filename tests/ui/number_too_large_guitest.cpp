@@ -113,6 +113,10 @@ class NumberTooLargeTest : public QObject {
     Box chargeSummary(QLineEdit* checkout::Form17::*box) {
         sale = std::make_unique<test::SaleFixture>(&till.folder());
         checkout::Form17& cs = test::ringUpTwoOnTheChargeSummary(*sale, u"Pear"_s, 1001, 1);
+        // As the hand-over leaves it: the charge summary in use over the
+        // schedule its first activation brought up.
+        Forms::show(cs);
+        QCoreApplication::processEvents();
         Box b;
         b.box = cs.*box;
         b.good = box == &checkout::Form17::Text22 ? u"10"_s : u"0"_s;
@@ -168,6 +172,10 @@ class NumberTooLargeTest : public QObject {
     Box discountNet() {
         sale = std::make_unique<test::SaleFixture>(&till.folder());
         checkout::Form17& cs = test::ringUpTwoOnTheChargeSummary(*sale, u"Pear"_s, 1001, 1);
+        // As the hand-over leaves it: the charge summary in use over the
+        // schedule its first activation brought up.
+        Forms::show(cs);
+        QCoreApplication::processEvents();
         key(&cs, Qt::Key_F9);
         checkout::Form58& dc = Forms::get<checkout::Form58>();
         Box b;
