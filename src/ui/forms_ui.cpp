@@ -259,8 +259,15 @@ private:
         if (!w.isVisible()) return;
         if (front) w.raise();
         keyboardWanted_ = &w;
+        // The window system's keyboard is there already, and no answer of its
+        // will come: the program's active window follows it.
+        if (hasKeyboard(w) && QApplication::activeWindow() != &w) QApplication::setActiveWindow(&w);
         if (hasKeyboard(w) && QApplication::activeWindow() == &w) {
             keyboardSentTo_ = nullptr;
+            // It has had the keyboard all along: the focus it lost while it
+            // was disabled comes back, as at an activation.
+            const QWidget* focus = QApplication::focusWidget();
+            if (w.isEnabled() && (!focus || focus->window() != &w)) w.focusNextChild();
             return;
         }
         keyboardSentTo_ = &w;
