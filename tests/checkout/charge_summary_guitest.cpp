@@ -392,7 +392,9 @@ private slots:
 
         // With the reader's Combo ticked, Back brings up the running totals.
         Forms::get<sales::Form19>().ComboSelect()->setChecked(true);
-        QCoreApplication::processEvents();
+        // F11 once what the hand-over queued has run.
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
         QTest::keyClick(&cs, Qt::Key_F11);
         QVERIFY(Forms::get<sales::Form22>().designVisible());
         QVERIFY(Forms::get<sales::Form56>().isEnabled());
